@@ -1,0 +1,41 @@
+// The shared objects' sizes on 64-bit Linux. Every deliverable compiles the same
+// declarations; these checks make any change to the shared layout a build error.
+// Field order follows the declarations; addresses and window handles are 8 bytes,
+// so records holding them are larger than their 32-bit Windows counterparts.
+#include "lotto.h"
+
+#include <cstddef>
+
+static_assert(sizeof(DynArray<int32_t>) == sizeof(void*));
+static_assert(sizeof(DynString) == sizeof(void*));
+static_assert(sizeof(ShortString<40>) == 41 && alignof(ShortString<40>) == 1);
+static_assert(sizeof(WindowHandle) == sizeof(void*));
+static_assert(sizeof(Draw_Days_Array) == 7);
+
+static_assert(offsetof(Selection_Grid_Selection_Framework, Labels) == 16);
+static_assert(offsetof(Selection_Grid_Selection_Framework, Direct_Row_Labels) == 32);
+static_assert(sizeof(Selection_Grid_Selection_Framework) == 40);
+static_assert(offsetof(Selection_Grid_Framework, Columns) == 24);
+static_assert(sizeof(Selection_Grid_Framework) == 144);
+static_assert(offsetof(Lotto_Numbers_Framework, Total_Selections) == 32);
+static_assert(offsetof(Lotto_Numbers_Framework, Grid) == 56);
+static_assert(sizeof(Lotto_Numbers_Framework) == 200);
+static_assert(sizeof(Game_Play_Payout) == 16);
+static_assert(sizeof(Game_Play_Cost) == 16);
+static_assert(sizeof(Devision_Match_X_Framework) == 8);
+static_assert(offsetof(Devision_Framework, Assigned) == 40);
+static_assert(sizeof(Devision_Framework) == 48);
+static_assert(sizeof(Game_Plays_Framework) == 40);
+static_assert(offsetof(TQOV_Database_Structure, Numbers) == 16);
+static_assert(offsetof(TQOV_Database_Structure, Machine) == 48);
+static_assert(offsetof(TQOV_Database_Structure, Text_Cells) == 80);
+static_assert(sizeof(TQOV_Database_Structure) == 88);
+static_assert(sizeof(Draw_Machines_BallSet_Framework) == 24);
+
+static_assert(sizeof(TLotto) == 1); // empty root; adds nothing to derived objects
+static_assert(sizeof(TQOV_Lotto_DBase) == 200);
+static_assert(sizeof(TQOV_Lotto_Stats) == 224);
+static_assert(sizeof(TQOV_Lotto_Files) == 224);
+static_assert(sizeof(TQOV_Lotto_Misc) == 224);
+static_assert(sizeof(TQOV_Lotto) == 232);
+static_assert(sizeof(TQOV_Lotto_Temp) == 224);
