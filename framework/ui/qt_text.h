@@ -1,0 +1,39 @@
+// Conversions between the shared records' single-byte texts and Qt strings.
+// Record texts are Latin-1; file names are the file system's own bytes.
+#pragma once
+
+#include "shared_layout.h"
+
+#include <QFile>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace qov_text {
+
+inline QString FromLatin1(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+template <int N>
+inline QString FromShort(const ShortString<N>& s)
+{
+    return FromLatin1(s.View());
+}
+inline std::string ToLatin1(const QString& s)
+{
+    const QByteArray b = s.toLatin1();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+inline QString FromPath(std::string_view s)
+{
+    return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
+}
+inline std::string ToPath(const QString& s)
+{
+    const QByteArray b = QFile::encodeName(s);
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+} // namespace qov_text
