@@ -84,6 +84,33 @@ bool ReadAll(const std::string& path, std::vector<unsigned char>& out)
     return ok;
 }
 
+bool ReadPrefix(const std::string& path, std::size_t n, std::vector<unsigned char>& out)
+{
+    out.assign(n, 0);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        out.clear();
+        return false;
+    }
+    std::size_t have = 0;
+    bool ok = true;
+    while (have < n) {
+        const ssize_t got = ::read(fd, out.data() + have, n - have);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    out.resize(ok ? have : 0);
+    return ok;
+}
+
 bool WriteAtomically(const std::string& path, const void* data, std::size_t size)
 {
     if (path.empty())
