@@ -408,7 +408,23 @@ bool TQOV_Lotto_Files::LoadFromFile(bool HeaderOnly, std::string& Location)
     bool ok = false;
     try {
         std::vector<unsigned char> bytes;
-        if (qov_file::ReadAll(path, bytes)) {
+        bool whole = !HeaderOnly;
+        // A header fits in the first few kilobytes of almost every file; the draws
+        // that follow are not needed for a header-only read.
+        constexpr std::size_t kHeaderGuess = 64 * 1024;
+        bool readable = whole ? qov_file::ReadAll(path, bytes) : qov_file::ReadPrefix(path, kHeaderGuess, bytes);
+        whole = whole || bytes.size() < kHeaderGuess;
+        if (readable && !whole) {
+            try {
+                ByteReader in(bytes.data(), bytes.size());
+                readHeader(in, *this);
+                ok = true;
+            } catch (const ByteFormatError&) {
+                readable = qov_file::ReadAll(path, bytes); // a header larger than the guess
+                whole = true;
+            }
+        }
+        if (readable && whole) {
             ByteReader in(bytes.data(), bytes.size());
             readHeader(in, *this);
             if (!HeaderOnly)

@@ -130,7 +130,7 @@ TEST(DrawDatabaseFile, BuilderDatabaseIsWrittenByteForByte)
 TEST(DrawDatabaseFile, HeaderOnlyReadLeavesDrawsUntouched)
 {
     TQOV_Lotto db;
-    qov_test::MakeRichDatabase(db, 5);
+    qov_test::MakeRichDatabase(db, 400); // well past the first read of a header-only load
     const std::string path = TempPath("header.qvx");
     ASSERT_TRUE(save(db, path));
 
@@ -142,6 +142,23 @@ TEST(DrawDatabaseFile, HeaderOnlyReadLeavesDrawsUntouched)
     ExpectSameDatabase(db, target, false);
     ASSERT_EQ(target.Draws.Length(), 1);
     EXPECT_EQ(target.Draws[0].Date.View(), "untouched");
+}
+
+TEST(DrawDatabaseFile, HeaderLargerThanItsFirstReadIsReadWhole)
+{
+    TQOV_Lotto db;
+    qov_test::MakeRichDatabase(db, 3);
+    auto& labels = db.User_Number_Sets[0].Grid.Number_Labels;
+    labels.Labels.SetLength(20000); // 120 kB of labels in the header
+    labels.Labels[19999] = "last";
+    const std::string path = TempPath("bigheader.qvx");
+    ASSERT_TRUE(save(db, path));
+    TQOV_Lotto back;
+    ASSERT_TRUE(load(back, path, true));
+    ExpectSameDatabase(db, back, false);
+    EXPECT_EQ(back.Draws.Length(), 0);
+    ASSERT_TRUE(load(back, path));
+    ExpectSameDatabase(db, back);
 }
 
 TEST(DrawDatabaseFile, EveryOptionalBlockRoundTrips)
