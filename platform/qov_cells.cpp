@@ -1,0 +1,149 @@
+#include "qov_cells.h"
+
+#include "qov_window.h"
+#include "shared_table.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace qov_platform {
+
+namespace {
+
+constexpr const char* kTableProperty = "qov_platform_shared_table";
+
+// Only the copy that created the table keeps this; it lives to the end of the
+// process, like the host's cells.
+SharedTable* g_ownTable = nullptr;
+
+MessageEvent* newHostMessageEvent()
+{
+    return new MessageEvent();
+}
+
+std::size_t roundToGranularity(std::size_t size)
+{
+    return (size + kCellGranularity - 1) / kCellGranularity * kCellGranularity;
+}
+
+} // namespace
+
+SharedTable* FindSharedTable()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    const QVariant value = app->property(kTableProperty);
+    if (!value.isValid())
+        return nullptr;
+    auto* table = reinterpret_cast<SharedTable*>(static_cast<std::uintptr_t>(value.toULongLong()));
+    if (!table || table->Magic != SharedTable::kMagic || table->Size != sizeof(SharedTable))
+        return nullptr;
+    return table;
+}
+
+bool CreateSharedTable()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (FindSharedTable())
+        return true;
+    if (!g_ownTable) {
+        g_ownTable = new SharedTable{SharedTable::kMagic, sizeof(SharedTable), nullptr, &newHostMessageEvent};
+    }
+    app->setProperty(kTableProperty,
+                     QVariant::fromValue<qulonglong>(reinterpret_cast<std::uintptr_t>(g_ownTable)));
+    return true;
+}
+
+bool HasSharedTable()
+{
+    return FindSharedTable() != nullptr;
+}
+
+SharedCell& SharedCell::operator=(SharedCell&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        node_ = other.node_;
+        other.node_ = nullptr;
+    }
+    return *this;
+}
+
+bool SharedCell::Open(std::string_view name, std::size_t size)
+{
+    Close();
+    SharedTable* table = FindSharedTable();
+    if (!table || name.empty() || size == 0)
+        return false;
+    for (Node* node = table->Cells; node; node = node->Next) {
+        if (node->NameLength == name.size() && std::memcmp(node->Name, name.data(), name.size()) == 0) {
+            if (node->Capacity < size)
+                return false;
+            ++node->Opens;
+            node_ = node;
+            return true;
+        }
+    }
+    if (size > static_cast<std::size_t>(-1) - kCellGranularity)
+        return false;
+    const std::size_t capacity = roundToGranularity(size);
+    // malloc and free only: any copy of the layer may free what another made.
+    auto* node = static_cast<Node*>(std::calloc(1, sizeof(Node)));
+    char* copy = static_cast<char*>(std::malloc(name.size() + 1));
+    void* data = std::calloc(1, capacity);
+    if (!node || !copy || !data) {
+        std::free(node);
+        std::free(copy);
+        std::free(data);
+        return false;
+    }
+    std::memcpy(copy, name.data(), name.size());
+    copy[name.size()] = '\0';
+    node->Name = copy;
+    node->NameLength = name.size();
+    node->Capacity = capacity;
+    node->Opens = 1;
+    node->Data = data;
+    node->Next = table->Cells;
+    node->Link = &table->Cells;
+    if (node->Next)
+        node->Next->Link = &node->Next;
+    table->Cells = node;
+    node_ = node;
+    return true;
+}
+
+void SharedCell::Close() noexcept
+{
+    Node* node = node_;
+    if (!node)
+        return;
+    node_ = nullptr;
+    if (--node->Opens > 0)
+        return;
+    *node->Link = node->Next;
+    if (node->Next)
+        node->Next->Link = node->Link;
+    std::free(node->Data);
+    std::free(node->Name);
+    std::free(node);
+}
+
+void* SharedCell::Data() const noexcept
+{
+    return node_ ? node_->Data : nullptr;
+}
+
+std::size_t SharedCell::Size() const noexcept
+{
+    return node_ ? node_->Capacity : 0;
+}
+
+} // namespace qov_platform

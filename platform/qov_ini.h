@@ -1,0 +1,79 @@
+// Profile (INI) files with the behaviour the suite's settings files rely on:
+// section and key names are compared without regard to the case of a to z,
+// blanks around key names and values are ignored, missing keys give the
+// caller's default, values are kept as text, Booleans are written 1 and 0, and
+// everything else in the file (comments, unknown sections, the order of lines,
+// CRLF or LF line ends) stays as it was.
+//
+// The file is read once when the object is made; writes change the text in
+// memory and UpdateFile puts it on disk through a new file renamed over the
+// old one, so a failed write never damages the user's file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qov_platform {
+
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+    // Writes pending changes; call UpdateFile to learn whether that worked.
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // False when the file exists but could not be read; such a file is never
+    // written, so its content cannot be lost.
+    bool Readable() const { return readable_; }
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // A value that is not a whole decimal number in range gives the default.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    // The value read as an integer, true when it is not 0.
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+
+    // False, and nothing changed, when the text cannot be stored on one line:
+    // a line break anywhere, an empty key, '=' in the key, ']' in the section;
+    // and always for a file that could not be read.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    bool WriteBool(std::string_view section, std::string_view key, bool value);
+
+    // Removes every section of that name with all its lines.
+    void EraseSection(std::string_view section);
+
+    // True when the file on disk holds the content (also when nothing changed).
+    bool UpdateFile();
+
+private:
+    struct Line {
+        std::string Text;
+        std::string End; // "\r\n", "\n", "\r" or "" for a last line without one
+    };
+    struct KeyLine {
+        std::size_t Index;
+        std::string_view Key;
+        std::string_view Value;
+    };
+
+    void parse(std::string_view content);
+    // Lines [first, last) of the first section of that name; false when absent.
+    bool findSection(std::string_view section, std::size_t& first, std::size_t& last) const;
+    bool findKey(std::string_view section, std::string_view key, KeyLine& found) const;
+    const std::string& newLineEnd() const;
+
+    std::string path_;
+    std::string bom_;
+    std::vector<Line> lines_;
+    bool readable_ = true;
+    bool dirty_ = false;
+};
+
+} // namespace qov_platform

@@ -1,0 +1,247 @@
+// The profile file class against hand-written files.
+#include "qov_ini.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using qov_platform::IniFile;
+
+namespace {
+
+class IniTest : public ::testing::Test {
+protected:
+    std::string path(const char* name = "settings.ini") const { return dir_.filePath(name).toStdString(); }
+
+    void write(const std::string& content, const char* name = "settings.ini") const
+    {
+        std::ofstream out(path(name), std::ios::binary);
+        out << content;
+    }
+    std::string read(const char* name = "settings.ini") const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ino_t inode(const char* name = "settings.ini") const
+    {
+        struct stat st {};
+        ::stat(path(name).c_str(), &st);
+        return st.st_ino;
+    }
+
+    QTemporaryDir dir_;
+};
+
+// The same hand-written file with each kind of line end.
+class IniReadTest : public IniTest, public ::testing::WithParamInterface<const char*> {};
+
+std::string handWritten(const std::string& end)
+{
+    const char* lines[] = {
+        "Orphan=1",
+        "; Height=5 is a comment",
+        "[root Q.O.V Plugins]",
+        "  Height  =  400 ",
+        "WIDTH=266",
+        "\tVisible\t=1",
+        "Hidden=0",
+        "Top=abc",
+        "Left=-70",
+        "Big=99999999999",
+        "Plus=+5",
+        "Empty=",
+        "no equals sign here",
+        "",
+        "[  Lotto Database File  ]",
+        "File Name=./Databases/with = sign.qvx",
+        "Title=  inner  blanks  kept  ",
+        "[ROOT q.o.v plugins]",
+        "Height=999",
+        "Second=2",
+    };
+    std::string content;
+    for (const char* line : lines)
+        content += std::string(line) + end;
+    return content;
+}
+
+TEST_P(IniReadTest, ReadsKeysTheWayTheProfileFunctionsDo)
+{
+    write(handWritten(GetParam()));
+    const IniFile ini(path());
+    ASSERT_TRUE(ini.Readable());
+    const std::string plugins = "root Q.O.V Plugins";
+
+    EXPECT_EQ(ini.ReadInteger(plugins, "Height", 1), 400);         // blanks around key and value
+    EXPECT_EQ(ini.ReadInteger("ROOT q.o.v PLUGINS", "hEIGHT", 1), 400); // case of section and key
+    EXPECT_EQ(ini.ReadInteger(plugins, " Height ", 1), 400);       // blanks in the caller's name
+    EXPECT_EQ(ini.ReadString(plugins, "Width", "x"), "266");       // no CR left on a value
+    EXPECT_TRUE(ini.ReadBool(plugins, "Visible", false));
+    EXPECT_FALSE(ini.ReadBool(plugins, "Hidden", true));
+    EXPECT_EQ(ini.ReadInteger(plugins, "Top", 70), 70);            // not a number: the default
+    EXPECT_EQ(ini.ReadInteger(plugins, "Left", 70), -70);
+    EXPECT_EQ(ini.ReadInteger(plugins, "Big", 3), 3);              // out of range: the default
+    EXPECT_EQ(ini.ReadInteger(plugins, "Plus", 0), 5);
+    EXPECT_EQ(ini.ReadString(plugins, "Empty", "def"), "");        // present and empty
+    EXPECT_EQ(ini.ReadInteger(plugins, "Empty", 8), 8);
+    EXPECT_EQ(ini.ReadString(plugins, "Missing", "def"), "def");
+    EXPECT_EQ(ini.ReadString("No Such Section", "Height", "def"), "def");
+    EXPECT_EQ(ini.ReadString(plugins, "no equals sign here", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger(plugins, "Second", 0), 0) << "the first section of a name is the one read";
+    EXPECT_EQ(ini.ReadInteger(plugins, "Orphan", 0), 0) << "keys before any section belong to none";
+    EXPECT_TRUE(ini.ValueExists(plugins, "empty"));
+    EXPECT_FALSE(ini.ValueExists(plugins, "Missing"));
+
+    EXPECT_TRUE(ini.SectionExists("lotto database file"));
+    EXPECT_EQ(ini.ReadString("Lotto Database File", "file name", ""), "./Databases/with = sign.qvx");
+    EXPECT_EQ(ini.ReadString("Lotto Database File", "Title", ""), "inner  blanks  kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, IniReadTest, ::testing::Values("\r\n", "\n", "\r"));
+
+TEST_F(IniTest, AMissingFileGivesDefaultsAndIsCreatedOnWrite)
+{
+    {
+        IniFile ini(path("new.ini"));
+        EXPECT_TRUE(ini.Readable());
+        EXPECT_EQ(ini.ReadInteger("S", "K", 12), 12);
+        ASSERT_TRUE(ini.WriteString("S", "K", "V"));
+        ASSERT_TRUE(ini.WriteBool("S", "On", true));
+        ASSERT_TRUE(ini.WriteBool("S", "Off", false));
+        ASSERT_TRUE(ini.WriteInteger("T", "N", -12345));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(read("new.ini"), "[S]\nK=V\nOn=1\nOff=0\n\n[T]\nN=-12345\n");
+    const IniFile again(path("new.ini"));
+    EXPECT_TRUE(again.ReadBool("s", "on", false));
+    EXPECT_FALSE(again.ReadBool("s", "off", true));
+    EXPECT_EQ(again.ReadInteger("t", "n", 0), -12345);
+}
+
+TEST_F(IniTest, WritingChangesOnlyWhatIsWrittenAndKeepsCrlf)
+{
+    write("; settings of the suite\r\n"
+          "[Unknown]\r\n"
+          "Keep=me\r\n"
+          "\r\n"
+          "[root Q.O.V Plugins]\r\n"
+          "  Height = 400\r\n"
+          "; note inside\r\n"
+          "Width=266\r\n"
+          "\r\n"
+          "[Last]\r\n"
+          "X=1"); // no line end at the very end
+    IniFile ini(path());
+    ASSERT_TRUE(ini.WriteInteger("ROOT Q.O.V PLUGINS", "height", 500)); // existing key, other case
+    ASSERT_TRUE(ini.WriteBool("root Q.O.V Plugins", "Visible", true));  // new key, existing section
+    ASSERT_TRUE(ini.WriteString("Last", "Y", "2"));                     // after a last line without end
+    ASSERT_TRUE(ini.WriteString("Brand New", " Region 001", "North"));  // new section, key as given
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(read(), "; settings of the suite\r\n"
+                      "[Unknown]\r\n"
+                      "Keep=me\r\n"
+                      "\r\n"
+                      "[root Q.O.V Plugins]\r\n"
+                      "Height=500\r\n"
+                      "; note inside\r\n"
+                      "Width=266\r\n"
+                      "Visible=1\r\n"
+                      "\r\n"
+                      "[Last]\r\n"
+                      "X=1\r\n"
+                      "Y=2\r\n"
+                      "\r\n"
+                      "[Brand New]\r\n"
+                      " Region 001=North\r\n");
+    const IniFile again(path());
+    EXPECT_EQ(again.ReadString("brand new", "Region 001", ""), "North");
+}
+
+TEST_F(IniTest, EraseSectionRemovesEveryCopyOfItAndNothingElse)
+{
+    write("[Plugins]\nPath 1=/a.so\nPath 2=/b.so\n\n"
+          "[Total Plugins]\nTotal=2\n\n"
+          "[plugins]\nPath 3=/c.so\n\n"
+          "[Other]\nKeep=1\n");
+    IniFile ini(path());
+    ini.EraseSection("PLUGINS");
+    EXPECT_FALSE(ini.SectionExists("Plugins"));
+    EXPECT_EQ(ini.ReadString("Plugins", "Path 3", "gone"), "gone");
+    ASSERT_TRUE(ini.WriteString("Plugins", "Path 1", "/d.so"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(read(), "[Total Plugins]\nTotal=2\n\n[Other]\nKeep=1\n\n[Plugins]\nPath 1=/d.so\n");
+}
+
+TEST_F(IniTest, TextThatWouldBreakTheFileIsRefused)
+{
+    const std::string original = "[S]\nK=V\n";
+    write(original);
+    IniFile ini(path());
+    struct Case {
+        const char* Section;
+        const char* Key;
+        const char* Value;
+    };
+    const Case refused[] = {
+        {"S", "K", "two\nlines"},   {"S", "K", "cr\rvalue"}, {"S", "Injected\n[X]", "1"},
+        {"S", "a=b", "1"},          {"S", "", "1"},          {"S", "   ", "1"},
+        {"Bad]Section", "K", "1"}, {"Two\nLines", "K", "1"}, {"S", "; comment", "1"},
+        {"S", "[Header", "1"},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(ini.WriteString(c.Section, c.Key, c.Value)) << c.Section << " / " << c.Key;
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(read(), original);
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "V");
+}
+
+TEST_F(IniTest, AFileThatCannotBeReadIsNeverOverwritten)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+    IniFile ini(path("folder.ini"));
+    EXPECT_FALSE(ini.Readable());
+    EXPECT_EQ(ini.ReadInteger("S", "K", 4), 4);
+    EXPECT_FALSE(ini.WriteString("S", "K", "V"));
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_TRUE(QFileInfo(dir_.filePath("folder.ini")).isDir());
+}
+
+TEST_F(IniTest, OnlyAChangedFileIsRewrittenAndThenThroughANewFile)
+{
+    write("[S]\nK=V\n");
+    const ino_t before = inode();
+    {
+        IniFile ini(path());
+        EXPECT_EQ(ini.ReadString("S", "K", ""), "V");
+        EXPECT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(inode(), before) << "reading alone must not touch the file";
+    {
+        IniFile ini(path());
+        ASSERT_TRUE(ini.WriteString("S", "K", "W"));
+        // no UpdateFile: the destructor writes what is pending
+    }
+    EXPECT_EQ(read(), "[S]\nK=W\n");
+    EXPECT_NE(inode(), before) << "the new content arrives by rename, never by truncating the file";
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+}
+
+TEST_F(IniTest, ByteOrderMarkIsKeptAndIgnored)
+{
+    write("\xEF\xBB\xBF[S]\r\nK=V\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "V");
+    ASSERT_TRUE(ini.WriteString("S", "L", "W"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(read(), "\xEF\xBB\xBF[S]\r\nK=V\r\nL=W\r\n");
+}
+
+} // namespace
