@@ -39,3 +39,22 @@ static_assert(sizeof(TQOV_Lotto_Files) == 224);
 static_assert(sizeof(TQOV_Lotto_Misc) == 224);
 static_assert(sizeof(TQOV_Lotto) == 232);
 static_assert(sizeof(TQOV_Lotto_Temp) == 224);
+
+// The user database and its entries.
+#include "user_dbase.h"
+
+static_assert(offsetof(TQOV_User_Database_Structure, Numbers) == 8);
+static_assert(offsetof(TQOV_User_Database_Structure, Label) == 16);
+static_assert(sizeof(TQOV_User_Database_Structure) == 48);
+static_assert(sizeof(TUser_Lotto) == 1); // empty root, as TLotto
+static_assert(offsetof(TQOV_User_DBase, Spare_Name) == 0);
+static_assert(offsetof(TQOV_User_DBase, Grid_Horizontal) == 8);
+static_assert(offsetof(TQOV_User_DBase, Number_Sets) == 16);
+static_assert(offsetof(TQOV_User_DBase, Spare_Flag) == 24);
+static_assert(offsetof(TQOV_User_DBase, Spare_Grids) == 32);
+static_assert(offsetof(TQOV_User_DBase, Entries) == 40);
+static_assert(sizeof(TQOV_User_DBase) == 48);
+static_assert(sizeof(TQOV_User_DBase_Stats) == 48);
+static_assert(sizeof(TQOV_User_DBase_Files) == 48);
+static_assert(sizeof(TQOV_User_DBase_Misc) == 48);
+static_assert(sizeof(TQOV_User_Lotto_DBase) == 56); // Spare_Value at 48

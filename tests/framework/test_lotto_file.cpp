@@ -248,8 +248,9 @@ TEST(DrawDatabaseFile, NumbersKeepDrawingOrderPerSet)
     ASSERT_EQ(back.Draws[0].Numbers.Length(), 2);
     ASSERT_EQ(back.Draws[0].Numbers[0].Length(), 6);
     ASSERT_EQ(back.Draws[0].Numbers[1].Length(), 1);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(back.Draws[0].Numbers[0][i], main[i]);
+    }
     EXPECT_EQ(back.Draws[0].Numbers[1][0], 9);
     // Two divisions whose match arrays were made for one set get -1 for the new set.
     EXPECT_EQ(back.Games[0].Divisions[0].Matches.Length(), 2);
@@ -336,14 +337,17 @@ void expectConsistent(const TQOV_Lotto& db)
 {
     for (const TQOV_Database_Structure& d : db.Draws) {
         ASSERT_EQ(d.Numbers.Length(), db.Main_Number_Sets.Length());
-        for (int s = 0; s < d.Numbers.Length(); ++s)
+        for (int s = 0; s < d.Numbers.Length(); ++s) {
             ASSERT_EQ(d.Numbers[s].Length(), db.Main_Number_Sets[s].Total_Selections);
-        if (!db.No_Payout_Data)
+        }
+        if (!db.No_Payout_Data) {
             ASSERT_EQ(d.Payouts.Length(), db.Games.Length());
+        }
     }
     for (const Game_Plays_Framework& g : db.Games)
-        for (const Devision_Framework& d : g.Divisions)
+        for (const Devision_Framework& d : g.Divisions) {
             ASSERT_EQ(d.Matches.Length(), db.Main_Number_Sets.Length());
+        }
 }
 
 } // namespace

@@ -181,16 +181,19 @@ void expectAxis(const Selection_Grid_Selection_Framework& e, const Selection_Gri
     EXPECT_EQ(e.Has_Labels, a.Has_Labels);
     if (e.Has_Labels && a.Has_Labels) {
         ASSERT_EQ(e.Labels.Length(), a.Labels.Length());
-        for (int i = 0; i < e.Labels.Length(); ++i)
+        for (int i = 0; i < e.Labels.Length(); ++i) {
             EXPECT_EQ(e.Labels[i].View(), a.Labels[i].View()) << "label " << i;
+        }
     }
     if (extra) {
         EXPECT_EQ(e.Has_Extra_Value, a.Has_Extra_Value);
-        if (e.Has_Extra_Value)
+        if (e.Has_Extra_Value) {
             EXPECT_EQ(e.Extra_Value, a.Extra_Value);
+        }
     }
-    if (rowAxis)
+    if (rowAxis) {
         EXPECT_EQ(e.Direct_Row_Labels, a.Direct_Row_Labels);
+    }
 }
 
 void expectSets(const DynArray<Lotto_Numbers_Framework>& e, const DynArray<Lotto_Numbers_Framework>& a,
@@ -202,8 +205,9 @@ void expectSets(const DynArray<Lotto_Numbers_Framework>& e, const DynArray<Lotto
         SCOPED_TRACE(where);
         EXPECT_EQ(e[i].Title.View(), a[i].Title.View());
         EXPECT_EQ(e[i].Total_Selections, a[i].Total_Selections);
-        if (user)
+        if (user) {
             EXPECT_EQ(e[i].User_Selections, a[i].User_Selections);
+        }
         EXPECT_EQ(e[i].Highest_Value, a[i].Highest_Value);
         EXPECT_EQ(e[i].Lowest_Value, a[i].Lowest_Value);
         EXPECT_EQ(e[i].Separate_Draw, a[i].Separate_Draw);
@@ -215,8 +219,9 @@ void expectSets(const DynArray<Lotto_Numbers_Framework>& e, const DynArray<Lotto
         EXPECT_EQ(en.Has_Labels, an.Has_Labels);
         if (en.Has_Labels && an.Has_Labels) {
             ASSERT_EQ(en.Labels.Length(), an.Labels.Length());
-            for (int k = 0; k < en.Labels.Length(); ++k)
+            for (int k = 0; k < en.Labels.Length(); ++k) {
                 EXPECT_EQ(en.Labels[k].View(), an.Labels[k].View());
+            }
         }
     }
 }
@@ -228,8 +233,9 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
     EXPECT_EQ(e.Title.View(), a.Title.View());
     EXPECT_EQ(e.Kind.View(), a.Kind.View());
     EXPECT_EQ(e.Has_Sub_Kind, a.Has_Sub_Kind);
-    if (e.Has_Sub_Kind)
+    if (e.Has_Sub_Kind) {
         EXPECT_EQ(e.Sub_Kind.View(), a.Sub_Kind.View());
+    }
     EXPECT_EQ(e.Main_Grid_Horizontal, a.Main_Grid_Horizontal);
     expectSets(e.Main_Number_Sets, a.Main_Number_Sets, false);
     EXPECT_EQ(e.Has_Text_Grids, a.Has_Text_Grids);
@@ -243,8 +249,9 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
             EXPECT_EQ(e.Text_Grids[t].Rows.Count, a.Text_Grids[t].Rows.Count);
         }
     }
-    for (int d = 1; d <= 7; ++d)
+    for (int d = 1; d <= 7; ++d) {
         EXPECT_EQ(e.Draw_Days[d], a.Draw_Days[d]) << "day " << d;
+    }
     ASSERT_EQ(e.Games.Length(), a.Games.Length());
     for (int g = 0; g < e.Games.Length(); ++g) {
         SCOPED_TRACE("game " + std::to_string(g));
@@ -256,15 +263,17 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
             EXPECT_EQ(eg.Divisions[d].Title.View(), ag.Divisions[d].Title.View());
             EXPECT_EQ(eg.Divisions[d].Assigned, ag.Divisions[d].Assigned);
             ASSERT_EQ(eg.Divisions[d].Matches.Length(), ag.Divisions[d].Matches.Length());
-            for (int m = 0; m < eg.Divisions[d].Matches.Length(); ++m)
+            for (int m = 0; m < eg.Divisions[d].Matches.Length(); ++m) {
                 EXPECT_EQ(eg.Divisions[d].Matches[m], ag.Divisions[d].Matches[m]);
+            }
         }
         ASSERT_EQ(eg.Costs.Length(), ag.Costs.Length());
         for (int c = 0; c < eg.Costs.Length(); ++c) {
             EXPECT_EQ(eg.Costs[c].Cost, ag.Costs[c].Cost);
             ASSERT_EQ(eg.Costs[c].Payouts.Length(), ag.Costs[c].Payouts.Length());
-            for (int p = 0; p < eg.Costs[c].Payouts.Length(); ++p)
+            for (int p = 0; p < eg.Costs[c].Payouts.Length(); ++p) {
                 EXPECT_EQ(eg.Costs[c].Payouts[p].Amount, ag.Costs[c].Payouts[p].Amount);
+            }
         }
     }
     EXPECT_EQ(e.No_Payout_Data, a.No_Payout_Data);
@@ -284,8 +293,9 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
         ASSERT_EQ(ed.Numbers.Length(), ad.Numbers.Length());
         for (int s = 0; s < ed.Numbers.Length(); ++s) {
             ASSERT_EQ(ed.Numbers[s].Length(), ad.Numbers[s].Length());
-            for (int k = 0; k < ed.Numbers[s].Length(); ++k)
+            for (int k = 0; k < ed.Numbers[s].Length(); ++k) {
                 EXPECT_EQ(ed.Numbers[s][k], ad.Numbers[s][k]);
+            }
         }
         if (!e.No_Payout_Data) {
             EXPECT_EQ(ed.Draw_Amount_1, ad.Draw_Amount_1);
@@ -312,8 +322,9 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
             ASSERT_EQ(ed.Text_Cells.Length(), ad.Text_Cells.Length());
             for (int t = 0; t < ed.Text_Cells.Length(); ++t) {
                 ASSERT_EQ(ed.Text_Cells[t].Length(), ad.Text_Cells[t].Length());
-                for (int c = 0; c < ed.Text_Cells[t].Length(); ++c)
+                for (int c = 0; c < ed.Text_Cells[t].Length(); ++c) {
                     EXPECT_EQ(ed.Text_Cells[t][c].View(), ad.Text_Cells[t][c].View());
+                }
             }
         }
     }

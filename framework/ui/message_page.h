@@ -1,0 +1,53 @@
+// The message page: the one small modal dialog with which every deliverable
+// shows its errors, questions and notices. The caller chooses the text, the
+// caption, the icon and a row of buttons with their results.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+class TQOV_Message_Page : public QDialog {
+    Q_OBJECT
+
+public:
+    // Icon kinds of ShowPage.
+    enum { IconError = 1, IconInformation = 2, IconQuestion = 3, IconNone = 4 };
+    // The result of a page closed without any of its buttons.
+    static constexpr int CancelResult = 2;
+
+    explicit TQOV_Message_Page(QWidget* parent = nullptr);
+
+    // Shows Msg ("\r" breaks a line) modally under Caption with one button per
+    // element of Results: button i reads Buttons[i] and returns Results[i].
+    // IconType 1 error, 2 information, 3 question, 4 none; any other value
+    // shows the neutral warning symbol.
+    int ShowPage(const QString& Msg, const QString& Caption, int IconType, const QList<int>& Results,
+                 const QStringList& Buttons);
+
+    QLabel* Label1 = nullptr;  // the message, sized to its text
+    QLabel* Image1 = nullptr;  // hidden; marks where the icon is painted
+    QWidget* Panel1 = nullptr; // the button strip
+
+public slots:
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void layOut();
+
+    QList<QPushButton*> buttons_;
+    int iconType_ = 0;
+    QSize outer_; // the outer size the layout asked for
+    QPixmap images_[4]; // 0 neutral, 1 error, 2 information, 3 question
+};

@@ -1,0 +1,280 @@
+#include "message_page.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One QApplication for the whole test program (other test files may share it).
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QApplication::instance())
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    // Before the program's static objects go, which Qt still uses on exit.
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "framework_ui";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// What the page showed while it was open.
+struct Seen {
+    bool shown = false;
+    QString title;
+    QString labelText;
+    QRect outer;      // frame geometry: the page's outer size
+    QRect client;     // client geometry
+    QRect label;      // in client coordinates
+    QRect strip;      // in client coordinates
+    QList<QRect> buttonRects; // in strip coordinates
+    QStringList buttonTexts;
+    Qt::WindowFlags flags;
+    QImage picture;
+};
+
+// Opens the page with ShowPage and lets `act` look at it and answer it as a
+// user would. A page that never shows, or is never answered, is closed after
+// a few seconds so the test fails instead of hanging.
+int showPage(TQOV_Message_Page& page, Seen& seen, const QString& msg, const QString& caption, int icon,
+             const QList<int>& results, const QStringList& buttons,
+             const std::function<void(TQOV_Message_Page&)>& act)
+{
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (acted || !page.isVisible() || QApplication::activeModalWidget() != &page)
+            return;
+        acted = true;
+        poll.stop();
+        seen.shown = true;
+        seen.title = page.windowTitle();
+        seen.labelText = page.Label1->text();
+        seen.outer = page.frameGeometry();
+        seen.client = page.geometry();
+        seen.label = page.Label1->geometry();
+        seen.strip = page.Panel1->geometry();
+        for (QPushButton* b : page.Panel1->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            seen.buttonRects.append(b->geometry());
+            seen.buttonTexts.append(b->text());
+        }
+        seen.flags = page.windowFlags();
+        seen.picture = page.grab().toImage();
+        act(page);
+    });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        page.done(-1000);
+    });
+    poll.start();
+    guard.start(5000);
+    const int result = page.ShowPage(msg, caption, icon, results, buttons);
+    EXPECT_FALSE(timedOut) << "the page was not answered";
+    return result;
+}
+
+QPushButton* buttonNamed(TQOV_Message_Page& page, const QString& text)
+{
+    for (QPushButton* b : page.Panel1->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+std::function<void(TQOV_Message_Page&)> press(const QString& text)
+{
+    return [text](TQOV_Message_Page& page) {
+        QPushButton* b = buttonNamed(page, text);
+        ASSERT_NE(b, nullptr) << text.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+}
+
+int expectedHeight(const Seen& s)
+{
+    return 26 + 55 + std::max(s.label.height() + 13, 13 + 32);
+}
+
+class MessagePage : public ::testing::Test {
+protected:
+    TQOV_Message_Page page;
+};
+
+TEST_F(MessagePage, OneButtonWithoutIconStandsCentredUnderTheText)
+{
+    Seen s;
+    const int r = showPage(page, s, "Saved.", "HTML Information", 4, {1}, {"&OK"}, press("&OK"));
+    ASSERT_TRUE(s.shown);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(s.title, "HTML Information");
+    EXPECT_EQ(s.label.topLeft(), QPoint(25, 13));
+    ASSERT_EQ(s.buttonRects.size(), 1);
+    EXPECT_EQ(s.buttonRects[0], QRect(0, 0, 75, 25));
+    EXPECT_EQ(s.strip.size(), QSize(75, 26));
+    const int w = s.label.width() + 25 + 32;
+    EXPECT_EQ(s.outer.width(), w > 75 ? w : 75 + 37);
+    EXPECT_EQ(s.outer.height(), expectedHeight(s));
+    EXPECT_EQ(s.strip.x(), s.client.width() / 2 - 75 / 2);
+    EXPECT_EQ(s.strip.y(), s.client.height() - 26 - 13);
+}
+
+TEST_F(MessagePage, ShortMessageWithThreeButtonsIsStripPlusHalfAButtonWide)
+{
+    Seen s;
+    const int r = showPage(page, s, "Save?", "Confirm Save", 3, {6, 7, 2}, {"&Yes", "&No", "&Cancel"},
+                           press("&Yes"));
+    ASSERT_TRUE(s.shown);
+    EXPECT_EQ(r, 6);
+    EXPECT_EQ(s.label.topLeft(), QPoint(64, 13));
+    ASSERT_LT(s.label.width() + 64 + 32, 235) << "the message must be shorter than the strip";
+    EXPECT_EQ(s.outer.width(), 272);
+    EXPECT_EQ(s.strip.size(), QSize(235, 26));
+    EXPECT_EQ(s.buttonTexts, QStringList({"&Yes", "&No", "&Cancel"}));
+    EXPECT_EQ(s.buttonRects, QList<QRect>({QRect(0, 0, 75, 25), QRect(80, 0, 75, 25), QRect(160, 0, 75, 25)}));
+    EXPECT_EQ(s.strip.x(), s.client.width() / 2 - 235 / 2);
+    EXPECT_EQ(s.strip.y(), s.client.height() - 26 - 13);
+    EXPECT_EQ(s.outer.height(), expectedHeight(s));
+}
+
+TEST_F(MessagePage, LongMessageSetsTheWidth)
+{
+    Seen s;
+    const QString msg = "The database file could not be read completely; the list stays as it was before.";
+    showPage(page, s, msg, "Error", 1, {1}, {"&OK"}, press("&OK"));
+    ASSERT_TRUE(s.shown);
+    ASSERT_GT(s.label.width(), 200);
+    EXPECT_EQ(s.outer.width(), s.label.width() + 64 + 32);
+    EXPECT_EQ(s.labelText, msg);
+}
+
+TEST_F(MessagePage, CarriageReturnBreaksTheLine)
+{
+    Seen three, four;
+    showPage(page, three, "one\rtwo\rthree", "Error", 1, {1}, {"&OK"}, press("&OK"));
+    showPage(page, four, "one\rtwo\rthree\rfour", "Error", 1, {1}, {"&OK"}, press("&OK"));
+    ASSERT_TRUE(three.shown && four.shown);
+    EXPECT_EQ(four.labelText, "one\ntwo\nthree\nfour");
+    const int line = page.Label1->fontMetrics().lineSpacing();
+    EXPECT_EQ(four.label.height() - three.label.height(), line);
+    ASSERT_GT(three.label.height() + 13, 45) << "three lines are taller than the icon";
+    EXPECT_EQ(four.outer.height() - three.outer.height(), line);
+    EXPECT_EQ(four.outer.height(), expectedHeight(four));
+    // The width follows the longest line, not the whole text.
+    EXPECT_LT(four.label.width(), page.Label1->fontMetrics().horizontalAdvance("one two three four"));
+}
+
+TEST_F(MessagePage, PressedButtonGivesItsResult)
+{
+    Seen s;
+    EXPECT_EQ(showPage(page, s, "Your Database have not been saved, Save it Now?", "Confirm Save", 3, {6, 7, 2},
+                       {"&Yes", "&No", "&Cancel"}, press("&No")),
+              7);
+}
+
+TEST_F(MessagePage, ClosedWithoutAButtonGivesCancel)
+{
+    Seen closed, escaped;
+    EXPECT_EQ(showPage(page, closed, "Question", "Confirm", 3, {6, 7}, {"&Yes", "&No"},
+                       [](TQOV_Message_Page& p) { p.close(); }),
+              2);
+    EXPECT_EQ(showPage(page, escaped, "Question", "Confirm", 3, {6, 7}, {"&Yes", "&No"},
+                       [](TQOV_Message_Page& p) { QTest::keyClick(&p, Qt::Key_Escape); }),
+              2);
+}
+
+TEST_F(MessagePage, EachCallShowsOnlyItsOwnButtons)
+{
+    Seen first, second;
+    QPointer<QPushButton> old;
+    showPage(page, first, "First", "One", 2, {6, 7, 2}, {"&Yes", "&No", "&Cancel"}, [&](TQOV_Message_Page& p) {
+        old = buttonNamed(p, "&Yes");
+        QTest::mouseClick(old, Qt::LeftButton);
+    });
+    EXPECT_TRUE(old.isNull()) << "the buttons of a closed page are destroyed";
+    const int r = showPage(page, second, "Second", "Two", 2, {1}, {"&OK"}, press("&OK"));
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(second.buttonTexts, QStringList({"&OK"}));
+    EXPECT_EQ(second.title, "Two");
+    EXPECT_TRUE(page.Panel1->findChildren<QPushButton*>().isEmpty());
+}
+
+TEST_F(MessagePage, HasNoBorderIconsAndOpensCentred)
+{
+    Seen s;
+    showPage(page, s, "Centred", "Error", 1, {1}, {"&OK"}, press("&OK"));
+    ASSERT_TRUE(s.shown);
+    EXPECT_FALSE(s.flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(s.flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(s.flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(s.flags & Qt::WindowContextHelpButtonHint);
+    EXPECT_TRUE(s.flags & Qt::CustomizeWindowHint);
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(s.outer.center().x() - desk.center().x()), 1);
+    EXPECT_LE(std::abs(s.outer.center().y() - desk.center().y()), 1);
+}
+
+// The icon area of the page's picture (in device pixels).
+QImage iconArea(const Seen& s)
+{
+    const qreal dpr = s.picture.devicePixelRatio();
+    return s.picture.copy(QRect(QPoint(16, 13) * dpr, QSize(32, 32) * dpr));
+}
+
+bool uniform(const QImage& img)
+{
+    const QRgb first = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+TEST_F(MessagePage, IconKindsShowTheirSymbols)
+{
+    QImage areas[8];
+    for (int kind : {0, 1, 2, 3, 4, 7}) {
+        Seen s;
+        showPage(page, s, "", "Icon", kind, {1}, {"&OK"}, press("&OK"));
+        ASSERT_TRUE(s.shown) << kind;
+        areas[kind] = iconArea(s);
+    }
+    EXPECT_TRUE(uniform(areas[4])) << "kind 4 paints no icon";
+    for (int kind : {0, 1, 2, 3})
+        EXPECT_FALSE(uniform(areas[kind])) << "kind " << kind << " paints an icon";
+    EXPECT_NE(areas[1], areas[2]);
+    EXPECT_NE(areas[2], areas[3]);
+    EXPECT_NE(areas[1], areas[0]);
+    EXPECT_EQ(areas[7], areas[0]) << "kinds above 4 show the same image as kind 0";
+}
+
+} // namespace
