@@ -5,9 +5,5 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-if [ ! -x build/program/QOV ]; then
-  echo "The host program is not part of this build yet; nothing to start." >&2
-  exit 1
-fi
 cd build/program
 exec ./QOV "$@"

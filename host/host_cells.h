@@ -1,0 +1,55 @@
+// The six cells the host creates and what lives in them: the address of the
+// host's draw-database object, the module tables, the three lists built from
+// them, and the drag-and-drop record. The tables and lists are kept in the
+// cells' own memory, so a module that opens a cell always sees the present
+// arrays.
+#pragma once
+
+#include "plugin_tables.h"
+#include "qov_cells.h"
+
+class TQOV_Lotto;
+
+struct QOV_Host_Cells {
+    qov_platform::SharedCell Mem_Map;        // QOV_Mem_Map
+    qov_platform::SharedCell Plugin_Array;   // Track_Plugin_Array
+    qov_platform::SharedCell BackGround;     // Track_BackGround_Plugins
+    qov_platform::SharedCell Addon_Buttons;  // Track_Addon_Buttons
+    qov_platform::SharedCell Plugins_Menu;   // Track_Plugins_Menu
+    qov_platform::SharedCell DragDrop;       // Track_DragDrop
+
+    // Until the cells exist (and after they are closed) these are empty
+    // stand-ins owned here, so no caller ever meets a null table.
+    qov_host::Plugin_Groups& Groups() { return pick(Plugin_Array, groups_); }
+    qov_host::Plugin_Entry_List& Background_List() { return pick(BackGround, background_); }
+    qov_host::Plugin_Entry_List& Button_List() { return pick(Addon_Buttons, buttons_); }
+    qov_host::Plugin_Entry_List& Menu_List() { return pick(Plugins_Menu, menu_); }
+    DragDrop_Framework& DragDrop_Record() { return pick(DragDrop, dragDrop_); }
+
+    void Publish_Lotto(TQOV_Lotto* Lotto)
+    {
+        if (auto* slot = Mem_Map.As<TQOV_Lotto*>())
+            *slot = Lotto;
+    }
+
+    // Frees what the arrays in a cell hold before the cell goes, then closes it.
+    template <typename T>
+    static void Release(qov_platform::SharedCell& cell)
+    {
+        if (T* content = cell.As<T>())
+            content->~T();
+        cell.Close();
+    }
+
+private:
+    template <typename T>
+    static T& pick(qov_platform::SharedCell& cell, T& fallback)
+    {
+        T* content = cell.As<T>();
+        return content ? *content : fallback;
+    }
+
+    qov_host::Plugin_Groups groups_;
+    qov_host::Plugin_Entry_List background_, buttons_, menu_;
+    DragDrop_Framework dragDrop_{};
+};

@@ -1,0 +1,55 @@
+// The host's settings file "data/qov.ini": the open draw database and the
+// geometry and visibility of the host's other windows, in sections that begin
+// with the user prefix.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qov_host {
+
+struct Host_Settings {
+    std::string File_Name; // the open draw database; "" until read
+
+    bool Plugins_Visible = false;
+    int32_t Plugins_Height = 400;
+    int32_t Plugins_Width = 266;
+    int32_t Plugins_Top = 70;
+    int32_t Plugins_Left = 70;
+
+    bool FileCentre_Visible = false;
+    int32_t FileCentre_Top = 80;
+    int32_t FileCentre_Left = 80;
+    int32_t FileCentre_Height = 307;
+
+    int32_t News_Top = 185;
+    int32_t News_Left = 190;
+
+    // Addresses of the maker's web site; empty ones are never opened.
+    std::string Host_Help_Address;
+    std::string News_Address;
+};
+
+// Section names without the user prefix.
+inline constexpr char Section_Database[] = "Lotto Database File";
+inline constexpr char Section_Plugins[] = "Q.O.V Plugins";
+inline constexpr char Section_FileCentre[] = "Lotto Database FileCentre";
+inline constexpr char Section_News[] = "QOV News";
+inline constexpr char Section_Help[] = "Q.O.V Help";
+
+inline constexpr char Key_Help_Address[] = "Help Address";
+inline constexpr char Key_News_Address[] = "News Address";
+
+// The database every start falls back to: "<program>/Databases/default.qvx".
+std::string Default_Database(const std::string& ProgramFolder);
+
+// Reads every key with its default. A "File Name" that begins with "." is
+// taken against the program folder. False when the file exists but cannot be
+// read; the defaults stand then.
+bool Read_Host_Settings(const std::string& FileName, const std::string& UserPrefix,
+                        const std::string& ProgramFolder, Host_Settings& Settings);
+// Writes every key; other content of the file stays. False when the file could
+// not be written.
+bool Write_Host_Settings(const std::string& FileName, const std::string& UserPrefix, const Host_Settings& Settings);
+
+} // namespace qov_host

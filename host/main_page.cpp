@@ -1,0 +1,493 @@
+#include "main_page.h"
+
+#include "host_cells.h"
+#include "host_extensions.h"
+#include "lotto.h"
+#include "message_page.h"
+#include "plugins_page.h"
+#include "qov_shell.h"
+#include "qov_window.h"
+#include "qt_text.h"
+#include "splash_screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
+
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+namespace qov_host {
+std::string QOV_Location;
+}
+
+using qov_host::QOV_Location;
+
+namespace {
+
+constexpr int kCaptionLimit = 48;
+constexpr int kStatusLimit = 55;
+
+QPixmap standardPicture(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardIcon(which).pixmap(32, 32);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Tool bar
+
+TQOV_Tool_Bar::TQOV_Tool_Bar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ToolBar1"));
+}
+
+TQOV_Tool_Button* TQOV_Tool_Bar::Add_Button(const QString& Caption, int Tag, const QPixmap& Picture)
+{
+    auto* button = new TQOV_Tool_Button(this);
+    button->Tag = Tag;
+    button->setText(Caption);
+    button->setToolTip(Caption);
+    button->setIcon(QIcon(Picture));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(Button_Width, Button_Height);
+    buttons_.append(button);
+    button->show();
+    Lay_Out();
+    return button;
+}
+
+void TQOV_Tool_Bar::Free_Module_Buttons()
+{
+    for (int i = static_cast<int>(buttons_.size()) - 1; i >= 0; --i) {
+        if (buttons_[i]->Tag != Builtin_Tag) {
+            // Deferred: a module button may be freed from its own click.
+            buttons_[i]->hide();
+            buttons_[i]->deleteLater();
+            buttons_.removeAt(i);
+        }
+    }
+    Lay_Out();
+}
+
+TQOV_Tool_Button* TQOV_Tool_Bar::Button(const QString& Caption) const
+{
+    for (TQOV_Tool_Button* button : buttons_) {
+        if (button->text() == Caption)
+            return button;
+    }
+    return nullptr;
+}
+
+int TQOV_Tool_Bar::Height_For(int width) const
+{
+    int x = 0, rows = buttons_.isEmpty() ? 0 : 1;
+    for (int i = 0; i < buttons_.size(); ++i) {
+        if (x > 0 && x + Button_Width > width) {
+            x = 0;
+            ++rows;
+        }
+        x += Button_Width;
+        if (buttons_[i]->Ends_Row && i + 1 < buttons_.size()) {
+            x = 0;
+            ++rows;
+        }
+    }
+    return rows * Button_Height;
+}
+
+void TQOV_Tool_Bar::Lay_Out()
+{
+    int x = 0, y = 0;
+    for (TQOV_Tool_Button* button : buttons_) {
+        if (x > 0 && x + Button_Width > width()) {
+            x = 0;
+            y += Button_Height;
+        }
+        button->move(x, y);
+        x += Button_Width;
+        if (button->Ends_Row) {
+            x = 0;
+            y += Button_Height;
+        }
+    }
+}
+
+void TQOV_Tool_Bar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Lay_Out();
+}
+
+// ---------------------------------------------------------------------------
+// Main window
+
+TQOV_Main_Page::TQOV_Main_Page(const qov_host::Host_Options& Options)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      options_(Options)
+{
+    setObjectName(QStringLiteral("TQOV_Main_Page"));
+    setWindowTitle(QStringLiteral("Q.O.V"));
+    Tool_Bar = new TQOV_Tool_Bar(this);
+    buildToolBar();
+    dispatcher_ = new qov_platform::MessageDispatcher(this);
+    dispatcher_->On(WM_USER, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+        Restore_Application();
+        return 1;
+    });
+}
+
+TQOV_Main_Page::~TQOV_Main_Page() = default;
+
+void TQOV_Main_Page::Attach(TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells, TQOV_Host_Extensions* Extensions)
+{
+    plugins_ = Plugins;
+    cells_ = Cells;
+    extensions_ = Extensions;
+}
+
+void TQOV_Main_Page::buildToolBar()
+{
+    Image_List.append(standardPicture(QStyle::SP_DriveHDIcon));
+    Image_List.append(standardPicture(QStyle::SP_FileDialogDetailedView));
+    Image_List.append(standardPicture(QStyle::SP_DialogHelpButton));
+    Image_List.append(standardPicture(QStyle::SP_DialogCloseButton));
+
+    TQOV_Tool_Button* lotto = Tool_Bar->Add_Button(QStringLiteral("Lotto"), TQOV_Tool_Bar::Builtin_Tag, Image_List[0]);
+    lottoMenu_ = new QMenu(lotto);
+    lotto->setMenu(lottoMenu_);
+    lotto->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(lotto, &QToolButton::clicked, this, [this] {
+        if (extensions_)
+            extensions_->Show_File_Centre();
+    });
+    connect(lottoMenu_, &QMenu::aboutToShow, this, [this] {
+        lottoMenu_->clear();
+        if (extensions_)
+            extensions_->Build_Database_Menu(*lottoMenu_);
+    });
+
+    TQOV_Tool_Button* plugins =
+        Tool_Bar->Add_Button(QStringLiteral("Plugins"), TQOV_Tool_Bar::Builtin_Tag, Image_List[1]);
+    pluginsMenu_ = new QMenu(plugins);
+    plugins->setMenu(pluginsMenu_);
+    plugins->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(plugins, &QToolButton::clicked, this, [this] {
+        QCoreApplication::processEvents();
+        if (plugins_) {
+            plugins_->show();
+            plugins_->raise();
+        }
+    });
+    connect(pluginsMenu_, &QMenu::aboutToShow, this, [this] {
+        if (plugins_)
+            plugins_->BuildPluginsMenu(*pluginsMenu_);
+    });
+
+    TQOV_Tool_Button* help = Tool_Bar->Add_Button(QStringLiteral("Help"), TQOV_Tool_Bar::Builtin_Tag, Image_List[2]);
+    connect(help, &QToolButton::clicked, this, [this] {
+        // An empty address opens nothing.
+        if (!Settings.Host_Help_Address.empty())
+            qov_platform::ShellOpen(qov_text::FromPath(Settings.Host_Help_Address));
+    });
+
+    TQOV_Tool_Button* exit = Tool_Bar->Add_Button(QStringLiteral("Exit"), TQOV_Tool_Bar::Builtin_Tag, Image_List[3]);
+    exit->Ends_Row = true;
+    connect(exit, &QToolButton::clicked, this, [this] { close(); });
+}
+
+void TQOV_Main_Page::fitToToolBar()
+{
+    // At the top of the screen, as wide as it, as high as the tool bar.
+    QRect area(0, 0, 1024, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    const int height = std::max(Tool_Bar->Height_For(area.width()), TQOV_Tool_Bar::Button_Height);
+    Tool_Bar->setGeometry(0, 0, area.width(), height);
+    setFixedSize(area.width(), height);
+    move(area.topLeft());
+}
+
+void TQOV_Main_Page::Hide_Tool_Bar()
+{
+    Tool_Bar->hide();
+}
+
+void TQOV_Main_Page::Show_Tool_Bar()
+{
+    Tool_Bar->Lay_Out();
+    Tool_Bar->show();
+    fitToToolBar();
+}
+
+std::string TQOV_Main_Page::Database_Kind() const
+{
+    return lotto_ ? lotto_->Kind.Str() : std::string();
+}
+
+std::string TQOV_Main_Page::Database_Sub_Kind() const
+{
+    return lotto_ && lotto_->Has_Sub_Kind ? lotto_->Sub_Kind.Str() : std::string();
+}
+
+void TQOV_Main_Page::Report_Error(bool Fatal, const QString& Msg)
+{
+    reporter_.Report_Error(Fatal, Msg);
+}
+
+void TQOV_Main_Page::Set_Busy_Cursor(bool Busy)
+{
+    QOV_Error_Reporter::Set_Busy_Cursor(Busy);
+}
+
+void TQOV_Main_Page::FormCreate()
+{
+    QOV_Location = "QOV Main 001001";
+    try {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        QApplication::setStartDragDistance(15);
+        Builtin_Image_Count = static_cast<int>(Image_List.size());
+
+        messagePage_ = new TQOV_Message_Page(this);
+        programFolder_ = qov_text::ToPath(QDir::cleanPath(options_.Program_Folder));
+        reporter_.Log_File = qov_text::FromPath(programFolder_) + QStringLiteral("/data/qov.log");
+        reporter_.Location = &QOV_Location;
+        reporter_.User_Prefix = &userPrefix_;
+        reporter_.Message_Page = messagePage_;
+
+        try {
+            QOV_Location = "QOV Main 001002";
+            const std::optional<std::string> user = qov_platform::UserName();
+            if (!user)
+                throw std::runtime_error("no user name");
+            userPrefix_ = *user + " ";
+        } catch (...) {
+            Report_Error(false, QStringLiteral("Error while obtaining user name."));
+        }
+
+        if (!cells_->Mem_Map.Open(qov_cell::QOV_Mem_Map, sizeof(TQOV_Lotto*)))
+            Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+        plugins_->CreateSharedMaps();
+
+        lotto_ = std::make_unique<TQOV_Lotto>();
+        cells_->Publish_Lotto(lotto_.get());
+
+        QDir::setCurrent(qov_text::FromPath(programFolder_));
+        settingsFile_ = programFolder_ + "/data/qov.ini";
+        pluginListFile_ = programFolder_ + "/data/qov_plugin.ini";
+        catalogueFile_ = programFolder_ + "/data/dbFiles.ini";
+
+        LoadSettings();
+        lotto_->File_Name = Settings.File_Name;
+        if (!QFileInfo::exists(qov_text::FromPath(lotto_->File_Name.View())))
+            lotto_->File_Name = qov_host::Default_Database(programFolder_);
+
+        if (QFileInfo::exists(qov_text::FromPath(lotto_->File_Name.View()))) {
+            Set_Busy_Cursor(true);
+            splash_ = new TQOV_Splash_Screen();
+            splash_->Show_Centred();
+            LoadDatabase();
+            Set_Busy_Cursor(false);
+        } else {
+            Report_Error(true, QStringLiteral("No valid Lotto Databases found!"));
+        }
+        fitToToolBar();
+    } catch (...) {
+        Report_Error(true, QStringLiteral("Error while starting Q.O.V"));
+    }
+}
+
+void TQOV_Main_Page::pause()
+{
+    QThread::msleep(static_cast<unsigned long>(std::max(0, options_.Progress_Pause_Ms)));
+}
+
+void TQOV_Main_Page::LoadDatabase()
+{
+    QOV_Location = "QOV Main 001003";
+    Database_Ready = false;
+    if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
+        QDir::setCurrent(qov_text::FromPath(programFolder_));
+
+    const bool progress = splash_ && splash_->isVisible();
+    if (progress) {
+        splash_->Set_Status(QStringLiteral("Loading Database File..."));
+        QCoreApplication::processEvents();
+    }
+
+    if (!lotto_->LoadFromFile(false, QOV_Location)) {
+        const QString name = QFileInfo(qov_text::FromPath(lotto_->File_Name.View())).fileName();
+        Report_Error(true, QStringLiteral("Error while loading database file: ") + name);
+        return;
+    }
+
+    const QString title = qov_text::FromShort(lotto_->Title);
+    setWindowTitle((QStringLiteral("Q.O.V - ") + title).left(kCaptionLimit));
+
+    if (progress) {
+        splash_->Set_Status((QStringLiteral("Initializing...") + title).left(kStatusLimit));
+        QCoreApplication::processEvents();
+        plugins_->RestartPlugins();
+    }
+
+    if (progress) {
+        if (isMinimized())
+            showNormal();
+        if (!isVisible()) {
+            QCoreApplication::processEvents();
+            pause();
+        }
+        QCoreApplication::processEvents();
+        pause();
+        splash_->Set_Status(QString());
+        splash_->close();
+    }
+    Database_Ready = true;
+}
+
+void TQOV_Main_Page::LoadSettings()
+{
+    QOV_Location = "QOV Main 001005";
+    try {
+        qov_host::Read_Host_Settings(settingsFile_, userPrefix_, programFolder_, Settings);
+    } catch (...) {
+        Report_Error(false, QStringLiteral("Error while Loading Q.O.V Settings."));
+    }
+    if (extensions_)
+        extensions_->Load_Catalogue();
+}
+
+void TQOV_Main_Page::SaveSettings()
+{
+    QOV_Location = "QOV Main 001004";
+    try {
+        Settings.File_Name = lotto_ ? lotto_->File_Name.Str() : Settings.File_Name;
+        if (plugins_) {
+            Settings.Plugins_Visible = plugins_->isVisible();
+            // Closing the manager records its geometry.
+            if (plugins_->isVisible())
+                plugins_->close();
+        }
+        if (extensions_) {
+            if (const std::optional<bool> visible = extensions_->File_Centre_Visible()) {
+                Settings.FileCentre_Visible = *visible;
+                if (*visible)
+                    extensions_->Close_File_Centre(Settings);
+            }
+            extensions_->Record_News_Position(Settings);
+        }
+        if (!qov_host::Write_Host_Settings(settingsFile_, userPrefix_, Settings))
+            throw std::runtime_error("settings not written");
+    } catch (...) {
+        Report_Error(false, QStringLiteral("Error while Saving Q.O.V Settings."));
+    }
+    if (extensions_)
+        extensions_->Save_Catalogue();
+}
+
+void TQOV_Main_Page::ApplySettings()
+{
+    QOV_Location = "QOV Main 001006";
+    try {
+        if (Settings.Plugins_Visible && plugins_)
+            plugins_->show();
+        if (plugins_)
+            plugins_->AutoOpenPlugins();
+        if (extensions_) {
+            extensions_->Fill_File_Centre_Tree();
+            if (Settings.FileCentre_Visible)
+                extensions_->Show_File_Centre();
+            extensions_->Show_News();
+        }
+    } catch (...) {
+        Report_Error(false, QStringLiteral("Error while implementing QOV.INI Settings."));
+    }
+}
+
+void TQOV_Main_Page::Reload_Database_With_Restart()
+{
+    if (!plugins_ || !plugins_->PluginsCanClose())
+        return;
+    Set_Busy_Cursor(true);
+    plugins_->UnloadPlugins();
+    if (!splash_)
+        splash_ = new TQOV_Splash_Screen();
+    splash_->Show_Centred();
+    QCoreApplication::processEvents();
+    LoadDatabase();
+    QCoreApplication::processEvents();
+    qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
+    Set_Busy_Cursor(false);
+    if (extensions_)
+        extensions_->Refresh_News_If_Visible();
+}
+
+void TQOV_Main_Page::Restore_Application()
+{
+    if (isMinimized())
+        showNormal();
+    else if (!isVisible())
+        show();
+}
+
+void TQOV_Main_Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (firstShown_)
+        return;
+    firstShown_ = true;
+    ApplySettings();
+    if (On_First_Shown)
+        On_First_Shown();
+}
+
+void TQOV_Main_Page::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    // Before the first load is done the answer stays False; during a later
+    // reload the last answer stands.
+    if (Database_Ready && plugins_)
+        Last_Close_Answer = plugins_->PluginsCanClose();
+    if (!Last_Close_Answer) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    closeForGood();
+}
+
+void TQOV_Main_Page::closeForGood()
+{
+    QOV_Location = "QOV Main 001000";
+    closed_ = true;
+    try {
+        qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
+        QCoreApplication::processEvents();
+        SaveSettings();
+        if (plugins_) {
+            plugins_->UnloadPlugins();
+            plugins_->CloseSharedMaps();
+        }
+        if (extensions_)
+            extensions_->Free_Windows();
+        delete splash_;
+        splash_ = nullptr;
+    } catch (...) {
+        Report_Error(true, QStringLiteral("Error while closing Q.O.V"));
+    }
+    if (On_Closed)
+        On_Closed();
+}

@@ -1,0 +1,162 @@
+// The host's main window: a slim window at the top of the screen holding the
+// tool bar ("Lotto", "Plugins", "Help", "Exit", then one button per tool-bar
+// module). It owns the draw-database object, the settings and the progress
+// window, and it decides when the host may close.
+#pragma once
+
+#include "host_settings.h"
+#include "qov_error_report.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QMenu;
+class TQOV_Host_Extensions;
+class TQOV_Lotto;
+class TQOV_Message_Page;
+class TQOV_Plugins_Page;
+class TQOV_Splash_Screen;
+struct QOV_Host_Cells;
+
+namespace qov_platform {
+class MessageDispatcher;
+}
+
+namespace qov_host {
+
+// The host's location string: the code of the working routine that started last.
+extern std::string QOV_Location;
+
+struct Host_Options {
+    QString Program_Folder;      // the folder of the program file
+    int Progress_Pause_Ms = 1000; // each of the progress window's pauses
+};
+
+} // namespace qov_host
+
+class TQOV_Tool_Button : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    int Tag = 0;
+    bool Ends_Row = false;
+};
+
+// Buttons in rows: each button follows the previous one, a button that ends
+// its row sends the next to a new row, and a full row wraps.
+class TQOV_Tool_Bar : public QWidget {
+public:
+    static constexpr int Button_Width = 55;
+    static constexpr int Button_Height = 52;
+    static constexpr int Builtin_Tag = 777; // buttons that stay when module buttons are rebuilt
+
+    explicit TQOV_Tool_Bar(QWidget* parent);
+
+    TQOV_Tool_Button* Add_Button(const QString& Caption, int Tag, const QPixmap& Picture);
+    // Frees every button whose tag is not 777, from the last to the first.
+    void Free_Module_Buttons();
+    const QList<TQOV_Tool_Button*>& Buttons() const { return buttons_; }
+    TQOV_Tool_Button* Button(const QString& Caption) const;
+
+    int Height_For(int width) const;
+    void Lay_Out();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QList<TQOV_Tool_Button*> buttons_;
+};
+
+class TQOV_Main_Page : public QWidget {
+public:
+    explicit TQOV_Main_Page(const qov_host::Host_Options& Options);
+    ~TQOV_Main_Page() override;
+
+    // The other parts of the host, known before the creation handler runs.
+    void Attach(TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells, TQOV_Host_Extensions* Extensions);
+
+    // The creation handler: message page, user prefix, cells, database
+    // object, settings, first load. A failure here ends the process.
+    void FormCreate();
+
+    void LoadDatabase();
+    void LoadSettings();
+    void SaveSettings();
+    void ApplySettings();
+    // Asks the open modules, then loads the open database again with the
+    // progress window, restarting every module.
+    void Reload_Database_With_Restart();
+
+    void Report_Error(bool Fatal, const QString& Msg);
+    static void Set_Busy_Cursor(bool Busy);
+
+    // WM_USER: un-minimise and show.
+    void Restore_Application();
+
+    // The tool-bar image list: the built-in pictures come first.
+    QList<QPixmap> Image_List;
+    int Builtin_Image_Count = 0;
+    TQOV_Tool_Bar* Tool_Bar = nullptr;
+    void Hide_Tool_Bar();
+    void Show_Tool_Bar();
+
+    // Kind and sub-kind of the open database, as the module lists match them.
+    std::string Database_Kind() const;
+    std::string Database_Sub_Kind() const;
+
+    TQOV_Lotto* Lotto() const { return lotto_.get(); }
+    TQOV_Message_Page* Message_Page() const { return messagePage_; }
+    TQOV_Splash_Screen* Splash() const { return splash_; }
+    TQOV_Plugins_Page* Plugins() const { return plugins_; }
+    const std::string& User_Prefix() const { return userPrefix_; }
+    const std::string& Program_Folder() const { return programFolder_; }
+    const std::string& Settings_File() const { return settingsFile_; }
+    const std::string& Plugin_List_File() const { return pluginListFile_; }
+    const std::string& Catalogue_File() const { return catalogueFile_; }
+    qov_host::Host_Settings Settings;
+    bool Database_Ready = false;
+    bool Last_Close_Answer = false;
+    bool First_Shown() const { return firstShown_; }
+    bool Closed() const { return closed_; }
+
+    // Called once the main window has closed for good (the program ends then).
+    std::function<void()> On_Closed;
+    // Called after the first showing has applied the settings.
+    std::function<void()> On_First_Shown;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolBar();
+    void fitToToolBar();
+    void closeForGood();
+    void pause();
+
+    qov_host::Host_Options options_;
+    TQOV_Plugins_Page* plugins_ = nullptr;
+    QOV_Host_Cells* cells_ = nullptr;
+    TQOV_Host_Extensions* extensions_ = nullptr;
+    std::unique_ptr<TQOV_Lotto> lotto_;
+    TQOV_Message_Page* messagePage_ = nullptr;
+    TQOV_Splash_Screen* splash_ = nullptr;
+    qov_platform::MessageDispatcher* dispatcher_ = nullptr;
+    QOV_Error_Reporter reporter_;
+    std::string userPrefix_;
+    std::string programFolder_;
+    std::string settingsFile_;
+    std::string pluginListFile_;
+    std::string catalogueFile_;
+    QMenu* lottoMenu_ = nullptr;
+    QMenu* pluginsMenu_ = nullptr;
+    bool firstShown_ = false;
+    bool closed_ = false;
+};

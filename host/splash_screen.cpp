@@ -1,0 +1,64 @@
+#include "splash_screen.h"
+
+#include "jpeg_image.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstddef>
+
+// Written at build time by make_splash.
+extern const unsigned char kQovSplashJpeg[];
+extern const std::size_t kQovSplashJpegSize;
+
+namespace {
+constexpr int kStatusHeight = 19;
+}
+
+TQOV_Splash_Screen::TQOV_Splash_Screen(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TQOV_Splash_Screen"));
+    setFixedSize(Window_Width, Window_Height);
+
+    Picture = new QLabel(this);
+    Picture->setGeometry(0, 0, Window_Width, Window_Height - kStatusHeight);
+    const QImage image = qov_DecodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char*>(kQovSplashJpeg),
+                                                                 static_cast<qsizetype>(kQovSplashJpegSize)));
+    hasPicture_ = !image.isNull();
+    if (hasPicture_)
+        Picture->setPixmap(QPixmap::fromImage(image));
+
+    Version_Label = new QLabel(QStringLiteral("Version " QOV_HOST_VERSION), this);
+    Version_Label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Version_Label->adjustSize();
+    Version_Label->move(Window_Width - Version_Label->width() - 8, Window_Height - kStatusHeight - Version_Label->height() - 4);
+
+    Status_Bar = new QLabel(this);
+    Status_Bar->setGeometry(0, Window_Height - kStatusHeight, Window_Width, kStatusHeight);
+    Status_Bar->setFrameShape(QFrame::StyledPanel);
+    Status_Bar->setIndent(4);
+}
+
+void TQOV_Splash_Screen::Show_Centred()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->geometry();
+        move(desk.center() - QPoint(Window_Width / 2, Window_Height / 2));
+    }
+    show();
+    raise();
+}
+
+void TQOV_Splash_Screen::Set_Status(const QString& Text)
+{
+    Status_Bar->setText(Text);
+}
+
+QString TQOV_Splash_Screen::Status() const
+{
+    return Status_Bar->text();
+}

@@ -1,0 +1,121 @@
+#include "test_control.h"
+
+#include "host_program.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace qov_host {
+
+namespace {
+
+class DialogAnswerer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+                QPointer<QDialog> guard(dialog);
+                QTimer::singleShot(0, dialog, [guard] { answer(guard.data()); });
+            }
+        }
+        return false;
+    }
+
+private:
+    static void answer(QDialog* dialog)
+    {
+        if (!dialog || !dialog->isVisible())
+            return;
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+        }
+        QString text = texts.join(QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "QOV-TEST dialog %s: %s\n", dialog->windowTitle().toUtf8().constData(),
+                     text.toUtf8().constData());
+        std::fflush(stderr);
+        if (qobject_cast<QFileDialog*>(dialog)) {
+            dialog->reject();
+            return;
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
+    }
+};
+
+} // namespace
+
+bool Test_Control_Wanted()
+{
+    return qEnvironmentVariable("QOV_TEST_CONTROL") == QLatin1String("1");
+}
+
+void Test_Trace(const char* Line)
+{
+    std::fprintf(stdout, "QOV-TEST %s\n", Line);
+    std::fflush(stdout);
+}
+
+void Install_Test_Control()
+{
+    qApp->installEventFilter(new DialogAnswerer(qApp));
+}
+
+void Attach_Test_Control(TQOV_Host& Host)
+{
+    TQOV_Main_Page* main = Host.Main();
+    auto announce = [main] {
+        Test_Trace(("ready " + main->windowTitle().toUtf8()).constData());
+    };
+    if (main->First_Shown())
+        announce();
+    else
+        main->On_First_Shown = announce;
+
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    auto* pending = new QByteArray();
+    QObject::connect(input, &QSocketNotifier::activated, qApp, [main, input, pending] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input->setEnabled(false);
+            return;
+        }
+        pending->append(buffer, static_cast<qsizetype>(n));
+        qsizetype end;
+        while ((end = pending->indexOf('\n')) >= 0) {
+            const QByteArray command = pending->left(end).trimmed();
+            pending->remove(0, end + 1);
+            if (command == "close")
+                main->close();
+            else if (command == "hide")
+                main->hide();
+            else if (command == "minimize")
+                main->showMinimized();
+        }
+    });
+}
+
+} // namespace qov_host

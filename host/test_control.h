@@ -1,0 +1,23 @@
+// A control channel for running the real program under test, switched on only
+// by the environment variable QOV_TEST_CONTROL=1. With it the program:
+//   - answers every dialog it shows with its first button (a file dialog is
+//     cancelled) and writes "QOV-TEST dialog <caption>: <text>" to stderr;
+//   - writes "QOV-TEST ready <caption>" to stdout once the main window has
+//     been shown, "QOV-TEST restored" when a later start brought it back, and
+//     "QOV-TEST closed" when it has closed;
+//   - reads commands from stdin, one per line: "close", "hide", "minimize".
+// Without the variable none of this exists.
+#pragma once
+
+class TQOV_Host;
+
+namespace qov_host {
+
+bool Test_Control_Wanted();
+// Dialogs are answered from here on; call before the host is started.
+void Install_Test_Control();
+// The traces and commands that need the host's windows.
+void Attach_Test_Control(TQOV_Host& Host);
+void Test_Trace(const char* Line);
+
+} // namespace qov_host

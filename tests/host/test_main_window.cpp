@@ -1,0 +1,131 @@
+// The main window: caption, tool bar, settings at start and close, the
+// plug-in manager's remembered place, restoring.
+#include "host_fixture.h"
+#include "qov_ini.h"
+#include "qov_window.h"
+#include "splash_screen.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <fstream>
+
+using namespace host_test;
+
+class MainWindow : public HostFixture {};
+
+TEST_F(MainWindow, TheCaptionNamesTheDatabaseAndTheToolBarHoldsTheFourBuiltInButtons)
+{
+    const std::string title(40, 'T');
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", title));
+    Start();
+    const QString caption = main()->windowTitle();
+    EXPECT_EQ(caption, QStringLiteral("Q.O.V - ") + QString::fromStdString(title)) << "a 40-character title fits whole";
+    EXPECT_EQ(caption.size(), 48);
+
+    const QList<TQOV_Tool_Button*>& buttons = main()->Tool_Bar->Buttons();
+    ASSERT_EQ(buttons.size(), 4);
+    const char* names[] = {"Lotto", "Plugins", "Help", "Exit"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons[i]->text(), names[i]);
+        EXPECT_EQ(buttons[i]->Tag, 777);
+        EXPECT_EQ(buttons[i]->size(), QSize(55, 52));
+        EXPECT_EQ(buttons[i]->pos(), QPoint(55 * i, 0));
+        EXPECT_FALSE(buttons[i]->icon().isNull());
+    }
+    EXPECT_EQ(buttons[0]->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(buttons[1]->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(main()->Builtin_Image_Count, 4);
+
+    // A slim window across the top of the screen, as high as its tool bar.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(main()->width(), screen.width());
+    EXPECT_EQ(main()->height(), 52);
+    EXPECT_EQ(main()->pos(), screen.topLeft());
+
+    // The progress window was shown for the first load and closed after it.
+    ASSERT_NE(main()->Splash(), nullptr);
+    EXPECT_FALSE(main()->Splash()->isVisible());
+    EXPECT_TRUE(main()->Splash()->Has_Picture()) << "the picture decodes";
+    EXPECT_EQ(main()->Splash()->size(), QSize(324, 195));
+    EXPECT_TRUE(main()->Database_Ready);
+
+    // "Plugins" shows the manager.
+    buttons[1]->click();
+    EXPECT_TRUE(plugins()->isVisible());
+    EXPECT_EQ(plugins()->windowTitle(), QStringLiteral("Q.O.V Plugins / Addons"));
+}
+
+TEST_F(MainWindow, AFirstStartWritesEveryDefaultAtClose)
+{
+    Start();
+    main()->close();
+    ASSERT_TRUE(main()->Closed());
+    const std::string prefix = User_Prefix();
+    qov_platform::IniFile ini(folder_.File("data/qov.ini"));
+    EXPECT_EQ(ini.ReadString(prefix + "Lotto Database File", "File Name", ""), folder_.File("Databases/default.qvx"));
+    EXPECT_EQ(ini.ReadString(prefix + "Q.O.V Plugins", "Visible", ""), "0");
+    EXPECT_EQ(ini.ReadInteger(prefix + "Q.O.V Plugins", "Height", 0), 400);
+    EXPECT_EQ(ini.ReadInteger(prefix + "Q.O.V Plugins", "Width", 0), 266);
+    EXPECT_EQ(ini.ReadInteger(prefix + "Q.O.V Plugins", "Top", 0), 70);
+    EXPECT_EQ(ini.ReadInteger(prefix + "Q.O.V Plugins", "Left", 0), 70);
+    EXPECT_EQ(ini.ReadString(prefix + "Lotto Database FileCentre", "Visible", ""), "0");
+    EXPECT_EQ(ini.ReadInteger(prefix + "Lotto Database FileCentre", "Height", 0), 307);
+    EXPECT_EQ(ini.ReadInteger(prefix + "QOV News", "Top", 0), 185);
+    EXPECT_EQ(ini.ReadInteger(prefix + "QOV News", "Left", 0), 190);
+    EXPECT_FALSE(QFile::exists(folder_.Path() + "/data/dbFiles.ini")) << "no catalogue yet";
+}
+
+TEST_F(MainWindow, ARelativeDatabaseNameOpensThatFileAndAMissingOneFallsBackToTheDefault)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/euro.qvx", "Euro Lotto"));
+    const std::string prefix = User_Prefix();
+    std::ofstream(folder_.File("data/qov.ini"), std::ios::binary)
+        << "[" << prefix << "Lotto Database File]\r\nFile Name=./Databases/euro.qvx\r\n";
+    Start();
+    EXPECT_EQ(main()->windowTitle(), QStringLiteral("Q.O.V - Euro Lotto"));
+    main()->close();
+    Stop();
+
+    std::ofstream(folder_.File("data/qov.ini"), std::ios::binary)
+        << "[" << prefix << "Lotto Database File]\r\nFile Name=" << folder_.File("Databases/gone.qvx") << "\r\n";
+    Start();
+    EXPECT_EQ(main()->windowTitle(), QStringLiteral("Q.O.V - Test Lotto 6/49"));
+    main()->close();
+    qov_platform::IniFile ini(folder_.File("data/qov.ini"));
+    EXPECT_EQ(ini.ReadString(prefix + "Lotto Database File", "File Name", ""), folder_.File("Databases/default.qvx"))
+        << "the default is saved at the next close";
+}
+
+TEST_F(MainWindow, TheManagerReopensWhereItWasLeft)
+{
+    Start();
+    plugins()->show();
+    plugins()->move(120, 130);
+    plugins()->resize(300, 420);
+    main()->close();
+    Stop();
+    const std::string prefix = User_Prefix();
+    qov_platform::IniFile ini(folder_.File("data/qov.ini"));
+    EXPECT_EQ(ini.ReadString(prefix + "Q.O.V Plugins", "Visible", ""), "1");
+
+    Start();
+    ASSERT_TRUE(plugins()->isVisible()) << "shown at the first showing of the main window";
+    EXPECT_EQ(plugins()->frameGeometry().topLeft(), QPoint(120, 130));
+    EXPECT_EQ(plugins()->size(), QSize(300, 420));
+}
+
+TEST_F(MainWindow, WmUserRestoresAHiddenOrMinimisedMainWindow)
+{
+    Start();
+    const WindowHandle handle = qov_platform::HandleOf(main());
+    main()->hide();
+    EXPECT_EQ(qov_platform::SendMessage(handle, WM_USER, 0, 0), 1);
+    EXPECT_TRUE(main()->isVisible());
+    main()->showMinimized();
+    host_->Restore_From_Second_Start();
+    pump();
+    EXPECT_FALSE(main()->isMinimized());
+    EXPECT_TRUE(main()->isVisible());
+}

@@ -1,0 +1,217 @@
+// The real QOV program in a temporary program folder, under the offscreen
+// platform. Every run has a time-out; the program's dialogs are answered by
+// its test control (QOV_TEST_CONTROL=1), which also reports when it is ready.
+#include "host_test_support.h"
+#include "qov_ini.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace host_test;
+
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+class Program {
+public:
+    explicit Program(const QString& program)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QOV_TEST_CONTROL", "1");
+        process_.setProcessEnvironment(env);
+        process_.setProgram(program);
+        process_.setWorkingDirectory(QDir::tempPath()); // not the program folder: the host finds its own
+    }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kTimeoutMs);
+        }
+    }
+
+    bool Start()
+    {
+        process_.start();
+        return process_.waitForStarted(kTimeoutMs);
+    }
+
+    // Waits for a line of standard output that begins with text.
+    bool Wait_For(const QByteArray& text, QByteArray* line = nullptr)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeoutMs) {
+            out_ += process_.readAllStandardOutput();
+            qsizetype at = 0;
+            while (true) {
+                const qsizetype end = out_.indexOf('\n', at);
+                if (end < 0)
+                    break;
+                const QByteArray l = out_.mid(at, end - at);
+                if (l.startsWith(text)) {
+                    if (line)
+                        *line = l;
+                    out_.remove(0, end + 1);
+                    return true;
+                }
+                at = end + 1;
+            }
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    void Send(const char* command)
+    {
+        process_.write(command);
+        process_.write("\n");
+        process_.waitForBytesWritten(kTimeoutMs);
+    }
+
+    bool Finish()
+    {
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kTimeoutMs))
+            return false;
+        out_ += process_.readAllStandardOutput();
+        err_ += process_.readAllStandardError();
+        return process_.exitStatus() == QProcess::NormalExit;
+    }
+    int Exit_Code() const { return process_.exitCode(); }
+    const QByteArray& Output() const { return out_; }
+    const QByteArray& Errors() const { return err_; }
+
+private:
+    QProcess process_;
+    QByteArray out_, err_;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.Valid());
+        program_ = folder_.Path() + "/QOV";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QOV_PROGRAM_FILE), program_));
+        QFile::setPermissions(program_, QFile::permissions(QStringLiteral(QOV_PROGRAM_FILE)));
+    }
+
+    Program_Folder folder_;
+    QString program_;
+};
+
+std::vector<std::string> crlfLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, AFirstStartOpensTheDefaultDatabaseAndWritesItsSettingsAtClose)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    Program qov(program_);
+    ASSERT_TRUE(qov.Start());
+    QByteArray ready;
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready", &ready)) << qov.Errors().toStdString();
+    EXPECT_EQ(ready, QByteArray("QOV-TEST ready Q.O.V - Program Lotto"));
+    qov.Send("close");
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    ASSERT_TRUE(qov.Finish());
+    EXPECT_EQ(qov.Exit_Code(), 0);
+    EXPECT_FALSE(qov.Errors().contains("QOV-TEST dialog")) << qov.Errors().toStdString();
+
+    const std::string prefix = User_Prefix();
+    qov_platform::IniFile ini(folder_.File("data/qov.ini"));
+    EXPECT_EQ(ini.ReadString(prefix + "Lotto Database File", "File Name", ""), folder_.File("Databases/default.qvx"));
+    EXPECT_EQ(ini.ReadString(prefix + "Q.O.V Plugins", "Visible", ""), "0");
+    EXPECT_EQ(ini.ReadInteger(prefix + "QOV News", "Left", 0), 190);
+    EXPECT_FALSE(QFile::exists(folder_.Path() + "/data/qov.log")) << "nothing went wrong";
+}
+
+TEST_F(ProgramTest, WithoutAnyDatabaseTheProgramReportsAndEnds)
+{
+    Program qov(program_);
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Finish());
+    EXPECT_EQ(qov.Exit_Code(), 0);
+    EXPECT_FALSE(qov.Output().contains("QOV-TEST ready"));
+    EXPECT_TRUE(qov.Errors().contains("QOV-TEST dialog Error: No valid Lotto Databases found!"))
+        << qov.Errors().toStdString();
+
+    const std::vector<std::string> lines = crlfLines(folder_.Read_Text("data/qov.log"));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], User_Prefix());
+    EXPECT_FALSE(lines[1].empty());
+    EXPECT_EQ(lines[2], "No valid Lotto Databases found!");
+    EXPECT_EQ(lines[3].rfind("Ref: QOV Main 00100", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4], "");
+}
+
+TEST_F(ProgramTest, ASecondStartBringsBackTheFirstAndEndsWithoutAWindow)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    Program first(program_);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.Wait_For("QOV-TEST ready")) << first.Errors().toStdString();
+    first.Send("hide");
+
+    Program second(program_);
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(second.Finish());
+    EXPECT_EQ(second.Exit_Code(), 0);
+    EXPECT_TRUE(second.Output().isEmpty()) << second.Output().toStdString();
+    EXPECT_TRUE(second.Errors().isEmpty() || !second.Errors().contains("QOV-TEST")) << second.Errors().toStdString();
+    EXPECT_TRUE(first.Wait_For("QOV-TEST restored"));
+
+    first.Send("close");
+    ASSERT_TRUE(first.Wait_For("QOV-TEST closed"));
+    ASSERT_TRUE(first.Finish());
+    EXPECT_EQ(first.Exit_Code(), 0);
+}
+
+TEST_F(ProgramTest, TheProgramLoadsTheModulesOfItsListAndClosesThemAtTheEnd)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    Module_Config config;
+    config.Caption = "Auto";
+    config.Kind = "BackGround";
+    config.Auto_Open = true;
+    folder_.Write_Module_List({folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config)});
+    Program qov(program_);
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
+    qov.Send("close");
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    ASSERT_TRUE(qov.Finish());
+    EXPECT_EQ(qov.Exit_Code(), 0);
+
+    const std::vector<std::string> got = folder_.Events("Auto");
+    const int run = Find_Event(got, "run 0.39 prefix=" + User_Prefix() + " db=Program Lotto");
+    ASSERT_GE(run, 0);
+    const int closing = Find_Event(got, "msg 0x5F6 w=1", run);
+    EXPECT_GT(closing, run);
+    EXPECT_GT(Find_Event(got, "close", closing), closing);
+}
