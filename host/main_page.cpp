@@ -66,6 +66,14 @@ TQOV_Tool_Button* TQOV_Tool_Bar::Add_Button(const QString& Caption, int Tag, con
     return button;
 }
 
+void TQOV_Tool_Bar::Set_Drop_Down(TQOV_Tool_Button* Button, QMenu* Menu)
+{
+    Button->setMenu(Menu);
+    Button->setPopupMode(QToolButton::MenuButtonPopup);
+    Button->setFixedSize(Button_Width + Drop_Down_Width, Button_Height);
+    Lay_Out();
+}
+
 void TQOV_Tool_Bar::Free_Module_Buttons()
 {
     for (int i = static_cast<int>(buttons_.size()) - 1; i >= 0; --i) {
@@ -92,11 +100,12 @@ int TQOV_Tool_Bar::Height_For(int width) const
 {
     int x = 0, rows = buttons_.isEmpty() ? 0 : 1;
     for (int i = 0; i < buttons_.size(); ++i) {
-        if (x > 0 && x + Button_Width > width) {
+        const int w = buttons_[i]->width();
+        if (x > 0 && x + w > width) {
             x = 0;
             ++rows;
         }
-        x += Button_Width;
+        x += w;
         if (buttons_[i]->Ends_Row && i + 1 < buttons_.size()) {
             x = 0;
             ++rows;
@@ -109,12 +118,13 @@ void TQOV_Tool_Bar::Lay_Out()
 {
     int x = 0, y = 0;
     for (TQOV_Tool_Button* button : buttons_) {
-        if (x > 0 && x + Button_Width > width()) {
+        const int w = button->width();
+        if (x > 0 && x + w > width()) {
             x = 0;
             y += Button_Height;
         }
         button->move(x, y);
-        x += Button_Width;
+        x += w;
         if (button->Ends_Row) {
             x = 0;
             y += Button_Height;
@@ -165,8 +175,7 @@ void TQOV_Main_Page::buildToolBar()
 
     TQOV_Tool_Button* lotto = Tool_Bar->Add_Button(QStringLiteral("Lotto"), TQOV_Tool_Bar::Builtin_Tag, Image_List[0]);
     lottoMenu_ = new QMenu(lotto);
-    lotto->setMenu(lottoMenu_);
-    lotto->setPopupMode(QToolButton::MenuButtonPopup);
+    Tool_Bar->Set_Drop_Down(lotto, lottoMenu_);
     connect(lotto, &QToolButton::clicked, this, [this] {
         if (extensions_)
             extensions_->Show_File_Centre();
@@ -180,8 +189,7 @@ void TQOV_Main_Page::buildToolBar()
     TQOV_Tool_Button* plugins =
         Tool_Bar->Add_Button(QStringLiteral("Plugins"), TQOV_Tool_Bar::Builtin_Tag, Image_List[1]);
     pluginsMenu_ = new QMenu(plugins);
-    plugins->setMenu(pluginsMenu_);
-    plugins->setPopupMode(QToolButton::MenuButtonPopup);
+    Tool_Bar->Set_Drop_Down(plugins, pluginsMenu_);
     connect(plugins, &QToolButton::clicked, this, [this] {
         QCoreApplication::processEvents();
         if (plugins_) {

@@ -54,11 +54,14 @@ class TQOV_Tool_Bar : public QWidget {
 public:
     static constexpr int Button_Width = 55;
     static constexpr int Button_Height = 52;
+    // A drop-down button's arrow stands beside its 55 pixels, so the caption keeps its room.
+    static constexpr int Drop_Down_Width = 14;
     static constexpr int Builtin_Tag = 777; // buttons that stay when module buttons are rebuilt
 
     explicit TQOV_Tool_Bar(QWidget* parent);
 
     TQOV_Tool_Button* Add_Button(const QString& Caption, int Tag, const QPixmap& Picture);
+    void Set_Drop_Down(TQOV_Tool_Button* Button, QMenu* Menu);
     // Frees every button whose tag is not 777, from the last to the first.
     void Free_Module_Buttons();
     const QList<TQOV_Tool_Button*>& Buttons() const { return buttons_; }

@@ -27,12 +27,17 @@ TEST_F(MainWindow, TheCaptionNamesTheDatabaseAndTheToolBarHoldsTheFourBuiltInBut
     const QList<TQOV_Tool_Button*>& buttons = main()->Tool_Bar->Buttons();
     ASSERT_EQ(buttons.size(), 4);
     const char* names[] = {"Lotto", "Plugins", "Help", "Exit"};
+    // The two drop-down buttons carry their arrow beside the 55-pixel button.
+    const int arrow = TQOV_Tool_Bar::Drop_Down_Width;
+    const int widths[] = {55 + arrow, 55 + arrow, 55, 55};
+    int x = 0;
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(buttons[i]->text(), names[i]);
         EXPECT_EQ(buttons[i]->Tag, 777);
-        EXPECT_EQ(buttons[i]->size(), QSize(55, 52));
-        EXPECT_EQ(buttons[i]->pos(), QPoint(55 * i, 0));
+        EXPECT_EQ(buttons[i]->size(), QSize(widths[i], 52));
+        EXPECT_EQ(buttons[i]->pos(), QPoint(x, 0));
         EXPECT_FALSE(buttons[i]->icon().isNull());
+        x += widths[i];
     }
     EXPECT_EQ(buttons[0]->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(buttons[1]->popupMode(), QToolButton::MenuButtonPopup);

@@ -1,0 +1,14 @@
+#include "builder_common.h"
+#include "dunmora_main.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The program title; a display name would be appended to every window caption.
+    QApplication::setApplicationName(dunmora::kProgramTitle);
+    TDunmora_Main window;
+    window.show();
+    return app.exec();
+}
