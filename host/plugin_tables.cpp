@@ -15,11 +15,6 @@ constexpr std::string_view kSectionTotal = "Total Plugins";
 constexpr std::string_view kKeyTotal = "Total";
 constexpr std::string_view kSectionPlugins = "Plugins";
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string_view text(const char* s)
 {
     return s ? std::string_view(s) : std::string_view();
@@ -96,13 +91,8 @@ std::string expandAgainstCurrentFolder(const std::string& path)
 
 bool Same_Name(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    }
-    return true;
+    // Plug-in names come from INI files and compare as the file's names do.
+    return qov_platform::SameName(a, b);
 }
 
 bool Group_Matches(std::string_view name, std::string_view wanted)

@@ -22,17 +22,6 @@ char upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool isBlank(std::string_view line)
 {
     return trim(line).empty();
@@ -71,6 +60,17 @@ bool hasLineBreak(std::string_view s)
 }
 
 } // namespace
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    }
+    return true;
+}
 
 IniFile::IniFile(std::string path) : path_(std::move(path))
 {
@@ -128,7 +128,7 @@ bool IniFile::findSection(std::string_view section, std::size_t& first, std::siz
     const std::string_view wanted = trim(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view name;
-        if (!sectionOf(lines_[i].Text, name) || !sameName(name, wanted))
+        if (!sectionOf(lines_[i].Text, name) || !SameName(name, wanted))
             continue;
         first = i + 1;
         last = first;
@@ -150,7 +150,7 @@ bool IniFile::findKey(std::string_view section, std::string_view key, KeyLine& f
     for (std::size_t i = first; i < last; ++i) {
         std::string_view name;
         std::string_view value;
-        if (keyOf(lines_[i].Text, name, value) && sameName(name, wanted)) {
+        if (keyOf(lines_[i].Text, name, value) && SameName(name, wanted)) {
             found = KeyLine{i, name, value};
             return true;
         }

@@ -17,6 +17,10 @@
 
 namespace qov_platform {
 
+// Names compared as section and key names are: the letters a to z in upper
+// case, nothing else folded.
+bool SameName(std::string_view a, std::string_view b);
+
 class IniFile {
 public:
     explicit IniFile(std::string path);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+using qov_test::SetNumbers;
 using qov_test::TempPath;
 
 namespace {
@@ -50,31 +51,19 @@ void storedSet(Bytes& b, int32_t total, int32_t user, int32_t high, int32_t low,
     b.push_back(mult ? 1 : 0);
 }
 
-void setShape(Lotto_Numbers_Framework& s, const char* title, int total, int highest, bool separate)
-{
-    s.Title = title;
-    s.Total_Selections = total;
-    s.User_Selections = total;
-    s.Highest_Value = highest;
-    s.Lowest_Value = 1;
-    s.Separate_Draw = separate;
-    s.Grid.Columns.Count = 10;
-    s.Grid.Rows.Count = (highest + 9) / 10;
-}
-
 // A game of 6 of 49 with a separately drawn 1 of 10, picked the same way.
 void makeTwoSetGame(TQOV_Lotto& db)
 {
     qov_test::MakeBuilderDatabase(db);
     db.Main_Number_Sets.SetLength(2);
-    setShape(db.Main_Number_Sets[1], "Bonus", 1, 10, true);
+    SetNumbers(db.Main_Number_Sets[1], "Bonus", 1, 10, true);
     db.Main_Number_Sets[1].User_Selections = 0;
     for (Game_Plays_Framework& g : db.Games)
         for (Devision_Framework& d : g.Divisions)
             d.Matches.SetLength(2);
     db.User_Grid_Horizontal = true;
     db.User_Number_Sets.SetLength(2);
-    setShape(db.User_Number_Sets[1], "Lucky Number", 1, 10, true);
+    SetNumbers(db.User_Number_Sets[1], "Lucky Number", 1, 10, true);
     Selection_Grid_Selection_Framework& rows = db.User_Number_Sets[1].Grid.Rows;
     rows.Count = 1;
     rows.One_Per_Line = 1;
@@ -121,7 +110,7 @@ TQOV_User_Lotto_DBase sixOf49WithTwoEntries()
 {
     TQOV_User_Lotto_DBase u;
     u.Number_Sets.SetLength(1);
-    setShape(u.Number_Sets[0], "Main", 6, 49, false);
+    SetNumbers(u.Number_Sets[0], "Main", 6, 49, false);
     addEntry(u, {{1, 2, 3, 4, 5, 6}});
     addEntry(u, {{5, 10, 15, 20, 25, 30}});
     return u;
@@ -253,8 +242,8 @@ TEST(UserDatabase, KindThreeHasNoOffsetAndDecodesToOneTwoThree)
 {
     TQOV_User_Lotto_DBase u;
     u.Number_Sets.SetLength(2);
-    setShape(u.Number_Sets[0], "Main", 5, 50, false);
-    setShape(u.Number_Sets[1], "Stars", 2, 12, false); // drawn with the first set
+    SetNumbers(u.Number_Sets[0], "Main", 5, 50, false);
+    SetNumbers(u.Number_Sets[1], "Stars", 2, 12, false); // drawn with the first set
     addEntry(u, {{1, 2, 3, 4, 5}, {1, 2}});
     EXPECT_EQ(u.GameKind(), 3);
     EXPECT_EQ(u.EntryMatrixOffset(0, loc), 0);
@@ -358,8 +347,8 @@ TEST(UserDatabaseFile, TwoSetsRoundTrip)
 {
     TQOV_User_Lotto_DBase u;
     u.Number_Sets.SetLength(2);
-    setShape(u.Number_Sets[0], "Main", 5, 50, false);
-    setShape(u.Number_Sets[1], "Stars", 2, 12, true);
+    SetNumbers(u.Number_Sets[0], "Main", 5, 50, false);
+    SetNumbers(u.Number_Sets[1], "Stars", 2, 12, true);
     u.Number_Sets[1].Multiplier = true;
     u.Number_Sets[1].Lowest_Value = 0;
     addEntry(u, {{3, 9, 27, 41, 50}, {2, 11}});
@@ -542,7 +531,7 @@ TEST(UserDatabaseFile, SuitabilityOfOldListsNeedsTheClassicGame)
         TQOV_Lotto db;
         qov_test::MakeBuilderDatabase(db);
         db.Main_Number_Sets.SetLength(2);
-        setShape(db.Main_Number_Sets[1], "Bonus", 1, 49, false);
+        SetNumbers(db.Main_Number_Sets[1], "Bonus", 1, 49, false);
         return db;
     };
     struct Row {
@@ -583,7 +572,7 @@ TEST(UserDatabase, LabelRulesOnTheCard)
     auto base = [] {
         TQOV_User_Lotto_DBase u;
         u.Number_Sets.SetLength(1);
-        setShape(u.Number_Sets[0], "Main", 3, 49, false);
+        SetNumbers(u.Number_Sets[0], "Main", 3, 49, false);
         u.Number_Sets[0].Grid.Columns.Count = 7;
         u.Number_Sets[0].Grid.Rows.Count = 7;
         addEntry(u, {{0, 0, 0}});

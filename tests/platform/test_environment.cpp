@@ -1,43 +1,20 @@
 // One QApplication for the whole test program, with the shared table the host
 // creates before anything else.
 #include "qov_cells.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "qt_test_environment.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Lock files and sockets of the single-instance tests stay in here.
-        runtime_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(runtime_->isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        ASSERT_TRUE(qov_platform::CreateSharedTable());
-    }
-    void TearDown() override
-    {
-        app_.reset();
-        runtime_.reset();
-    }
+qov_test::QtTestOptions options()
+{
+    qov_test::QtTestOptions o;
+    o.Name = "platform_tests";
+    // Lock files and sockets of the single-instance tests stay in there.
+    o.PrivateRuntimeDir = true;
+    o.Started = [] { ASSERT_TRUE(qov_platform::CreateSharedTable()); };
+    return o;
+}
 
-private:
-    std::unique_ptr<QTemporaryDir> runtime_;
-    std::unique_ptr<QApplication> app_;
-};
-
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const ::testing::Environment* const kEnvironment = qov_test::AddQtTestEnvironment(options());
 
 } // namespace

@@ -8,9 +8,7 @@
 
 namespace qov_test {
 
-namespace {
-
-void setNumbers(Lotto_Numbers_Framework& s, const char* title, int total, int highest, bool separate)
+void SetNumbers(Lotto_Numbers_Framework& s, const char* title, int total, int highest, bool separate)
 {
     s.Title = title;
     s.Total_Selections = total;
@@ -21,6 +19,8 @@ void setNumbers(Lotto_Numbers_Framework& s, const char* title, int total, int hi
     s.Grid.Columns.Count = 10;
     s.Grid.Rows.Count = (highest + 9) / 10;
 }
+
+namespace {
 
 void addLabels(Selection_Grid_Selection_Framework& axis, int count, const char* prefix)
 {
@@ -60,10 +60,10 @@ void MakeBuilderDatabase(TQOV_Lotto_DBase& db)
     db.Kind = "Lotto";
     db.Has_Sub_Kind = false;
     db.Main_Number_Sets.SetLength(1);
-    setNumbers(db.Main_Number_Sets[0], "Main Numbers", 6, 49, false);
+    SetNumbers(db.Main_Number_Sets[0], "Main Numbers", 6, 49, false);
     db.Main_Number_Sets[0].User_Selections = 0; // not stored for main sets
     db.User_Number_Sets.SetLength(1);
-    setNumbers(db.User_Number_Sets[0], "User Numbers", 6, 49, false);
+    SetNumbers(db.User_Number_Sets[0], "User Numbers", 6, 49, false);
     db.Draw_Days[4] = true;
     db.Draw_Days[7] = true;
     addGame(db, "Lotto", 2, 1);
@@ -78,9 +78,9 @@ void MakeRichDatabase(TQOV_Lotto_DBase& db, int draws)
     db.Sub_Kind = "Euro";
     db.Main_Grid_Horizontal = true;
     db.Main_Number_Sets.SetLength(3);
-    setNumbers(db.Main_Number_Sets[0], "Main", 6, 49, false);
-    setNumbers(db.Main_Number_Sets[1], "Bonus", 1, 49, false);
-    setNumbers(db.Main_Number_Sets[2], "Star", 2, 12, true);
+    SetNumbers(db.Main_Number_Sets[0], "Main", 6, 49, false);
+    SetNumbers(db.Main_Number_Sets[1], "Bonus", 1, 49, false);
+    SetNumbers(db.Main_Number_Sets[2], "Star", 2, 12, true);
     for (Lotto_Numbers_Framework& s : db.Main_Number_Sets)
         s.User_Selections = 0;
     addLabels(db.Main_Number_Sets[0].Grid.Columns, 10, "C");
@@ -114,8 +114,8 @@ void MakeRichDatabase(TQOV_Lotto_DBase& db, int draws)
 
     db.User_Grid_Horizontal = true;
     db.User_Number_Sets.SetLength(2);
-    setNumbers(db.User_Number_Sets[0], "Pick", 6, 49, false);
-    setNumbers(db.User_Number_Sets[1], "Star pick", 2, 12, true);
+    SetNumbers(db.User_Number_Sets[0], "Pick", 6, 49, false);
+    SetNumbers(db.User_Number_Sets[1], "Star pick", 2, 12, true);
     addLabels(db.User_Number_Sets[0].Grid.Columns, 10, "U");
     addLabels(db.User_Number_Sets[1].Grid.Rows, 2, "V");
     db.User_Number_Sets[1].Grid.Rows.Direct_Row_Labels = true;
@@ -260,11 +260,12 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
         EXPECT_EQ(eg.Title.View(), ag.Title.View());
         ASSERT_EQ(eg.Divisions.Length(), ag.Divisions.Length());
         for (int d = 0; d < eg.Divisions.Length(); ++d) {
+            SCOPED_TRACE("division " + std::to_string(d));
             EXPECT_EQ(eg.Divisions[d].Title.View(), ag.Divisions[d].Title.View());
             EXPECT_EQ(eg.Divisions[d].Assigned, ag.Divisions[d].Assigned);
             ASSERT_EQ(eg.Divisions[d].Matches.Length(), ag.Divisions[d].Matches.Length());
             for (int m = 0; m < eg.Divisions[d].Matches.Length(); ++m) {
-                EXPECT_EQ(eg.Divisions[d].Matches[m], ag.Divisions[d].Matches[m]);
+                EXPECT_EQ(eg.Divisions[d].Matches[m], ag.Divisions[d].Matches[m]) << "match " << m;
             }
         }
         ASSERT_EQ(eg.Costs.Length(), ag.Costs.Length());
@@ -272,7 +273,7 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
             EXPECT_EQ(eg.Costs[c].Cost, ag.Costs[c].Cost);
             ASSERT_EQ(eg.Costs[c].Payouts.Length(), ag.Costs[c].Payouts.Length());
             for (int p = 0; p < eg.Costs[c].Payouts.Length(); ++p) {
-                EXPECT_EQ(eg.Costs[c].Payouts[p].Amount, ag.Costs[c].Payouts[p].Amount);
+                EXPECT_EQ(eg.Costs[c].Payouts[p].Amount, ag.Costs[c].Payouts[p].Amount) << "payout " << p;
             }
         }
     }

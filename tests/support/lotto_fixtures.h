@@ -7,6 +7,10 @@
 
 namespace qov_test {
 
+// A set drawing `total` of 1..`highest` (users pick as many), drawn on its own
+// when `separate`, on a card ten columns wide with the rows it needs.
+void SetNumbers(Lotto_Numbers_Framework& s, const char* title, int total, int highest, bool separate);
+
 // What the builder saves for a new game: one main set 6 of 49, one user set
 // 6 of 49, one game with two divisions and one cost, nothing optional, no draws.
 void MakeBuilderDatabase(TQOV_Lotto_DBase& db);

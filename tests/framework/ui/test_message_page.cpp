@@ -1,4 +1,5 @@
 #include "message_page.h"
+#include "qt_test_environment.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,33 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
-// One QApplication for the whole test program (other test files may share it).
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    // Before the program's static objects go, which Qt still uses on exit.
-    void TearDown() override { app_.reset(); }
+// One QApplication for the whole test program.
+qov_test::QtTestOptions options()
+{
+    qov_test::QtTestOptions o;
+    o.Name = "framework_ui";
+    return o;
+}
 
-private:
-    int argc_ = 1;
-    char name_[16] = "framework_ui";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] ::testing::Environment* const qtEnvironment = qov_test::AddQtTestEnvironment(options());
 
 // What the page showed while it was open.
 struct Seen {

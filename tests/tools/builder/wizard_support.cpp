@@ -1,5 +1,6 @@
 #include "wizard_support.h"
 
+#include "qt_test_environment.h"
 #include "qt_text.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -80,30 +80,24 @@ private:
     QDeadlineTimer deadline_;
 };
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "builder_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        run_ = new AnswererRun;
-    }
-    void TearDown() override
-    {
-        delete run_;
-        delete app_;
-    }
+// Every test runs with the answerer polling for dialogs; it goes before the
+// application does.
+AnswererRun* answererRun = nullptr;
 
-private:
-    QApplication* app_ = nullptr;
-    AnswererRun* run_ = nullptr;
-};
+qov_test::QtTestOptions options()
+{
+    qov_test::QtTestOptions o;
+    o.Name = "builder_tests";
+    o.EnglishLocale = true;
+    o.Started = [] { answererRun = new AnswererRun; };
+    o.Stopping = [] {
+        delete answererRun;
+        answererRun = nullptr;
+    };
+    return o;
+}
 
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const kEnvironment = qov_test::AddQtTestEnvironment(options());
 
 QPoint clickPoint(QAbstractButton* button)
 {
@@ -183,138 +177,6 @@ void EditCell(QTableWidget* table, int row, int column, const QString& text)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(table->item(row, column) ? table->item(row, column)->text() : QString(), text);
-}
-
-namespace {
-
-void expectSameAxis(const Selection_Grid_Selection_Framework& e, const Selection_Grid_Selection_Framework& a,
-                    bool extraStored, bool rowAxis)
-{
-    EXPECT_EQ(e.Count, a.Count);
-    EXPECT_EQ(e.One_Per_Line, a.One_Per_Line);
-    EXPECT_EQ(e.Has_Labels, a.Has_Labels);
-    if (e.Has_Labels && a.Has_Labels) {
-        ASSERT_EQ(e.Labels.Length(), a.Labels.Length());
-        for (int32_t i = 0; i < e.Labels.Length(); ++i)
-            EXPECT_EQ(e.Labels[i].View(), a.Labels[i].View()) << "label " << i;
-    }
-    if (extraStored) {
-        EXPECT_EQ(e.Has_Extra_Value, a.Has_Extra_Value);
-        if (e.Has_Extra_Value) {
-            EXPECT_EQ(e.Extra_Value, a.Extra_Value);
-        }
-    }
-    if (rowAxis) {
-        EXPECT_EQ(e.Direct_Row_Labels, a.Direct_Row_Labels);
-    }
-}
-
-void expectSameSets(const DynArray<Lotto_Numbers_Framework>& e, const DynArray<Lotto_Numbers_Framework>& a,
-                    bool userSets)
-{
-    ASSERT_EQ(e.Length(), a.Length());
-    for (int32_t i = 0; i < e.Length(); ++i) {
-        SCOPED_TRACE((userSets ? "user set " : "main set ") + std::to_string(i));
-        const auto& es = e[i];
-        const auto& as = a[i];
-        EXPECT_EQ(es.Title.View(), as.Title.View());
-        EXPECT_EQ(es.Total_Selections, as.Total_Selections);
-        if (userSets) {
-            EXPECT_EQ(es.User_Selections, as.User_Selections);
-        }
-        EXPECT_EQ(es.Highest_Value, as.Highest_Value);
-        EXPECT_EQ(es.Lowest_Value, as.Lowest_Value);
-        EXPECT_EQ(es.Separate_Draw, as.Separate_Draw);
-        EXPECT_EQ(es.Multiplier, as.Multiplier);
-        {
-            SCOPED_TRACE("columns");
-            expectSameAxis(es.Grid.Columns, as.Grid.Columns, !userSets, false);
-        }
-        {
-            SCOPED_TRACE("rows");
-            expectSameAxis(es.Grid.Rows, as.Grid.Rows, !userSets, true);
-        }
-        EXPECT_EQ(es.Grid.Number_Labels.Has_Labels, as.Grid.Number_Labels.Has_Labels);
-        if (es.Grid.Number_Labels.Has_Labels) {
-            ASSERT_EQ(es.Grid.Number_Labels.Labels.Length(), as.Grid.Number_Labels.Labels.Length());
-            for (int32_t k = 0; k < es.Grid.Number_Labels.Labels.Length(); ++k)
-                EXPECT_EQ(es.Grid.Number_Labels.Labels[k].View(), as.Grid.Number_Labels.Labels[k].View());
-        }
-    }
-}
-
-} // namespace
-
-void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a)
-{
-    EXPECT_EQ(e.Title.View(), a.Title.View());
-    EXPECT_EQ(e.Kind.View(), a.Kind.View());
-    EXPECT_EQ(e.Has_Sub_Kind, a.Has_Sub_Kind);
-    if (e.Has_Sub_Kind) {
-        EXPECT_EQ(e.Sub_Kind.View(), a.Sub_Kind.View());
-    }
-    EXPECT_EQ(e.Main_Grid_Horizontal, a.Main_Grid_Horizontal);
-    expectSameSets(e.Main_Number_Sets, a.Main_Number_Sets, false);
-    EXPECT_EQ(e.Has_Text_Grids, a.Has_Text_Grids);
-    if (e.Has_Text_Grids) {
-        EXPECT_EQ(e.Text_Grid_Option_1, a.Text_Grid_Option_1);
-        EXPECT_EQ(e.Text_Grid_Option_2, a.Text_Grid_Option_2);
-        ASSERT_EQ(e.Text_Grids.Length(), a.Text_Grids.Length());
-        for (int32_t t = 0; t < e.Text_Grids.Length(); ++t) {
-            EXPECT_EQ(e.Text_Grids[t].Title.View(), a.Text_Grids[t].Title.View());
-            EXPECT_EQ(e.Text_Grids[t].Columns.Count, a.Text_Grids[t].Columns.Count);
-            EXPECT_EQ(e.Text_Grids[t].Rows.Count, a.Text_Grids[t].Rows.Count);
-        }
-    }
-    for (int d = 1; d <= 7; ++d)
-        EXPECT_EQ(e.Draw_Days[d], a.Draw_Days[d]) << "weekday " << d;
-
-    ASSERT_EQ(e.Games.Length(), a.Games.Length());
-    for (int32_t g = 0; g < e.Games.Length(); ++g) {
-        SCOPED_TRACE("game " + std::to_string(g));
-        const auto& eg = e.Games[g];
-        const auto& ag = a.Games[g];
-        EXPECT_EQ(eg.Title.View(), ag.Title.View());
-        ASSERT_EQ(eg.Divisions.Length(), ag.Divisions.Length());
-        for (int32_t d = 0; d < eg.Divisions.Length(); ++d) {
-            SCOPED_TRACE("division " + std::to_string(d));
-            EXPECT_EQ(eg.Divisions[d].Title.View(), ag.Divisions[d].Title.View());
-            EXPECT_EQ(eg.Divisions[d].Assigned, ag.Divisions[d].Assigned);
-            ASSERT_EQ(eg.Divisions[d].Matches.Length(), ag.Divisions[d].Matches.Length());
-            for (int32_t m = 0; m < eg.Divisions[d].Matches.Length(); ++m)
-                EXPECT_EQ(eg.Divisions[d].Matches[m], ag.Divisions[d].Matches[m]) << "match " << m;
-        }
-        ASSERT_EQ(eg.Costs.Length(), ag.Costs.Length());
-        for (int32_t c = 0; c < eg.Costs.Length(); ++c) {
-            EXPECT_EQ(eg.Costs[c].Cost, ag.Costs[c].Cost);
-            ASSERT_EQ(eg.Costs[c].Payouts.Length(), ag.Costs[c].Payouts.Length());
-            for (int32_t p = 0; p < eg.Costs[c].Payouts.Length(); ++p)
-                EXPECT_EQ(eg.Costs[c].Payouts[p].Amount, ag.Costs[c].Payouts[p].Amount) << "payout " << p;
-        }
-    }
-    EXPECT_EQ(e.No_Payout_Data, a.No_Payout_Data);
-    EXPECT_EQ(e.Has_Machine_BallSet, a.Has_Machine_BallSet);
-    EXPECT_EQ(e.User_Grid_Horizontal, a.User_Grid_Horizontal);
-    expectSameSets(e.User_Number_Sets, a.User_Number_Sets, true);
-
-    ASSERT_EQ(e.Draws.Length(), a.Draws.Length());
-    for (int32_t i = 0; i < e.Draws.Length(); ++i) {
-        SCOPED_TRACE("draw " + std::to_string(i));
-        const auto& ed = e.Draws[i];
-        const auto& ad = a.Draws[i];
-        EXPECT_EQ(ed.Date.View(), ad.Date.View());
-        EXPECT_EQ(ed.Matrix_Offset, ad.Matrix_Offset);
-        ASSERT_EQ(ed.Numbers.Length(), ad.Numbers.Length());
-        for (int32_t s = 0; s < ed.Numbers.Length(); ++s) {
-            ASSERT_EQ(ed.Numbers[s].Length(), ad.Numbers[s].Length());
-            for (int32_t k = 0; k < ed.Numbers[s].Length(); ++k)
-                EXPECT_EQ(ed.Numbers[s][k], ad.Numbers[s][k]);
-        }
-        if (e.Has_Machine_BallSet) {
-            EXPECT_EQ(ed.Machine.View(), ad.Machine.View());
-            EXPECT_EQ(ed.BallSet.View(), ad.BallSet.View());
-        }
-    }
 }
 
 std::unique_ptr<TQOV_Lotto> ReadDatabase(const QString& path)

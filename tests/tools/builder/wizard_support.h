@@ -1,9 +1,10 @@
 // Driving the builder's window as a user does: clicks, typing, answered
-// message boxes, and a field-by-field comparison of two databases.
+// message boxes, and the shared field-by-field comparison of two databases.
 #pragma once
 
 #include "dunmora_main.h"
 #include "lotto.h"
+#include "lotto_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ void EditCell(QTableWidget* table, int row, int column, const QString& text);
 
 // Everything a database file holds, compared under the same flags its reader
 // honours.
-void ExpectSameDatabase(const TQOV_Lotto_DBase& expected, const TQOV_Lotto_DBase& actual);
+using qov_test::ExpectSameDatabase;
 
 std::unique_ptr<TQOV_Lotto> ReadDatabase(const QString& path);
 void WriteDatabase(TQOV_Lotto& db, const QString& path);
