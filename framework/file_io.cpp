@@ -37,6 +37,37 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// Reads until n bytes are in or the file ends; -1 on a read error.
+ssize_t readUpTo(int fd, unsigned char* p, std::size_t n)
+{
+    std::size_t have = 0;
+    while (have < n) {
+        const ssize_t got = ::read(fd, p + have, n - have);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(have);
+}
+
+int openRegular(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 bool Exists(const std::string& path)
@@ -48,67 +79,46 @@ bool Exists(const std::string& path)
 bool ReadAll(const std::string& path, std::vector<unsigned char>& out)
 {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(path);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     bool ok = true;
     try {
-        out.resize(static_cast<std::size_t>(st.st_size));
+        struct stat st;
+        std::size_t size = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
         std::size_t have = 0;
         for (;;) {
-            if (have == out.size())
-                out.resize(out.size() + 65536); // the file may have grown
-            const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
+            out.resize(size + 1); // one byte more shows whether the file grew
+            const ssize_t got = readUpTo(fd, out.data() + have, out.size() - have);
             if (got < 0) {
-                if (errno == EINTR)
-                    continue;
                 ok = false;
                 break;
             }
-            if (got == 0)
-                break;
             have += static_cast<std::size_t>(got);
+            if (have < out.size())
+                break;
+            size = out.size() + 65536;
         }
-        out.resize(have);
+        out.resize(ok ? have : 0);
     } catch (...) {
         ok = false;
+        out.clear();
     }
     ::close(fd);
-    if (!ok)
-        out.clear();
     return ok;
 }
 
 bool ReadPrefix(const std::string& path, std::size_t n, std::vector<unsigned char>& out)
 {
-    out.assign(n, 0);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        out.clear();
+    out.clear();
+    const int fd = openRegular(path);
+    if (fd < 0)
         return false;
-    }
-    std::size_t have = 0;
-    bool ok = true;
-    while (have < n) {
-        const ssize_t got = ::read(fd, out.data() + have, n - have);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
+    out.resize(n);
+    const ssize_t got = readUpTo(fd, out.data(), n);
     ::close(fd);
-    out.resize(ok ? have : 0);
-    return ok;
+    out.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return got >= 0;
 }
 
 bool WriteAtomically(const std::string& path, const void* data, std::size_t size)
