@@ -58,3 +58,27 @@ static_assert(sizeof(TQOV_User_DBase_Stats) == 48);
 static_assert(sizeof(TQOV_User_DBase_Files) == 48);
 static_assert(sizeof(TQOV_User_DBase_Misc) == 48);
 static_assert(sizeof(TQOV_User_Lotto_DBase) == 56); // Spare_Value at 48
+
+// The statistics record: thirteen pointer-sized words; a 32-bit value fills
+// the first half of its word.
+#include "stats_record.h"
+
+constexpr std::size_t kWord = sizeof(void*);
+
+static_assert(sizeof(Ball_Hit_Record) == 24);
+static_assert(offsetof(Ball_Hit_Record, First) == 4 && offsetof(Ball_Hit_Record, Last) == 8);
+static_assert(sizeof(Draw_Summary_Record) == 3 * kWord);
+static_assert(offsetof(Draw_Summary_Record, Even_Counts) == kWord &&
+              offsetof(Draw_Summary_Record, Sums) == 2 * kWord);
+static_assert(sizeof(Static_Stats_Framework) == 13 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Set_Hits) == 1 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Group_Order) == 2 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Set_Order) == 3 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Position_Hits) == 4 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Position_Order) == 5 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Draw_Summaries) == 6 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Sum_Defaults) == 7 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Offset_End_Default) == 8 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Unused_9) == 9 * kWord);
+static_assert(offsetof(Static_Stats_Framework, Offset_Start_Default) == 12 * kWord);
+static_assert(sizeof(Static_Version_Text) == 256);

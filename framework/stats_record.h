@@ -1,0 +1,121 @@
+// The precomputed statistics record of the open draw database. The host builds
+// it and publishes it in the cell "Static_QOV_Mem_Map"; modules read it in place,
+// so its layout is shared like the draw-database object's (layout_checks.cpp).
+//
+// Each of its thirteen words is pointer-sized: an array is a DynArray, and a
+// 32-bit value sits in the first four bytes of its word with the other four 0.
+#pragma once
+
+#include "lotto.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// What the version cell "Static_QOV_Version" must hold for readers to accept
+// the record.
+inline constexpr std::string_view Static_Data_Version = "0.05";
+
+// The version cell's page: one length byte, then the characters.
+using Static_Version_Text = ShortString<255>;
+
+// One number of a set or group over a run of draws.
+struct Ball_Hit_Record {
+    int32_t Count = 0;  // draws holding the number
+    int32_t First = 0;  // index of the earliest of them, -1 for none
+    int32_t Last = 0;   // index of the latest, -1 for none
+    int32_t Spare_1 = 0;
+    int32_t Spare_2 = 0;
+    int32_t Spare_3 = 0;
+};
+
+// One draw, one element per main set.
+struct Draw_Summary_Record {
+    DynArray<int32_t> Odd_Counts;
+    DynArray<int32_t> Even_Counts;
+    DynArray<int32_t> Sums;
+};
+
+struct Static_Stats_Framework {
+    // Per number group, per number n (element n-1).
+    DynArray<DynArray<Ball_Hit_Record>> Group_Hits;
+    // Per main set, per number.
+    DynArray<DynArray<Ball_Hit_Record>> Set_Hits;
+    // Per group and per set: every number, by count descending, equal counts
+    // smaller number first.
+    DynArray<DynArray<uint8_t>> Group_Order;
+    DynArray<DynArray<uint8_t>> Set_Order;
+    // Per set, per drawn position p (element p-1), per number: draws with it there.
+    DynArray<DynArray<DynArray<int32_t>>> Position_Hits;
+    // Per set and position, every number by its count there, ordered the same way.
+    DynArray<DynArray<DynArray<uint8_t>>> Position_Order;
+    DynArray<Draw_Summary_Record> Draw_Summaries;
+    // Elements 1 and 0: Start and End of the first set's sum search; 9 and 8
+    // those of the second set (combined with the first when it shares its pool).
+    DynArray<int32_t> Sum_Defaults;
+    int32_t Offset_End_Default = 0;
+    int32_t Offset_End_Pad = 0;
+    std::uintptr_t Unused_9 = 0;
+    std::uintptr_t Unused_10 = 0;
+    std::uintptr_t Unused_11 = 0;
+    int32_t Offset_Start_Default = 0;
+    int32_t Offset_Start_Pad = 0;
+};
+
+namespace qov_stats {
+
+// Numbers are stored in bytes, so no array needs room for more numbers, and no
+// set can draw more distinct numbers, than a byte holds. A damaged header with
+// larger counts is cut to this instead of asking for gigabytes.
+inline constexpr int32_t kMaxNumber = 255;
+
+// Group of every main set: set 0 opens group 0, every later set with
+// Separate_Draw opens the next one, every other set joins the group before it.
+std::vector<int32_t> Set_Groups(const TQOV_Lotto_DBase& Lotto);
+
+// Counts draws into the shape of words 0 to 5. Draws may be added in any
+// order and any selection (a range, or the rows a search listed); Finish
+// computes the orders and hands the arrays over.
+class Ball_Hit_Counter {
+public:
+    explicit Ball_Hit_Counter(const TQOV_Lotto_DBase& Lotto);
+
+    // Draw Index of Lotto; an index outside the draws is ignored. Numbers
+    // outside 1..Highest_Value of their set are not counted.
+    void Add_Draw(int32_t Index);
+    // Fills words 0 to 5 of Stats (replacing what they held); the counter is
+    // empty afterwards.
+    void Finish(Static_Stats_Framework& Stats);
+
+private:
+    const TQOV_Lotto_DBase& lotto_;
+    std::vector<int32_t> groupOf_;
+    std::vector<int32_t> setHighest_, setPositions_, groupHighest_;
+    DynArray<DynArray<Ball_Hit_Record>> groupHits_, setHits_;
+    DynArray<DynArray<DynArray<int32_t>>> positionHits_;
+    // Per set and per group, the last draw that counted each number, so a
+    // number is counted once per draw even where a damaged draw repeats it.
+    std::vector<std::vector<int32_t>> setSeen_, groupSeen_;
+    int32_t added_ = 0;
+};
+
+// Words 0 to 5 over draws First..Last (0-based, both included, cut to the
+// draws; an empty range gives zero counts, First and Last -1).
+void Count_Ball_Hits(const TQOV_Lotto_DBase& Lotto, int32_t First, int32_t Last, Static_Stats_Framework& Stats);
+
+// Odd count, even count and sum of every main set of one draw.
+void Summarize_Draw(const TQOV_Lotto_DBase& Lotto, const TQOV_Database_Structure& Draw,
+                    Draw_Summary_Record& Summary);
+
+// The total of combinations of the whole game: the first set's combination
+// count times that of every later set drawn separately that is no multiplier,
+// in wrapping 32-bit arithmetic; 0 without main sets.
+int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto);
+
+// The whole record for Lotto: hits and orders over every draw, the draw
+// summaries, the sum defaults (1 .. highest value x selections, the second
+// set added to the first when it shares its pool), the offset defaults
+// (1 .. Game_Combination_Total) and the unread words 0. Stats is replaced.
+void Build_Static_Stats(const TQOV_Lotto_DBase& Lotto, Static_Stats_Framework& Stats);
+
+} // namespace qov_stats
