@@ -7,6 +7,7 @@
 
 #include "plugin_tables.h"
 #include "qov_cells.h"
+#include "stats_producer.h"
 
 class TQOV_Lotto;
 
@@ -17,6 +18,7 @@ struct QOV_Host_Cells {
     qov_platform::SharedCell Addon_Buttons;  // Track_Addon_Buttons
     qov_platform::SharedCell Plugins_Menu;   // Track_Plugins_Menu
     qov_platform::SharedCell DragDrop;       // Track_DragDrop
+    TQOV_Stats_Producer Stats;               // Static_QOV_Version, Static_QOV_Mem_Map
 
     // Until the cells exist (and after they are closed) these are empty
     // stand-ins owned here, so no caller ever meets a null table.

@@ -286,6 +286,8 @@ void TQOV_Main_Page::FormCreate()
         if (!cells_->Mem_Map.Open(qov_cell::QOV_Mem_Map, sizeof(TQOV_Lotto*)))
             Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
         plugins_->CreateSharedMaps();
+        if (!cells_->Stats.Open())
+            Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
 
         lotto_ = std::make_unique<TQOV_Lotto>();
         cells_->Publish_Lotto(lotto_.get());
@@ -333,7 +335,8 @@ void TQOV_Main_Page::LoadDatabase()
         QCoreApplication::processEvents();
     }
 
-    if (!lotto_->LoadFromFile(false, QOV_Location)) {
+    // The statistics record is rebuilt before any module hears of the new draws.
+    if (!lotto_->LoadFromFile(false, QOV_Location) || !cells_->Stats.Rebuild(*lotto_)) {
         const QString name = QFileInfo(qov_text::FromPath(lotto_->File_Name.View())).fileName();
         Report_Error(true, QStringLiteral("Error while loading database file: ") + name);
         return;
@@ -489,6 +492,7 @@ void TQOV_Main_Page::closeForGood()
             plugins_->UnloadPlugins();
             plugins_->CloseSharedMaps();
         }
+        cells_->Stats.Close();
         if (extensions_)
             extensions_->Free_Windows();
         delete splash_;
