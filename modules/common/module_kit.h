@@ -199,8 +199,9 @@ public:
 
     // WM_PLUGIN_SHOW: shows the main window at the stored geometry.
     void Show_Main_Window();
-    // WM_PLUGIN_CLOSE: lets the main window close and closes it. The module is
-    // shut down once the message has been answered (the frame is gone then).
+    // WM_PLUGIN_CLOSE: lets the main window close and closes it, then shuts
+    // the module down: on return the frame, the windows and the Module object
+    // are gone, so it is the last thing a handler does.
     void Close_For_Good();
 
 private:
