@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -69,9 +70,17 @@ void QOV_Error_Reporter::Report_Error(bool Fatal, const QString& Msg) const
     // A log that cannot be written does not stop the report.
     AppendLogRecord(Log_File, prefix, Msg, location);
 
-    if (Message_Page)
-        Message_Page->ShowPage(PageText(Msg, location), QStringLiteral("Error"), 1, QList<int>{1},
-                               QStringList{QStringLiteral("&OK")});
+    const QString text = PageText(Msg, location);
+    if (Message_Page) {
+        Message_Page->ShowPage(text, QStringLiteral("Error"), 1, QList<int>{1}, QStringList{QStringLiteral("&OK")});
+    } else {
+        // A module's report before its message page exists still reaches the user.
+        QString shown = text;
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), shown, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 
     Set_Busy_Cursor(false);
     if (Post_Normal_Cursor)

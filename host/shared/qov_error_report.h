@@ -18,7 +18,8 @@ public:
     // The deliverable's location string; the report names the code it holds.
     const std::string* Location = nullptr;
     const std::string* User_Prefix = nullptr;
-    // Reports are issued only once the page exists; without one nothing is shown.
+    // Without a page (a module's report before its page exists) a plain
+    // message box shows the same text.
     TQOV_Message_Page* Message_Page = nullptr;
     // The chart plug-ins also post WM_NORMAL_CURSOR to the host application
     // window, so the host resets its cursor too.

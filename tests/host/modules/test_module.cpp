@@ -1,8 +1,8 @@
-// A small module for the host's tests, built in several variants. What it
-// registers as comes from "test_module.ini" in its folder, so one library
-// copied into several folders stands for several modules. Every call and
-// message it receives is appended, prefixed with its caption, to
-// "events.log" in the folder above its own, so tests see the order across
+// A small module for the host's tests, built on the module kit in several
+// variants. What it registers as comes from "test_module.ini" in its folder,
+// so one library copied into several folders stands for several modules.
+// Every call and message it receives is appended, prefixed with its caption,
+// to "events.log" in the folder above its own, so tests see the order across
 // modules.
 //
 // Variants (compile definitions):
@@ -11,20 +11,15 @@
 //   QOV_TEST_REFUSE_CLOSE      Addon_CanClose_QOV answers false
 //   QOV_TEST_NO_PLUGIN_DATA    no Plugin_Data export
 #include "lotto.h"
-#include "qov_cells.h"
+#include "module_exports.h"
 #include "qov_dropfiles.h"
 #include "qov_ini.h"
-#include "qov_plugin_records.h"
-#include "qov_window.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QImage>
-#include <QMessageBox>
 #include <QWidget>
 
-#include <cstring>
-#include <dlfcn.h>
+#include <cstdio>
 #include <string>
 
 #ifndef QOV_TEST_EXPECTED_VERSION
@@ -34,6 +29,7 @@
 namespace {
 
 struct Registration {
+    std::string Folder;
     std::string Kind = "Addon", Caption = "Test Module", Group = "Lotto", Sub_Group;
     bool Auto_Open = false, Accepts_Draws = false, Accepts_Entries = true;
     bool Picture = true;
@@ -47,6 +43,7 @@ struct Registration {
 Registration readRegistration(const std::string& folder)
 {
     Registration r;
+    r.Folder = folder;
     const qov_platform::IniFile ini(folder + "/test_module.ini");
     r.Kind = ini.ReadString("Module", "Kind", r.Kind);
     r.Caption = ini.ReadString("Module", "Caption", r.Caption);
@@ -60,18 +57,43 @@ Registration readRegistration(const std::string& folder)
     return r;
 }
 
-// The module's state; set up afresh by every Run_QOV_Addon (a library that uses
-// Qt may stay mapped after it is freed).
-struct State {
-    std::string Folder;
-    Registration Reg;
-    QWidget* Window = nullptr;
-    bool May_Close = false;
-    qov_platform::SharedCell Mem_Map, DragDrop, Buttons;
-};
-State* g_state = nullptr;
-// What Plugin_Data hands out: valid while the library is loaded.
-Registration g_registered;
+QImage picture()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 200));
+    image.setPixel(0, 0, qRgb(255, 0, 255));
+    image.setPixel(31, 31, qRgb(255, 0, 255));
+    return image;
+}
+
+// The registration and the description made from it, read once per library
+// copy: the description's texts must stay put while the module is open.
+Registration g_registration;
+qov_kit::Module_Description g_description;
+bool g_described = false;
+
+const qov_kit::Module_Description& describe(const std::string& folder)
+{
+    if (g_described)
+        return g_description;
+    g_registration = readRegistration(folder);
+    qov_kit::Module_Description& d = g_description;
+    d.Kind = g_registration.Kind.c_str();
+    d.Caption = g_registration.Caption.c_str();
+    d.Group = g_registration.Group.c_str();
+    d.Sub_Group = g_registration.Sub_Group.c_str();
+    d.Accepts_Draws = g_registration.Accepts_Draws;
+    d.Accepts_Entries = g_registration.Accepts_Entries;
+    d.Settings_File = "test_module_settings.ini";
+    d.Version_Prefix = "Error in Test Module: ";
+    d.Cells = {{qov_cell::Track_Addon_Buttons, qov_kit::Access::Read_Only},
+               {qov_cell::Track_DragDrop, qov_kit::Access::Read_Write}};
+    d.Picture = &picture;
+    d.Addon_Data = g_registration.Picture ? qov_kit::Picture_Export::Masked : qov_kit::Picture_Export::Nothing;
+    d.Interface_Version = QOV_TEST_EXPECTED_VERSION;
+    g_described = true;
+    return g_description;
+}
 
 void logEvent(const std::string& folder, const std::string& caption, const std::string& what)
 {
@@ -82,8 +104,7 @@ void logEvent(const std::string& folder, const std::string& caption, const std::
 
 void logEvent(const std::string& what)
 {
-    if (g_state)
-        logEvent(g_state->Folder, g_state->Reg.Caption, what);
+    logEvent(g_registration.Folder, g_registration.Caption, what);
 }
 
 std::string hex(uint32_t v)
@@ -93,184 +114,131 @@ std::string hex(uint32_t v)
     return buffer;
 }
 
-class ModuleWindow : public QWidget {
-public:
-    ModuleWindow() : QWidget(nullptr) { setAttribute(Qt::WA_QuitOnClose, false); }
+using qov_platform::LResult;
+using qov_platform::MessageRecord;
 
-protected:
-    // The user's close only hides; the host's WM_PLUGIN_CLOSE really closes.
-    void closeEvent(QCloseEvent* event) override
+class Test_Module : public qov_kit::Module {
+public:
+    std::unique_ptr<QWidget> Create_Main_Window(qov_kit::Module_Frame& Frame) override
     {
-        if (g_state && !g_state->May_Close) {
-            event->ignore();
-            hide();
+        auto window = std::make_unique<QWidget>();
+        window->setWindowTitle(QString::fromStdString(g_registration.Caption));
+        qov_platform::AcceptDroppedFiles(window.get());
+        return window;
+    }
+
+    void Add_Handlers(qov_kit::Module_Frame& Frame, qov_platform::MessageDispatcher& Dispatcher) override
+    {
+        Dispatcher.On(WM_PLUGIN_SHOW, [&Frame](const MessageRecord&) -> LResult {
+            logEvent("show");
+            Frame.Show_Main_Window();
+            return 1;
+        });
+        Dispatcher.On(WM_PLUGIN_CLOSE, [&Frame](const MessageRecord&) -> LResult {
+            logEvent("close");
+            Frame.Close_For_Good();
+            return 1;
+        });
+        Dispatcher.On(WM_DROP_DATA, [&Frame](const MessageRecord&) -> LResult {
+            logDrop(Frame);
+            return 1;
+        });
+        Dispatcher.OnRange(WM_BROADCAST_FIRST, WM_BROADCAST_LAST, [](const MessageRecord& m) -> LResult {
+            logEvent("msg " + hex(m.Message) + " w=" + std::to_string(m.wParam));
+            return 1;
+        });
+        Dispatcher.On(WM_BUSY_CURSOR, [](const MessageRecord&) -> LResult {
+            logEvent("busy");
+            return 1;
+        });
+    }
+
+    void Set_Up(qov_kit::Module_Frame& Frame) override
+    {
+        std::string title;
+        if (const TQOV_Lotto* lotto = Frame.Host_Lotto<TQOV_Lotto>())
+            title = lotto->Title.Str();
+        int32_t buttons = -1;
+        if (const auto* list = Frame.Read<DynArray<Plugin_Entry_Index>>(qov_cell::Track_Addon_Buttons))
+            buttons = list->Length();
+        logEvent(std::string("run ") + QOV_TEST_EXPECTED_VERSION + " prefix=" + Frame.User_Prefix() + " db=" + title +
+                 " buttons=" + std::to_string(buttons));
+    }
+
+    bool Can_Close() override
+    {
+        logEvent("canclose");
+        // Read again, so a test can change its mind while it is open.
+        return readRegistration(g_registration.Folder).Can_Close;
+    }
+
+    void Dropped_Files(const MessageRecord& Msg) override
+    {
+        std::string names;
+        const uint32_t count = qov_platform::DroppedFileCount(Msg.wParam);
+        for (uint32_t i = 0; i < count; ++i)
+            names += (i ? "," : "") + qov_platform::DroppedFileName(Msg.wParam, i).value_or("?");
+        const qov_kit::Module_Frame* frame = qov_kit::Current_Frame();
+        const bool own = frame && Msg.Window == qov_platform::HandleOf(frame->Main_Window());
+        logEvent("dropfiles window=" + std::string(own ? "own" : "other") + " " + names);
+    }
+
+private:
+    static void logDrop(qov_kit::Module_Frame& Frame)
+    {
+        const auto* record = Frame.Read<DragDrop_Framework>(qov_cell::Track_DragDrop);
+        if (!record) {
+            logEvent("drop without record");
             return;
         }
-        event->accept();
+        std::string line = "drop kind=" + std::to_string(record->Kind) + " source=" +
+                           (record->Source_Name ? record->Source_Name : "") + " indices=";
+        for (int32_t i = 0; i < record->Indices.Length(); ++i)
+            line += (i ? "," : "") + std::to_string(record->Indices[i]);
+        logEvent(line);
     }
 };
 
-void closeModule()
+std::unique_ptr<qov_kit::Module> make()
 {
-    State* state = g_state;
-    if (!state)
-        return;
-    state->May_Close = true;
-    QWidget* window = state->Window;
-    state->Window = nullptr;
-    if (window) {
-        window->close();
-        delete window; // before the host frees the library
-    }
-    g_state = nullptr;
-    delete state;
-}
-
-void onDropData()
-{
-    auto* record = g_state->DragDrop.As<DragDrop_Framework>();
-    if (!record) {
-        logEvent("drop without record");
-        return;
-    }
-    std::string line = "drop kind=" + std::to_string(record->Kind) + " source=" +
-                       (record->Source_Name ? record->Source_Name : "") + " indices=";
-    for (int32_t i = 0; i < record->Indices.Length(); ++i)
-        line += (i ? "," : "") + std::to_string(record->Indices[i]);
-    logEvent(line);
+    return std::make_unique<Test_Module>();
 }
 
 } // namespace
 
+// The exports log their calls, so the kit's bodies are called by hand here.
 #ifndef QOV_TEST_NO_PLUGIN_DATA
 QOV_MODULE_EXPORT bool Plugin_Data(Plugin_Data_Description* Info, const char* Folder, const char* UserPrefix)
 {
-    g_registered = readRegistration(Folder ? Folder : "");
-    Info->Kind = g_registered.Kind.c_str();
-    Info->Caption = g_registered.Caption.c_str();
-    Info->Group = g_registered.Group.c_str();
-    Info->Has_Sub = g_registered.Sub_Group.empty() ? 0 : 1;
-    Info->Sub_Group = g_registered.Sub_Group.c_str();
-    Info->Auto_Open = g_registered.Auto_Open ? 1 : 0;
-    Info->Accepts_Draws = g_registered.Accepts_Draws ? 1 : 0;
-    Info->Accepts_Entries = g_registered.Accepts_Entries ? 1 : 0;
-    Info->Reserved = 0x5A;
-    logEvent(Folder ? Folder : "", g_registered.Caption, std::string("plugin_data prefix=") + (UserPrefix ? UserPrefix : ""));
-    return g_registered.Auto_Open;
+    qov_kit::Plugin_Data(&describe, Info, Folder, UserPrefix);
+    // The tests choose Auto_Open, whatever the module's saved visibility.
+    Info->Auto_Open = g_registration.Auto_Open ? 1 : 0;
+    Info->Reserved = 0x5A; // the host copies it unread
+    logEvent(Folder ? Folder : "", g_registration.Caption,
+             std::string("plugin_data prefix=") + (UserPrefix ? UserPrefix : ""));
+    return g_registration.Auto_Open;
 }
 #endif
 
 QOV_MODULE_EXPORT bool Addon_Data(const char* BitmapPath)
 {
-    const std::string path = BitmapPath ? BitmapPath : "";
-    // The library is loaded afresh for this call: its registration comes from
-    // the file next to it.
-    Dl_info self{};
-    std::string folder;
-    if (::dladdr(reinterpret_cast<void*>(&Addon_Data), &self) && self.dli_fname) {
-        folder = self.dli_fname;
-        folder = folder.substr(0, folder.find_last_of('/'));
-    }
-    const Registration reg = readRegistration(folder);
-    logEvent(folder, reg.Caption, "addon_data");
-    if (!reg.Picture)
-        return false;
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(QColor(20, 120, 200));
-    image.setPixel(0, 0, qRgb(255, 0, 255));
-    image.setPixel(31, 31, qRgb(255, 0, 255));
-    return image.save(QString::fromLocal8Bit(path.c_str()), "BMP");
+    describe(qov_kit::Library_Folder());
+    logEvent(g_registration.Folder, g_registration.Caption, "addon_data");
+    return qov_kit::Addon_Data(&describe, BitmapPath);
 }
 
 QOV_MODULE_EXPORT bool Run_QOV_Addon(WindowHandle AppWindow, qov_platform::LibraryHandle, WindowHandle* Window,
                                      const char* Folder, const char* UserPrefix, const char* Version)
 {
-    const std::string folder = Folder ? Folder : "";
-    const Registration reg = readRegistration(folder);
-    if (std::strcmp(Version ? Version : "", QOV_TEST_EXPECTED_VERSION) != 0) {
-        logEvent(folder, reg.Caption, std::string("refused ") + (Version ? Version : ""));
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                        QStringLiteral("Error in Test Module: QOV Version does not match\n" QOV_TEST_EXPECTED_VERSION
-                                       " :: ") + QString::fromLatin1(Version ? Version : ""),
-                        QMessageBox::Ok);
-        box.exec();
-        return false;
-    }
-    closeModule();
-    g_state = new State();
-    g_state->Folder = folder;
-    g_state->Reg = reg;
-    qov_platform::SetApplicationWindow(AppWindow);
-
-    auto* window = new ModuleWindow();
-    window->setWindowTitle(QString::fromStdString(reg.Caption));
-    g_state->Window = window;
-    qov_platform::AcceptDroppedFiles(window);
-
-    auto* dispatcher = new qov_platform::MessageDispatcher(window);
-    dispatcher->On(WM_PLUGIN_SHOW, [](const qov_platform::MessageRecord&) -> qov_platform::LResult {
-        logEvent("show");
-        if (g_state && g_state->Window)
-            g_state->Window->show();
-        return 1;
-    });
-    dispatcher->On(WM_PLUGIN_CLOSE, [](const qov_platform::MessageRecord&) -> qov_platform::LResult {
-        logEvent("close");
-        closeModule();
-        return 1;
-    });
-    dispatcher->On(WM_DROP_DATA, [](const qov_platform::MessageRecord&) -> qov_platform::LResult {
-        onDropData();
-        return 1;
-    });
-    dispatcher->OnRange(WM_BROADCAST_FIRST, WM_BROADCAST_LAST, [](const qov_platform::MessageRecord& m) -> qov_platform::LResult {
-        logEvent("msg " + hex(m.Message) + " w=" + std::to_string(m.wParam));
-        return 1;
-    });
-    dispatcher->On(WM_BUSY_CURSOR, [](const qov_platform::MessageRecord&) -> qov_platform::LResult {
-        logEvent("busy");
-        return 1;
-    });
-
-    if (!g_state->Mem_Map.Open(qov_cell::QOV_Mem_Map, sizeof(void*)) ||
-        !g_state->DragDrop.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework)) ||
-        !g_state->Buttons.Open(qov_cell::Track_Addon_Buttons, sizeof(DynArray<Plugin_Entry_Index>))) {
-        logEvent("cells missing");
-    }
-    std::string title;
-    if (auto* slot = g_state->Mem_Map.As<TQOV_Lotto*>(); slot && *slot)
-        title = (*slot)->Title.Str();
-    int32_t buttons = -1;
-    if (auto* list = g_state->Buttons.As<DynArray<Plugin_Entry_Index>>())
-        buttons = list->Length();
-
-    *Window = qov_platform::HandleOf(window);
-    g_state->May_Close = false;
-    window->show();
-    logEvent(std::string("run ") + Version + " prefix=" + (UserPrefix ? UserPrefix : "") + " db=" + title +
-             " buttons=" + std::to_string(buttons));
-    qov_platform::PostMessage(qov_platform::HandleOf(window), WM_LOTTOLIST_CHANGED, 0, 0);
-    return true;
+    const std::string version = Version ? Version : "";
+    describe(Folder ? Folder : "");
+    if (version != QOV_TEST_EXPECTED_VERSION)
+        logEvent("refused " + version);
+    return qov_kit::Run_QOV_Addon(&describe, &make, AppWindow, Window, Folder, UserPrefix, Version);
 }
 
 #ifndef QOV_TEST_NO_CANCLOSE
-QOV_MODULE_EXPORT bool Addon_CanClose_QOV()
-{
-    logEvent("canclose");
-    // Read again, so a test can change its mind while it is open.
-    return g_state ? readRegistration(g_state->Folder).Can_Close : true;
-}
+QOV_MODULE_CAN_CLOSE()
 #endif
 
-QOV_MODULE_EXPORT bool DraggedDropped_Files(const qov_platform::MessageRecord* Msg)
-{
-    std::string names;
-    const uint32_t count = qov_platform::DroppedFileCount(Msg->wParam);
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::optional<std::string> name = qov_platform::DroppedFileName(Msg->wParam, i);
-        names += (i ? "," : "") + name.value_or("?");
-    }
-    logEvent("dropfiles window=" + std::string(Msg->Window == qov_platform::HandleOf(g_state ? g_state->Window : nullptr) ? "own" : "other") +
-             " " + names);
-    return true;
-}
+QOV_MODULE_DROPPED_FILES()
