@@ -121,55 +121,105 @@ bool ReadPrefix(const std::string& path, std::size_t n, std::vector<unsigned cha
     return got >= 0;
 }
 
-bool WriteAtomically(const std::string& path, const void* data, std::size_t size)
+AtomicWriter::AtomicWriter(const std::string& path)
 {
     if (path.empty())
-        return false;
+        return;
     // Write through a symbolic link to the file it names, keeping the link.
-    std::string target = path;
+    target_ = path;
     struct stat lst;
     if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         char resolved[PATH_MAX];
         if (!::realpath(path.c_str(), resolved))
-            return false;
-        target = resolved;
+            return;
+        target_ = resolved;
     }
 
-    const std::string folder = folderOf(target);
-    const auto slash = target.find_last_of('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
+    folder_ = folderOf(target_);
+    const auto slash = target_.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    tmp_ = folder_ + "/." + base + ".XXXXXX";
+    fd_ = ::mkstemp(tmp_.data());
+    if (fd_ < 0)
+        return;
 
     mode_t mode;
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(target_.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    (void)::fchmod(fd_, mode); // best effort: the content matters more
+}
 
-    (void)::fchmod(fd, mode); // best effort: the content matters more
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(tmp.c_str());
+AtomicWriter::~AtomicWriter()
+{
+    drop();
+}
+
+void AtomicWriter::Write(const void* data, std::size_t size)
+{
+    if (!Ok())
+        return;
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (buf_.size() + size > Buffer_Size)
+        flush();
+    if (size >= Buffer_Size) { // a large piece goes straight out
+        if (!writeAll(fd_, p, size))
+            ok_ = false;
+        return;
+    }
+    if (buf_.capacity() == 0)
+        buf_.reserve(Buffer_Size);
+    buf_.insert(buf_.end(), p, p + size);
+}
+
+bool AtomicWriter::Commit()
+{
+    flush();
+    if (!Ok() || ::fsync(fd_) != 0) {
+        drop();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(tmp_.c_str(), target_.c_str()) != 0) {
+        ::unlink(tmp_.c_str());
         return false;
     }
     // Make the rename itself durable; a failure here does not undo the save.
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+void AtomicWriter::flush()
+{
+    if (Ok() && !buf_.empty() && !writeAll(fd_, buf_.data(), buf_.size()))
+        ok_ = false;
+    buf_.clear();
+}
+
+void AtomicWriter::drop()
+{
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    ::unlink(tmp_.c_str());
+    fd_ = -1;
+}
+
+bool WriteAtomically(const std::string& path, const void* data, std::size_t size)
+{
+    AtomicWriter writer(path);
+    writer.Write(data, size);
+    return writer.Commit();
 }
 
 } // namespace qov_file

@@ -20,4 +20,31 @@ bool ReadPrefix(const std::string& path, std::size_t n, std::vector<unsigned cha
 // file where the old one was. An existing file's permissions are kept.
 bool WriteAtomically(const std::string& path, const void* data, std::size_t size);
 
+// The same crash-safe write for content made piece by piece (a listing of
+// millions of lines): pieces are buffered, the temporary file is renamed over
+// path only by Commit, and a writer dropped without Commit leaves the old file
+// as it was and no temporary file behind.
+class AtomicWriter {
+public:
+    explicit AtomicWriter(const std::string& path);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    // False once the file could not be created or a write failed.
+    bool Ok() const { return fd_ >= 0 && ok_; }
+    void Write(const void* data, std::size_t size);
+    bool Commit();
+
+private:
+    static constexpr std::size_t Buffer_Size = 1 << 20;
+    void flush();
+    void drop();
+
+    std::string target_, folder_, tmp_;
+    int fd_ = -1;
+    bool ok_ = true;
+    std::vector<unsigned char> buf_;
+};
+
 } // namespace qov_file

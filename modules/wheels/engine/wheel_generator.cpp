@@ -1,16 +1,12 @@
 #include "wheel_generator.h"
 
 #include "combinatorics.h"
+#include "file_io.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qov_wheel {
 
@@ -191,114 +187,6 @@ private:
     std::vector<int32_t> order_;
 };
 
-bool writeAll(int fd, const char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t done = ::write(fd, p, n);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += done;
-        n -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-// A file written in pieces to a temporary file beside its target and renamed
-// over it only on Commit; dropped unless committed.
-class StreamedFile {
-public:
-    explicit StreamedFile(const std::string& path)
-    {
-        if (path.empty())
-            return;
-        target_ = path;
-        struct stat lst;
-        if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-            char resolved[PATH_MAX];
-            if (!::realpath(path.c_str(), resolved))
-                return;
-            target_ = resolved; // write through a link, keeping the link
-        }
-        const auto slash = target_.find_last_of('/');
-        folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-        const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-        tmp_ = folder_ + "/." + base + ".XXXXXX";
-        fd_ = ::mkstemp(tmp_.data());
-        if (fd_ < 0)
-            return;
-        mode_t mode;
-        struct stat st;
-        if (::stat(target_.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        (void)::fchmod(fd_, mode);
-        buf_.reserve(kBuffer);
-    }
-    ~StreamedFile() { drop(); }
-    StreamedFile(const StreamedFile&) = delete;
-    StreamedFile& operator=(const StreamedFile&) = delete;
-
-    bool Ok() const { return fd_ >= 0 && ok_; }
-
-    void Write(const char* p, std::size_t n)
-    {
-        if (buf_.size() + n > kBuffer)
-            flush();
-        buf_.insert(buf_.end(), p, p + n);
-    }
-
-    bool Commit()
-    {
-        flush();
-        if (fd_ < 0 || !ok_ || ::fsync(fd_) != 0) {
-            drop();
-            return false;
-        }
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 || ::rename(tmp_.c_str(), target_.c_str()) != 0) {
-            ::unlink(tmp_.c_str());
-            return false;
-        }
-        const int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kBuffer = 1 << 20;
-
-    void flush()
-    {
-        if (fd_ >= 0 && ok_ && !buf_.empty() && !writeAll(fd_, buf_.data(), buf_.size()))
-            ok_ = false;
-        buf_.clear();
-    }
-    void drop()
-    {
-        if (fd_ < 0)
-            return;
-        ::close(fd_);
-        ::unlink(tmp_.c_str());
-        fd_ = -1;
-    }
-
-    std::string target_, folder_, tmp_;
-    int fd_ = -1;
-    bool ok_ = true;
-    std::vector<char> buf_;
-};
-
 WheelResult refused(const char* message)
 {
     WheelResult r;
@@ -468,7 +356,7 @@ WheelResult GenerateWheelToFile(const DynArray<Lotto_Numbers_Framework>& sets,
         std::vector<int32_t> k, n;
         shapesOf(sets, Wheel_Picks, k, n);
         const int64_t total = *summary.Possible_Combinations;
-        StreamedFile file(FileName);
+        qov_file::AtomicWriter file(FileName);
         if (!file.Ok())
             return result;
         WheelLines lines(k, n);
