@@ -5,26 +5,45 @@
 
 namespace qov_list {
 
+void appendQuoted(QString& out, const QString& field)
+{
+    out += QLatin1Char('"');
+    for (QChar c : field) {
+        if (c == u'"')
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+}
+
 QString Csv_Quoted(const QString& Field)
 {
-    QString quoted = Field;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString quoted;
+    appendQuoted(quoted, Field);
+    return quoted;
 }
 
 } // namespace qov_list
 
 void QOV_Csv_Line::Text(const QString& Field)
 {
-    fields_ += qov_list::Csv_Quoted(Field);
+    qov_list::appendQuoted(fields_, Field);
     fields_ += QLatin1Char(';');
 }
 
 void QOV_Csv_Line::Number(const QString& Field)
 {
-    const bool plain = !Field.contains(QLatin1Char(';')) && !Field.contains(QLatin1Char('"')) &&
-                       !Field.contains(QLatin1Char('\r')) && !Field.contains(QLatin1Char('\n'));
-    fields_ += plain ? Field : qov_list::Csv_Quoted(Field);
+    bool plain = true;
+    for (QChar c : Field) {
+        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        fields_ += Field;
+    else
+        qov_list::appendQuoted(fields_, Field);
     fields_ += QLatin1Char(';');
 }
 
@@ -48,4 +67,14 @@ QString QOV_Csv_Line::Finished() const
     if (line.endsWith(QLatin1Char(';')))
         line.chop(1);
     return line + QStringLiteral("\r\n");
+}
+
+void QOV_Csv_Line::Append_To(std::string& Content)
+{
+    if (fields_.endsWith(QLatin1Char(';')))
+        fields_.chop(1);
+    const QByteArray utf8 = QStringView(fields_).toUtf8();
+    Content.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    Content += "\r\n";
+    fields_.resize(0); // keeps its room for the next line
 }

@@ -4,9 +4,11 @@
 // unless they hold a ";" or a quote themselves.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 struct Lotto_Numbers_Framework;
 template <typename T>
@@ -24,6 +26,8 @@ public:
 
     // The line as written: without its last ";" and with CR LF.
     QString Finished() const;
+    // The same, appended to a file's content in UTF-8; the line is emptied.
+    void Append_To(std::string& Content);
     bool Empty() const { return fields_.isEmpty(); }
 
 private:

@@ -644,9 +644,10 @@ bool TQOV_List_Frame::Export_Csv(const QString& FileName)
     bool written = false;
     try {
         setLocation(kind_.Locations.Csv_Header);
-        QOV_Csv_Line header;
-        model_->Csv_Header(header);
-        QString content = header.Finished();
+        QOV_Csv_Line line;
+        model_->Csv_Header(line);
+        std::string content;
+        line.Append_To(content);
 
         setLocation(kind_.Locations.Csv_Rows);
         std::vector<int> rows;
@@ -657,13 +658,14 @@ bool TQOV_List_Frame::Export_Csv(const QString& FileName)
             for (std::size_t r = 0; r < rows.size(); ++r)
                 rows[r] = static_cast<int>(r);
         }
+        // Room for lines like the header, so a big export is not copied as it grows.
+        content.reserve(content.size() * (rows.size() + 1));
         for (int row : rows) {
-            QOV_Csv_Line line;
             model_->Csv_Row(row, line);
-            content += line.Finished();
+            line.Append_To(content);
         }
         // Written whole or not at all: a failure leaves an older file as it was.
-        if (!writeWhole(FileName, content.toUtf8()))
+        if (!qov_file::WriteAtomically(qov_text::ToPath(FileName), content.data(), content.size()))
             throw std::runtime_error("file not written");
         written = true;
     } catch (...) {
