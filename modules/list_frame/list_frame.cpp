@@ -1,0 +1,685 @@
+#include "list_frame.h"
+
+#include "csv_writer.h"
+#include "file_io.h"
+#include "message_page.h"
+#include "plugin_tables.h"
+#include "qov_cells.h"
+#include "qov_error_report.h"
+#include "qov_window.h"
+#include "qt_text.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDrag>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QMenu>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Menu item kinds of Make_SendTo_MenuItem.
+constexpr int kItemNone = 0;
+constexpr int kItemAddon = 1;
+constexpr int kItemPlugin = 2;
+
+// The host's tables are read in place; a cell a module did not open reads as empty.
+template <typename T>
+T* contentOf(const qov_platform::SharedCell* cell)
+{
+    return cell ? cell->As<T>() : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// View
+
+TQOV_List_View::TQOV_List_View(TQOV_List_Frame* frame) : QTableView(frame), frame_(frame) {}
+
+void TQOV_List_View::startDrag(Qt::DropActions)
+{
+    frame_->ListView1StartDrag();
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQOV_List_Model* Model,
+                                 QWidget* parent)
+    : QWidget(parent), module_(std::move(Module)), kind_(std::move(Kind)), model_(Model)
+{
+    model_->setParent(this);
+
+    ListView1 = new TQOV_List_View(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setModel(model_);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setDragEnabled(true);
+    ListView1->setDragDropMode(QAbstractItemView::DragOnly);
+    ListView1->setShowGrid(false);
+    ListView1->setWordWrap(false);
+    ListView1->setMouseTracking(true);
+    ListView1->setCornerButtonEnabled(false);
+    ListView1->verticalHeader()->hide();
+    // One height for every row: the view never measures a million rows.
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
+    ListView1->horizontalHeader()->setSectionsClickable(true);
+    ListView1->horizontalHeader()->setSortIndicatorShown(true);
+    ListView1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListView1ColumnClick(column); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showPopup(pos); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ListView1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    struct Command {
+        QAction** Action;
+        const char* Name;
+        const char* Caption;
+        QKeySequence Keys;
+        int Mode;
+    };
+    const Command commands[] = {
+        {&SelectAll1, "SelectAll1", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A), 1},
+        {&SelectEven1, "SelectEven1", "Select Even", QKeySequence(Qt::CTRL | Qt::Key_E), 2},
+        {&SelectOdd1, "SelectOdd1", "Select Odd", QKeySequence(Qt::CTRL | Qt::Key_O), 3},
+        {&InvertSelection1, "InvertSelection1", "Invert Selection", QKeySequence(Qt::CTRL | Qt::Key_I), 4},
+    };
+    for (const Command& c : commands) {
+        QAction* action = PopupMenu1->addAction(QString::fromLatin1(c.Caption));
+        action->setObjectName(QString::fromLatin1(c.Name));
+        action->setShortcut(c.Keys);
+        // Several lists may share a window: only the focused list's shortcut
+        // is live, so Qt never sees two candidates for one key.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        const int mode = c.Mode;
+        connect(action, &QAction::triggered, this, [this, mode] { Select_Rows_By_Mode(mode); });
+        ListView1->addAction(action);
+        *c.Action = action;
+    }
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    SendTo1 = PopupMenu1->addMenu(QStringLiteral("Send To"));
+    SendTo1->setObjectName(QStringLiteral("SendTo1"));
+    SendTo1->menuAction()->setObjectName(QStringLiteral("SendTo1Item"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { popupOpening(); });
+
+    Start_Platform_Drag = [this] {
+        auto* drag = new QDrag(ListView1);
+        auto* data = new QMimeData();
+        data->setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    };
+}
+
+TQOV_List_Frame::~TQOV_List_Frame() = default;
+
+void TQOV_List_Frame::setLocation(const std::string& code) const
+{
+    if (module_.Location && !code.empty())
+        *module_.Location = code;
+}
+
+void TQOV_List_Frame::report(const QString& text) const
+{
+    if (module_.Reporter)
+        module_.Reporter->Report_Error(false, text);
+}
+
+DragDrop_Framework* TQOV_List_Frame::record() const
+{
+    return contentOf<DragDrop_Framework>(module_.DragDrop);
+}
+
+// ---------------------------------------------------------------------------
+// Pop-up menu and "Send To"
+
+void TQOV_List_Frame::showPopup(const QPoint& pos)
+{
+    PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+}
+
+void TQOV_List_Frame::popupOpening()
+{
+    if (OnPopup) {
+        OnPopup();
+    } else {
+        const bool rows = model_->rowCount() > 0;
+        for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
+            action->setEnabled(rows);
+        SendTo1->menuAction()->setEnabled(Has_Selection());
+    }
+    Build_SendTo_Menu();
+}
+
+QAction* TQOV_List_Frame::Make_SendTo_MenuItem(QMenu* Parent, const QString& Caption, bool Enabled, int Tag,
+                                               int ItemKind)
+{
+    auto* item = new QAction(Caption, Parent);
+    item->setEnabled(Enabled);
+    item->setData(Tag);
+    if (ItemKind == kItemAddon)
+        connect(item, &QAction::triggered, this, [this, Tag] { SendTo_Addon_Click(Tag); });
+    else if (ItemKind == kItemPlugin)
+        connect(item, &QAction::triggered, this, [this, Tag] { SendTo_Plugin_Click(Tag); });
+    return item;
+}
+
+void TQOV_List_Frame::addSendToEntries(QMenu* parent, const qov_platform::SharedCell* cell, int itemKind)
+{
+    auto* groups = contentOf<qov_host::Plugin_Groups>(module_.Plugin_Array);
+    auto* list = contentOf<qov_host::Plugin_Entry_List>(cell);
+    if (!groups || !list)
+        return;
+    const bool draws = kind_.Kind == DragDrop_Kind_Draws;
+    for (int32_t i = 0; i < list->Length(); ++i) {
+        // Every position is checked: a list entry may name a place the tables no longer have.
+        const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(*groups, (*list)[i]);
+        if (!entry)
+            continue;
+        if (!(draws ? entry->Accepts_Draws : entry->Accepts_Entries))
+            continue;
+        if (entry->Window != 0 && entry->Window == module_.Main_Window)
+            continue;
+        parent->addAction(
+            Make_SendTo_MenuItem(parent, qov_text::FromLatin1(entry->Caption.View()), entry->Enabled, i, itemKind));
+    }
+}
+
+void TQOV_List_Frame::Build_SendTo_Menu()
+{
+    // The items of the last opening go; each opening reads the host's lists anew.
+    for (QAction* old : SendTo1->actions()) {
+        SendTo1->removeAction(old);
+        if (QMenu* sub = old->menu())
+            sub->deleteLater();
+        if (old->parent() == SendTo1)
+            old->deleteLater();
+    }
+    addSendToEntries(SendTo1, module_.Addon_Buttons, kItemAddon);
+    if (!SendTo1->actions().isEmpty())
+        SendTo1->addSeparator();
+    QMenu* plugin = SendTo1->addMenu(QStringLiteral("Plugin"));
+    plugin->setObjectName(QStringLiteral("Plugin"));
+    addSendToEntries(plugin, module_.Plugins_Menu, kItemPlugin);
+}
+
+namespace {
+
+bool entryAt(const qov_platform::SharedCell* cell, int tag, Plugin_Entry_Index& out)
+{
+    auto* list = contentOf<qov_host::Plugin_Entry_List>(cell);
+    if (!list || !list->InRange(tag))
+        return false;
+    out = (*list)[tag];
+    return true;
+}
+
+} // namespace
+
+void TQOV_List_Frame::SendTo_Addon_Click(int Tag)
+{
+    Plugin_Entry_Index index{};
+    if (entryAt(module_.Addon_Buttons, Tag, index))
+        Send_To_Plugin(index.Group, index.Sub, index.Set, index.Item, index.In_Sub);
+}
+
+void TQOV_List_Frame::SendTo_Plugin_Click(int Tag)
+{
+    Plugin_Entry_Index index{};
+    if (entryAt(module_.Plugins_Menu, Tag, index))
+        Send_To_Plugin(index.Group, index.Sub, index.Set, index.Item, index.In_Sub);
+}
+
+bool TQOV_List_Frame::Send_To_Plugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub)
+{
+    DragDrop_Framework* dragDrop = record();
+    if (!dragDrop)
+        return false;
+    dragDrop->Kind = kind_.Kind;
+    dragDrop->Source_Name = kind_.Source_Name;
+    dragDrop->Source_Window = module_.Main_Window;
+    // Without the indexes the receiver would act on whatever an earlier
+    // sender left in the array.
+    if (!Store_DragDrop_Selection())
+        return false;
+    dragDrop->Target = Plugin_Entry_Index{Group, Sub, Set, Item, InSub};
+    return qov_platform::PostMessage(module_.Application_Window, WM_DROP_DATA, 0, 0);
+}
+
+bool TQOV_List_Frame::ListView1StartDrag()
+{
+    setLocation(kind_.Locations.StartDrag);
+    try {
+        DragDrop_Framework* dragDrop = record();
+        if (!dragDrop)
+            throw std::runtime_error("no drag-and-drop record");
+        dragDrop->Kind = kind_.Kind;
+        dragDrop->Source_Name = kind_.Source_Name;
+        dragDrop->Source_Window = module_.Main_Window;
+        if (!Store_DragDrop_Selection())
+            return false;
+        if (Start_Platform_Drag)
+            Start_Platform_Drag();
+        return true;
+    } catch (...) {
+        report(QStringLiteral("Error while setting up Drag & Drop data"));
+        return false;
+    }
+}
+
+bool TQOV_List_Frame::Store_DragDrop_Selection()
+{
+    setLocation(kind_.Locations.Store_DragDrop_Selection);
+    DragDrop_Framework* dragDrop = record();
+    if (!dragDrop)
+        return false;
+    std::vector<int32_t> indices;
+    try {
+        const std::vector<int> rows = Selected_Source_Rows();
+        indices.reserve(rows.size());
+        for (int row : rows)
+            indices.push_back(model_->Send_Index(row));
+    } catch (...) {
+        report(kind_.DragDrop_Error);
+        return false;
+    }
+    const WindowHandle sizer = module_.Sizing_Window ? module_.Sizing_Window() : dragDrop->Host_Window;
+    const qov_platform::LResult answer =
+        qov_platform::SendMessage(sizer, WM_DRAGDROP_RESIZE, static_cast<qov_platform::WParam>(indices.size()), 0);
+    if (answer != 1)
+        return false;
+
+    setLocation(kind_.Locations.Fill_DragDrop_Indices);
+    try {
+        // The host said yes; an array of another length was not sized for us.
+        if (dragDrop->Indices.Length() != static_cast<int32_t>(indices.size()))
+            throw std::runtime_error("index array not sized");
+        for (std::size_t k = 0; k < indices.size(); ++k)
+            dragDrop->Indices[static_cast<int32_t>(k)] = indices[k];
+    } catch (...) {
+        report(kind_.DragDrop_Error);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+std::vector<char> TQOV_List_Frame::selectedDisplayFlags() const
+{
+    std::vector<char> flags(static_cast<std::size_t>(model_->rowCount()), 0);
+    const QItemSelectionModel* selection = ListView1->selectionModel();
+    if (!selection)
+        return flags;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        const int top = std::max(range.top(), 0);
+        const int bottom = std::min(range.bottom(), static_cast<int>(flags.size()) - 1);
+        for (int r = top; r <= bottom; ++r)
+            flags[static_cast<std::size_t>(r)] = 1;
+    }
+    return flags;
+}
+
+void TQOV_List_Frame::selectDisplayFlags(const std::vector<char>& flags)
+{
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    const int columns = model_->columnCount();
+    // Cleared first: Qt compares the old and new selections range by range.
+    selection->clearSelection();
+    if (columns == 0)
+        return;
+    QItemSelection ranges;
+    const int n = static_cast<int>(flags.size());
+    for (int r = 0; r < n;) {
+        if (!flags[static_cast<std::size_t>(r)]) {
+            ++r;
+            continue;
+        }
+        int end = r;
+        while (end + 1 < n && flags[static_cast<std::size_t>(end) + 1])
+            ++end;
+        ranges.append(QItemSelectionRange(model_->index(r, 0), model_->index(end, columns - 1)));
+        r = end + 1;
+    }
+    if (!ranges.isEmpty())
+        selection->select(ranges, QItemSelectionModel::Select);
+}
+
+std::vector<int> TQOV_List_Frame::Selected_Source_Rows() const
+{
+    const std::vector<char> flags = selectedDisplayFlags();
+    std::vector<int> rows;
+    for (std::size_t d = 0; d < flags.size(); ++d) {
+        if (flags[d])
+            rows.push_back(model_->Source_Row(static_cast<int>(d)));
+    }
+    return rows;
+}
+
+bool TQOV_List_Frame::Has_Selection() const
+{
+    const QItemSelectionModel* selection = ListView1->selectionModel();
+    return selection && selection->hasSelection();
+}
+
+void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
+{
+    setLocation(kind_.Locations.Select_Rows_By_Mode);
+    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QCoreApplication::processEvents();
+    ListView1->setUpdatesEnabled(false);
+    try {
+        const int n = model_->rowCount();
+        std::vector<char> flags;
+        if (Mode == 4) {
+            flags = selectedDisplayFlags();
+            for (char& f : flags)
+                f = !f;
+        } else {
+            flags.assign(static_cast<std::size_t>(n), 0);
+            for (int d = 0; d < n; ++d) {
+                // Even and odd go by the row's number, wherever the row stands.
+                const int64_t number = model_->Row_Number(model_->Source_Row(d));
+                flags[static_cast<std::size_t>(d)] =
+                    Mode == 1 || (Mode == 2 && number % 2 == 0) || (Mode == 3 && number % 2 != 0);
+            }
+        }
+        selectDisplayFlags(flags);
+    } catch (...) {
+        static const char* const texts[] = {"Error Selecting all %1.", "Error Selecting Even %1.",
+                                            "Error Selecting Odd %1.", "Error inverting Selecting %1."};
+        const int i = Mode >= 1 && Mode <= 4 ? Mode - 1 : 0;
+        ListView1->setUpdatesEnabled(true);
+        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        report(QString::fromLatin1(texts[i]).arg(kind_.Entries_Name));
+        return;
+    }
+    ListView1->setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    QOV_Error_Reporter::Set_Busy_Cursor(false);
+}
+
+// ---------------------------------------------------------------------------
+// Sorting
+
+void TQOV_List_Frame::sortNow()
+{
+    // The selection follows its rows: Qt's ranges would keep their places.
+    std::vector<char> selected;
+    const bool any = Has_Selection();
+    if (any) {
+        const std::vector<char> flags = selectedDisplayFlags();
+        selected.assign(flags.size(), 0);
+        for (std::size_t d = 0; d < flags.size(); ++d) {
+            if (flags[d])
+                selected[static_cast<std::size_t>(model_->Source_Row(static_cast<int>(d)))] = 1;
+        }
+        ListView1->selectionModel()->clearSelection();
+    }
+    model_->Sort_Rows(sortColumn_, sortAscending_);
+    ListView1->horizontalHeader()->setSortIndicator(sortColumn_,
+                                                    sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (any) {
+        std::vector<char> flags(selected.size(), 0);
+        for (std::size_t d = 0; d < flags.size(); ++d)
+            flags[d] = selected[static_cast<std::size_t>(model_->Source_Row(static_cast<int>(d)))];
+        selectDisplayFlags(flags);
+    }
+}
+
+namespace {
+
+int firstSelectedRow(const QItemSelectionModel* selection)
+{
+    int first = -1;
+    if (!selection)
+        return first;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    return first;
+}
+
+} // namespace
+
+void TQOV_List_Frame::ListView1ColumnClick(int Column)
+{
+    if (Column == sortColumn_)
+        sortAscending_ = !sortAscending_;
+    else
+        sortColumn_ = Column;
+    sortNow();
+    const int first = firstSelectedRow(ListView1->selectionModel());
+    if (first >= 0)
+        Select_List_Row(first);
+}
+
+void TQOV_List_Frame::ResortList()
+{
+    setLocation(kind_.Locations.ResortList);
+    if (Is_Natural_Order() && model_->Natural_Order())
+        return;
+    sortNow();
+    const int first = firstSelectedRow(ListView1->selectionModel());
+    if (first >= 0)
+        Select_List_Row(first);
+}
+
+void TQOV_List_Frame::Use_Natural_Sort_Order(bool Enable)
+{
+    setLocation(kind_.Locations.Use_Natural_Sort_Order);
+    if (Enable) {
+        savedSortColumn_ = sortColumn_;
+        savedSortAscending_ = sortAscending_;
+        if (!Is_Natural_Order()) {
+            sortColumn_ = 0;
+            sortAscending_ = true;
+            sortNow();
+        }
+    } else {
+        sortColumn_ = savedSortColumn_;
+        sortAscending_ = savedSortAscending_;
+        if (!Is_Natural_Order())
+            sortNow();
+    }
+}
+
+void TQOV_List_Frame::Select_List_Row(int Index)
+{
+    setLocation(kind_.Locations.Select_List_Row);
+    if (Index < 0 || Index >= model_->rowCount())
+        return;
+    const QModelIndex index = model_->index(Index, 0);
+    ListView1->scrollTo(index, QAbstractItemView::EnsureVisible);
+    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void TQOV_List_Frame::Set_Sort_Order(int Column, bool Ascending)
+{
+    sortColumn_ = Column;
+    sortAscending_ = Ascending;
+    sortNow();
+}
+
+void TQOV_List_Frame::Reload()
+{
+    model_->Reload();
+    if (!Is_Natural_Order())
+        sortNow();
+}
+
+// ---------------------------------------------------------------------------
+// HTML
+
+QString TQOV_List_Frame::Template_File() const
+{
+    if (kind_.Template_Name.isEmpty() || !module_.Template_Path)
+        return QString();
+    return module_.Template_Path(kind_.Template_Name);
+}
+
+bool TQOV_List_Frame::Template_Exists() const
+{
+    const QString file = Template_File();
+    return !file.isEmpty() && QFileInfo(file).isFile();
+}
+
+std::vector<int> TQOV_List_Frame::Html_Source_Rows() const
+{
+    if (kind_.Html_Rows == QOV_List_Kind::Rows::Selected)
+        return Selected_Source_Rows();
+    std::vector<int> rows(static_cast<std::size_t>(model_->rowCount()));
+    for (std::size_t d = 0; d < rows.size(); ++d)
+        rows[d] = model_->Source_Row(static_cast<int>(d));
+    return rows;
+}
+
+QString TQOV_List_Frame::Html_Per_Row(const std::function<QString(int SourceRow)>& Value) const
+{
+    QString out;
+    for (int row : Html_Source_Rows())
+        out += qov_list::Html_Text(Value(row)) + QStringLiteral("<BR>");
+    return out;
+}
+
+namespace {
+
+QString withCrLf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+bool writeWhole(const QString& fileName, const QByteArray& bytes)
+{
+    return qov_file::WriteAtomically(qov_text::ToPath(fileName), bytes.constData(),
+                                     static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace
+
+bool TQOV_List_Frame::SaveHtmlFile(const QString& TemplateFile, const QString& OutputFile)
+{
+    setLocation(kind_.Locations.Html);
+    try {
+        if (!QFileInfo(TemplateFile).isFile()) {
+            const QString text = QStringLiteral("Unable to save to HTML file: \r") + OutputFile +
+                                 QStringLiteral("\r\rThe file: \r") + TemplateFile +
+                                 QStringLiteral("\rdoes not seem to exist in selected HTML directory...");
+            std::unique_ptr<TQOV_Message_Page> own;
+            TQOV_Message_Page* page = module_.Message_Page;
+            if (!page) {
+                own = std::make_unique<TQOV_Message_Page>(this);
+                page = own.get();
+            }
+            page->ShowPage(text, QStringLiteral("HTML Information"), TQOV_Message_Page::IconInformation, {1},
+                           {QStringLiteral("&OK")});
+            return false;
+        }
+        QFile file(TemplateFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("template unreadable");
+        const QString page = PageProducer1.Content(QString::fromUtf8(file.readAll()));
+        if (!writeWhole(OutputFile, withCrLf(page).toUtf8()))
+            throw std::runtime_error("output not written");
+        return true;
+    } catch (...) {
+        report(QStringLiteral("Error saving to HTML File: ") + TemplateFile);
+        return false;
+    }
+}
+
+QString TQOV_List_Frame::askFile(const QString& title, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(this, title, QStringLiteral("."), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+void TQOV_List_Frame::SaveHtml_Command()
+{
+    if (kind_.Template_Name.isEmpty())
+        return;
+    const QString output = askFile(QStringLiteral("Save to HTML File (*.html)"), QStringLiteral("HTML File (*.html)"),
+                                   QStringLiteral("html"));
+    if (output.isEmpty())
+        return;
+    SaveHtmlFile(Template_File(), output);
+}
+
+// ---------------------------------------------------------------------------
+// CSV
+
+bool TQOV_List_Frame::Export_Csv(const QString& FileName)
+{
+    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    bool written = false;
+    try {
+        setLocation(kind_.Locations.Csv_Header);
+        QOV_Csv_Line line;
+        model_->Csv_Header(line);
+        std::string content;
+        line.Append_To(content);
+
+        setLocation(kind_.Locations.Csv_Rows);
+        std::vector<int> rows;
+        if (kind_.Csv_Rows == QOV_List_Kind::Rows::Selected) {
+            rows = Selected_Source_Rows();
+        } else {
+            rows.resize(static_cast<std::size_t>(model_->Source_Row_Count()));
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                rows[r] = static_cast<int>(r);
+        }
+        // Room for lines like the header, so a big export is not copied as it grows.
+        content.reserve(content.size() * (rows.size() + 1));
+        for (int row : rows) {
+            model_->Csv_Row(row, line);
+            line.Append_To(content);
+        }
+        // Written whole or not at all: a failure leaves an older file as it was.
+        if (!qov_file::WriteAtomically(qov_text::ToPath(FileName), content.data(), content.size()))
+            throw std::runtime_error("file not written");
+        written = true;
+    } catch (...) {
+        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        report(QStringLiteral("Error saving to CSV File: ") + QFileInfo(FileName).fileName());
+        return false;
+    }
+    QOV_Error_Reporter::Set_Busy_Cursor(false);
+    return written;
+}
+
+void TQOV_List_Frame::Export_Csv_Command(const QString& Title)
+{
+    const QString file = askFile(Title, QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"));
+    if (!file.isEmpty())
+        Export_Csv(file);
+}

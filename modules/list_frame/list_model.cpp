@@ -1,0 +1,203 @@
+#include "list_model.h"
+
+#include "list_sort.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+TQOV_List_Model::TQOV_List_Model(QObject* parent) : QAbstractTableModel(parent) {}
+
+TQOV_List_Model::~TQOV_List_Model() = default;
+
+QString TQOV_List_Model::Cell_Text(int SourceRow, int Column) const
+{
+    return Column == 0 ? QString::number(Row_Number(SourceRow)) : QString();
+}
+
+TQOV_List_Model::Sort_Rule TQOV_List_Model::Column_Sort_Rule(int Column) const
+{
+    if (Column == 0)
+        return Sort_Rule::Caption;
+    const QString caption = Column_Caption(Column);
+    if (caption == QLatin1String("Date") || caption == QLatin1String("Draw Machine"))
+        return Sort_Rule::Text;
+    return Sort_Rule::Integer;
+}
+
+std::optional<int64_t> TQOV_List_Model::Integer_Value(int SourceRow, int Column) const
+{
+    return qov_list::Integer_Text_Value(Cell_Text(SourceRow, Column));
+}
+
+Qt::Alignment TQOV_List_Model::Column_Alignment(int Column) const
+{
+    return Column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+}
+
+int32_t TQOV_List_Model::Send_Index(int SourceRow) const
+{
+    return static_cast<int32_t>(Row_Number(SourceRow) - 1);
+}
+
+void TQOV_List_Model::Csv_Header(QOV_Csv_Line&) const {}
+
+void TQOV_List_Model::Csv_Row(int, QOV_Csv_Line&) const {}
+
+void TQOV_List_Model::Reload()
+{
+    beginResetModel();
+    order_.clear();
+    order_.shrink_to_fit();
+    endResetModel();
+}
+
+int TQOV_List_Model::Display_Row(int SourceRow) const
+{
+    if (SourceRow < 0 || SourceRow >= Source_Row_Count())
+        return -1;
+    if (order_.empty())
+        return SourceRow;
+    const auto found = std::find(order_.begin(), order_.end(), SourceRow);
+    return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
+}
+
+namespace {
+
+// Sorts (key, source row) pairs; the row breaks ties, which keeps the order stable.
+template <typename Key, typename Less>
+std::vector<int32_t> orderBy(std::vector<std::pair<Key, int32_t>>& keyed, bool ascending, Less less)
+{
+    if (ascending) {
+        std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            return less(a.first, b.first) || (!less(b.first, a.first) && a.second < b.second);
+        });
+    } else {
+        std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            return less(b.first, a.first) || (!less(a.first, b.first) && a.second < b.second);
+        });
+    }
+    std::vector<int32_t> order(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
+    return order;
+}
+
+} // namespace
+
+void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)
+{
+    const int n = Source_Row_Count();
+    std::vector<int32_t> order;
+    if (Column < 0 || Column >= Column_Count())
+        Column = 0;
+    switch (Column_Sort_Rule(Column)) {
+    case Sort_Rule::Caption: {
+        std::vector<std::pair<int64_t, int32_t>> keyed(static_cast<std::size_t>(n));
+        bool natural = Ascending;
+        for (int r = 0; r < n; ++r) {
+            keyed[static_cast<std::size_t>(r)] = {Row_Number(r), r};
+            if (r > 0 && keyed[static_cast<std::size_t>(r)].first < keyed[static_cast<std::size_t>(r) - 1].first)
+                natural = false;
+        }
+        if (natural)
+            break; // the module's order already is the ascending order
+        order = orderBy(keyed, Ascending, std::less<int64_t>());
+        break;
+    }
+    case Sort_Rule::Integer: {
+        // A cell that shows no number sorts after every number.
+        using Key = std::pair<bool, int64_t>;
+        std::vector<std::pair<Key, int32_t>> keyed(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            const std::optional<int64_t> v = Integer_Value(r, Column);
+            keyed[static_cast<std::size_t>(r)] = {Key{!v.has_value(), v.value_or(0)}, r};
+        }
+        order = orderBy(keyed, Ascending, std::less<Key>());
+        break;
+    }
+    case Sort_Rule::Text: {
+        std::vector<std::pair<QString, int32_t>> keyed(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r)
+            keyed[static_cast<std::size_t>(r)] = {Cell_Text(r, Column).toCaseFolded(), r};
+        order = orderBy(keyed, Ascending, std::less<QString>());
+        break;
+    }
+    }
+    applyOrder(std::move(order));
+}
+
+void TQOV_List_Model::applyOrder(std::vector<int32_t> order)
+{
+    bool identity = true;
+    for (std::size_t i = 0; i < order.size() && identity; ++i)
+        identity = order[i] == static_cast<int32_t>(i);
+    if (identity)
+        order.clear();
+    if (order == order_)
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<int32_t> sources;
+    sources.reserve(static_cast<std::size_t>(persistent.size()));
+    for (const QModelIndex& index : persistent)
+        sources.push_back(Source_Row(index.row()));
+    order_ = std::move(order);
+    order_.shrink_to_fit();
+    if (!persistent.isEmpty()) {
+        // Where each source row now stands, built only when someone holds an index.
+        std::vector<int32_t> where(static_cast<std::size_t>(Source_Row_Count()));
+        for (int d = 0; d < static_cast<int>(where.size()); ++d)
+            where[static_cast<std::size_t>(Source_Row(d))] = d;
+        QModelIndexList moved;
+        moved.reserve(persistent.size());
+        for (qsizetype i = 0; i < persistent.size(); ++i)
+            moved.push_back(index(where[static_cast<std::size_t>(sources[static_cast<std::size_t>(i)])],
+                                  persistent[i].column()));
+        changePersistentIndexList(persistent, moved);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TQOV_List_Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Source_Row_Count();
+}
+
+int TQOV_List_Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Column_Count();
+}
+
+QVariant TQOV_List_Model::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= Source_Row_Count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return Cell_Text(Source_Row(index.row()), index.column());
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(Column_Alignment(index.column()));
+    default:
+        return {};
+    }
+}
+
+QVariant TQOV_List_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= Column_Count())
+        return {};
+    if (role == Qt::DisplayRole)
+        return Column_Caption(section);
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(Column_Alignment(section));
+    return {};
+}
+
+Qt::ItemFlags TQOV_List_Model::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}

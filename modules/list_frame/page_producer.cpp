@@ -1,0 +1,130 @@
+#include "page_producer.h"
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'-';
+}
+
+// Reads one tag from text[at], which holds "<#"; the position after its ">",
+// or -1 when no whole tag starts there.
+qsizetype readTag(const QString& text, qsizetype at, QOV_Html_Tag& tag)
+{
+    qsizetype i = at + 2;
+    const qsizetype n = text.size();
+    const qsizetype nameStart = i;
+    while (i < n && isNameChar(text[i]))
+        ++i;
+    if (i == nameStart)
+        return -1;
+    tag.Name = text.mid(nameStart, i - nameStart);
+    tag.Params.clear();
+    for (;;) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        if (i >= n)
+            return -1;
+        if (text[i] == u'>')
+            return i + 1;
+        const qsizetype keyStart = i;
+        while (i < n && isNameChar(text[i]))
+            ++i;
+        if (i == keyStart || i >= n || text[i] != u'=')
+            return -1;
+        const QString key = text.mid(keyStart, i - keyStart);
+        ++i;
+        QString value;
+        if (i < n && text[i] == u'"') {
+            const qsizetype close = text.indexOf(u'"', i + 1);
+            if (close < 0)
+                return -1;
+            value = text.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            const qsizetype valueStart = i;
+            while (i < n && !text[i].isSpace() && text[i] != u'>' && text[i] != u'<')
+                ++i;
+            value = text.mid(valueStart, i - valueStart);
+        }
+        tag.Params.push_back({key, value});
+    }
+}
+
+} // namespace
+
+std::optional<QString> QOV_Html_Tag::Param(const QString& name) const
+{
+    for (const auto& [key, value] : Params) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+int QOV_Html_Tag::Level(const QString& name) const
+{
+    const std::optional<QString> value = Param(name);
+    if (!value || value->trimmed().isEmpty())
+        return 1;
+    bool ok = false;
+    const int level = value->trimmed().toInt(&ok);
+    if (!ok)
+        throw QOV_Html_Error("'" + value->toStdString() + "' is not a valid integer value");
+    return level;
+}
+
+std::optional<int> QOV_Html_Tag::Level_Or_None(const QString& name) const
+{
+    try {
+        return Level(name);
+    } catch (const QOV_Html_Error&) {
+        return std::nullopt;
+    }
+}
+
+QString TQOV_Page_Producer::Content(const QString& Template) const
+{
+    QString out;
+    out.reserve(Template.size());
+    qsizetype from = 0;
+    QOV_Html_Tag tag;
+    for (;;) {
+        const qsizetype at = Template.indexOf(QLatin1String("<#"), from);
+        if (at < 0)
+            break;
+        const qsizetype end = readTag(Template, at, tag);
+        if (end < 0) {
+            out += QStringView(Template).mid(from, at + 2 - from);
+            from = at + 2;
+            continue;
+        }
+        out += QStringView(Template).mid(from, at - from);
+        if (OnHTMLTag)
+            out += OnHTMLTag(tag);
+        from = end;
+    }
+    out += QStringView(Template).mid(from);
+    return out;
+}
+
+namespace qov_list {
+
+QString Html_Text(const QString& Value)
+{
+    QString out;
+    out.reserve(Value.size());
+    for (QChar c : Value) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'\'': out += QLatin1String("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace qov_list

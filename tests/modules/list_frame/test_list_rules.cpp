@@ -1,0 +1,185 @@
+// Sorting and selection of the list frame, in-process.
+#include "list_sort.h"
+#include "list_test_fixtures.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+using list_test::Numbered;
+using list_test::Row;
+using list_test::Rows_Model;
+using list_test::Selected;
+using list_test::Shown;
+using qov_list::Compare_Integer_Texts;
+
+namespace {
+
+std::unique_ptr<TQOV_List_Frame> makeFrame(Rows_Model* model)
+{
+    return std::make_unique<TQOV_List_Frame>(QOV_List_Module{}, QOV_List_Kind{}, model);
+}
+
+} // namespace
+
+TEST(ListCompare, IntegerTextsCompareByValueWhateverTheirSeparators)
+{
+    const QString nbsp(QChar(0x00A0)), narrow(QChar(0x202F));
+    struct Case {
+        QString A, B;
+        int Expected;
+    } cases[] = {
+        {"9,999", "10,000", -1},
+        {"10,000", "9,999", 1},
+        {"10,000", "10000", 0},
+        {"007", "7", 0},
+        {"4,294,967,296", "4,294,967,295", 1},                        // beyond 32 bits
+        {"9,223,372,036,854,775,807", "10,000,000,000,000,000,000", -1}, // beyond 64 bits
+        {"1" + nbsp + "000" + nbsp + "000", "999" + narrow + "999", 1},
+        {"12.345", "9'999", 1},
+        {"abc", "5", 1},  // non-integers after every integer
+        {"5", "", -1},
+        {"abc", "xyz", 0}, // and equal to each other
+        {"", "1,2,", 0},
+        {"-3", "2", 1}, // no value is negative: a sign makes no integer
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compare_Integer_Texts(c.A, c.B), c.Expected) << c.A.toStdString() << " vs " << c.B.toStdString();
+}
+
+TEST(ListCompare, IntegerTextsAreAStrictWeakOrder)
+{
+    // std::sort is only defined for such an order: check it on a shuffled mix.
+    std::vector<QString> texts = {"1", "10", "9,999", "10,000", "abc", "", "0", "7", "x", "4,294,967,296", "07"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::shuffle(texts.begin(), texts.end(), random);
+        std::vector<QString> sorted = texts;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const QString& a, const QString& b) { return Compare_Integer_Texts(a, b) < 0; });
+        for (std::size_t i = 0; i + 1 < sorted.size(); ++i)
+            EXPECT_LE(Compare_Integer_Texts(sorted[i], sorted[i + 1]), 0);
+        for (const QString& a : texts)
+            for (const QString& b : texts)
+                EXPECT_EQ(Compare_Integer_Texts(a, b), -Compare_Integer_Texts(b, a));
+    }
+}
+
+TEST(ListSort, NumberColumnsSortByValueAndTextsComeLast)
+{
+    auto* model = new Rows_Model();
+    const QString nbsp(QChar(0x00A0));
+    model->Rows = {
+        Row{1, "10,000", "b", "x"}, Row{2, "", "a", "x"},           Row{3, "9,999", "C", "x"},
+        Row{4, "n/a", "A", "x"},    Row{5, "5" + nbsp + "000" + nbsp + "000" + nbsp + "000", "c", "x"},
+        Row{6, "9,999", "B", "x"},
+    };
+    auto frame = makeFrame(model);
+
+    frame->ListView1ColumnClick(1); // keeps ascending
+    EXPECT_EQ(Shown(*frame), (std::vector<int64_t>{3, 6, 1, 5, 2, 4}));
+    frame->ListView1ColumnClick(1);
+    EXPECT_FALSE(frame->Sort_Ascending());
+    EXPECT_EQ(Shown(*frame), (std::vector<int64_t>{2, 4, 5, 1, 3, 6})) << "equal keys keep the module's order";
+
+    // "Date" sorts as text without case; a new column keeps the direction.
+    frame->ListView1ColumnClick(2);
+    EXPECT_FALSE(frame->Sort_Ascending());
+    EXPECT_EQ(Shown(*frame), (std::vector<int64_t>{3, 5, 1, 6, 2, 4}));
+
+    frame->ListView1ColumnClick(0);
+    EXPECT_EQ(Shown(*frame), (std::vector<int64_t>{6, 5, 4, 3, 2, 1}));
+    frame->ListView1ColumnClick(0);
+    EXPECT_TRUE(frame->Is_Natural_Order());
+    EXPECT_TRUE(frame->Model()->Natural_Order());
+}
+
+TEST(ListSort, NaturalOrderSwitchRestoresTheSortAndSelectionFollowsRows)
+{
+    auto frame = makeFrame(Numbered(6));
+    frame->ListView1ColumnClick(1);
+    frame->ListView1ColumnClick(1); // value descending: 6, 5, ... 1
+    frame->Select_List_Row(1);      // number 5
+    frame->Select_List_Row(4);      // number 2
+    EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{5, 2}));
+
+    frame->Use_Natural_Sort_Order(true);
+    EXPECT_EQ(Shown(*frame), (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{2, 5})) << "the selection moved with its rows";
+    frame->Use_Natural_Sort_Order(false);
+    EXPECT_EQ(frame->Sort_Column(), 1);
+    EXPECT_FALSE(frame->Sort_Ascending());
+    EXPECT_EQ(Shown(*frame), (std::vector<int64_t>{6, 5, 4, 3, 2, 1}));
+
+    // A reload of the rows keeps the sort.
+    static_cast<Rows_Model*>(frame->Model())->Rows.push_back(Row{7, "70", "", ""});
+    frame->Reload();
+    EXPECT_EQ(Shown(*frame).front(), 7);
+
+    // A row that does not exist selects nothing.
+    frame->ListView1->clearSelection();
+    frame->Select_List_Row(-1);
+    frame->Select_List_Row(7);
+    EXPECT_FALSE(frame->Has_Selection());
+}
+
+TEST(ListSelect, EvenAndOddGoByTheRowNumberInASortedList)
+{
+    auto frame = makeFrame(Numbered(7));
+    frame->ListView1ColumnClick(0); // descending: 7, 6, ... 1
+    ASSERT_EQ(Shown(*frame), (std::vector<int64_t>{7, 6, 5, 4, 3, 2, 1}));
+
+    frame->Select_Rows_By_Mode(2);
+    EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{6, 4, 2}));
+    auto* selection = frame->ListView1->selectionModel();
+    EXPECT_FALSE(selection->isRowSelected(0, {}));
+    EXPECT_TRUE(selection->isRowSelected(1, {}));
+
+    frame->Select_Rows_By_Mode(4);
+    EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{7, 5, 3, 1}));
+    frame->Select_Rows_By_Mode(3);
+    EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{7, 5, 3, 1}));
+    frame->Select_Rows_By_Mode(1);
+    EXPECT_EQ(Selected(*frame).size(), 7u);
+    frame->Select_Rows_By_Mode(4);
+    EXPECT_FALSE(frame->Has_Selection());
+}
+
+TEST(ListSelect, ShortcutsReachTheFocusedListOfAWindow)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* left = new TQOV_List_Frame(QOV_List_Module{}, QOV_List_Kind{}, Numbered(5), &window);
+    auto* right = new TQOV_List_Frame(QOV_List_Module{}, QOV_List_Kind{}, Numbered(5), &window);
+    layout->addWidget(left);
+    layout->addWidget(right);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+
+    right->ListView1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(right->ListView1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*right), (std::vector<int64_t>{2, 4}));
+    EXPECT_FALSE(left->Has_Selection());
+
+    left->ListView1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(left->ListView1, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*left), (std::vector<int64_t>{1, 3, 5}));
+    EXPECT_EQ(Selected(*right), (std::vector<int64_t>{2, 4}));
+
+    QTest::keyClick(left->ListView1, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*left), (std::vector<int64_t>{2, 4}));
+    QTest::keyClick(left->ListView1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*left).size(), 5u);
+    EXPECT_EQ(Selected(*right), (std::vector<int64_t>{2, 4}));
+}
