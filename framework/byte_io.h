@@ -19,9 +19,45 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Adds up the memory that dynamic arrays will take, refusing a sum that
+// overflows.
+class AllocationTally {
+public:
+    void Add(int64_t bytes)
+    {
+        if (bytes < 0 || __builtin_add_overflow(bytes_, bytes, &bytes_))
+            throw ByteFormatError("impossible allocation size");
+    }
+    // One array of count elements; an empty array holds no block.
+    void Array(int64_t count, int64_t elementSize)
+    {
+        if (count < 0 || elementSize < 0)
+            throw ByteFormatError("negative count");
+        if (count == 0)
+            return;
+        int64_t payload = 0;
+        if (__builtin_mul_overflow(count, elementSize, &payload))
+            throw ByteFormatError("impossible allocation size");
+        Add(payload);
+        Add(static_cast<int64_t>(qov_layout::kBlockHeader));
+    }
+    int64_t Bytes() const noexcept { return bytes_; }
+
+private:
+    int64_t bytes_ = 0;
+};
+
 class ByteReader {
 public:
-    ByteReader(const unsigned char* data, std::size_t size) : p_(data), end_(data + size) {}
+    // A file states some shapes once (a header's games, a set list) and the
+    // reader gives every record its own copy without reading a byte for it, so
+    // checking counts against the bytes left does not bound the memory. What the
+    // records of one file may take is capped at a fixed multiple of its size,
+    // plus a floor that keeps every ordinary file far below the cap.
+    static constexpr int64_t kRecordMemoryFloor = int64_t{64} << 20;
+    static constexpr int64_t kRecordMemoryPerByte = 32;
+
+    ByteReader(const unsigned char* data, std::size_t size) : p_(data), end_(data + size), size_(size) {}
 
     std::size_t Remaining() const noexcept { return static_cast<std::size_t>(end_ - p_); }
     std::size_t Offset(const unsigned char* start) const noexcept { return static_cast<std::size_t>(p_ - start); }
@@ -73,6 +109,17 @@ public:
             throw ByteFormatError("count exceeds the data");
     }
 
+    // Refuses records whose copies together would take more than the cap.
+    void CheckRecordMemory(int64_t records, int64_t bytesPerRecord) const
+    {
+        if (records < 0 || bytesPerRecord < 0)
+            throw ByteFormatError("negative count");
+        int64_t bytes = 0;
+        if (__builtin_mul_overflow(records, bytesPerRecord, &bytes) ||
+            bytes > kRecordMemoryFloor + kRecordMemoryPerByte * static_cast<int64_t>(size_))
+            throw ByteFormatError("the records would need far more memory than the file holds");
+    }
+
 private:
     void need(std::size_t n) const
     {
@@ -91,6 +138,7 @@ private:
 
     const unsigned char* p_;
     const unsigned char* end_;
+    std::size_t size_;
 };
 
 class ByteWriter {
@@ -117,6 +165,8 @@ public:
 
     void Bytes(const void* src, std::size_t n)
     {
+        if (n == 0)
+            return; // an empty array has no address
         const auto* b = static_cast<const unsigned char*>(src);
         buf_.insert(buf_.end(), b, b + n);
     }

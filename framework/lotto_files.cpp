@@ -149,6 +149,33 @@ int64_t textCellsOf(const Selection_Grid_Framework& grid)
     return cells;
 }
 
+// The memory one draw takes once the reader has shaped it after the header:
+// its number arrays, its payout cells with one cost and division record per
+// cost and division of every game, and its text cells.
+int64_t drawMemory(const TQOV_Lotto_DBase& db)
+{
+    AllocationTally tally;
+    tally.Add(sizeof(TQOV_Database_Structure));
+    tally.Array(db.Main_Number_Sets.Length(), sizeof(DynArray<uint8_t>));
+    for (const Lotto_Numbers_Framework& set : db.Main_Number_Sets)
+        tally.Array(set.Total_Selections, 1);
+    if (!db.No_Payout_Data) {
+        tally.Array(db.Games.Length(), sizeof(Game_Plays_Framework));
+        for (const Game_Plays_Framework& game : db.Games) {
+            tally.Array(game.Costs.Length(), sizeof(Game_Play_Cost));
+            tally.Array(game.Divisions.Length(), sizeof(Devision_Framework));
+            for (const Game_Play_Cost& cost : game.Costs)
+                tally.Array(cost.Payouts.Length(), sizeof(Game_Play_Payout));
+        }
+    }
+    if (db.Has_Text_Grids) {
+        tally.Array(db.Text_Grids.Length(), sizeof(DynArray<ShortString<50>>));
+        for (const Selection_Grid_Framework& grid : db.Text_Grids)
+            tally.Array(textCellsOf(grid), sizeof(ShortString<50>));
+    }
+    return tally.Bytes();
+}
+
 void readDraws(ByteReader& in, TQOV_Lotto_DBase& db)
 {
     const int32_t mainSets = db.Main_Number_Sets.Length();
@@ -160,6 +187,7 @@ void readDraws(ByteReader& in, TQOV_Lotto_DBase& db)
     }
     // Dates, offsets and numbers are always stored, so every draw needs them.
     const int32_t count = in.Count(11 + 4 + numbersPerDraw);
+    in.CheckRecordMemory(count, drawMemory(db));
     db.Draws.SetLength(count);
     for (TQOV_Database_Structure& draw : db.Draws) {
         draw.Numbers.SetLength(mainSets);

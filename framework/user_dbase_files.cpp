@@ -55,6 +55,13 @@ void parse(const std::vector<unsigned char>& bytes, Extent part, StoredFile& out
     // Entries without numbers would take no bytes at all; a count of them is
     // refused rather than trusted, so no count can size a huge array.
     in.CheckFits(out.entries, out.entryBytes > 0 ? out.entryBytes : 1);
+    // Every entry gets one array per set, also for the sets that hold no numbers.
+    AllocationTally entry;
+    entry.Add(sizeof(TQOV_User_Database_Structure));
+    entry.Array(S, sizeof(DynArray<uint8_t>));
+    for (const StoredSet& s : out.sets)
+        entry.Array(s.Total_Selections, 1);
+    in.CheckRecordMemory(out.entries, entry.Bytes());
     out.entriesAt = in.Offset(bytes.data());
 }
 
@@ -166,6 +173,8 @@ bool TQOV_User_DBase_Files::LoadFromFile(bool HeaderOnly, const std::string& Fil
                     TQOV_User_Database_Structure& entry = Entries[e];
                     for (int32_t s = 0; s < S; ++s) {
                         DynArray<uint8_t>& numbers = entry.Numbers[s];
+                        if (numbers.Length() == 0)
+                            continue; // a set of no numbers has no array to copy into
                         std::memcpy(numbers.Data(), p, static_cast<std::size_t>(numbers.Length()));
                         p += numbers.Length();
                     }

@@ -405,6 +405,96 @@ TEST(DrawDatabaseFile, DamagedCountsAreRefusedWithoutHugeAllocations)
     EXPECT_FALSE(load(back, bad)) << "selections beyond the file";
 }
 
+namespace {
+
+long peakKilobytes()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+// Headers whose shapes the reader repeats in every draw without reading a byte
+// for them; with enough short draws each file of about a megabyte would ask
+// for gigabytes.
+struct Oversized {
+    const char* what;
+    int32_t draws;
+    void (*shape)(TQOV_Lotto_DBase&);
+};
+
+const Oversized kOversized[] = {
+    {"costs and divisions without payout cells", 12000,
+     [](TQOV_Lotto_DBase& db) {
+         // 25,000 costs and 7,000 divisions: about 0.7 MB in every draw.
+         db.No_Payout_Data = false;
+         Game_Plays_Framework& game = db.Games[0];
+         game.Costs.SetLength(25000);
+         game.Costs[0].Payouts.SetLength(0);
+         game.Divisions.SetLength(7000);
+         for (Devision_Framework& d : game.Divisions)
+             d.Matches.SetLength(1);
+     }},
+    {"main sets that hold no numbers", 30000,
+     [](TQOV_Lotto_DBase& db) {
+         db.Games.SetLength(0);
+         db.Main_Number_Sets.SetLength(7000); // the new sets draw nothing
+     }},
+    {"text grids without cells", 30000,
+     [](TQOV_Lotto_DBase& db) {
+         db.Games.SetLength(0);
+         db.Has_Text_Grids = true;
+         db.Text_Grids.SetLength(17000); // every grid 0 x 0
+     }},
+};
+
+} // namespace
+
+TEST(DrawDatabaseFile, FileAskingForFarMoreMemoryThanItsSizeIsRefused)
+{
+    const std::string path = TempPath("oversized.qvx");
+    for (const Oversized& c : kOversized) {
+        SCOPED_TRACE(c.what);
+        TQOV_Lotto db;
+        qov_test::MakeBuilderDatabase(db);
+        c.shape(db);
+
+        // The same header with a few draws is an ordinary file.
+        db.Draws.SetLength(3);
+        qov_test::AppendDraw(db, 7);
+        ASSERT_TRUE(save(db, path));
+        TQOV_Lotto few;
+        ASSERT_TRUE(load(few, path));
+        ASSERT_EQ(few.Draws.Length(), 4);
+
+        // All-zero draws are valid, whatever their columns: the file without
+        // draws, then the count and that many zero draws.
+        db.Draws.SetLength(1);
+        ASSERT_TRUE(save(db, path));
+        const std::size_t oneDraw = readFile(path).size();
+        db.Draws.SetLength(0);
+        ASSERT_TRUE(save(db, path));
+        Bytes b = readFile(path);
+        const std::size_t perDraw = oneDraw - b.size();
+        putI32(b, b.size() - 4, c.draws);
+        b.resize(b.size() + perDraw * static_cast<std::size_t>(c.draws), 0);
+        writeFile(path, b);
+        EXPECT_GT(b.size(), 900u * 1024);
+        EXPECT_LT(b.size(), 1200u * 1024);
+
+        const long before = peakKilobytes();
+        TQOV_Lotto back;
+        back.Draws.SetLength(2);
+        EXPECT_FALSE(load(back, path));
+        EXPECT_EQ(back.Draws.Length(), 2) << "the draws are refused before they are sized";
+        EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
+
+        // A header-only read needs no draws and still succeeds.
+        TQOV_Lotto header;
+        EXPECT_TRUE(load(header, path, true));
+    }
+}
+
 TEST(DrawDatabaseFile, OverwrittenWordsNeverCrashTheReader)
 {
     TQOV_Lotto db;

@@ -440,6 +440,17 @@ std::vector<Corrupt> corruptFiles()
         le32(b, 1000000000);
         c.push_back({"entries without numbers", b, true, false});
     }
+    {
+        // Every entry gets 20,000 arrays but stores one byte: 600,000 entries in
+        // under a megabyte would need about 96 GB.
+        Bytes b = head(20000);
+        storedSet(b, 1, 1, 49, 1, false, false);
+        for (int i = 1; i < 20000; ++i)
+            storedSet(b, 0, 0, 0, 0, false, false);
+        le32(b, 600000);
+        b.insert(b.end(), 600000, 7);
+        c.push_back({"entries needing far more memory than the file", b, true, false});
+    }
     return c;
 }
 
@@ -465,6 +476,67 @@ TEST(UserDatabaseFile, CorruptedFilesAreRefusedAndChangeNothing)
         if (!c.header) {
             EXPECT_EQ(count, 0);
         }
+    }
+}
+
+// Unusual but valid files; the sanitizer run reads these too.
+struct ValidFile {
+    const char* what;
+    std::vector<int32_t> sizes;                     // Total_Selections of each set
+    std::vector<std::vector<std::vector<uint8_t>>> entries; // numbers per entry, per set
+};
+
+std::vector<ValidFile> validFiles()
+{
+    std::vector<ValidFile> v = {
+        {"a set of no numbers after one of six", {6, 0}, {{{1, 2, 3, 4, 5, 6}, {}}, {{7, 8, 9, 10, 11, 12}, {}}}},
+        {"a first set of no numbers", {0, 2}, {{{}, {3, 9}}}},
+        {"only sets of no numbers and no entries", {0, 0}, {}},
+        {"no sets and no entries", {}, {}},
+    };
+    // Within what a reader may allocate for a file of this size.
+    ValidFile many{"a set of one number among 500 of none, three entries", std::vector<int32_t>(500, 0), {}};
+    many.sizes[250] = 1;
+    for (uint8_t n : {4, 17, 33}) {
+        std::vector<std::vector<uint8_t>> entry(500);
+        entry[250] = {n};
+        many.entries.push_back(entry);
+    }
+    v.push_back(many);
+    return v;
+}
+
+TEST(UserDatabaseFile, UnusualValidFilesReadBackAndSaveTheSameBytes)
+{
+    const std::string path = TempPath("valid.qd5");
+    for (const ValidFile& f : validFiles()) {
+        SCOPED_TRACE(f.what);
+        Bytes b;
+        le32(b, static_cast<int32_t>(f.sizes.size()));
+        for (int32_t n : f.sizes)
+            storedSet(b, n, n, n == 0 ? 0 : 49, n == 0 ? 0 : 1, false, false);
+        le32(b, static_cast<int32_t>(f.entries.size()));
+        for (const auto& entry : f.entries)
+            for (const auto& set : entry)
+                b.insert(b.end(), set.begin(), set.end());
+        writeBytes(path, b);
+
+        TQOV_User_Lotto_DBase u;
+        ASSERT_TRUE(u.LoadFromFile(false, path, loc));
+        ASSERT_EQ(u.Number_Sets.Length(), static_cast<int32_t>(f.sizes.size()));
+        ASSERT_EQ(u.Entries.Length(), static_cast<int32_t>(f.entries.size()));
+        for (int32_t e = 0; e < u.Entries.Length(); ++e) {
+            ASSERT_EQ(u.Entries[e].Numbers.Length(), static_cast<int32_t>(f.sizes.size()));
+            for (int32_t s = 0; s < u.Number_Sets.Length(); ++s)
+                EXPECT_EQ(numbersOf(u, e, s), f.entries[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)]);
+        }
+        int32_t count = -1;
+        EXPECT_TRUE(u.ReadHeader(path, count, loc));
+        EXPECT_EQ(count, static_cast<int32_t>(f.entries.size()));
+
+        const std::string again = TempPath("valid_again.qd5");
+        ASSERT_TRUE(u.SaveToFile(again, loc));
+        EXPECT_EQ(readBytes(again), b);
     }
 }
 

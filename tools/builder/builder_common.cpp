@@ -2,7 +2,10 @@
 
 #include <QLocale>
 #include <QMessageBox>
+#include <QSpinBox>
+#include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dunmora {
@@ -49,6 +52,38 @@ void KeepMatchesInStep(TQOV_Lotto& db)
                 division.Matches[i] = -1;
         }
     }
+}
+
+void KeepPayoutsInStep(TQOV_Lotto& db)
+{
+    for (auto& game : db.Games) {
+        for (auto& cost : game.Costs)
+            cost.Payouts.SetLength(game.Divisions.Length());
+    }
+}
+
+namespace {
+const char* const kEntryLow = "dunmoraEntryLow";
+const char* const kEntryHigh = "dunmoraEntryHigh";
+} // namespace
+
+void SetEntryRange(QSpinBox* spin, int low, int high)
+{
+    spin->setProperty(kEntryLow, low);
+    spin->setProperty(kEntryHigh, high);
+    spin->setRange(low, high);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, low, high](int value) {
+        if (value >= low && value <= high && (spin->minimum() != low || spin->maximum() != high))
+            spin->setRange(low, high);
+    });
+}
+
+void ShowStoredValue(QSpinBox* spin, int value)
+{
+    const int low = spin->property(kEntryLow).toInt();
+    const int high = spin->property(kEntryHigh).toInt();
+    spin->setRange(std::min(low, value), std::max(high, value));
+    spin->setValue(value);
 }
 
 void KeepLabelsInStep(Selection_Grid_Selection_Framework& axis)

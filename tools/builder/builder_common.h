@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QSpinBox;
 class QWidget;
 
 namespace dunmora {
@@ -19,6 +20,8 @@ inline const QString kHasEntries =
 inline const QString kSelectionsRule =
     QStringLiteral("The \"Total Selections\" should be lower\rthan the \"Highest Value\"");
 inline const QString kPayoutRule = QStringLiteral("PLease enter correct amount of numbers");
+inline const QString kSaveChanges =
+    QStringLiteral("The database has been changed.\nDo you want to save the changes?");
 
 // The plain message box with one OK button; returns when the user closes it.
 void ShowMessage(QWidget* parent, const QString& text);
@@ -36,6 +39,16 @@ QString ListLine(int index, const QString& title);
 // added for a new set is -1, which no draw meets, so a division never wins by
 // accident before it is assigned again.
 void KeepMatchesInStep(TQOV_Lotto& db);
+
+// Gives every cost of every game one payout cell per division of its game,
+// keeping the amounts of the divisions that remain.
+void KeepPayoutsInStep(TQOV_Lotto& db);
+
+// Spin boxes that show what is stored. The user enters values from low to
+// high; a stored value outside that range (a new set holds 0) is shown as it is,
+// and the range closes again once the user moves the value into it.
+void SetEntryRange(QSpinBox* spin, int low, int high);
+void ShowStoredValue(QSpinBox* spin, int value);
 
 // Keeps a label array as long as its axis while the axis has labels, so the
 // file (which stores Count labels and no label count) always reads back.

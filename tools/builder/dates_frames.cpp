@@ -32,6 +32,7 @@ void TMainFrame_DBase_Dates::AssignClick()
         return;
     for (int i = 0; i < 7; ++i)
         db_->Draw_Days[i + 1] = Days[i]->isChecked();
+    emit Changed();
 }
 
 TMainFrame_Machine_BallSet::TMainFrame_Machine_BallSet(QWidget* parent) : QWidget(parent)
@@ -41,8 +42,10 @@ TMainFrame_Machine_BallSet::TMainFrame_Machine_BallSet(QWidget* parent) : QWidge
     MachineBallSet = new QCheckBox(QStringLiteral("Draw Machine / Ball Set Data included"), this);
     layout->addWidget(MachineBallSet);
     connect(MachineBallSet, &QCheckBox::clicked, this, [this](bool on) {
-        if (db_)
-            db_->Has_Machine_BallSet = on;
+        if (!db_)
+            return;
+        db_->Has_Machine_BallSet = on;
+        emit Changed();
     });
 }
 

@@ -24,6 +24,9 @@ public:
     std::array<QCheckBox*, 7> Days{};
     QPushButton* AssignButton = nullptr;
 
+signals:
+    void Changed();
+
 private:
     TQOV_Lotto* db_ = nullptr;
 };
@@ -38,6 +41,9 @@ public:
     void EnterPage();
 
     QCheckBox* MachineBallSet = nullptr;
+
+signals:
+    void Changed();
 
 private:
     TQOV_Lotto* db_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,6 +146,22 @@ TDunmora_Main::TDunmora_Main(QWidget* parent)
     connect(Button5, &QPushButton::clicked, this, &TDunmora_Main::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TDunmora_Main::Button6Click);
 
+    // Enter presses the focused button, as it does in a dialog.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+
+    const auto changed = [this] { modified_ = true; };
+    connect(MainSetup, &TBuilder_Setup_Frame::Changed, this, changed);
+    connect(UserSetup, &TBuilder_Setup_Frame::Changed, this, changed);
+    connect(MainGrids, &TBuilder_Grids_Frame::Changed, this, changed);
+    connect(UserGrids, &TBuilder_Grids_Frame::Changed, this, changed);
+    connect(MainDates, &TMainFrame_DBase_Dates::Changed, this, changed);
+    connect(MachineBallSet, &TMainFrame_Machine_BallSet::Changed, this, changed);
+    connect(Winnings, &TMainFrame_WinDiv_Check_Winnings::Changed, this, changed);
+    connect(Payouts, &TMainFrame_WinDiv_Game_Payouts::Changed, this, changed);
+    connect(MainSetup, &TBuilder_Setup_Frame::SetsChanged, Winnings,
+            &TMainFrame_WinDiv_Check_Winnings::MainSetsChanged);
+
     bindFrames();
     setFixedSize(780, 560);
     FormCreate();
@@ -182,8 +199,36 @@ void TDunmora_Main::FormClose()
 
 void TDunmora_Main::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+bool TDunmora_Main::mayClose()
+{
+    // A database with draws cannot be saved here, so there is nothing to offer.
+    if (!modified_ || !Button5->isEnabled())
+        return true;
+    QMessageBox box(QMessageBox::Question, kProgramTitle, kSaveChanges,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // Saved as the last page saves it: one game with one price, a payout
+        // cell for every division.
+        db_->Games.SetLength(1);
+        db_->Games[0].Costs.SetLength(1);
+        KeepPayoutsInStep(*db_);
+        return saveDatabase();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TDunmora_Main::showEvent(QShowEvent* event)
@@ -235,6 +280,7 @@ void TDunmora_Main::newDatabase()
 {
     db_ = std::make_unique<TQOV_Lotto>();
     bindFrames();
+    modified_ = false;
 }
 
 void TDunmora_Main::showButtons()
@@ -256,6 +302,23 @@ void TDunmora_Main::goToPage(int page)
 {
     PageControl->setCurrentIndex(page);
     showButtons();
+    focusFirstField();
+}
+
+void TDunmora_Main::focusFirstField()
+{
+    // The start page's own controls are its buttons.
+    if (CurrentPage() == 0) {
+        Button1->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QWidget* page = PageControl->currentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TDunmora_Main::Button1Click()
@@ -322,6 +385,7 @@ void TDunmora_Main::Button2Click()
     }
     moveButton(Button6, 1);
     goToPage(1);
+    modified_ = false; // filling the pages stored only what was loaded
 }
 
 void TDunmora_Main::Button3Click()
@@ -348,7 +412,10 @@ void TDunmora_Main::Button3Click()
         UserGrids->EnterPage();
         break;
     case 6:
-        // The builder defines exactly one game with one price.
+        // The builder defines exactly one game with one price; dropping a
+        // loaded game or price changes the database, adding an empty one not.
+        if (db_->Games.Length() > 1 || (db_->Games.Length() == 1 && db_->Games[0].Costs.Length() > 1))
+            modified_ = true;
         db_->Games.SetLength(1);
         db_->Games[0].Costs.SetLength(1);
         break;
@@ -359,6 +426,7 @@ void TDunmora_Main::Button3Click()
     default:
         break;
     }
+    focusFirstField();
 }
 
 void TDunmora_Main::Button4Click()
@@ -372,16 +440,22 @@ void TDunmora_Main::Button4Click()
         moveButton(Button4, page);
     moveButton(Button6, page);
     showButtons();
+    focusFirstField();
 }
 
 void TDunmora_Main::Button5Click()
 {
+    saveDatabase();
+}
+
+bool TDunmora_Main::saveDatabase()
+{
     // A database with draws is read-only here: the builder writes no draws.
     if (!Button5->isEnabled() || db_->Draws.Length() > 0)
-        return;
+        return false;
     const QString path = SaveDialog ? SaveDialog() : QString();
     if (path.isEmpty())
-        return;
+        return false;
     db_->File_Name = qov_text::ToPath(path);
     bool saved = false;
     try {
@@ -391,8 +465,12 @@ void TDunmora_Main::Button5Click()
         saved = false;
     }
     // The game just defined stays in the wizard, so the user can save elsewhere.
-    if (!saved)
+    if (!saved) {
         ShowMessage(this, kSaveError + QFileInfo(path).fileName());
+        return false;
+    }
+    modified_ = false;
+    return true;
 }
 
 void TDunmora_Main::Button6Click()

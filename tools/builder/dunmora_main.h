@@ -58,6 +58,9 @@ public:
     void FormCreate();
     void FormClose();
 
+    // The database was changed since it was created, loaded or saved.
+    bool IsModified() const { return modified_; }
+
     int CurrentPage() const;
     QString PageCaption(int page) const;
     QLabel* PageHeading(int page) const { return headings_[page]; }
@@ -94,8 +97,11 @@ private:
     void goToPage(int page);
     void moveButton(QPushButton* button, int page);
     void showButtons();
+    void focusFirstField();
     bool fillPages();
     void failLoading(const QString& path);
+    bool saveDatabase();
+    bool mayClose();
 
     std::unique_ptr<TQOV_Lotto> db_;
     std::array<QLabel*, kPageCount> headings_{};
@@ -105,4 +111,5 @@ private:
     };
     std::array<MovableButton, 6> buttons_{};
     bool centred_ = false;
+    bool modified_ = false;
 };

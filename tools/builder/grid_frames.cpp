@@ -92,11 +92,11 @@ TBuilder_Grids_Frame::TBuilder_Grids_Frame(bool userSets, QWidget* parent) : QWi
     SizePanel = new QWidget(this);
     auto* form = new QFormLayout(SizePanel);
     Columns = new QSpinBox(SizePanel);
-    Columns->setRange(1, 1000);
+    SetEntryRange(Columns, 1, 1000);
     Columns->setValue(1);
     form->addRow(new QLabel(QStringLiteral("Coloumns (X)"), SizePanel), Columns);
     Rows = new QSpinBox(SizePanel);
-    Rows->setRange(1, 1000);
+    SetEntryRange(Rows, 1, 1000);
     Rows->setValue(9);
     form->addRow(new QLabel(QStringLiteral("Rows (Y)"), SizePanel), Rows);
     // A typed count is stored once it is complete: typing "10" must not pass
@@ -162,8 +162,8 @@ void TBuilder_Grids_Frame::SetListClick(int row)
     }
     const Lotto_Numbers_Framework& set = sets()[row];
     filling_ = true;
-    Columns->setValue(set.Grid.Columns.Count);
-    Rows->setValue(set.Grid.Rows.Count);
+    ShowStoredValue(Columns, set.Grid.Columns.Count);
+    ShowStoredValue(Rows, set.Grid.Rows.Count);
     filling_ = false;
     SizePanel->setEnabled(true);
 }
@@ -180,6 +180,7 @@ void TBuilder_Grids_Frame::SizeChange()
         KeepLabelsInStep(grid.Columns);
         KeepLabelsInStep(grid.Rows);
         horizontalFlag() = Horizontal->isChecked();
+        emit Changed();
     }
     RebuildPreviews();
 }

@@ -60,6 +60,10 @@ public:
     QWidget* PreviewArea = nullptr;
     QList<TBuilder_Preview_Grid*> Previews;
 
+signals:
+    // A card size or the arrangement was stored into the database.
+    void Changed();
+
 protected:
     TBuilder_Grids_Frame(bool userSets, QWidget* parent);
 

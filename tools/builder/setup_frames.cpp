@@ -48,11 +48,11 @@ TBuilder_Setup_Frame::TBuilder_Setup_Frame(bool userSets, QWidget* parent) : QWi
     SetTitle->setMaxLength(30);
     form->addRow(new QLabel(QStringLiteral("Title"), EditorPanel), SetTitle);
     TotalSelections = new QSpinBox(EditorPanel);
-    TotalSelections->setRange(1, 100);
+    SetEntryRange(TotalSelections, 1, 100);
     TotalSelections->setValue(6);
     form->addRow(new QLabel(QStringLiteral("Total Selections"), EditorPanel), TotalSelections);
     HighestValue = new QSpinBox(EditorPanel);
-    HighestValue->setRange(1, 100);
+    SetEntryRange(HighestValue, 1, 100);
     HighestValue->setValue(49);
     form->addRow(new QLabel(QStringLiteral("Highest Value"), EditorPanel), HighestValue);
     SeparateDraw = new QCheckBox(user_ ? QStringLiteral("Seperate Draw") : QStringLiteral("Separate Draw"), EditorPanel);
@@ -71,8 +71,10 @@ TBuilder_Setup_Frame::TBuilder_Setup_Frame(bool userSets, QWidget* parent) : QWi
 
     if (DBaseTitle) {
         connect(DBaseTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
-            if (db_)
-                db_->Title = qov_text::ToLatin1(text);
+            if (!db_)
+                return;
+            db_->Title = qov_text::ToLatin1(text);
+            emit Changed();
         });
     }
     connect(SetupButton, &QPushButton::clicked, this, &TBuilder_Setup_Frame::SetupClick);
@@ -127,6 +129,8 @@ void TBuilder_Setup_Frame::SetupClick()
         KeepMatchesInStep(*db_);
     refillList();
     setSelected(false);
+    emit Changed();
+    emit SetsChanged();
 }
 
 void TBuilder_Setup_Frame::SetListClick(int row)
@@ -136,8 +140,9 @@ void TBuilder_Setup_Frame::SetListClick(int row)
         return;
     }
     const Lotto_Numbers_Framework& set = sets()[row];
-    TotalSelections->setValue(set.Total_Selections);
-    HighestValue->setValue(set.Highest_Value);
+    // A new set holds zeros; the editor shows them rather than its own minimum.
+    ShowStoredValue(TotalSelections, set.Total_Selections);
+    ShowStoredValue(HighestValue, set.Highest_Value);
     SetTitle->setText(qov_text::FromShort(set.Title));
     SeparateDraw->setChecked(set.Separate_Draw);
     Multiplier->setChecked(set.Multiplier);
@@ -163,4 +168,6 @@ void TBuilder_Setup_Frame::AssignClick()
     if (user_)
         set.User_Selections = set.Total_Selections;
     SetList->item(row)->setText(ListLine(row + 1, qov_text::FromShort(set.Title)));
+    emit Changed();
+    emit SetsChanged();
 }

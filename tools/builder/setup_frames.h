@@ -37,6 +37,12 @@ public:
     QCheckBox* Multiplier = nullptr;
     QPushButton* AssignButton = nullptr;
 
+signals:
+    // Something was stored into the database.
+    void Changed();
+    // The sets were stored anew (count, titles or sizes may differ).
+    void SetsChanged();
+
 protected:
     TBuilder_Setup_Frame(bool userSets, QWidget* parent);
 

@@ -148,6 +148,7 @@ void TMainFrame_WinDiv_Check_Winnings::ApplyClick()
         cost = 0.0;
     g->Costs[0].Cost = cost;
     CostEdit->setText(FormatAmount(cost));
+    emit Changed();
 }
 
 void TMainFrame_WinDiv_Check_Winnings::CreateClick()
@@ -159,6 +160,17 @@ void TMainFrame_WinDiv_Check_Winnings::CreateClick()
     KeepMatchesInStep(*db_);
     refillList();
     rebuildMatchBoxes();
+    emit Changed();
+}
+
+void TMainFrame_WinDiv_Check_Winnings::MainSetsChanged()
+{
+    QList<int> shown;
+    for (const QComboBox* box : MatchBoxes)
+        shown << box->currentIndex();
+    rebuildMatchBoxes();
+    for (int i = 0; i < MatchBoxes.size() && i < shown.size(); ++i)
+        MatchBoxes[i]->setCurrentIndex(shown[i] < MatchBoxes[i]->count() ? shown[i] : -1);
 }
 
 void TMainFrame_WinDiv_Check_Winnings::DivisionListClick(int row)
@@ -190,6 +202,7 @@ void TMainFrame_WinDiv_Check_Winnings::AssignClick()
     for (int i = 0; i < sets; ++i)
         division.Matches[i] = MatchBoxes[i]->currentIndex(); // -1 when left without a choice
     division.Assigned = 1;
+    emit Changed();
 }
 
 TMainFrame_WinDiv_Game_Payouts::TMainFrame_WinDiv_Game_Payouts(QWidget* parent) : QWidget(parent)
@@ -210,10 +223,7 @@ void TMainFrame_WinDiv_Game_Payouts::EnterPage()
 {
     if (!db_)
         return;
-    for (auto& game : db_->Games) {
-        for (auto& cost : game.Costs)
-            cost.Payouts.SetLength(game.Divisions.Length());
-    }
+    KeepPayoutsInStep(*db_);
     PayoutGrid->clear();
     PayoutGrid->setColumnCount(0);
     PayoutGrid->setRowCount(0);
@@ -267,4 +277,5 @@ void TMainFrame_WinDiv_Game_Payouts::AssignClick()
             cost.Payouts[r].Amount = amount;
         }
     }
+    emit Changed();
 }

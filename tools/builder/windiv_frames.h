@@ -29,6 +29,9 @@ public:
     void CreateClick();
     void DivisionListClick(int row);
     void AssignClick();
+    // The main sets were stored anew: one drop-down per set again, the sets
+    // that remain keeping the choice they showed.
+    void MainSetsChanged();
 
     QLineEdit* GameTitle = nullptr;
     QLineEdit* CostEdit = nullptr;
@@ -42,6 +45,9 @@ public:
     QWidget* MatchArea = nullptr;
     // One per main set: item k is "k <set title>", k matches required.
     QList<QComboBox*> MatchBoxes;
+
+signals:
+    void Changed();
 
 private:
     Game_Plays_Framework* game();
@@ -64,6 +70,9 @@ public:
     // Columns are costs, rows divisions; the headers are the fixed row and column.
     QTableWidget* PayoutGrid = nullptr;
     QPushButton* AssignButton = nullptr;
+
+signals:
+    void Changed();
 
 private:
     TQOV_Lotto* db_ = nullptr;

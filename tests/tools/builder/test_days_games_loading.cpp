@@ -170,6 +170,59 @@ TEST_F(GamePages, CreateKeepsDivisionsAndDropsFromTheEnd)
     EXPECT_EQ(added.Matches[1], -1);
 }
 
+// A set added after the divisions were made must get its own drop-down, or no
+// division could ever require anything of it.
+TEST_F(GamePages, DropDownsFollowTheMainSetCount)
+{
+    SixOfFortyNinePlusBonus();
+    MakeDivisions(1);
+    AssignDivision(0, QStringLiteral("Jackpot"), {6, 1});
+
+    while (window->CurrentPage() > 1)
+        Back();
+    TBuilder_Setup_Frame* setup = window->MainSetup;
+    TypeSpin(setup->SetCount, 3);
+    Click(setup->SetupButton);
+    ClickRow(setup->SetList, 2);
+    TypeText(setup->SetTitle, QStringLiteral("Extra"));
+    TypeSpin(setup->TotalSelections, 2);
+    TypeSpin(setup->HighestValue, 10);
+    Click(setup->AssignButton);
+    NextTo(6);
+
+    const QList<QComboBox*>& boxes = window->Winnings->MatchBoxes;
+    ASSERT_EQ(boxes.size(), 3);
+    for (QComboBox* box : boxes)
+        EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(boxes[0]->currentText(), "6 Main");
+    EXPECT_EQ(boxes[1]->currentText(), "1 Bonus");
+    EXPECT_EQ(items(boxes[2]), (QStringList{"0 Extra", "1 Extra", "2 Extra"}));
+    EXPECT_EQ(boxes[2]->currentIndex(), -1);
+    EXPECT_EQ(boxes[2]->geometry().top(), boxes[1]->geometry().bottom() + 1);
+
+    ASSERT_TRUE(window->Winnings->DivisionEditor->isEnabled()) << "the division stays selected";
+    Choose(boxes[2], 2);
+    Click(window->Winnings->AssignButton);
+    NextTo(7);
+    const QString path = Path(QStringLiteral("three.qvx"));
+    SaveAs(path);
+    auto back = ReadDatabase(path);
+    const auto& matches = back->Games[0].Divisions[0].Matches;
+    ASSERT_EQ(matches.Length(), 3);
+    EXPECT_EQ(matches[0], 6);
+    EXPECT_EQ(matches[1], 1);
+    EXPECT_EQ(matches[2], 2);
+
+    // Fewer sets, fewer drop-downs; the remaining ones keep their choice.
+    while (window->CurrentPage() > 1)
+        Back();
+    TypeSpin(setup->SetCount, 1);
+    Click(setup->SetupButton);
+    NextTo(6);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->currentText(), "6 Main");
+}
+
 TEST_F(GamePages, CostIsReadAndShownInTheUsersLocale)
 {
     struct Case {

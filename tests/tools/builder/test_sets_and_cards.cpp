@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace wizard_test;
 
@@ -89,6 +90,46 @@ TEST_F(NumberSets, EditorOpensOnlyForASelectedSet)
     EXPECT_EQ(window->UserSetup->SeparateDraw->text(), "Seperate Draw");
     EXPECT_EQ(window->UserSetup->AssignButton->text(), "Assign");
     EXPECT_FALSE(window->UserSetup->Multiplier->isEnabled());
+}
+
+// A new set holds zeros; its editor and card show them, and Assign pressed
+// at once stores what is shown.
+TEST_F(NumberSets, ANewSetShowsWhatItHolds)
+{
+    Create();
+    TMainFrame_DBase_Setup* setup = window->MainSetup;
+    SetCount(setup, 2);
+    ClickRow(setup->SetList, 1);
+    EXPECT_EQ(setup->TotalSelections->text(), "0");
+    EXPECT_EQ(setup->HighestValue->text(), "0");
+    Click(setup->AssignButton);
+    EXPECT_TRUE(Answerer().Messages.isEmpty());
+    const Lotto_Numbers_Framework& set = window->Database().Main_Number_Sets[1];
+    EXPECT_EQ(set.Total_Selections, 0);
+    EXPECT_EQ(set.Highest_Value, 0);
+
+    // What the user enters stays within 1 to 100.
+    QTest::keyClick(setup->TotalSelections, Qt::Key_Up);
+    EXPECT_EQ(setup->TotalSelections->value(), 1);
+    QTest::keyClick(setup->TotalSelections, Qt::Key_Down);
+    EXPECT_EQ(setup->TotalSelections->value(), 1);
+    // Another set shows its own values again.
+    AssignSet(setup, 0, QStringLiteral("Main"), 6, 49);
+    ClickRow(setup->SetList, 1);
+    EXPECT_EQ(setup->TotalSelections->text(), "0");
+    ClickRow(setup->SetList, 0);
+    EXPECT_EQ(setup->TotalSelections->text(), "6");
+    EXPECT_EQ(setup->HighestValue->text(), "49");
+
+    Next();
+    TBuilder_Grids_Frame* grids = window->MainGrids;
+    EXPECT_EQ(grids->Columns->text(), "0");
+    EXPECT_EQ(grids->Rows->text(), "0");
+    ASSERT_EQ(grids->Previews.size(), 2);
+    EXPECT_EQ(grids->Previews[0]->size(), QSize(0, 0)) << "no card is shown while none is stored";
+    QTest::keyClick(grids->Columns, Qt::Key_Up);
+    EXPECT_EQ(window->Database().Main_Number_Sets[0].Grid.Columns.Count, 1);
+    EXPECT_EQ(window->Database().Main_Number_Sets[0].Grid.Rows.Count, 0) << "rows show and keep their 0";
 }
 
 TEST_F(NumberSets, AssignNeedsAHighestValueAtLeastTheSelections)
@@ -288,6 +329,7 @@ TEST_F(Cards, UserCardsHaveTheirOwnArrangement)
     TBuilder_Grids_Frame* grids = window->UserGrids;
     EXPECT_TRUE(grids->Vertical->isChecked()) << "a new database stacks its cards";
     TypeSpin(grids->Columns, 7);
+    TypeSpin(grids->Rows, 7);
     Click(grids->Horizontal);
     EXPECT_TRUE(window->Database().User_Grid_Horizontal);
     EXPECT_FALSE(window->Database().Main_Grid_Horizontal);

@@ -2,6 +2,7 @@
 #include "wizard_support.h"
 
 #include "dates_frames.h"
+#include "grid_frames.h"
 #include "setup_frames.h"
 #include "qt_text.h"
 #include "windiv_frames.h"
@@ -14,9 +15,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace wizard_test;
@@ -228,16 +232,179 @@ TEST_F(WizardWindow, CancelledDialogsDoNothing)
     EXPECT_TRUE(QDir(Path(QString())).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(WizardWindow, QuitClosesTheWindowFromAnyPage)
+TEST_F(WizardWindow, QuitWithoutChangesClosesAtOnce)
 {
     Click(window->Button6);
     EXPECT_FALSE(window->isVisible());
 
+    // Stepping through every page stores nothing the user entered.
     window->show();
     Create();
-    NextTo(4);
+    NextTo(7);
+    Back();
     Click(window->Button6);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Answerer().Messages.isEmpty()) << Answerer().Messages.join('|').toStdString();
+}
+
+class Quitting : public WizardTest {
+protected:
+    // Answers the question about unsaved changes with one of its buttons.
+    void AnswerQuestion(QMessageBox::StandardButton choice)
+    {
+        Answerer().Handler = [this, choice](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->button(QMessageBox::Discard))
+                return false;
+            ++questions;
+            question = box->text();
+            buttons = box->standardButtons();
+            box->button(choice)->click();
+            return true;
+        };
+    }
+    // A title and two main sets, then the weekday page.
+    void ChangeSomething()
+    {
+        Create();
+        TypeText(window->MainSetup->DBaseTitle, QStringLiteral("Unsaved"));
+        TypeSpin(window->MainSetup->SetCount, 2);
+        Click(window->MainSetup->SetupButton);
+        NextTo(3);
+    }
+
+    int questions = 0;
+    QString question;
+    QMessageBox::StandardButtons buttons;
+};
+
+TEST_F(Quitting, AfterAChangeCancelKeepsEverything)
+{
+    ChangeSomething();
+    AnswerQuestion(QMessageBox::Cancel);
+    Click(window->Button6);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(question, "The database has been changed.\nDo you want to save the changes?");
+    EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->CurrentPage(), 3);
+    EXPECT_EQ(window->Database().Title.View(), "Unsaved");
+    EXPECT_EQ(window->Database().Main_Number_Sets.Length(), 2);
+
+    // Closing the window asks the same.
+    window->close();
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(window->isVisible());
+
+    AnswerQuestion(QMessageBox::Discard);
+    Click(window->Button6);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QDir(Path(QString())).entryList(QDir::Files).isEmpty()) << "discarding writes nothing";
+}
+
+TEST_F(Quitting, SaveFromTheQuestionWritesTheGameAndThenCloses)
+{
+    ChangeSomething();
+    AnswerQuestion(QMessageBox::Save);
+    nextSaveName.clear(); // the save dialog is cancelled: nothing is lost
+    Click(window->Button6);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(window->isVisible());
+
+    nextSaveName = Path(QStringLiteral("kept on quit.qvx"));
+    Click(window->Button6);
+    EXPECT_EQ(questions, 2);
+    EXPECT_FALSE(window->isVisible());
+    auto back = ReadDatabase(nextSaveName);
+    EXPECT_EQ(back->Title.View(), "Unsaved");
+    EXPECT_EQ(back->Main_Number_Sets.Length(), 2);
+    // Saved as the last page saves: one game with one price.
+    ASSERT_EQ(back->Games.Length(), 1);
+    EXPECT_EQ(back->Games[0].Costs.Length(), 1);
+}
+
+TEST_F(Quitting, NothingIsAskedOnceTheChangesAreSaved)
+{
+    ChangeSomething();
+    AnswerQuestion(QMessageBox::Cancel);
+    NextTo(7);
+    SaveAs(Path(QStringLiteral("saved.qvx")));
+    ASSERT_FALSE(window->IsModified());
+    Click(window->Button6);
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Quitting, ALoadedDatabaseAsksOnlyWhenChanged)
+{
+    const QString path = Path(QStringLiteral("sample.qvx"));
+    WriteDatabase(*SampleDatabase(), path);
+    AnswerQuestion(QMessageBox::Cancel);
+    Load(path);
+    NextTo(7);
+    Click(window->Button6);
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(window->isVisible());
+
+    window->show();
+    Back();
+    Click(window->Winnings->ApplyButton);
+    Click(window->Button6);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Enter presses the focused button, and each page hands the focus to its
+// first field, as in any dialog.
+TEST_F(WizardWindow, KeyboardEnterAndFirstFields)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(window->Button1->hasFocus());
+    QTest::keyClick(window->Button1, Qt::Key_Return);
+    ASSERT_EQ(window->CurrentPage(), 1);
+
+    TMainFrame_DBase_Setup* setup = window->MainSetup;
+    ASSERT_TRUE(setup->DBaseTitle->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keys"));
+    EXPECT_EQ(window->Database().Title.View(), "Keys");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(setup->SetCount->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(setup->SetupButton->hasFocus());
+    QTest::keyClick(setup->SetupButton, Qt::Key_Return);
+    EXPECT_EQ(window->Database().Main_Number_Sets.Length(), 1);
+    EXPECT_EQ(setup->SetList->count(), 1);
+
+    // The keypad's Enter as well; each page then has its first field focused.
+    struct Page {
+        int index;
+        QWidget* first;
+    };
+    const Page pages[] = {
+        {2, window->MainGrids->SetList},    {3, window->MainDates->Days[0]},
+        {4, window->UserSetup->SetCount},   {5, window->UserGrids->SetList},
+        {6, window->Winnings->GameTitle},   {7, window->Payouts->PayoutGrid},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.index);
+        window->Button3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->Button3, p.index % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        ASSERT_EQ(window->CurrentPage(), p.index);
+        EXPECT_TRUE(p.first->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
+    }
+    window->Button4->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Button4, Qt::Key_Return);
+    ASSERT_EQ(window->CurrentPage(), 6);
+    EXPECT_TRUE(window->Winnings->GameTitle->hasFocus());
+
+    // Enter on a page's own button: the weekdays are stored by their Assign.
+    while (window->CurrentPage() > 3)
+        Back();
+    QTest::keyClick(window->MainDates->Days[1], Qt::Key_Space);
+    window->MainDates->AssignButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->MainDates->AssignButton, Qt::Key_Return);
+    EXPECT_TRUE(window->Database().Draw_Days[2]);
 }
 
 // The real dialogs, answered from here.
