@@ -196,6 +196,45 @@ uint64_t hashOf(Mask m)
     return h ^ (h >> 32);
 }
 
+// Lookups into tables far larger than the caches mostly wait on memory.
+// Gathering them in batches lets each slot be fetched well before its turn;
+// the batch is worked through in order, so first appearances stay in order.
+template <class Item, class Fetch, class Use>
+class Batch {
+public:
+    Batch(Fetch fetch, Use use) : fetch_(fetch), use_(use) {}
+    ~Batch() { Flush(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void Add(const Item& item)
+    {
+        items_[count_++] = item;
+        if (count_ == kSize)
+            Flush();
+    }
+
+    void Flush()
+    {
+        for (std::size_t i = 0; i < count_ && i < kAhead; ++i)
+            fetch_(items_[i]);
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (i + kAhead < count_)
+                fetch_(items_[i + kAhead]);
+            use_(items_[i]);
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kSize = 512;
+    static constexpr std::size_t kAhead = 16;
+    Item items_[kSize];
+    std::size_t count_ = 0;
+    Fetch fetch_;
+    Use use_;
+};
+
 // Hash slots for `entries` at a load of at most three quarters.
 Count128 slotsFor(Count128 entries)
 {
@@ -501,8 +540,9 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         Count128 kept = 0;
         Count128 table = 0;
     };
-    // Costs in rough nanoseconds: a counter update in cache, a hash probe, a
-    // pair of draws compared.
+    // Costs in rough nanoseconds, as measured: a counter update (twice per
+    // subset: counting and listing), a hash probe (three times a counter update
+    // once out of the caches), a pair of draws compared.
     Candidate rank{FinderMethod::kRankTable};
     if (e.possible <= (Count128{1} << 31)) {
         rank.allowed = true;
@@ -518,7 +558,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         hash.table = e.distinct_bound;
         const Count128 slots = slotsFor(hash.table);
         hash.memory = satMul(slots, kEntryBytes);
-        const Count128 perProbe = hash.memory > kCacheBytes ? 12 : 4;
+        const Count128 perProbe = hash.memory > kCacheBytes ? 24 : 4;
         hash.cost = satAdd(satMul(e.subsets, perProbe), satMul(keptBound, 20));
         hash.kept = keptBound;
     }
@@ -583,7 +623,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         pairs.allowed = true;
         pairs.table = std::min({hits, e.possible, e.subsets / 2});
         pairs.memory = satMul(slotsFor(pairs.table), kEntryBytes);
-        const Count128 perProbe = pairs.memory > kCacheBytes ? 12 : 4;
+        const Count128 perProbe = pairs.memory > kCacheBytes ? 24 : 4;
         pairs.cost = satAdd(pairBase, satMul(hits, perProbe));
         pairs.kept = std::min(keptBound, pairs.table);
         consider(pairs);
@@ -677,14 +717,19 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         return FinderStatus::kMemoryLimit;
     uint32_t* count = counters.Data();
 
+    auto fetchCounter = [count](uint64_t rank) { __builtin_prefetch(count + rank, 1); };
+    auto addOne = [count](uint64_t rank) { ++count[rank]; };
+    Batch<uint64_t, decltype(fetchCounter), decltype(addOne)> counting(fetchCounter, addOne);
+
     const std::size_t drawCount = f.usable_.size();
     uint8_t values[kMaxHighest];
     for (std::size_t i = 0; i < drawCount; ++i) {
         if (!ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount)))
             return FinderStatus::kCancelled;
         const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
-        forEachSubset<true>(values, n, k, 0, 0, 0, [count](Mask, uint64_t rank) { ++count[rank]; });
+        forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask, uint64_t rank) { counting.Add(rank); });
     }
+    counting.Flush();
 
     std::size_t kept = 0;
     Count128 distinct = 0;
@@ -708,6 +753,20 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     // draws in order, and in each draw its subsets starting with that number.
     FoundCombination* out = f.table_->entries.Data();
     std::size_t written = 0;
+    struct Candidate {
+        Mask subset;
+        uint64_t rank;
+        int32_t draw;
+    };
+    auto fetchCandidate = [count](const Candidate& c) { __builtin_prefetch(count + c.rank, 1); };
+    auto list = [&](const Candidate& c) {
+        uint32_t& n = count[c.rank];
+        if ((n & kListed) || n < static_cast<uint32_t>(keep))
+            return;
+        out[written++] = {lowHalf(c.subset), highHalf(c.subset), static_cast<int32_t>(n), c.draw};
+        n |= kListed;
+    };
+    Batch<Candidate, decltype(fetchCandidate), decltype(list)> listing(fetchCandidate, list);
     const int32_t H = f.highest_;
     for (int32_t m = 1; m <= H && written < kept; ++m) {
         if (!ticker.At(0.7 + 0.3 * static_cast<double>(m) / static_cast<double>(H)))
@@ -721,15 +780,9 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             const int32_t n = numbersOf(draw & above, values);
             const int32_t drawIndex = f.usable_[i];
             forEachSubset<true>(values, n, k - 1, bit, static_cast<uint64_t>(m - 1), 1,
-                                [&](Mask subset, uint64_t rank) {
-                                    uint32_t& c = count[rank];
-                                    if ((c & kListed) || c < static_cast<uint32_t>(keep))
-                                        return;
-                                    out[written++] = {lowHalf(subset), highHalf(subset), static_cast<int32_t>(c),
-                                                      drawIndex};
-                                    c |= kListed;
-                                });
+                                [&](Mask subset, uint64_t rank) { listing.Add({subset, rank, drawIndex}); });
         }
+        listing.Flush();
     }
     f.table_->size = written;
     f.distinct_ = distinct;
@@ -746,23 +799,30 @@ class MaskTable {
 public:
     MaskTable(FoundCombination* slots, std::size_t capacity) : slots_(slots), mask_(capacity - 1) {}
 
-    FoundCombination& Find(Mask m, int32_t drawIndex, bool& added)
+    struct Key {
+        Mask subset;
+        uint64_t hash;
+        int32_t draw;
+    };
+
+    Key KeyOf(Mask m, int32_t drawIndex) const { return {m, hashOf(m), drawIndex}; }
+    void Fetch(const Key& key) const { __builtin_prefetch(slots_ + (key.hash & mask_), 1); }
+
+    FoundCombination& Find(const Key& key)
     {
-        const uint64_t lo = lowHalf(m);
-        const uint64_t hi = highHalf(m);
-        std::size_t i = hashOf(m) & mask_;
+        const uint64_t lo = lowHalf(key.subset);
+        const uint64_t hi = highHalf(key.subset);
+        const int32_t drawIndex = key.draw;
+        std::size_t i = key.hash & mask_;
         for (;;) {
             FoundCombination& s = slots_[i];
-            if (s.low == lo && s.high == hi) {
-                added = false;
+            if (s.low == lo && s.high == hi)
                 return s;
-            }
             if ((s.low | s.high) == 0) {
                 s.low = lo;
                 s.high = hi;
                 s.first_draw = drawIndex;
                 ++used_;
-                added = true;
                 return s;
             }
             i = (i + 1) & mask_;
@@ -786,6 +846,9 @@ FinderStatus CombinationFinder::Impl::runHash(CombinationFinder& f, int32_t k, i
     if (satMul(slots, kEntryBytes) > limit || !f.table_->entries.Allocate(static_cast<std::size_t>(slots)))
         return FinderStatus::kMemoryLimit;
     MaskTable table(f.table_->entries.Data(), static_cast<std::size_t>(slots));
+    auto fetch = [&table](const MaskTable::Key& key) { table.Fetch(key); };
+    auto addOne = [&table](const MaskTable::Key& key) { ++table.Find(key).count; };
+    Batch<MaskTable::Key, decltype(fetch), decltype(addOne)> counting(fetch, addOne);
 
     const std::size_t drawCount = f.usable_.size();
     uint8_t values[kMaxHighest];
@@ -794,11 +857,10 @@ FinderStatus CombinationFinder::Impl::runHash(CombinationFinder& f, int32_t k, i
             return FinderStatus::kCancelled;
         const int32_t drawIndex = f.usable_[i];
         const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(drawIndex)], values);
-        forEachSubset<false>(values, n, k, 0, 0, 0, [&](Mask subset, uint64_t) {
-            bool added;
-            ++table.Find(subset, drawIndex, added).count;
-        });
+        forEachSubset<false>(values, n, k, 0, 0, 0,
+                             [&](Mask subset, uint64_t) { counting.Add(table.KeyOf(subset, drawIndex)); });
     }
+    counting.Flush();
 
     FoundCombination* s = f.table_->entries.Data();
     int32_t lowest = 0, highest = 0;
@@ -827,6 +889,12 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
     if (satMul(slots, kEntryBytes) > limit || !f.table_->entries.Allocate(static_cast<std::size_t>(slots)))
         return FinderStatus::kMemoryLimit;
     MaskTable table(f.table_->entries.Data(), static_cast<std::size_t>(slots));
+    auto fetch = [&table](const MaskTable::Key& key) { table.Fetch(key); };
+    auto addPair = [&table](const MaskTable::Key& key) {
+        FoundCombination& e = table.Find(key);
+        e.count = static_cast<int32_t>(static_cast<uint32_t>(e.count) + 1u);
+    };
+    Batch<MaskTable::Key, decltype(fetch), decltype(addPair)> tally(fetch, addPair);
 
     const int32_t drawCount = static_cast<int32_t>(f.usable_.size());
     std::vector<Mask> masks(static_cast<std::size_t>(drawCount));
@@ -847,13 +915,11 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
         const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data());
         for (int32_t p = 0; p < n; ++p) {
             const int32_t common = numbersOf(ma & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(p)])], values);
-            forEachSubset<false>(values, common, k, 0, 0, 0, [&](Mask subset, uint64_t) {
-                bool added;
-                FoundCombination& e = table.Find(subset, drawIndex, added);
-                e.count = static_cast<int32_t>(static_cast<uint32_t>(e.count) + 1u);
-            });
+            forEachSubset<false>(values, common, k, 0, 0, 0,
+                                 [&](Mask subset, uint64_t) { tally.Add(table.KeyOf(subset, drawIndex)); });
         }
     }
+    tally.Flush();
 
     // c(c - 1) / 2 = t gives the count c back exactly.
     FoundCombination* s = f.table_->entries.Data();

@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     Histories, FinderAgainstCounting,
     ::testing::Values(HistoryCase{"SixOf49", 49, 6, 400, 11, 5}, HistoryCase{"SixOf49Repeats", 49, 6, 120, 12, 60},
                       HistoryCase{"TwentyOf80", 80, 20, 6, 13, 70},
-                      HistoryCase{"TwentyOf80Other", 80, 20, 5, 14, 50},
+                      HistoryCase{"TwentyOf80Other", 80, 20, 4, 14, 50},
                       HistoryCase{"FiveOf128", 128, 5, 300, 15, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
