@@ -1,0 +1,82 @@
+// The combination finder as a combinations tab runs it: load the draws, count
+// size k, list at threshold 2. On the bundled 6-of-49 game and on a generated
+// 3,000-draw 20-of-80 history.
+#include "combination_finder.h"
+#include "sample_db.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace qov_finder;
+
+using Draws = std::vector<std::vector<int32_t>>;
+
+const Draws& bundledDraws()
+{
+    static const Draws draws = [] {
+        TQOV_Lotto db;
+        qov_sample::MakeSampleDatabase(db, qov_sample::kDefaultDraws);
+        Draws d;
+        for (int32_t i = 0; i < db.Draws.Length(); ++i) {
+            const DynArray<uint8_t>& n = db.Draws[i].Numbers[0];
+            d.emplace_back(n.Data(), n.Data() + n.Length());
+        }
+        return d;
+    }();
+    return draws;
+}
+
+const Draws& twentyOf80()
+{
+    static const Draws draws = [] {
+        std::mt19937_64 rng(80203000);
+        std::vector<int32_t> pool(80);
+        std::iota(pool.begin(), pool.end(), 1);
+        Draws d(3000);
+        for (auto& draw : d) {
+            std::shuffle(pool.begin(), pool.end(), rng);
+            draw.assign(pool.begin(), pool.begin() + 20);
+        }
+        return d;
+    }();
+    return draws;
+}
+
+void runSearch(benchmark::State& state, const Draws& draws, int32_t highest)
+{
+    const int32_t k = static_cast<int32_t>(state.range(0));
+    CombinationFinder f;
+    std::vector<int32_t> found;
+    for (auto _ : state) {
+        f.Reset(highest);
+        for (const auto& d : draws)
+            f.AddDraw(std::span<const int32_t>(d));
+        const FinderStatus status = f.Search(k, {}, [](int32_t) { return true; });
+        if (status != FinderStatus::kOk) {
+            state.SkipWithError("search refused");
+            return;
+        }
+        CountLimits limits{f.Minimum(), f.Maximum()};
+        f.ListAtThreshold(2, found, limits);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["listed"] = static_cast<double>(found.size());
+    state.counters["distinct"] = static_cast<double>(f.Distinct());
+    state.counters["max"] = f.Maximum();
+    state.counters["method"] = static_cast<double>(f.Method());
+    state.counters["MB_predicted"] = static_cast<double>(f.Estimate(k).memory_bytes) / (1 << 20);
+}
+
+void BM_FinderBundled(benchmark::State& state) { runSearch(state, bundledDraws(), 49); }
+BENCHMARK(BM_FinderBundled)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
+
+void BM_Finder20Of80(benchmark::State& state) { runSearch(state, twentyOf80(), 80); }
+BENCHMARK(BM_Finder20Of80)->Arg(3)->Arg(4)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+} // namespace

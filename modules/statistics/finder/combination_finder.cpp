@@ -1,0 +1,1054 @@
+#include "combination_finder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace qov_finder {
+
+namespace {
+
+using Mask = unsigned __int128;
+
+constexpr Count128 kMax128 = std::numeric_limits<Count128>::max();
+constexpr uint64_t kMax64 = std::numeric_limits<uint64_t>::max();
+// With more draws than this, c(c - 1) / 2 pair tallies no longer fit in 32 bits.
+constexpr int32_t kMaxPairDraws = 92681;
+// Rank-table counters carry this bit once their combination is in the table.
+constexpr uint32_t kListed = 0x80000000u;
+// Working sets above this size miss the caches on most lookups.
+constexpr uint64_t kCacheBytes = uint64_t{8} << 20;
+
+Mask bitOf(int32_t number) { return Mask{1} << (number - 1); }
+
+Mask maskOf(const FoundCombination& c) { return (static_cast<Mask>(c.high) << 64) | c.low; }
+
+uint64_t lowHalf(Mask m) { return static_cast<uint64_t>(m); }
+uint64_t highHalf(Mask m) { return static_cast<uint64_t>(m >> 64); }
+
+int32_t popcount(Mask m)
+{
+    return __builtin_popcountll(lowHalf(m)) + __builtin_popcountll(highHalf(m));
+}
+
+int32_t lowestNumber(uint64_t low, uint64_t high)
+{
+    if (low != 0)
+        return __builtin_ctzll(low) + 1;
+    if (high != 0)
+        return __builtin_ctzll(high) + 65;
+    return 0;
+}
+
+// The numbers of a mask, ascending; returns how many.
+int32_t numbersOf(Mask m, uint8_t* out)
+{
+    int32_t n = 0;
+    for (uint64_t w = lowHalf(m); w != 0; w &= w - 1)
+        out[n++] = static_cast<uint8_t>(__builtin_ctzll(w) + 1);
+    for (uint64_t w = highHalf(m); w != 0; w &= w - 1)
+        out[n++] = static_cast<uint8_t>(__builtin_ctzll(w) + 65);
+    return n;
+}
+
+uint64_t saturate64(Count128 v) { return v > kMax64 ? kMax64 : static_cast<uint64_t>(v); }
+
+Count128 satAdd(Count128 a, Count128 b)
+{
+    Count128 r;
+    return __builtin_add_overflow(a, b, &r) ? kMax128 : r;
+}
+
+Count128 satMul(Count128 a, Count128 b)
+{
+    Count128 r;
+    return __builtin_mul_overflow(a, b, &r) ? kMax128 : r;
+}
+
+// C(n, k) for n, k in 0..128 from Pascal's triangle, saturated at 2^128 - 1.
+struct BinomialTable {
+    Count128 c[kMaxHighest + 1][kMaxHighest + 1];
+
+    BinomialTable()
+    {
+        for (int n = 0; n <= kMaxHighest; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k <= kMaxHighest; ++k)
+                c[n][k] = n == 0 ? 0 : satAdd(c[n - 1][k - 1], c[n - 1][k]);
+        }
+    }
+};
+
+const BinomialTable& binomials()
+{
+    static const BinomialTable t;
+    return t;
+}
+
+// C(n, k) for 0 <= n <= 128 and k >= 0.
+Count128 choose(int32_t n, int32_t k) { return k > kMaxHighest ? 0 : binomials().c[n][k]; }
+
+// Colex rank terms: the combination v1 < v2 < ... < vk of 0-based values has rank
+// C(v1, 1) + C(v2, 2) + ... + C(vk, k), from 0 to C(H, k) - 1. Saturated terms are
+// never used: the rank table exists only when C(H, k) fits easily.
+struct RankTerms {
+    uint64_t term[kMaxHighest + 1][kMaxHighest]; // [position][value]
+
+    RankTerms()
+    {
+        for (int p = 0; p <= kMaxHighest; ++p)
+            for (int v = 0; v < kMaxHighest; ++v)
+                term[p][v] = saturate64(choose(v, p));
+    }
+};
+
+const RankTerms& rankTerms()
+{
+    static const RankTerms t;
+    return t;
+}
+
+// Visits every r-subset of vals[0..n-1] (ascending) in order of their numbers,
+// with the subset's bits added to `base` and, WithRank, its colex terms (taken at
+// positions from basePos + 1 on) added to baseRank.
+template <bool WithRank, class Visit>
+void forEachSubset(const uint8_t* vals, int32_t n, int32_t r, Mask base, uint64_t baseRank, int32_t basePos,
+                   Visit&& visit)
+{
+    if (r < 0 || r > n)
+        return;
+    if (r == 0) {
+        visit(base, baseRank);
+        return;
+    }
+    const RankTerms* terms = WithRank ? &rankTerms() : nullptr;
+    int32_t idx[kMaxHighest + 1];
+    Mask partMask[kMaxHighest + 1];
+    uint64_t partRank[kMaxHighest + 1];
+    partMask[0] = base;
+    partRank[0] = baseRank;
+    int32_t j = 0;
+    idx[0] = 0;
+    for (;;) {
+        if (idx[j] > n - r + j) {
+            if (j == 0)
+                return;
+            --j;
+            ++idx[j];
+            continue;
+        }
+        if (j == r - 1) {
+            // The last position runs through every remaining number at once.
+            const uint64_t* lastTerms = WithRank ? terms->term[basePos + r] : nullptr;
+            for (int32_t i = idx[j]; i < n; ++i) {
+                const int32_t v = vals[i];
+                if constexpr (WithRank)
+                    visit(partMask[j] | bitOf(v), partRank[j] + lastTerms[v - 1]);
+                else
+                    visit(partMask[j] | bitOf(v), uint64_t{0});
+            }
+            if (j == 0)
+                return;
+            --j;
+            ++idx[j];
+            continue;
+        }
+        const int32_t v = vals[idx[j]];
+        partMask[j + 1] = partMask[j] | bitOf(v);
+        if constexpr (WithRank)
+            partRank[j + 1] = partRank[j] + terms->term[basePos + j + 1][v - 1];
+        idx[j + 1] = idx[j] + 1;
+        ++j;
+    }
+}
+
+// Draws b > a whose common numbers with draw a number at least k; returns how
+// many were written to `partners`. The bulk of the pairs method, so it gets the
+// processor's popcount instruction where there is one.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+int32_t collectPartners(const Mask* masks, int32_t a, int32_t count, int32_t k, int32_t* partners)
+{
+    const uint64_t lo = lowHalf(masks[a]);
+    const uint64_t hi = highHalf(masks[a]);
+    int32_t found = 0;
+    for (int32_t b = a + 1; b < count; ++b) {
+        const int32_t common = __builtin_popcountll(lo & lowHalf(masks[b])) +
+                               __builtin_popcountll(hi & highHalf(masks[b]));
+        if (common >= k)
+            partners[found++] = b;
+    }
+    return found;
+}
+
+uint64_t hashOf(Mask m)
+{
+    uint64_t h = lowHalf(m) ^ (highHalf(m) * 0x9e3779b97f4a7c15ULL);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 29;
+    h *= 0x94d049bb133111ebULL;
+    return h ^ (h >> 32);
+}
+
+// Lookups into tables far larger than the caches mostly wait on memory.
+// Gathering them in batches lets each slot be fetched well before its turn;
+// the batch is worked through in order, so first appearances stay in order.
+template <class Item, class Fetch, class Use>
+class Batch {
+public:
+    Batch(Fetch fetch, Use use) : fetch_(fetch), use_(use) {}
+    ~Batch() { Flush(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void Add(const Item& item)
+    {
+        items_[count_++] = item;
+        if (count_ == kSize)
+            Flush();
+    }
+
+    void Flush()
+    {
+        for (std::size_t i = 0; i < count_ && i < kAhead; ++i)
+            fetch_(items_[i]);
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (i + kAhead < count_)
+                fetch_(items_[i + kAhead]);
+            use_(items_[i]);
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kSize = 512;
+    static constexpr std::size_t kAhead = 16;
+    Item items_[kSize];
+    std::size_t count_ = 0;
+    Fetch fetch_;
+    Use use_;
+};
+
+// Hash slots for `entries` at a load of at most three quarters.
+Count128 slotsFor(Count128 entries)
+{
+    const Count128 wanted = satAdd(satMul(entries, 4) / 3, 1);
+    Count128 slots = 64;
+    while (slots < wanted) {
+        if (slots > (kMax128 >> 1))
+            return kMax128;
+        slots <<= 1;
+    }
+    return slots;
+}
+
+constexpr Count128 kEntryBytes = sizeof(FoundCombination);
+
+// Progress over one stretch [from, to] of the 0..100 bar.
+class Ticker {
+public:
+    explicit Ticker(const ProgressFn& fn) : fn_(fn) {}
+
+    void Stretch(int32_t from, int32_t to)
+    {
+        from_ = from;
+        to_ = to;
+    }
+
+    // Fraction done of the current stretch; false when cancelled.
+    bool At(double fraction)
+    {
+        if (!fn_ || cancelled_)
+            return !cancelled_;
+        fraction = std::clamp(fraction, 0.0, 1.0);
+        const int32_t percent = from_ + static_cast<int32_t>((to_ - from_) * fraction);
+        const auto now = std::chrono::steady_clock::now();
+        if (percent != last_ || now - lastCall_ >= std::chrono::milliseconds(40)) {
+            last_ = percent;
+            lastCall_ = now;
+            if (!fn_(percent))
+                cancelled_ = true;
+        }
+        return !cancelled_;
+    }
+
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    const ProgressFn& fn_;
+    int32_t from_ = 0;
+    int32_t to_ = 100;
+    int32_t last_ = -1;
+    std::chrono::steady_clock::time_point lastCall_{};
+    bool cancelled_ = false;
+};
+
+bool listingBefore(const FoundCombination& a, const FoundCombination& b)
+{
+    const int32_t sa = lowestNumber(a.low, a.high);
+    const int32_t sb = lowestNumber(b.low, b.high);
+    if (sa != sb)
+        return sa < sb;
+    if (a.first_draw != b.first_draw)
+        return a.first_draw < b.first_draw;
+    // Same size, same numbers below the lowest difference: the one holding that
+    // number comes first.
+    if (const uint64_t x = a.low ^ b.low)
+        return (a.low & (x & (~x + 1))) != 0;
+    const uint64_t x = a.high ^ b.high;
+    return (a.high & (x & (~x + 1))) != 0;
+}
+
+std::string twoDigits(int32_t v)
+{
+    std::string s = std::to_string(v);
+    if (s.size() < 2)
+        s.insert(s.begin(), '0');
+    return s;
+}
+
+} // namespace
+
+// Zero-filled memory from calloc: large blocks come straight from the system
+// already zeroed, so only the pages in use are ever touched.
+template <class T>
+class ZeroBuffer {
+public:
+    ZeroBuffer() = default;
+    ~ZeroBuffer() { std::free(data_); }
+    ZeroBuffer(const ZeroBuffer&) = delete;
+    ZeroBuffer& operator=(const ZeroBuffer&) = delete;
+
+    bool Allocate(std::size_t n)
+    {
+        std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+        if (n == 0)
+            return true;
+        data_ = static_cast<T*>(std::calloc(n, sizeof(T)));
+        if (!data_)
+            return false;
+        capacity_ = n;
+        return true;
+    }
+    // Gives back the memory past the first n elements (in place for large blocks).
+    void Shrink(std::size_t n)
+    {
+        if (n >= capacity_)
+            return;
+        if (n == 0) {
+            Release();
+            return;
+        }
+        if (T* smaller = static_cast<T*>(std::realloc(data_, n * sizeof(T)))) {
+            data_ = smaller;
+            capacity_ = n;
+        }
+    }
+    void Release()
+    {
+        std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+    T* Data() { return data_; }
+    const T* Data() const { return data_; }
+    std::size_t Capacity() const { return capacity_; }
+
+private:
+    T* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+struct CombinationFinder::Storage {
+    ZeroBuffer<FoundCombination> entries;
+    std::size_t size = 0;
+};
+
+struct CombinationFinder::Impl {
+    struct Plan {
+        SearchEstimate estimate;
+        Count128 pairHits = 0;      // subsets met in pairs of draws, repeats included
+        bool pairsCounted = false;
+        Count128 tableEntries = 0;  // hash entries needed, at most
+    };
+
+    static Plan plan(const CombinationFinder& f, int32_t k, const SearchOptions& options, Ticker& ticker);
+    static FinderStatus runRankTable(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
+                                     uint64_t limit, Ticker& ticker);
+    static FinderStatus runHash(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan, uint64_t limit,
+                                Ticker& ticker);
+    static FinderStatus runPairs(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
+                                 uint64_t limit, Ticker& ticker);
+    static void finish(CombinationFinder& f, int32_t keep, Ticker& ticker);
+};
+
+int32_t FoundCombination::Size() const
+{
+    return __builtin_popcountll(low) + __builtin_popcountll(high);
+}
+
+int32_t FoundCombination::Smallest() const { return lowestNumber(low, high); }
+
+std::vector<int32_t> FoundCombination::Numbers() const
+{
+    uint8_t values[kMaxHighest];
+    const int32_t n = numbersOf(maskOf(*this), values);
+    return std::vector<int32_t>(values, values + n);
+}
+
+std::string FoundCombination::Text() const
+{
+    std::string text;
+    for (const int32_t v : Numbers()) {
+        if (!text.empty())
+            text += " - ";
+        text += twoDigits(v);
+    }
+    return text;
+}
+
+CombinationFinder::CombinationFinder() : table_(std::make_unique<Storage>()) {}
+
+CombinationFinder::~CombinationFinder() = default;
+
+FinderStatus CombinationFinder::Reset(int32_t highest)
+{
+    masks_.clear();
+    usable_.clear();
+    skipped_ = 0;
+    clearResult();
+    if (highest < 1 || highest > kMaxHighest) {
+        highest_ = 0;
+        return FinderStatus::kUnsupportedHighest;
+    }
+    highest_ = highest;
+    return FinderStatus::kOk;
+}
+
+namespace {
+
+template <class Number>
+Mask drawMask(std::span<const Number> numbers, int32_t highest, bool& ok)
+{
+    Mask m = 0;
+    ok = highest > 0;
+    for (const Number n : numbers) {
+        const int64_t v = static_cast<int64_t>(n);
+        if (v < 1 || v > highest) {
+            ok = false;
+            break;
+        }
+        const Mask bit = bitOf(static_cast<int32_t>(v));
+        if (m & bit) {
+            ok = false;
+            break;
+        }
+        m |= bit;
+    }
+    return ok ? m : 0;
+}
+
+} // namespace
+
+bool CombinationFinder::AddDraw(std::span<const int32_t> numbers)
+{
+    bool ok = false;
+    const Mask m = drawMask(numbers, highest_, ok);
+    clearResult();
+    masks_.push_back(m);
+    if (ok)
+        usable_.push_back(static_cast<int32_t>(masks_.size() - 1));
+    else
+        ++skipped_;
+    return ok;
+}
+
+bool CombinationFinder::AddDraw(std::span<const uint8_t> numbers)
+{
+    bool ok = false;
+    const Mask m = drawMask(numbers, highest_, ok);
+    clearResult();
+    masks_.push_back(m);
+    if (ok)
+        usable_.push_back(static_cast<int32_t>(masks_.size() - 1));
+    else
+        ++skipped_;
+    return ok;
+}
+
+int32_t CombinationFinder::DrawCount() const { return static_cast<int32_t>(masks_.size()); }
+
+void CombinationFinder::clearResult()
+{
+    size_ = 0;
+    kept_from_ = 0;
+    method_ = FinderMethod::kAuto;
+    distinct_ = 0;
+    subsets_ = 0;
+    minimum_ = 0;
+    maximum_ = 0;
+    if (table_) {
+        table_->entries.Release();
+        table_->size = 0;
+    }
+}
+
+std::span<const FoundCombination> CombinationFinder::Table() const
+{
+    return {table_->entries.Data(), table_->size};
+}
+
+CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFinder& f, int32_t k,
+                                                            const SearchOptions& options, Ticker& ticker)
+{
+    Plan p;
+    SearchEstimate& e = p.estimate;
+    if (f.highest_ < 1) {
+        e.status = FinderStatus::kUnsupportedHighest;
+        return p;
+    }
+    if (k < 2) {
+        e.status = FinderStatus::kInvalidSize;
+        return p;
+    }
+    const int32_t keep = std::max(options.keep_from, 1);
+    const int32_t drawCount = static_cast<int32_t>(f.usable_.size());
+
+    Count128 drawsOfSize[kMaxHighest + 1] = {};
+    for (const int32_t d : f.usable_)
+        drawsOfSize[popcount(f.masks_[static_cast<std::size_t>(d)])] += 1;
+    for (int32_t s = k; s <= kMaxHighest; ++s)
+        if (drawsOfSize[s] != 0)
+            e.subsets = satAdd(e.subsets, satMul(drawsOfSize[s], choose(s, k)));
+    e.possible = choose(f.highest_, k);
+    e.distinct_bound = std::min(e.subsets, e.possible);
+    const Count128 keptBound = keep <= 1 ? e.distinct_bound : std::min(e.subsets / keep, e.possible);
+
+    struct Candidate {
+        FinderMethod method;
+        bool allowed = false;
+        Count128 memory = kMax128;
+        Count128 cost = kMax128;
+        Count128 kept = 0;
+        Count128 table = 0;
+    };
+    // Costs in rough nanoseconds, as measured: a counter update (twice per
+    // subset: counting and listing), a hash probe (three times a counter update
+    // once out of the caches), a pair of draws compared.
+    Candidate rank{FinderMethod::kRankTable};
+    if (e.possible <= (Count128{1} << 31)) {
+        rank.allowed = true;
+        const Count128 counters = e.possible * 4;
+        rank.memory = satAdd(counters, satMul(keptBound, kEntryBytes));
+        const Count128 perUpdate = counters > kCacheBytes ? 6 : 2;
+        rank.cost = satAdd(satMul(e.subsets, 2 * perUpdate), e.possible);
+        rank.kept = keptBound;
+    }
+    Candidate hash{FinderMethod::kSubsetHash};
+    {
+        hash.allowed = true;
+        hash.table = e.distinct_bound;
+        const Count128 slots = slotsFor(hash.table);
+        hash.memory = satMul(slots, kEntryBytes);
+        const Count128 perProbe = hash.memory > kCacheBytes ? 24 : 4;
+        hash.cost = satAdd(satMul(e.subsets, perProbe), satMul(keptBound, 20));
+        hash.kept = keptBound;
+    }
+    Candidate pairs{FinderMethod::kDrawPairs};
+    const bool pairsPossible = keep >= 2 && drawCount <= kMaxPairDraws;
+    const Count128 pairCount = Count128(drawCount) * Count128(std::max(drawCount - 1, 0)) / 2;
+    const Count128 pairBase = pairCount * 2;
+
+    auto affordable = [&](const Candidate& c) { return c.allowed && c.memory <= options.memory_limit; };
+    const Candidate* best = nullptr;
+    auto consider = [&](const Candidate& c) {
+        if (affordable(c) && (!best || c.cost < best->cost))
+            best = &c;
+    };
+
+    bool wantPairs = false;
+    switch (options.method) {
+    case FinderMethod::kAuto:
+        consider(rank);
+        consider(hash);
+        wantPairs = pairsPossible && (!best || best->cost > pairBase);
+        break;
+    case FinderMethod::kRankTable:
+        if (!rank.allowed) {
+            e.status = FinderStatus::kMethodUnavailable;
+            return p;
+        }
+        break;
+    case FinderMethod::kSubsetHash:
+        break;
+    case FinderMethod::kDrawPairs:
+        if (!pairsPossible) {
+            e.status = FinderStatus::kMethodUnavailable;
+            return p;
+        }
+        wantPairs = true;
+        break;
+    }
+
+    if (wantPairs) {
+        // Every subset held by c >= 2 draws is met c(c - 1) / 2 times among the
+        // common numbers of pairs; their total bounds what the table must hold.
+        std::vector<int32_t> partners(static_cast<std::size_t>(drawCount));
+        std::vector<Mask> masks(static_cast<std::size_t>(drawCount));
+        for (int32_t i = 0; i < drawCount; ++i)
+            masks[static_cast<std::size_t>(i)] = f.masks_[static_cast<std::size_t>(f.usable_[static_cast<std::size_t>(i)])];
+        Count128 hits = 0;
+        const double total = static_cast<double>(pairCount) + 1.0;
+        double done = 0;
+        for (int32_t a = 0; a < drawCount; ++a) {
+            if (!ticker.At(done / total)) {
+                e.status = FinderStatus::kCancelled;
+                return p;
+            }
+            const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data());
+            for (int32_t i = 0; i < n; ++i)
+                hits = satAdd(hits, choose(popcount(masks[static_cast<std::size_t>(a)] & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(i)])]), k));
+            done += static_cast<double>(drawCount - a - 1);
+        }
+        p.pairHits = hits;
+        p.pairsCounted = true;
+        pairs.allowed = true;
+        pairs.table = std::min({hits, e.possible, e.subsets / 2});
+        pairs.memory = satMul(slotsFor(pairs.table), kEntryBytes);
+        const Count128 perProbe = pairs.memory > kCacheBytes ? 24 : 4;
+        pairs.cost = satAdd(pairBase, satMul(hits, perProbe));
+        pairs.kept = std::min(keptBound, pairs.table);
+        consider(pairs);
+    }
+
+    const Candidate* chosen = nullptr;
+    switch (options.method) {
+    case FinderMethod::kAuto:
+        chosen = best;
+        if (!chosen) {
+            // Nothing fits: report the smallest of what was considered.
+            chosen = &hash;
+            if (rank.allowed && rank.memory < chosen->memory)
+                chosen = &rank;
+            if (pairs.allowed && pairs.memory < chosen->memory)
+                chosen = &pairs;
+        }
+        break;
+    case FinderMethod::kRankTable:
+        chosen = &rank;
+        break;
+    case FinderMethod::kSubsetHash:
+        chosen = &hash;
+        break;
+    case FinderMethod::kDrawPairs:
+        chosen = &pairs;
+        break;
+    }
+    e.method = chosen->method;
+    e.result_bound = chosen->kept;
+    e.memory_bytes = saturate64(chosen->memory);
+    p.tableEntries = chosen->table;
+    if (chosen->memory > options.memory_limit)
+        e.status = FinderStatus::kMemoryLimit;
+    return p;
+}
+
+SearchEstimate CombinationFinder::Estimate(int32_t k, const SearchOptions& options,
+                                           const ProgressFn& progress) const
+{
+    Ticker ticker(progress);
+    return Impl::plan(*this, k, options, ticker).estimate;
+}
+
+FinderStatus CombinationFinder::Search(int32_t k, const SearchOptions& options, const ProgressFn& progress)
+{
+    clearResult();
+    Ticker ticker(progress);
+    ticker.Stretch(0, 20);
+    if (!ticker.At(0))
+        return FinderStatus::kCancelled;
+    const Impl::Plan plan = Impl::plan(*this, k, options, ticker);
+    if (plan.estimate.status != FinderStatus::kOk)
+        return plan.estimate.status;
+
+    const int32_t keep = std::max(options.keep_from, 1);
+    ticker.Stretch(plan.pairsCounted ? 20 : 0, 90);
+    FinderStatus status = FinderStatus::kOk;
+    switch (plan.estimate.method) {
+    case FinderMethod::kRankTable:
+        status = Impl::runRankTable(*this, k, keep, plan, options.memory_limit, ticker);
+        break;
+    case FinderMethod::kSubsetHash:
+        status = Impl::runHash(*this, k, keep, plan, options.memory_limit, ticker);
+        break;
+    case FinderMethod::kDrawPairs:
+        status = Impl::runPairs(*this, k, keep, plan, options.memory_limit, ticker);
+        break;
+    case FinderMethod::kAuto:
+        break;
+    }
+    if (status != FinderStatus::kOk) {
+        clearResult();
+        return status;
+    }
+    size_ = k;
+    kept_from_ = keep;
+    method_ = plan.estimate.method;
+    subsets_ = plan.estimate.subsets;
+    ticker.Stretch(100, 100);
+    ticker.At(1.0);
+    return FinderStatus::kOk;
+}
+
+FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t k, int32_t keep,
+                                                   const Plan& plan, uint64_t limit, Ticker& ticker)
+{
+    const std::size_t possible = static_cast<std::size_t>(plan.estimate.possible);
+    ZeroBuffer<uint32_t> counters;
+    if (!counters.Allocate(possible))
+        return FinderStatus::kMemoryLimit;
+    uint32_t* count = counters.Data();
+
+    auto fetchCounter = [count](uint64_t rank) { __builtin_prefetch(count + rank, 1); };
+    auto addOne = [count](uint64_t rank) { ++count[rank]; };
+    Batch<uint64_t, decltype(fetchCounter), decltype(addOne)> counting(fetchCounter, addOne);
+
+    const std::size_t drawCount = f.usable_.size();
+    uint8_t values[kMaxHighest];
+    for (std::size_t i = 0; i < drawCount; ++i) {
+        if (!ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount)))
+            return FinderStatus::kCancelled;
+        const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
+        forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask, uint64_t rank) { counting.Add(rank); });
+    }
+    counting.Flush();
+
+    std::size_t kept = 0;
+    Count128 distinct = 0;
+    uint32_t lowest = 0, highest = 0;
+    for (std::size_t r = 0; r < possible; ++r) {
+        const uint32_t c = count[r];
+        if (c == 0)
+            continue;
+        ++distinct;
+        if (c >= static_cast<uint32_t>(keep))
+            ++kept;
+        lowest = lowest == 0 ? c : std::min(lowest, c);
+        highest = std::max(highest, c);
+    }
+    if (Count128(possible) * 4 + Count128(kept) * kEntryBytes > limit)
+        return FinderStatus::kMemoryLimit;
+    if (!f.table_->entries.Allocate(kept))
+        return FinderStatus::kMemoryLimit;
+
+    // Listing order straight from the draws: for each smallest number, the
+    // draws in order, and in each draw its subsets starting with that number.
+    FoundCombination* out = f.table_->entries.Data();
+    std::size_t written = 0;
+    struct Candidate {
+        Mask subset;
+        uint64_t rank;
+        int32_t draw;
+    };
+    auto fetchCandidate = [count](const Candidate& c) { __builtin_prefetch(count + c.rank, 1); };
+    auto list = [&](const Candidate& c) {
+        uint32_t& n = count[c.rank];
+        if ((n & kListed) || n < static_cast<uint32_t>(keep))
+            return;
+        out[written++] = {lowHalf(c.subset), highHalf(c.subset), static_cast<int32_t>(n), c.draw};
+        n |= kListed;
+    };
+    Batch<Candidate, decltype(fetchCandidate), decltype(list)> listing(fetchCandidate, list);
+    const int32_t H = f.highest_;
+    for (int32_t m = 1; m <= H && written < kept; ++m) {
+        if (!ticker.At(0.7 + 0.3 * static_cast<double>(m) / static_cast<double>(H)))
+            return FinderStatus::kCancelled;
+        const Mask bit = bitOf(m);
+        const Mask above = ~((bit << 1) - 1);
+        for (std::size_t i = 0; i < drawCount; ++i) {
+            const Mask draw = f.masks_[static_cast<std::size_t>(f.usable_[i])];
+            if (!(draw & bit))
+                continue;
+            const int32_t n = numbersOf(draw & above, values);
+            const int32_t drawIndex = f.usable_[i];
+            forEachSubset<true>(values, n, k - 1, bit, static_cast<uint64_t>(m - 1), 1,
+                                [&](Mask subset, uint64_t rank) { listing.Add({subset, rank, drawIndex}); });
+        }
+        listing.Flush();
+    }
+    f.table_->size = written;
+    f.distinct_ = distinct;
+    f.minimum_ = static_cast<int32_t>(lowest);
+    f.maximum_ = static_cast<int32_t>(highest);
+    return FinderStatus::kOk;
+}
+
+namespace {
+
+// Open addressing on masks with linear probing; a zero mask marks a free slot
+// (every subset has at least two numbers).
+class MaskTable {
+public:
+    MaskTable(FoundCombination* slots, std::size_t capacity) : slots_(slots), mask_(capacity - 1) {}
+
+    struct Key {
+        Mask subset;
+        uint64_t hash;
+        int32_t draw;
+    };
+
+    Key KeyOf(Mask m, int32_t drawIndex) const { return {m, hashOf(m), drawIndex}; }
+    void Fetch(const Key& key) const { __builtin_prefetch(slots_ + (key.hash & mask_), 1); }
+
+    FoundCombination& Find(const Key& key)
+    {
+        const uint64_t lo = lowHalf(key.subset);
+        const uint64_t hi = highHalf(key.subset);
+        const int32_t drawIndex = key.draw;
+        std::size_t i = key.hash & mask_;
+        for (;;) {
+            FoundCombination& s = slots_[i];
+            if (s.low == lo && s.high == hi)
+                return s;
+            if ((s.low | s.high) == 0) {
+                s.low = lo;
+                s.high = hi;
+                s.first_draw = drawIndex;
+                ++used_;
+                return s;
+            }
+            i = (i + 1) & mask_;
+        }
+    }
+
+    std::size_t Used() const { return used_; }
+
+private:
+    FoundCombination* slots_;
+    std::size_t mask_;
+    std::size_t used_ = 0;
+};
+
+} // namespace
+
+FinderStatus CombinationFinder::Impl::runHash(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
+                                              uint64_t limit, Ticker& ticker)
+{
+    const Count128 slots = slotsFor(plan.tableEntries);
+    if (satMul(slots, kEntryBytes) > limit || !f.table_->entries.Allocate(static_cast<std::size_t>(slots)))
+        return FinderStatus::kMemoryLimit;
+    MaskTable table(f.table_->entries.Data(), static_cast<std::size_t>(slots));
+    auto fetch = [&table](const MaskTable::Key& key) { table.Fetch(key); };
+    auto addOne = [&table](const MaskTable::Key& key) { ++table.Find(key).count; };
+    Batch<MaskTable::Key, decltype(fetch), decltype(addOne)> counting(fetch, addOne);
+
+    const std::size_t drawCount = f.usable_.size();
+    uint8_t values[kMaxHighest];
+    for (std::size_t i = 0; i < drawCount; ++i) {
+        if (!ticker.At(static_cast<double>(i) / static_cast<double>(drawCount)))
+            return FinderStatus::kCancelled;
+        const int32_t drawIndex = f.usable_[i];
+        const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(drawIndex)], values);
+        forEachSubset<false>(values, n, k, 0, 0, 0,
+                             [&](Mask subset, uint64_t) { counting.Add(table.KeyOf(subset, drawIndex)); });
+    }
+    counting.Flush();
+
+    FoundCombination* s = f.table_->entries.Data();
+    int32_t lowest = 0, highest = 0;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(slots); ++i) {
+        if ((s[i].low | s[i].high) == 0)
+            continue;
+        const int32_t c = s[i].count;
+        lowest = lowest == 0 ? c : std::min(lowest, c);
+        highest = std::max(highest, c);
+        if (c >= keep)
+            s[written++] = s[i];
+    }
+    f.table_->size = written;
+    f.distinct_ = table.Used();
+    f.minimum_ = lowest;
+    f.maximum_ = highest;
+    finish(f, keep, ticker);
+    return FinderStatus::kOk;
+}
+
+FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
+                                               uint64_t limit, Ticker& ticker)
+{
+    const Count128 slots = slotsFor(plan.tableEntries);
+    if (satMul(slots, kEntryBytes) > limit || !f.table_->entries.Allocate(static_cast<std::size_t>(slots)))
+        return FinderStatus::kMemoryLimit;
+    MaskTable table(f.table_->entries.Data(), static_cast<std::size_t>(slots));
+    auto fetch = [&table](const MaskTable::Key& key) { table.Fetch(key); };
+    auto addPair = [&table](const MaskTable::Key& key) {
+        FoundCombination& e = table.Find(key);
+        e.count = static_cast<int32_t>(static_cast<uint32_t>(e.count) + 1u);
+    };
+    Batch<MaskTable::Key, decltype(fetch), decltype(addPair)> tally(fetch, addPair);
+
+    const int32_t drawCount = static_cast<int32_t>(f.usable_.size());
+    std::vector<Mask> masks(static_cast<std::size_t>(drawCount));
+    for (int32_t i = 0; i < drawCount; ++i)
+        masks[static_cast<std::size_t>(i)] = f.masks_[static_cast<std::size_t>(f.usable_[static_cast<std::size_t>(i)])];
+    std::vector<int32_t> partners(static_cast<std::size_t>(drawCount));
+    const double total = static_cast<double>(drawCount) * (drawCount - 1) / 2.0 + 1.0;
+    double done = 0;
+    uint8_t values[kMaxHighest];
+    // Rows in draw order, so the first pair that meets a subset names the first
+    // draw holding it. The count field tallies pairs here (up to 2^32 - 1).
+    for (int32_t a = 0; a < drawCount; ++a) {
+        if (!ticker.At(done / total))
+            return FinderStatus::kCancelled;
+        done += static_cast<double>(drawCount - a - 1);
+        const int32_t drawIndex = f.usable_[static_cast<std::size_t>(a)];
+        const Mask ma = masks[static_cast<std::size_t>(a)];
+        const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data());
+        for (int32_t p = 0; p < n; ++p) {
+            const int32_t common = numbersOf(ma & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(p)])], values);
+            forEachSubset<false>(values, common, k, 0, 0, 0,
+                                 [&](Mask subset, uint64_t) { tally.Add(table.KeyOf(subset, drawIndex)); });
+        }
+    }
+    tally.Flush();
+
+    // c(c - 1) / 2 = t gives the count c back exactly.
+    FoundCombination* s = f.table_->entries.Data();
+    Count128 heldByMany = 0; // sum of the counts of the repeated subsets
+    int32_t lowest = 0, highest = 0;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(slots); ++i) {
+        if ((s[i].low | s[i].high) == 0)
+            continue;
+        const uint64_t t = static_cast<uint32_t>(s[i].count);
+        uint64_t c = static_cast<uint64_t>((1.0 + std::sqrt(1.0 + 8.0 * static_cast<double>(t))) / 2.0);
+        while (c * (c - 1) / 2 > t)
+            --c;
+        while ((c + 1) * c / 2 <= t)
+            ++c;
+        const int32_t count = static_cast<int32_t>(c);
+        heldByMany += c;
+        lowest = lowest == 0 ? count : std::min(lowest, count);
+        highest = std::max(highest, count);
+        if (count >= keep) {
+            s[written] = s[i];
+            s[written].count = count;
+            ++written;
+        }
+    }
+    // What the pairs never meet is held by a single draw.
+    const Count128 single = plan.estimate.subsets - heldByMany;
+    if (single > 0) {
+        lowest = 1;
+        highest = std::max(highest, 1);
+    }
+    f.table_->size = written;
+    f.distinct_ = single + table.Used();
+    f.minimum_ = lowest;
+    f.maximum_ = highest;
+    finish(f, keep, ticker);
+    return FinderStatus::kOk;
+}
+
+void CombinationFinder::Impl::finish(CombinationFinder& f, int32_t, Ticker& ticker)
+{
+    ticker.Stretch(90, 100);
+    ticker.At(0);
+    f.table_->entries.Shrink(f.table_->size);
+    FoundCombination* s = f.table_->entries.Data();
+    if (s)
+        std::sort(s, s + f.table_->size, listingBefore);
+}
+
+FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<int32_t>& found,
+                                                CountLimits& limits) const
+{
+    const Count128 missing = distinct_ - table_->size;
+    if (size_ > 0 && missing > 0 && threshold < kept_from_)
+        return FinderStatus::kNeedsFullTable;
+    found.clear();
+    const std::span<const FoundCombination> table = Table();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].count >= threshold)
+            found.push_back(static_cast<int32_t>(i));
+    if (distinct_ > 0) {
+        limits.minimum = std::min(limits.minimum, minimum_);
+        limits.maximum = std::max(limits.maximum, maximum_);
+    }
+    if (found.empty())
+        limits = {};
+    return FinderStatus::kOk;
+}
+
+FinderStatus CombinationFinder::ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found) const
+{
+    const Count128 missing = distinct_ - table_->size;
+    if (size_ > 0 && missing > 0 && low < kept_from_ && high >= 1 && low <= high)
+        return FinderStatus::kNeedsFullTable;
+    found.clear();
+    const std::span<const FoundCombination> table = Table();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].count >= low && table[i].count <= high)
+            found.push_back(static_cast<int32_t>(i));
+    return FinderStatus::kOk;
+}
+
+int32_t CombinationFinder::FindText(std::string_view text) const
+{
+    Mask m = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t end = text.find(" - ", pos);
+        const std::string_view part = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        if (part.empty() || part.size() > 3)
+            return -1;
+        int32_t v = 0;
+        for (const char ch : part) {
+            if (ch < '0' || ch > '9')
+                return -1;
+            v = v * 10 + (ch - '0');
+        }
+        if (v < 1 || v > kMaxHighest)
+            return -1;
+        m |= bitOf(v);
+        if (end == std::string_view::npos)
+            break;
+        pos = end + 3;
+    }
+    const std::span<const FoundCombination> table = Table();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (maskOf(table[i]) == m)
+            return table[i].Text() == text ? static_cast<int32_t>(i) : -1;
+    return -1;
+}
+
+bool CombinationFinder::DrawHolds(int32_t draw, const FoundCombination& combination) const
+{
+    if (draw < 0 || static_cast<std::size_t>(draw) >= masks_.size())
+        return false;
+    const Mask c = maskOf(combination);
+    return c != 0 && (masks_[static_cast<std::size_t>(draw)] & c) == c;
+}
+
+std::vector<int32_t> CombinationFinder::DrawsHolding(const FoundCombination& combination) const
+{
+    std::vector<int32_t> draws;
+    const Mask c = maskOf(combination);
+    if (c == 0)
+        return draws;
+    for (const int32_t d : usable_)
+        if ((masks_[static_cast<std::size_t>(d)] & c) == c)
+            draws.push_back(d);
+    return draws;
+}
+
+} // namespace qov_finder
