@@ -89,6 +89,7 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
     List->setHeaderLabels({QStringLiteral("File Entry"), QStringLiteral("                  Description"),
                            QStringLiteral("          File Name")});
     List->header()->setSectionsClickable(false);
+    List->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     List->header()->setSectionResizeMode(QHeaderView::Fixed);
     List->header()->setStretchLastSection(false);
     List->setColumnWidth(0, 60);
