@@ -40,6 +40,7 @@ bool Read_Host_Settings(const std::string& FileName, const std::string& UserPref
     s.News_Top = ini.ReadInteger(news, "Top", defaults.News_Top);
     s.News_Left = ini.ReadInteger(news, "Left", defaults.News_Left);
     s.News_Address = ini.ReadString(news, Key_News_Address, "");
+    s.News_Time_Out = ini.ReadInteger(news, Key_News_Time_Out, defaults.News_Time_Out);
     s.Host_Help_Address = ini.ReadString(help, Key_Help_Address, "");
     return ini.Readable();
 }
@@ -68,6 +69,7 @@ bool Write_Host_Settings(const std::string& FileName, const std::string& UserPre
     ok = ini.WriteInteger(news, "Top", s.News_Top) && ok;
     ok = ini.WriteInteger(news, "Left", s.News_Left) && ok;
     ok = ini.WriteString(news, Key_News_Address, s.News_Address) && ok;
+    ok = ini.WriteInteger(news, Key_News_Time_Out, s.News_Time_Out) && ok;
     ok = ini.WriteString(help, Key_Help_Address, s.Host_Help_Address) && ok;
     return ini.UpdateFile() && ok;
 }

@@ -28,6 +28,8 @@ struct Host_Settings {
     // Addresses of the maker's web site; empty ones are never opened.
     std::string Host_Help_Address;
     std::string News_Address;
+    // Seconds without data after which a news download gives up.
+    int32_t News_Time_Out = 20;
 };
 
 // Section names without the user prefix.
@@ -39,6 +41,7 @@ inline constexpr char Section_Help[] = "Q.O.V Help";
 
 inline constexpr char Key_Help_Address[] = "Help Address";
 inline constexpr char Key_News_Address[] = "News Address";
+inline constexpr char Key_News_Time_Out[] = "Time Out";
 
 // The database every start falls back to: "<program>/Databases/default.qvx".
 std::string Default_Database(const std::string& ProgramFolder);

@@ -1,0 +1,146 @@
+// The file centre: the host's editor of the database catalogue, a tree of
+// countries and regions beside the list of the selected node's database
+// files, and the "Lotto" drop-down menu built from the same catalogue, from
+// which the user switches the open database.
+#pragma once
+
+#include "file_centre_host.h"
+#include "host_part.h"
+#include "qov_catalogue.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TQOV_DBase_FileCentre_Page : public QWidget {
+public:
+    // Pictures of the tree's nodes and the list's rows; the number a row
+    // shows is kept in Picture_Role of column 0.
+    enum Picture { Picture_Node = 0, Picture_Node_Selected = 1, Picture_File = 2, Picture_File_Missing = 3 };
+    static constexpr int Picture_Role = Qt::UserRole + 1;
+    static constexpr int Window_Width = 581;
+    static constexpr int Minimum_Height = 307;
+
+    // Catalogue: the host's catalogue (not owned), which every edit changes.
+    TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Host, Lotto_DBase_Catalogue& Catalogue);
+    ~TQOV_DBase_FileCentre_Page() override;
+
+    void FillTree();
+    void FillList();
+    // Adds the catalogue's countries, regions and files to the "Lotto" menu.
+    void Build_Lotto_Menu(QMenu& Menu);
+    // A file item of the "Lotto" menu was clicked.
+    void Switch_Database(const std::string& FileName);
+
+    // Placed at the stored position and height, then shown.
+    void Show_Page();
+    // The stored geometry; closing the window records it.
+    int32_t Top = 80;
+    int32_t Left = 80;
+    int32_t Page_Height = Minimum_Height;
+
+    void NewCountry();
+    void NewRegion();
+    void EditNode();
+    void DeleteCountry();
+    void DeleteRegion();
+    void AddFiles();
+    void DeleteFiles();
+    void Organize();
+    // Ctrl+Down (+1) and Ctrl+Up (-1).
+    void MoveFile(int Step);
+
+    // Enable the context menus' items as they open.
+    void Update_Tree_Menu();
+    void Update_List_Menu();
+
+    QTreeWidget* Tree = nullptr;
+    QTreeWidget* List = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    // "Add Lotto Files" asks through this for the files to add: OpenDialog1
+    // unless a test replaces it. An empty list adds nothing.
+    std::function<QStringList()> Choose_Files;
+
+    QMenu* Tree_Menu = nullptr;
+    QMenu* Country_Menu = nullptr;
+    QMenu* Region_Menu = nullptr;
+    QAction* New_Country_Item = nullptr;
+    QAction* Delete_Country_Item = nullptr;
+    QAction* Edit_Country_Item = nullptr;
+    QAction* New_Region_Item = nullptr;
+    QAction* Delete_Region_Item = nullptr;
+    QAction* Edit_Region_Item = nullptr;
+    QAction* Organize_Item = nullptr;
+
+    QMenu* List_Menu = nullptr;
+    QAction* Add_Files_Item = nullptr;
+    QAction* Delete_Files_Item = nullptr;
+    QAction* Move_Down_Item = nullptr;
+    QAction* Move_Up_Item = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Node_Position {
+        int Country = -1;
+        int Region = -1; // -1 for a country node
+    };
+    Node_Position positionOf(const QTreeWidgetItem* Node) const;
+    std::vector<Lotto_Database_File_Framework>* filesOf(const QTreeWidgetItem* Node);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* Parent, const std::string& Name);
+    void nodeRenamed(QTreeWidgetItem* Node);
+    void showInformation(const QString& Text);
+    bool confirm(const QString& Text);
+    void addFileItem(QMenu& Menu, const Lotto_Database_File_Framework& File);
+
+    TQOV_File_Centre_Host& host_;
+    Lotto_DBase_Catalogue& catalogue_;
+    std::vector<QPointer<QMenu>> lottoMenus_; // submenus of the last "Lotto" menu
+    bool filling_ = false;                    // the tree is being changed by the code, not the user
+};
+
+// The file centre's part of the host: the catalogue read with the settings
+// and written with them, the window, the "Lotto" click and menu entries.
+class TQOV_File_Centre_Part : public TQOV_Host_Part {
+public:
+    explicit TQOV_File_Centre_Part(TQOV_File_Centre_Host& Host);
+    ~TQOV_File_Centre_Part() override;
+
+    void Create(TQOV_Main_Page& Main) override;
+    void Load_Settings(const qov_host::Host_Settings& Settings) override;
+    void Save_Settings(qov_host::Host_Settings& Settings) override;
+    void First_Show() override;
+    void Add_Lotto_Menu_Entries(QMenu& Menu) override;
+    bool Lotto_Clicked() override;
+    void Close() override;
+
+    // What Create does; the window does not need the main window itself.
+    void Create_Windows();
+
+    TQOV_DBase_FileCentre_Page* Page() const { return page_.get(); }
+    Lotto_DBase_Catalogue& Catalogue() { return catalogue_; }
+
+private:
+    TQOV_File_Centre_Host& host_;
+    Lotto_DBase_Catalogue catalogue_;
+    Lotto_DBase_Catalogue base_; // as read or last written, for keeping the download manager's edits
+    bool catalogueRead_ = false; // a file that could not be read is never written over
+    bool visible_ = false;
+    int32_t top_ = 80;
+    int32_t left_ = 80;
+    int32_t height_ = TQOV_DBase_FileCentre_Page::Minimum_Height;
+    std::unique_ptr<TQOV_DBase_FileCentre_Page> page_;
+};

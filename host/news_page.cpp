@@ -1,0 +1,217 @@
+#include "news_page.h"
+
+#include "qov_download.h"
+#include "qov_shell.h"
+#include "qt_text.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QVariant TQOV_News_Browser::loadResource(int type, const QUrl& name)
+{
+    const QUrl url = document()->baseUrl().resolved(name);
+    if (!url.isLocalFile())
+        return QVariant();
+    return QTextBrowser::loadResource(type, url);
+}
+
+// ---------------------------------------------------------------------------
+
+TQOV_Add_Page::TQOV_Add_Page(TQOV_File_Centre_Host& Host)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      host_(Host)
+{
+    setObjectName(QStringLiteral("TQOV_Add_Page"));
+    setWindowTitle(QStringLiteral("Q.O.V News"));
+    setMinimumSize(Minimum_Width, Minimum_Height);
+    resize(Minimum_Width, Minimum_Height);
+
+    Browser = new TQOV_News_Browser(this);
+    Browser->setObjectName(QStringLiteral("WebBrowser1"));
+    Browser->setOpenLinks(false);
+    Browser->setOpenExternalLinks(false);
+    connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { linkClicked(link); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser);
+
+    Open_Link = [](const QUrl& url) { qov_platform::ShellOpen(url.toString()); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Keep_On_Screen(); });
+    Timer1->start();
+}
+
+TQOV_Add_Page::~TQOV_Add_Page() = default;
+
+QString TQOV_Add_Page::Downloaded_Copy() const
+{
+    return qov_text::FromPath(host_.Program_Folder()) + QStringLiteral("/data/qov_news2.qdn");
+}
+
+QString TQOV_Add_Page::Local_Page() const
+{
+    return qov_text::FromPath(host_.Program_Folder()) + QStringLiteral("/data/qov_news.qdn");
+}
+
+void TQOV_Add_Page::Show_Page()
+{
+    move(Left, Top);
+    show();
+    QCoreApplication::processEvents();
+}
+
+bool TQOV_Add_Page::showFile(const QString& File, const QUrl& Base)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    const QString html = decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
+    Browser->document()->setBaseUrl(Base);
+    Browser->setHtml(html);
+    shown_ = Base;
+    return true;
+}
+
+void TQOV_Add_Page::Refresh()
+{
+    try {
+        const QString address = QString::fromUtf8(News_Address.data(), static_cast<qsizetype>(News_Address.size()));
+        qov_download::Download_Options options;
+        options.Time_Out_Ms = std::max(1, Time_Out_Seconds) * 1000;
+        if (!address.trimmed().isEmpty() && qov_download::Download(address, Downloaded_Copy(), options)) {
+            QCoreApplication::processEvents();
+            // The fetched copy, read as the page at its address.
+            if (showFile(Downloaded_Copy(), QUrl(address.trimmed())))
+                return;
+        }
+        // Otherwise the browser keeps what it shows.
+        if (QFileInfo(Local_Page()).isFile())
+            showFile(Local_Page(), QUrl::fromLocalFile(QFileInfo(Local_Page()).absoluteFilePath()));
+    } catch (...) {
+    }
+}
+
+void TQOV_Add_Page::linkClicked(const QUrl& Link)
+{
+    const QUrl target = shown_.resolved(Link);
+    // A mark on the page itself scrolls there.
+    if (target.adjusted(QUrl::RemoveFragment) == shown_.adjusted(QUrl::RemoveFragment) && target.hasFragment()) {
+        Browser->scrollToAnchor(target.fragment());
+        return;
+    }
+    if (Open_Link)
+        Open_Link(target);
+}
+
+void TQOV_Add_Page::Keep_On_Screen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QRect frame = frameGeometry();
+    int x = frame.x();
+    int y = frame.y();
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    if (x > area.width() - frame.width())
+        x = area.width() - frame.width();
+    if (y > area.height() - frame.height())
+        y = area.height() - frame.height();
+    if (x != frame.x() || y != frame.y())
+        move(x, y);
+}
+
+void TQOV_Add_Page::closeEvent(QCloseEvent* event)
+{
+    // It goes with the host, not before.
+    const QWidget* main = host_.Main_Window();
+    if (!closeAllowed_ && main && main->isVisible()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+TQOV_News_Part::TQOV_News_Part(TQOV_File_Centre_Host& Host) : host_(Host) {}
+
+TQOV_News_Part::~TQOV_News_Part() = default;
+
+void TQOV_News_Part::Create(TQOV_Main_Page& Main)
+{
+    Create_Windows();
+}
+
+void TQOV_News_Part::Create_Windows()
+{
+    if (page_)
+        return;
+    page_ = std::make_unique<TQOV_Add_Page>(host_);
+    applySettings();
+}
+
+void TQOV_News_Part::applySettings()
+{
+    page_->News_Address = settings_.News_Address;
+    page_->Time_Out_Seconds = settings_.News_Time_Out;
+    page_->Top = settings_.News_Top;
+    page_->Left = settings_.News_Left;
+}
+
+void TQOV_News_Part::Load_Settings(const qov_host::Host_Settings& Settings)
+{
+    settings_ = Settings;
+    if (page_)
+        applySettings();
+}
+
+void TQOV_News_Part::Save_Settings(qov_host::Host_Settings& Settings)
+{
+    if (!page_)
+        return;
+    if (page_->isVisible()) {
+        page_->Top = page_->y();
+        page_->Left = page_->x();
+    }
+    Settings.News_Top = page_->Top;
+    Settings.News_Left = page_->Left;
+}
+
+void TQOV_News_Part::First_Show()
+{
+    Create_Windows();
+    page_->Show_Page();
+    page_->Refresh();
+}
+
+void TQOV_News_Part::Database_Loaded(Load_Reason Reason)
+{
+    if (page_ && page_->isVisible() && (Reason == Load_Reason::Switch || Reason == Load_Reason::Restart))
+        page_->Refresh();
+}
+
+void TQOV_News_Part::Close()
+{
+    if (!page_)
+        return;
+    page_->Allow_Close();
+    page_->close();
+    page_.reset();
+}

@@ -1,0 +1,101 @@
+// The news window: a small stay-on-top window that shows the maker's news
+// page. Each refresh fetches the page afresh when an address is set; when that
+// fails, or no address is set, it shows the local copy the download manager
+// keeps. The page is shown as text: no scripts, nothing loaded from the
+// network, links open in the user's browser.
+#pragma once
+
+#include "file_centre_host.h"
+#include "host_part.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QTimer;
+
+// Loads only local resources (pictures beside a local page).
+class TQOV_News_Browser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+class TQOV_Add_Page : public QWidget {
+public:
+    static constexpr int Minimum_Width = 570;
+    static constexpr int Minimum_Height = 240;
+
+    explicit TQOV_Add_Page(TQOV_File_Centre_Host& Host);
+    ~TQOV_Add_Page() override;
+
+    // Empty: the local page only.
+    std::string News_Address;
+    int Time_Out_Seconds = 20;
+    int32_t Top = 185;
+    int32_t Left = 190;
+
+    // "<program>/data/qov_news2.qdn" and "<program>/data/qov_news.qdn".
+    QString Downloaded_Copy() const;
+    QString Local_Page() const;
+
+    // Placed at the stored position, then shown.
+    void Show_Page();
+    void Refresh();
+    // What the browser shows: the address or the local file; empty before
+    // anything was shown.
+    QUrl Shown() const { return shown_; }
+
+    // Every timer tick: back within the primary screen.
+    void Keep_On_Screen();
+
+    // From now on the window may close (the host closes).
+    void Allow_Close() { closeAllowed_ = true; }
+
+    // Opens a clicked link; the user's browser unless a test replaces it.
+    std::function<void(const QUrl&)> Open_Link;
+
+    TQOV_News_Browser* Browser = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool showFile(const QString& File, const QUrl& Base);
+    void linkClicked(const QUrl& Link);
+
+    TQOV_File_Centre_Host& host_;
+    QUrl shown_;
+    bool closeAllowed_ = false;
+};
+
+// The news window's part of the host.
+class TQOV_News_Part : public TQOV_Host_Part {
+public:
+    explicit TQOV_News_Part(TQOV_File_Centre_Host& Host);
+    ~TQOV_News_Part() override;
+
+    void Create(TQOV_Main_Page& Main) override;
+    void Load_Settings(const qov_host::Host_Settings& Settings) override;
+    void Save_Settings(qov_host::Host_Settings& Settings) override;
+    void First_Show() override;
+    void Database_Loaded(Load_Reason Reason) override;
+    void Close() override;
+
+    // What Create does.
+    void Create_Windows();
+    TQOV_Add_Page* Page() const { return page_.get(); }
+
+private:
+    void applySettings();
+
+    TQOV_File_Centre_Host& host_;
+    qov_host::Host_Settings settings_;
+    std::unique_ptr<TQOV_Add_Page> page_;
+};

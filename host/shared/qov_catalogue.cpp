@@ -1,0 +1,413 @@
+#include "qov_catalogue.h"
+
+#include "file_io.h"
+#include "qov_ini.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace qov_catalogue {
+
+namespace {
+
+using qov_platform::IniFile;
+
+constexpr char kCountries[] = "Countries";
+
+std::string filesSection(const std::string& Country)
+{
+    return "Countries :: " + Country;
+}
+
+std::string regionsSection(const std::string& Country)
+{
+    return Country + " :: Regions";
+}
+
+std::string regionSection(const std::string& Country, std::size_t Region)
+{
+    return Country + " :: Region :: " + Index_Text(Region);
+}
+
+// A list's stored count, never below 0 and never past the last key present,
+// so a damaged count can neither loop for ever nor allocate much.
+template <class Present>
+std::size_t listLength(const IniFile& Ini, const std::string& Section, const char* CountKey, Present present)
+{
+    const int32_t total = std::max<int32_t>(0, Ini.ReadInteger(Section, CountKey, 0));
+    std::size_t n = 0;
+    while (n < static_cast<std::size_t>(total) && present(n))
+        ++n;
+    return n;
+}
+
+std::string expand(const std::string& Name, const std::string& ProgramFolder)
+{
+    if (Name.empty() || Name.front() != '.')
+        return Name;
+    return (std::filesystem::path(ProgramFolder) / Name).lexically_normal().string();
+}
+
+void readFiles(const IniFile& Ini, const std::string& Section, const std::string& FileKey,
+               const std::string& DownloadKey, const std::string& ProgramFolder,
+               std::vector<Lotto_Database_File_Framework>& Files)
+{
+    const std::size_t n = listLength(Ini, Section, "Files Total",
+                                     [&](std::size_t j) { return Ini.ValueExists(Section, FileKey + Index_Text(j)); });
+    Files.clear();
+    for (std::size_t j = 0; j < n; ++j) {
+        Lotto_Database_File_Framework file;
+        file.File_Name = expand(Ini.ReadString(Section, FileKey + Index_Text(j), ""), ProgramFolder);
+        file.Download = Ini.ReadString(Section, DownloadKey + Index_Text(j), "");
+        Files.push_back(std::move(file));
+    }
+}
+
+bool writeFiles(IniFile& Ini, const std::string& Section, const std::string& FileKey, const std::string& DownloadKey,
+                const std::vector<Lotto_Database_File_Framework>& Files)
+{
+    bool ok = Ini.WriteInteger(Section, "Files Total", static_cast<int32_t>(Files.size()));
+    for (std::size_t j = 0; j < Files.size(); ++j) {
+        ok = Ini.WriteString(Section, FileKey + Index_Text(j), Files[j].File_Name) && ok;
+        ok = Ini.WriteString(Section, DownloadKey + Index_Text(j), Files[j].Download) && ok;
+    }
+    return ok;
+}
+
+bool hasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool storableName(std::string_view Name, bool Country)
+{
+    if (hasLineBreak(Name))
+        return false;
+    if (!Name.empty() && (isBlank(Name.front()) || isBlank(Name.back())))
+        return false;
+    return !Country || Name.find(']') == std::string_view::npos;
+}
+
+// Everything Write stores, checked before the file is touched: the INI class
+// refuses line breaks anywhere and "]" in a section name.
+bool storable(const Lotto_DBase_Catalogue& Catalogue)
+{
+    const auto filesOk = [](const std::vector<Lotto_Database_File_Framework>& files) {
+        return std::all_of(files.begin(), files.end(), [](const Lotto_Database_File_Framework& f) {
+            return !hasLineBreak(f.File_Name) && !hasLineBreak(f.Download);
+        });
+    };
+    for (const Lotto_DBase_File_Country_Framework& country : Catalogue) {
+        if (hasLineBreak(country.Name) || country.Name.find(']') != std::string::npos || !filesOk(country.Files))
+            return false;
+        for (const Lotto_DBase_File_Region_Framework& region : country.Regions) {
+            if (hasLineBreak(region.Name) || !filesOk(region.Files))
+                return false;
+        }
+    }
+    return true;
+}
+
+// An exclusive lock on "<file>.lock", held while the catalogue is read again
+// and replaced. flock ends with the process, so a crash leaves no stale lock.
+class Lock_File {
+public:
+    Lock_File(const std::string& Path, int WaitMs)
+    {
+        fd_ = ::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, WaitMs));
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~Lock_File()
+    {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+    }
+    Lock_File(const Lock_File&) = delete;
+    Lock_File& operator=(const Lock_File&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+using File_Key = std::pair<std::string, int>;
+
+template <class Catalogue, class Visit>
+void forEachFile(Catalogue& C, Visit visit)
+{
+    std::map<std::string, int> seen;
+    for (auto& country : C) {
+        for (auto& region : country.Regions) {
+            for (auto& file : region.Files)
+                visit(File_Key{file.File_Name, seen[file.File_Name]++}, file);
+        }
+        for (auto& file : country.Files)
+            visit(File_Key{file.File_Name, seen[file.File_Name]++}, file);
+    }
+}
+
+std::map<File_Key, std::string> downloadsOf(const Lotto_DBase_Catalogue& C)
+{
+    std::map<File_Key, std::string> result;
+    forEachFile(C, [&](const File_Key& key, const Lotto_Database_File_Framework& file) {
+        result.emplace(key, file.Download);
+    });
+    return result;
+}
+
+const std::string* find(const std::map<File_Key, std::string>& Map, const File_Key& Key)
+{
+    const auto it = Map.find(Key);
+    return it == Map.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+std::string Index_Text(std::size_t Index)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%03zu", Index);
+    return buffer;
+}
+
+void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
+          std::string& Location, const Location_Codes& Codes)
+{
+    Location = Codes.Read;
+    Catalogue.clear();
+    const std::size_t countries = listLength(Ini, kCountries, "Total", [&](std::size_t i) {
+        return Ini.ValueExists(kCountries, "Country " + Index_Text(i));
+    });
+    for (std::size_t i = 0; i < countries; ++i) {
+        Lotto_DBase_File_Country_Framework country;
+        country.Name = Ini.ReadString(kCountries, "Country " + Index_Text(i), "");
+        readFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", ProgramFolder,
+                  country.Files);
+
+        const std::string regions = regionsSection(country.Name);
+        // The writer puts a blank before "Region"; the INI class ignores it.
+        const std::size_t n = listLength(Ini, regions, "Total", [&](std::size_t r) {
+            return Ini.ValueExists(regions, "Region " + Index_Text(r));
+        });
+        for (std::size_t r = 0; r < n; ++r) {
+            Lotto_DBase_File_Region_Framework region;
+            region.Name = Ini.ReadString(regions, "Region " + Index_Text(r), "");
+            readFiles(Ini, regionSection(country.Name, r), "Region File ", "Region File Download ", ProgramFolder,
+                      region.Files);
+            country.Regions.push_back(std::move(region));
+        }
+        Catalogue.push_back(std::move(country));
+    }
+}
+
+bool Read(const std::string& FileName, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
+          std::string& Location, const Location_Codes& Codes)
+{
+    Location = Codes.Read;
+    const IniFile ini(FileName);
+    Read(ini, ProgramFolder, Catalogue, Location, Codes);
+    return ini.Readable();
+}
+
+void Erase(IniFile& Ini, std::string& Location, const Location_Codes& Codes)
+{
+    Location = Codes.Erase;
+    const std::size_t countries = listLength(Ini, kCountries, "Total", [&](std::size_t i) {
+        return Ini.ValueExists(kCountries, "Country " + Index_Text(i));
+    });
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < countries; ++i)
+        names.push_back(Ini.ReadString(kCountries, "Country " + Index_Text(i), ""));
+    for (const std::string& c : names) {
+        const std::string regions = regionsSection(c);
+        const std::size_t n = listLength(Ini, regions, "Total", [&](std::size_t r) {
+            return Ini.ValueExists(regions, "Region " + Index_Text(r)) || Ini.SectionExists(regionSection(c, r));
+        });
+        for (std::size_t r = 0; r < n; ++r)
+            Ini.EraseSection(regionSection(c, r));
+        Ini.EraseSection(filesSection(c));
+        Ini.EraseSection(regions);
+    }
+    Ini.EraseSection(kCountries);
+}
+
+bool Write(IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Location, const Location_Codes& Codes)
+{
+    Location = Codes.Write;
+    // Checked first: a refused value half-way would leave the file half-written.
+    if (!Ini.Readable() || !storable(Catalogue))
+        return false;
+    Erase(Ini, Location, Codes);
+    Location = Codes.Write;
+
+    bool ok = Ini.WriteInteger(kCountries, "Total", static_cast<int32_t>(Catalogue.size()));
+    for (std::size_t i = 0; i < Catalogue.size(); ++i) {
+        const Lotto_DBase_File_Country_Framework& country = Catalogue[i];
+        ok = Ini.WriteString(kCountries, "Country " + Index_Text(i), country.Name) && ok;
+        ok = writeFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", country.Files) && ok;
+        const std::string regions = regionsSection(country.Name);
+        ok = Ini.WriteInteger(regions, "Total", static_cast<int32_t>(country.Regions.size())) && ok;
+        for (std::size_t r = 0; r < country.Regions.size(); ++r) {
+            const Lotto_DBase_File_Region_Framework& region = country.Regions[r];
+            ok = Ini.WriteString(regions, " Region " + Index_Text(r), region.Name) && ok;
+            ok = writeFiles(Ini, regionSection(country.Name, r), "Region File ", "Region File Download ",
+                            region.Files) &&
+                 ok;
+        }
+    }
+    return ok;
+}
+
+Lotto_DBase_Catalogue Merge(const Lotto_DBase_Catalogue& Mine, const Lotto_DBase_Catalogue& Base,
+                            const Lotto_DBase_Catalogue& Disk, Save_Side Side)
+{
+    const std::map<File_Key, std::string> base = downloadsOf(Base);
+    static const std::string kNone;
+    const auto baseOf = [&](const File_Key& key) -> const std::string& {
+        const std::string* b = find(base, key);
+        return b ? *b : kNone;
+    };
+
+    if (Side == Save_Side::Structure) {
+        // Our tree; addresses the other side changed meanwhile win over ours
+        // where we left them as they were.
+        const std::map<File_Key, std::string> disk = downloadsOf(Disk);
+        Lotto_DBase_Catalogue result = Mine;
+        forEachFile(result, [&](const File_Key& key, Lotto_Database_File_Framework& file) {
+            const std::string* now = find(disk, key);
+            if (now && file.Download == baseOf(key))
+                file.Download = *now;
+        });
+        return result;
+    }
+
+    // The tree on disk; only the addresses we changed are ours.
+    const std::map<File_Key, std::string> mine = downloadsOf(Mine);
+    Lotto_DBase_Catalogue result = Disk;
+    forEachFile(result, [&](const File_Key& key, Lotto_Database_File_Framework& file) {
+        const std::string* ours = find(mine, key);
+        if (ours && *ours != baseOf(key))
+            file.Download = *ours;
+    });
+    return result;
+}
+
+bool Save(const std::string& FileName, const std::string& ProgramFolder, const Lotto_DBase_Catalogue& Mine,
+          Lotto_DBase_Catalogue& Base, Save_Side Side, std::string& Location, const Location_Codes& Codes,
+          Lotto_DBase_Catalogue* Written, int Lock_Wait_Ms)
+{
+    Location = Codes.Write;
+    if (!storable(Mine))
+        return false;
+    const Lock_File lock(FileName + ".lock", Lock_Wait_Ms);
+    if (!lock.Held())
+        return false;
+
+    IniFile ini(FileName);
+    if (!ini.Readable())
+        return false;
+    const bool existed = qov_file::Exists(FileName);
+    Lotto_DBase_Catalogue disk;
+    Read(ini, ProgramFolder, disk, Location, Codes);
+    // Without a file there is nothing of the other side to keep.
+    Lotto_DBase_Catalogue result = existed ? Merge(Mine, Base, disk, Side) : Mine;
+
+    if (!Write(ini, result, Location, Codes) || !ini.UpdateFile())
+        return false;
+    Base = result;
+    if (Written)
+        *Written = std::move(result);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+Name_Check Check_Country_Name(const Lotto_DBase_Catalogue& Catalogue, std::string_view Name, std::ptrdiff_t Except)
+{
+    if (!storableName(Name, true))
+        return Name_Check::Unstorable;
+    for (std::size_t i = 0; i < Catalogue.size(); ++i) {
+        if (static_cast<std::ptrdiff_t>(i) != Except && qov_platform::SameName(Catalogue[i].Name, Name))
+            return Name_Check::Taken;
+    }
+    return Name_Check::Good;
+}
+
+Name_Check Check_Region_Name(const Lotto_DBase_File_Country_Framework& Country, std::string_view Name,
+                             std::ptrdiff_t Except)
+{
+    if (!storableName(Name, false))
+        return Name_Check::Unstorable;
+    for (std::size_t r = 0; r < Country.Regions.size(); ++r) {
+        if (static_cast<std::ptrdiff_t>(r) != Except && qov_platform::SameName(Country.Regions[r].Name, Name))
+            return Name_Check::Taken;
+    }
+    return Name_Check::Good;
+}
+
+namespace {
+
+template <class Free>
+std::string uniqueName(const std::string& Base, Free isFree)
+{
+    if (isFree(Base))
+        return Base;
+    for (int n = 2;; ++n) {
+        std::string name = Base + " " + std::to_string(n);
+        if (isFree(name))
+            return name;
+    }
+}
+
+} // namespace
+
+std::string Unique_Country_Name(const Lotto_DBase_Catalogue& Catalogue, const std::string& Base)
+{
+    return uniqueName(Base, [&](const std::string& n) { return Check_Country_Name(Catalogue, n) != Name_Check::Taken; });
+}
+
+std::string Unique_Region_Name(const Lotto_DBase_File_Country_Framework& Country, const std::string& Base)
+{
+    return uniqueName(Base, [&](const std::string& n) { return Check_Region_Name(Country, n) != Name_Check::Taken; });
+}
+
+void Organize(Lotto_DBase_Catalogue& Catalogue, const std::function<bool(const std::string&, const std::string&)>& Less)
+{
+    std::stable_sort(Catalogue.begin(), Catalogue.end(),
+                     [&](const auto& a, const auto& b) { return Less(a.Name, b.Name); });
+    for (Lotto_DBase_File_Country_Framework& country : Catalogue) {
+        std::stable_sort(country.Regions.begin(), country.Regions.end(),
+                         [&](const auto& a, const auto& b) { return Less(a.Name, b.Name); });
+    }
+}
+
+} // namespace qov_catalogue

@@ -1,0 +1,26 @@
+// Fetching one address into a file, for the host's news window and the
+// download manager. The call returns when the transfer has ended; meanwhile
+// the thread's events run, except the user's input.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace qov_download {
+
+struct Download_Options {
+    // The transfer fails when nothing has arrived for this long.
+    int Time_Out_Ms = 20000;
+    // Bytes received so far and the whole size; Total is -1 while unknown.
+    std::function<void(qint64 Received, qint64 Total)> Progress;
+};
+
+// True when the whole reply, with an HTTP status of 2xx, is in FileName. The
+// data goes to a temporary file beside it that replaces FileName only once
+// complete, so a failure leaves the previous copy as it was. Only http and
+// https addresses are fetched, always from the network, never from a cache.
+bool Download(const QString& Address, const QString& FileName, const Download_Options& Options = {});
+
+} // namespace qov_download

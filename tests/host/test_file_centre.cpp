@@ -1,0 +1,483 @@
+// The file centre driven as a user drives it: countries and regions made and
+// renamed in place, files added, moved, deleted, the tree organized, the
+// "Lotto" menu and its database switch, and the catalogue written at close.
+#include "centre_test_support.h"
+#include "file_centre_page.h"
+#include "host_test_support.h"
+#include "qov_catalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using host_test::Dialog_Answerer;
+using host_test::Fake_Centre_Host;
+using host_test::Program_Folder;
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class FileCentreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.Valid());
+        ASSERT_TRUE(folder_.Write_Database("Databases/a.qvx", "Alpha & Omega"));
+        ASSERT_TRUE(folder_.Write_Database("Databases/b.qvx", "Beta"));
+        ASSERT_TRUE(folder_.Write_Database("Databases/C.QVX", "Capitals"));
+        host_ = std::make_unique<Fake_Centre_Host>(folder_.Path_Bytes());
+    }
+    void TearDown() override
+    {
+        if (part_)
+            part_->Close();
+        part_.reset();
+        pump();
+    }
+
+    void writeCatalogue(const std::string& text) const
+    {
+        std::ofstream out(folder_.File("data/dbFiles.ini"), std::ios::binary);
+        out << text;
+    }
+
+    // The host's start: settings and catalogue read, windows made, first showing.
+    void start(bool visible = true)
+    {
+        qov_host::Host_Settings settings;
+        settings.FileCentre_Visible = visible;
+        settings.FileCentre_Top = 40;
+        settings.FileCentre_Left = 50;
+        settings.FileCentre_Height = 350;
+        part_ = std::make_unique<TQOV_File_Centre_Part>(*host_);
+        part_->Load_Settings(settings);
+        part_->Create_Windows();
+        part_->First_Show();
+        pump();
+    }
+
+    TQOV_DBase_FileCentre_Page* page() const { return part_->Page(); }
+    QTreeWidgetItem* node(int country, int region = -1) const
+    {
+        QTreeWidgetItem* n = page()->Tree->topLevelItem(country);
+        return n && region >= 0 ? n->child(region) : n;
+    }
+    QStringList rows(int column) const
+    {
+        QStringList texts;
+        for (int i = 0; i < page()->List->topLevelItemCount(); ++i)
+            texts << page()->List->topLevelItem(i)->text(column);
+        return texts;
+    }
+    QStringList topNodes() const
+    {
+        QStringList texts;
+        for (int i = 0; i < page()->Tree->topLevelItemCount(); ++i)
+            texts << page()->Tree->topLevelItem(i)->text(0);
+        return texts;
+    }
+
+    QLineEdit* editor() const
+    {
+        for (QLineEdit* e : page()->Tree->findChildren<QLineEdit*>()) {
+            if (e->isVisible())
+                return e;
+        }
+        return nullptr;
+    }
+    // Types a name into the open editor and ends the edit with Return.
+    void type(const QString& text)
+    {
+        QLineEdit* e = editor();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        pump();
+    }
+    void rename(QTreeWidgetItem* n, const QString& text)
+    {
+        page()->Tree->setCurrentItem(n);
+        page()->EditNode();
+        type(text);
+    }
+    void addFiles(const std::vector<std::string>& relative)
+    {
+        page()->Choose_Files = [this, relative] {
+            QStringList files;
+            for (const std::string& r : relative)
+                files << QString::fromStdString(folder_.File(r));
+            return files;
+        };
+        page()->Add_Files_Item->trigger();
+        pump();
+    }
+    void addFile(const std::string& relative) { addFiles({relative}); }
+    void selectRow(int row)
+    {
+        page()->List->clearSelection();
+        page()->List->setCurrentItem(page()->List->topLevelItem(row));
+        page()->List->topLevelItem(row)->setSelected(true);
+    }
+
+    Program_Folder folder_;
+    Dialog_Answerer answers_;
+    std::unique_ptr<Fake_Centre_Host> host_;
+    std::unique_ptr<TQOV_File_Centre_Part> part_;
+};
+
+TEST_F(FileCentreTest, ShownAtTheStoredPlaceWithItsCaption)
+{
+    start(true);
+    ASSERT_TRUE(page()->isVisible());
+    EXPECT_EQ(page()->windowTitle(), QStringLiteral("Lotto Database File Centre"));
+    EXPECT_EQ(page()->pos(), QPoint(50, 40));
+    EXPECT_EQ(page()->width(), 581);
+    EXPECT_EQ(page()->height(), 350);
+    EXPECT_EQ(page()->List->headerItem()->text(1), QStringLiteral("                  Description"));
+
+    page()->move(70, 60);
+    qov_host::Host_Settings saved;
+    part_->Save_Settings(saved);
+    EXPECT_TRUE(saved.FileCentre_Visible);
+    EXPECT_FALSE(page()->isVisible());
+    EXPECT_EQ(saved.FileCentre_Left, 70);
+    EXPECT_EQ(saved.FileCentre_Top, 60);
+    EXPECT_EQ(saved.FileCentre_Height, 350);
+
+    // Hidden at the start; the "Lotto" click shows it.
+    part_->Close();
+    start(false);
+    EXPECT_FALSE(page()->isVisible());
+    EXPECT_TRUE(part_->Lotto_Clicked());
+    EXPECT_TRUE(page()->isVisible());
+}
+
+TEST_F(FileCentreTest, ContextMenusFollowTheSelection)
+{
+    writeCatalogue("[Countries]\nTotal=1\nCountry 000=Ireland\n[Ireland :: Regions]\nTotal=1\n Region 000=Dublin\n"
+                   "[Countries :: Ireland]\nFiles Total=1\nCountry File 000=" +
+                   folder_.File("Databases/a.qvx") + "\n");
+    start();
+    struct Case {
+        const char* Name;
+        QTreeWidgetItem* Node;
+        bool Country, Region, Organize, Delete_Country, Delete_Region;
+    };
+    const std::vector<Case> cases = {
+        {"country", node(0), true, true, true, true, false},
+        {"region", node(0, 0), true, true, true, false, true},
+    };
+    for (const Case& test : cases) {
+        page()->Tree->setCurrentItem(test.Node);
+        page()->Update_Tree_Menu();
+        EXPECT_TRUE(page()->New_Country_Item->isEnabled()) << test.Name;
+        EXPECT_EQ(page()->Region_Menu->menuAction()->isEnabled(), test.Region) << test.Name;
+        EXPECT_EQ(page()->Organize_Item->isEnabled(), test.Organize) << test.Name;
+        EXPECT_EQ(page()->Delete_Country_Item->isEnabled(), test.Delete_Country) << test.Name;
+        EXPECT_EQ(page()->Edit_Country_Item->isEnabled(), test.Delete_Country) << test.Name;
+        EXPECT_EQ(page()->Delete_Region_Item->isEnabled(), test.Delete_Region) << test.Name;
+        EXPECT_EQ(page()->Edit_Region_Item->isEnabled(), test.Delete_Region) << test.Name;
+    }
+
+    page()->Tree->setCurrentItem(node(0));
+    page()->List->clearSelection();
+    page()->Update_List_Menu();
+    EXPECT_TRUE(page()->Add_Files_Item->isEnabled());
+    EXPECT_FALSE(page()->Delete_Files_Item->isEnabled());
+    selectRow(0);
+    page()->Update_List_Menu();
+    EXPECT_TRUE(page()->Delete_Files_Item->isEnabled());
+
+    page()->Tree->setCurrentItem(node(0));
+    page()->Update_Tree_Menu();
+    answers_.Queue(QStringLiteral("&Yes"));
+    page()->Delete_Country_Item->trigger();
+    pump();
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Delete Country: Ireland")));
+    EXPECT_EQ(page()->Tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(part_->Catalogue().empty());
+    page()->Update_Tree_Menu();
+    EXPECT_TRUE(page()->New_Country_Item->isEnabled());
+    EXPECT_FALSE(page()->Delete_Country_Item->isEnabled());
+    EXPECT_FALSE(page()->Region_Menu->menuAction()->isEnabled());
+    EXPECT_FALSE(page()->Organize_Item->isEnabled());
+    page()->Update_List_Menu();
+    EXPECT_FALSE(page()->Add_Files_Item->isEnabled());
+}
+
+TEST_F(FileCentreTest, NamesStayUniqueAndStorable)
+{
+    start();
+    page()->New_Country_Item->trigger();
+    pump();
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    pump();
+    page()->New_Country_Item->trigger();
+    pump();
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    pump();
+    EXPECT_EQ(topNodes(), (QStringList{QStringLiteral("New Country"), QStringLiteral("New Country 2")}));
+
+    // Names that differ only in case would share one set of sections.
+    rename(node(1), QStringLiteral("new country"));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("There is already a Country named: new country")));
+    EXPECT_EQ(node(1)->text(0), QStringLiteral("New Country 2"));
+    EXPECT_EQ(part_->Catalogue()[1].Name, "New Country 2");
+
+    for (const QString& bad : {QStringLiteral(" Alps"), QStringLiteral("Alps "), QStringLiteral("Al]ps")}) {
+        answers_.Clear();
+        rename(node(1), bad);
+        EXPECT_TRUE(answers_.Saw(QStringLiteral("may not begin or end with a blank"))) << bad.toStdString();
+        EXPECT_EQ(part_->Catalogue()[1].Name, "New Country 2");
+    }
+    rename(node(1), QStringLiteral("Alps"));
+    EXPECT_EQ(part_->Catalogue()[1].Name, "Alps");
+    EXPECT_EQ(node(1)->text(0), QStringLiteral("Alps"));
+
+    page()->Tree->setCurrentItem(node(1));
+    page()->New_Region_Item->trigger();
+    pump();
+    type(QStringLiteral("Tirol"));
+    page()->Tree->setCurrentItem(node(1));
+    page()->New_Region_Item->trigger();
+    pump();
+    type(QStringLiteral("TIROL"));
+    ASSERT_EQ(part_->Catalogue()[1].Regions.size(), 2u);
+    EXPECT_EQ(part_->Catalogue()[1].Regions[0].Name, "Tirol");
+    EXPECT_EQ(part_->Catalogue()[1].Regions[1].Name, "New Region");
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("This Country already has a Region named: TIROL")));
+    // A region's name is a value, not a section: "]" is fine there.
+    rename(node(1, 1), QStringLiteral("Tirol [East]"));
+    EXPECT_EQ(part_->Catalogue()[1].Regions[1].Name, "Tirol [East]");
+}
+
+TEST_F(FileCentreTest, EditsAreWrittenAtCloseAndReadBack)
+{
+    start();
+    page()->New_Country_Item->trigger();
+    pump();
+    type(QStringLiteral("Zeta"));
+    page()->New_Country_Item->trigger();
+    pump();
+    type(QStringLiteral("Alps & Co"));
+
+    page()->Tree->setCurrentItem(node(0));
+    // Several at once go in from the last chosen to the first.
+    addFiles({"Databases/b.qvx", "Databases/a.qvx"});
+    addFile("Databases/C.QVX"); // the extension's case counts: nothing added
+    addFile("Databases/missing.qvx");
+    addFile("Databases/a.qvx"); // the same file twice is allowed
+    EXPECT_EQ(rows(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(rows(1), (QStringList{"Alpha & Omega", "Beta", "Alpha & Omega"}));
+    EXPECT_EQ(rows(2), (QStringList{"a.qvx", "b.qvx", "a.qvx"}));
+    EXPECT_EQ(page()->List->topLevelItem(0)->data(0, TQOV_DBase_FileCentre_Page::Picture_Role).toInt(),
+              TQOV_DBase_FileCentre_Page::Picture_File);
+
+    // Ctrl+Down on the first row, then on the last (nothing), Ctrl+Up back.
+    page()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+    page()->List->setFocus();
+    selectRow(0);
+    QTest::keyClick(page()->List, Qt::Key_Down, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(rows(2), (QStringList{"b.qvx", "a.qvx", "a.qvx"}));
+    EXPECT_EQ(page()->List->currentItem(), page()->List->topLevelItem(1));
+    selectRow(2);
+    QTest::keyClick(page()->List, Qt::Key_Down, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(rows(2), (QStringList{"b.qvx", "a.qvx", "a.qvx"}));
+    selectRow(1);
+    QTest::keyClick(page()->List, Qt::Key_Up, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(rows(2), (QStringList{"a.qvx", "b.qvx", "a.qvx"}));
+    EXPECT_EQ(rows(0), (QStringList{"1", "2", "3"}));
+
+    // Del on the last row, answered "&Yes".
+    selectRow(2);
+    answers_.Queue(QStringLiteral("&Yes"));
+    QTest::keyClick(page()->List, Qt::Key_Delete);
+    pump();
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Delete Selected File?")));
+    EXPECT_EQ(rows(2), (QStringList{"a.qvx", "b.qvx"}));
+
+    // A region with a file of its own, and a file that goes missing.
+    page()->Tree->setCurrentItem(node(0));
+    page()->New_Region_Item->trigger();
+    pump();
+    type(QStringLiteral("North"));
+    page()->Tree->setCurrentItem(node(0, 0));
+    addFile("Databases/b.qvx");
+    ASSERT_TRUE(folder_.Write_Database("Databases/gone.qvx", "Gone"));
+    page()->Tree->setCurrentItem(node(1));
+    addFile("Databases/gone.qvx");
+    std::remove(folder_.File("Databases/gone.qvx").c_str());
+    page()->FillList();
+    EXPECT_EQ(rows(1), QStringList{QString()});
+    EXPECT_EQ(page()->List->topLevelItem(0)->data(0, TQOV_DBase_FileCentre_Page::Picture_Role).toInt(),
+              TQOV_DBase_FileCentre_Page::Picture_File_Missing);
+
+    // Organize: the tree and the catalogue in one order, files with their nodes.
+    page()->Update_Tree_Menu();
+    page()->Organize_Item->trigger();
+    pump();
+    EXPECT_EQ(topNodes(), (QStringList{"Alps & Co", "Zeta"}));
+    ASSERT_EQ(part_->Catalogue().size(), 2u);
+    EXPECT_EQ(part_->Catalogue()[0].Name, "Alps & Co");
+    EXPECT_EQ(part_->Catalogue()[0].Files.size(), 1u);
+    EXPECT_EQ(part_->Catalogue()[1].Files.size(), 2u);
+
+    qov_host::Host_Settings settings;
+    part_->Save_Settings(settings);
+    EXPECT_TRUE(host_->Reports.empty());
+    Lotto_DBase_Catalogue back;
+    std::string location;
+    ASSERT_TRUE(qov_catalogue::Read(host_->Catalogue_File(), folder_.Path_Bytes(), back, location,
+                                    qov_catalogue::Host_Codes));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].Name, "Alps & Co");
+    ASSERT_EQ(back[0].Files.size(), 1u);
+    EXPECT_EQ(back[0].Files[0].File_Name, folder_.File("Databases/gone.qvx"));
+    EXPECT_EQ(back[1].Name, "Zeta");
+    ASSERT_EQ(back[1].Files.size(), 2u);
+    EXPECT_EQ(back[1].Files[0].File_Name, folder_.File("Databases/a.qvx"));
+    EXPECT_EQ(back[1].Files[1].File_Name, folder_.File("Databases/b.qvx"));
+    ASSERT_EQ(back[1].Regions.size(), 1u);
+    EXPECT_EQ(back[1].Regions[0].Name, "North");
+    ASSERT_EQ(back[1].Regions[0].Files.size(), 1u);
+    EXPECT_EQ(back[1].Regions[0].Files[0].File_Name, folder_.File("Databases/b.qvx"));
+}
+
+TEST_F(FileCentreTest, DeletingARegionSelectsItsCountry)
+{
+    writeCatalogue("[Countries]\nTotal=1\nCountry 000=Ireland\n[Ireland :: Regions]\nTotal=2\n Region 000=Dublin\n"
+                   " Region 001=Cork\n[Ireland :: Region :: 001]\nFiles Total=1\nRegion File 000=" +
+                   folder_.File("Databases/b.qvx") + "\n");
+    start();
+    page()->Tree->setCurrentItem(node(0, 0));
+    page()->Update_Tree_Menu();
+    answers_.Queue(QStringLiteral("&No"));
+    page()->Delete_Region_Item->trigger();
+    pump();
+    EXPECT_EQ(part_->Catalogue()[0].Regions.size(), 2u);
+    page()->Tree->setCurrentItem(node(0, 0));
+    page()->Update_Tree_Menu();
+    answers_.Queue(QStringLiteral("&Yes"));
+    page()->Delete_Region_Item->trigger();
+    pump();
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Delete Region: Dublin")));
+    ASSERT_EQ(part_->Catalogue()[0].Regions.size(), 1u);
+    EXPECT_EQ(part_->Catalogue()[0].Regions[0].Name, "Cork");
+    EXPECT_EQ(page()->Tree->currentItem(), node(0));
+    EXPECT_TRUE(node(0)->isExpanded());
+    // Cork's file is Cork's, now region 0.
+    page()->Tree->setCurrentItem(node(0, 0));
+    EXPECT_EQ(rows(2), QStringList{"b.qvx"});
+}
+
+TEST_F(FileCentreTest, LottoMenuListsRegionsFirstAndSwitches)
+{
+    writeCatalogue("[Countries]\nTotal=2\nCountry 000=R&D\nCountry 001=Empty\n"
+                   "[Countries :: R&D]\nFiles Total=2\nCountry File 000=" +
+                   folder_.File("Databases/a.qvx") + "\nCountry File 001=" + folder_.File("Databases/missing.qvx") +
+                   "\n[R&D :: Regions]\nTotal=1\n Region 000=North\n[R&D :: Region :: 000]\nFiles Total=1\n"
+                   "Region File 000=" +
+                   folder_.File("Databases/b.qvx") + "\n");
+    host_->Database = folder_.File("Databases/b.qvx");
+    start(false);
+
+    QMenu menu;
+    part_->Add_Lotto_Menu_Entries(menu);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("R&&D"));
+    QMenu* country = menu.actions()[0]->menu();
+    ASSERT_NE(country, nullptr);
+    ASSERT_EQ(country->actions().size(), 3);
+    EXPECT_EQ(country->actions()[0]->text(), QStringLiteral("North"));
+    ASSERT_NE(country->actions()[0]->menu(), nullptr);
+    EXPECT_EQ(country->actions()[1]->text(), QStringLiteral("Alpha && Omega"));
+    EXPECT_TRUE(country->actions()[1]->isEnabled());
+    EXPECT_EQ(country->actions()[2]->text(), QStringLiteral("missing.qvx"));
+    EXPECT_FALSE(country->actions()[2]->isEnabled());
+    QMenu* region = country->actions()[0]->menu();
+    ASSERT_EQ(region->actions().size(), 1);
+    EXPECT_EQ(region->actions()[0]->text(), QStringLiteral("Beta"));
+
+    // The open database: the modules are asked, nothing else happens.
+    region->actions()[0]->trigger();
+    pump();
+    EXPECT_EQ(host_->Can_Close_Asks, 1);
+    EXPECT_TRUE(host_->Switches.empty());
+
+    // The country's first own file, not the region's.
+    country->actions()[1]->trigger();
+    pump();
+    ASSERT_EQ(host_->Switches.size(), 1u);
+    EXPECT_EQ(host_->Switches[0], folder_.File("Databases/a.qvx"));
+
+    // Rebuilding frees the old submenus.
+    QPointer<QMenu> old(country);
+    menu.clear();
+    part_->Add_Lotto_Menu_Entries(menu);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(menu.actions().size(), 2);
+}
+
+TEST_F(FileCentreTest, FailedSwitchKeepsTheSessionsEdits)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/damaged.qvx", "Damaged"));
+    writeCatalogue("[Countries]\nTotal=1\nCountry 000=Home\n[Countries :: Home]\nFiles Total=1\nCountry File 000=" +
+                   folder_.File("Databases/damaged.qvx") + "\n");
+    host_->Database = folder_.File("Databases/a.qvx");
+    host_->Switch_Works = false;
+    start();
+    page()->New_Country_Item->trigger();
+    pump();
+    type(QStringLiteral("Added"));
+
+    QMenu menu;
+    part_->Add_Lotto_Menu_Entries(menu);
+    menu.actions()[0]->menu()->actions()[0]->trigger();
+    pump();
+    ASSERT_EQ(host_->Switches.size(), 1u);
+    EXPECT_EQ(host_->Database, folder_.File("Databases/a.qvx"));
+    EXPECT_EQ(topNodes(), (QStringList{"Home", "Added"}));
+
+    qov_host::Host_Settings settings;
+    part_->Save_Settings(settings);
+    Lotto_DBase_Catalogue back;
+    std::string location;
+    ASSERT_TRUE(qov_catalogue::Read(host_->Catalogue_File(), folder_.Path_Bytes(), back, location,
+                                    qov_catalogue::Host_Codes));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Name, "Added");
+}
+
+TEST_F(FileCentreTest, UnwritableCatalogueIsReported)
+{
+    start();
+    page()->New_Country_Item->trigger();
+    pump();
+    type(QStringLiteral("Somewhere"));
+    // A folder where the catalogue should be: it cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(host_->Catalogue_File())));
+    qov_host::Host_Settings settings;
+    part_->Save_Settings(settings);
+    ASSERT_EQ(host_->Reports.size(), 1u);
+    EXPECT_EQ(host_->Reports[0], QStringLiteral("Error while Saving QOV DBase Lotto Files."));
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The news window against a server on 127.0.0.1: the live page when it can
+// be fetched, the local page otherwise, never a hang; staying on the screen
+// and open while the main window is.
+#include "centre_test_support.h"
+#include "host_test_support.h"
+#include "news_page.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host_test::Fake_Centre_Host;
+using host_test::Http_Test_Server;
+using host_test::Program_Folder;
+using Reason = TQOV_Host_Part::Load_Reason;
+
+class NewsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.Valid());
+        ASSERT_TRUE(server_.Listening());
+        host_ = std::make_unique<Fake_Centre_Host>(folder_.Path_Bytes());
+        server_.Set(QStringLiteral("/zip/qdnews.html"),
+                    {200, "<html><body><p>Live news</p><a href=\"more.html\">more</a></body></html>"});
+    }
+    void TearDown() override
+    {
+        if (part_)
+            part_->Close();
+    }
+
+    void writeFile(const char* relative, const QByteArray& content) const
+    {
+        QFile f(QString::fromStdString(folder_.File(relative)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray readFile(const char* relative) const
+    {
+        QFile f(QString::fromStdString(folder_.File(relative)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void writeLocalPage() const
+    {
+        // Latin-1, as the download manager's default page is.
+        writeFile("data/qov_news.qdn", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                       "charset=iso-8859-1\"></head><body><p>Local news \xE9t\xE9</p></body></html>");
+    }
+
+    void start(const QString& address, int timeOut = 20)
+    {
+        qov_host::Host_Settings settings;
+        settings.News_Address = address.toStdString();
+        settings.News_Time_Out = timeOut;
+        part_ = std::make_unique<TQOV_News_Part>(*host_);
+        part_->Load_Settings(settings);
+        part_->Create_Windows();
+        part_->Page()->Open_Link = [this](const QUrl& url) { opened_.push_back(url); };
+        part_->First_Show();
+    }
+    QString shownText() const { return part_->Page()->Browser->toPlainText(); }
+
+    Program_Folder folder_;
+    Http_Test_Server server_;
+    std::unique_ptr<Fake_Centre_Host> host_;
+    std::unique_ptr<TQOV_News_Part> part_;
+    std::vector<QUrl> opened_;
+};
+
+TEST_F(NewsTest, LivePageIsShownAndCopied)
+{
+    writeLocalPage();
+    const QString address = server_.Url(QStringLiteral("/zip/qdnews.html"));
+    start(address);
+    TQOV_Add_Page* page = part_->Page();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->windowTitle(), QStringLiteral("Q.O.V News"));
+    EXPECT_TRUE(page->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(page->pos(), QPoint(190, 185));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Live news")));
+    EXPECT_EQ(page->Shown(), QUrl(address));
+    EXPECT_TRUE(readFile("data/qov_news2.qdn").contains("Live news"));
+
+    // A link resolves against the page's address and goes to the user's browser.
+    emit page->Browser->anchorClicked(QUrl(QStringLiteral("more.html")));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], QUrl(server_.Url(QStringLiteral("/zip/more.html"))));
+}
+
+TEST_F(NewsTest, FailuresShowTheLocalPage)
+{
+    server_.Set(QStringLiteral("/silent"), {200, {}, true});
+    struct Case {
+        const char* Name;
+        QString Address;
+    };
+    const std::vector<Case> cases = {
+        {"no address", QString()},
+        {"404", server_.Url(QStringLiteral("/nothing.html"))},
+        {"never answers", server_.Url(QStringLiteral("/silent"))},
+    };
+    writeLocalPage();
+    for (const Case& test : cases) {
+        writeFile("data/qov_news2.qdn", "older copy");
+        QElapsedTimer clock;
+        clock.start();
+        start(test.Address, 1);
+        EXPECT_LT(clock.elapsed(), 10000) << test.Name;
+        EXPECT_TRUE(shownText().contains(QStringLiteral("Local news \u00E9t\u00E9"))) << test.Name;
+        EXPECT_TRUE(part_->Page()->Shown().isLocalFile()) << test.Name;
+        EXPECT_EQ(readFile("data/qov_news2.qdn"), QByteArray("older copy")) << test.Name;
+        part_->Close();
+        part_.reset();
+    }
+    EXPECT_EQ(server_.Requests(QStringLiteral("/silent")), 1);
+
+    // Nobody listening, and no local page: the window stays empty.
+    QFile::remove(QString::fromStdString(folder_.File("data/qov_news.qdn")));
+    const QString gone = server_.Url(QStringLiteral("/zip/qdnews.html"));
+    server_.Close();
+    start(gone, 1);
+    EXPECT_TRUE(part_->Page()->isVisible());
+    EXPECT_TRUE(shownText().trimmed().isEmpty());
+}
+
+TEST_F(NewsTest, RefreshedAfterASwitchOnlyWhenVisible)
+{
+    const QString path = QStringLiteral("/zip/qdnews.html");
+    start(server_.Url(path));
+    EXPECT_EQ(server_.Requests(path), 1);
+    part_->Database_Loaded(Reason::Switch);
+    EXPECT_EQ(server_.Requests(path), 2);
+    part_->Database_Loaded(Reason::Restart);
+    EXPECT_EQ(server_.Requests(path), 3);
+    part_->Database_Loaded(Reason::Reload);
+    EXPECT_EQ(server_.Requests(path), 3);
+
+    part_->Page()->hide();
+    part_->Database_Loaded(Reason::Switch);
+    EXPECT_EQ(server_.Requests(path), 3);
+}
+
+TEST_F(NewsTest, StaysOpenWhileTheMainWindowIsShown)
+{
+    start(QString());
+    host_->Main_Window()->show();
+    EXPECT_FALSE(part_->Page()->close());
+    EXPECT_TRUE(part_->Page()->isVisible());
+    host_->Main_Window()->hide();
+    EXPECT_TRUE(part_->Page()->close());
+    part_->Page()->show();
+    host_->Main_Window()->show();
+    part_->Page()->move(300, 320);
+    qov_host::Host_Settings settings;
+    part_->Save_Settings(settings);
+    EXPECT_EQ(settings.News_Left, 300);
+    EXPECT_EQ(settings.News_Top, 320);
+    // The host's close takes it along.
+    part_->Close();
+    EXPECT_EQ(part_->Page(), nullptr);
+    host_->Main_Window()->hide();
+}
+
+TEST_F(NewsTest, ComesBackOntoTheScreen)
+{
+    start(QString());
+    TQOV_Add_Page* page = part_->Page();
+    EXPECT_TRUE(page->Timer1->isActive());
+    EXPECT_EQ(page->Timer1->interval(), 1000);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    struct Case {
+        const char* Name;
+        QPoint At;
+        QPoint Expected;
+    };
+    const int right = screen.width() - page->frameGeometry().width();
+    const int bottom = screen.height() - page->frameGeometry().height();
+    const std::vector<Case> cases = {
+        {"off the right", {screen.width() - 100, 50}, {right, 50}},
+        {"off the left and top", {-40, -30}, {0, 0}},
+        {"off the bottom", {10, screen.height() - 20}, {10, bottom}},
+        {"inside", {20, 30}, {20, 30}},
+    };
+    for (const Case& test : cases) {
+        page->move(test.At);
+        page->Keep_On_Screen();
+        EXPECT_EQ(page->frameGeometry().topLeft(), test.Expected) << test.Name;
+    }
+}
+
+} // namespace
