@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
@@ -127,9 +128,15 @@ TQOV_Draw_List_Page::TQOV_Draw_List_Page(QOV_Host_Cells& Cells, qov_host::Host_S
     announceLater_.setInterval(0);
     connect(&announceLater_, &QTimer::timeout, this, [this] { announce(); });
     connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!applying_)
+        if (applying_)
+            return;
+        changed_ = true;
+        // A drag over rows changes the selection at every row it crosses:
+        // it is announced once, when the button is let go.
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
             announceLater_.start();
     });
+    List->viewport()->installEventFilter(this);
 
     auto* dispatcher = new qov_platform::MessageDispatcher(this);
     dispatcher->On(WM_LOTTOLIST_RESIZE,
@@ -151,6 +158,13 @@ TQOV_Draw_List_Page::~TQOV_Draw_List_Page()
     forget();
 }
 
+bool TQOV_Draw_List_Page::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && changed_)
+        announceLater_.start();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TQOV_Draw_List_Page::forget()
 {
     LottoList_Map_Framework& record = cells_.LottoList_Record();
@@ -161,6 +175,7 @@ void TQOV_Draw_List_Page::forget()
 void TQOV_Draw_List_Page::Refill(const TQOV_Lotto* Lotto)
 {
     announceLater_.stop();
+    changed_ = false;
     applying_ = true;
     Model->Set_Database(Lotto);
     List->clearSelection();
@@ -248,6 +263,7 @@ void TQOV_Draw_List_Page::highlight()
 void TQOV_Draw_List_Page::announce()
 {
     announceLater_.stop();
+    changed_ = false;
     const std::vector<int32_t> draws = Selected_Draws();
     DynArray<int32_t>& indices = cells_.LottoList_Record().Indices;
     indices.SetLength(static_cast<int32_t>(draws.size()));
@@ -275,6 +291,7 @@ void TQOV_Draw_List_Page::closeEvent(QCloseEvent* event)
     // Closing deletes the window; modules stop reaching it now.
     forget();
     announceLater_.stop();
+    changed_ = false;
     QWidget::closeEvent(event);
 }
 

@@ -63,6 +63,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qov_platform::LResult resizeIndices(qov_platform::WParam Count);
@@ -76,9 +77,10 @@ private:
     QOV_Host_Cells& cells_;
     qov_host::Host_Settings& settings_;
     // One announcement per user action: the selection may change several
-    // times while one click is handled.
+    // times while one click or drag is handled.
     QTimer announceLater_;
-    bool applying_ = false;
+    bool changed_ = false;  // by the user, not announced yet
+    bool applying_ = false; // the window changes it itself
 };
 
 // The draw-list window as a part of the host: opened from the "Draw List"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace host_test {
 
@@ -31,12 +32,12 @@ protected:
         QDir::setCurrent(saved_);
     }
 
-    void Start(bool show = true)
+    void Start(bool show = true, std::vector<std::unique_ptr<TQOV_Host_Part>> parts = {})
     {
         qov_host::Host_Options options;
         options.Program_Folder = folder_.Path();
         options.Progress_Pause_Ms = 0;
-        host_ = std::make_unique<TQOV_Host>(options);
+        host_ = std::make_unique<TQOV_Host>(options, std::move(parts));
         host_->Start(show);
         QCoreApplication::processEvents();
     }

@@ -134,3 +134,27 @@ TEST_F(MainWindow, WmUserRestoresAHiddenOrMinimisedMainWindow)
     EXPECT_FALSE(main()->isMinimized());
     EXPECT_TRUE(main()->isVisible());
 }
+
+TEST_F(MainWindow, EveryButtonPictureFillsItsSquareSoPicturesAndCaptionsLineUp)
+{
+    Start();
+    const QList<TQOV_Tool_Button*>& buttons = main()->Tool_Bar->Buttons();
+    ASSERT_EQ(buttons.size(), 4);
+    for (const TQOV_Tool_Button* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->iconSize(), QSize(32, 32));
+        EXPECT_EQ(button->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+}
+
+TEST_F(MainWindow, AModuleButtonKeepsItsWidthAndShowsItsWholeCaptionAsTooltip)
+{
+    const std::string caption = "Test Module With A Long Caption";
+    folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "Long", {.Caption = caption})});
+    Start();
+    const TQOV_Tool_Button* button = main()->Tool_Bar->Button(QString::fromStdString(caption));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->size(), QSize(55, 52));
+    EXPECT_EQ(button->toolTip(), QString::fromStdString(caption));
+}
