@@ -40,7 +40,9 @@ public:
     virtual void First_Show() {}
 
     // After every successful load of the draw database, before any module
-    // hears of it.
+    // hears of it (a restart opens the modules after this step). After a
+    // Switch the main window's Lotto() is a new object: keep no pointer into
+    // the old one.
     virtual void Database_Loaded(Load_Reason Reason) {}
 
     // The "Lotto" drop-down is rebuilt each time it opens: every part adds its

@@ -472,12 +472,9 @@ std::vector<TQOV_Module_Manager::Menu_Item> TQOV_Module_Manager::Menu_Items()
     const qov_host::Plugin_Entry_List& list = Menu_List();
     for (int32_t i = 0; i < list.Length(); ++i) {
         const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), list[i]);
-        // A position that names no module keeps its place, so item positions
-        // stay list positions.
-        if (!entry)
-            items.push_back(Menu_Item{QString(), false, list[i].In_Sub});
-        else
-            items.push_back(Menu_Item{qov_text::FromLatin1(entry->Caption.View()), entry->Enabled, list[i].In_Sub});
+        if (entry)
+            items.push_back(
+                Menu_Item{qov_text::FromLatin1(entry->Caption.View()), entry->Enabled, list[i].In_Sub, i});
     }
     return items;
 }

@@ -55,11 +55,12 @@ public:
         QPixmap Picture; // 32x32; transparent when the module gave none
         bool Enabled = true;
     };
-    // One item of the "Plugins" drop-down, at its position in the menu list.
+    // One item of the "Plugins" drop-down.
     struct Menu_Item {
         QString Caption;
         bool Enabled = true;
         bool In_Sub = false;
+        int Position = 0; // in the module-menu list
     };
 
     TQOV_Module_Manager(TQOV_Module_Host& Host, QOV_Host_Cells& Cells);
@@ -106,7 +107,7 @@ public:
     // A click on the button at Tag (its position in the button list).
     void Run_Button(int Tag);
     // The "Plugins" drop-down's items, read each time it opens, and a click
-    // on the item at Position.
+    // on the item of the module-menu list at Position.
     std::vector<Menu_Item> Menu_Items();
     void Run_Menu_Item(int Position, bool In_Sub);
 

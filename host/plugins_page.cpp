@@ -117,13 +117,12 @@ void TQOV_Plugins_Page::BuildPluginsMenu(QMenu& Menu)
 {
     Menu.clear();
     const std::vector<TQOV_Module_Manager::Menu_Item> items = manager_.Menu_Items();
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const TQOV_Module_Manager::Menu_Item& entry = items[i];
+    for (const TQOV_Module_Manager::Menu_Item& entry : items) {
         QAction* item = Menu.addAction(entry.Caption);
         item->setData(entry.In_Sub ? Tag_Sub_Entry : Tag_Group_Entry);
         item->setEnabled(entry.Enabled);
         connect(item, &QAction::triggered, this,
-                [this, i, inSub = entry.In_Sub] { manager_.Run_Menu_Item(i, inSub); });
+                [this, position = entry.Position, inSub = entry.In_Sub] { manager_.Run_Menu_Item(position, inSub); });
     }
 }
 
