@@ -1,13 +1,14 @@
-// The six cells the host creates and what lives in them: the address of the
+// The cells the host creates and what lives in them: the address of the
 // host's draw-database object, the module tables, the three lists built from
-// them, and the drag-and-drop record. The tables and lists are kept in the
-// cells' own memory, so a module that opens a cell always sees the present
-// arrays.
+// them, the drag-and-drop record, and the draw-list record. The tables and
+// lists are kept in the cells' own memory, so a module that opens a cell
+// always sees the present arrays.
 #pragma once
 
 #include "plugin_tables.h"
 #include "qov_cells.h"
 #include "stats_producer.h"
+#include "qov_lottolist_map.h"
 
 class TQOV_Lotto;
 
@@ -19,6 +20,21 @@ struct QOV_Host_Cells {
     qov_platform::SharedCell Plugins_Menu;   // Track_Plugins_Menu
     qov_platform::SharedCell DragDrop;       // Track_DragDrop
     TQOV_Stats_Producer Stats;               // Static_QOV_Version, Static_QOV_Mem_Map
+    qov_platform::SharedCell LottoList;      // QOV_LottoList_Map, held by the host for the draw-list window
+
+    QOV_Host_Cells() = default;
+    QOV_Host_Cells(const QOV_Host_Cells&) = delete;
+    QOV_Host_Cells& operator=(const QOV_Host_Cells&) = delete;
+    // A host that ends without its regular close still frees the arrays.
+    ~QOV_Host_Cells()
+    {
+        Release<LottoList_Map_Framework>(LottoList);
+        Release<DragDrop_Framework>(DragDrop);
+        Release<qov_host::Plugin_Entry_List>(Plugins_Menu);
+        Release<qov_host::Plugin_Entry_List>(Addon_Buttons);
+        Release<qov_host::Plugin_Groups>(Plugin_Array);
+        Release<qov_host::Plugin_Entry_List>(BackGround);
+    }
 
     // Until the cells exist (and after they are closed) these are empty
     // stand-ins owned here, so no caller ever meets a null table.
@@ -27,6 +43,7 @@ struct QOV_Host_Cells {
     qov_host::Plugin_Entry_List& Button_List() { return pick(Addon_Buttons, buttons_); }
     qov_host::Plugin_Entry_List& Menu_List() { return pick(Plugins_Menu, menu_); }
     DragDrop_Framework& DragDrop_Record() { return pick(DragDrop, dragDrop_); }
+    LottoList_Map_Framework& LottoList_Record() { return pick(LottoList, lottoList_); }
 
     void Publish_Lotto(TQOV_Lotto* Lotto)
     {
@@ -54,4 +71,5 @@ private:
     qov_host::Plugin_Groups groups_;
     qov_host::Plugin_Entry_List background_, buttons_, menu_;
     DragDrop_Framework dragDrop_{};
+    LottoList_Map_Framework lottoList_{};
 };

@@ -2,6 +2,10 @@
 // module manager: the file centre, the news window, the draw-list window. The
 // main window keeps them in one ordered list and calls each step on every
 // part, in list order, at the point where the host reaches that step.
+//
+// The order at start-up: Load_Settings and Database_Loaded(Start_Up) come
+// within the main window's creation, so before Create; then Create, and
+// First_Show when the main window is first shown.
 #pragma once
 
 #include "host_settings.h"
@@ -36,7 +40,9 @@ public:
     virtual void First_Show() {}
 
     // After every successful load of the draw database, before any module
-    // hears of it.
+    // hears of it (a restart opens the modules after this step). After a
+    // Switch the main window's Lotto() is a new object: keep no pointer into
+    // the old one.
     virtual void Database_Loaded(Load_Reason Reason) {}
 
     // The "Lotto" drop-down is rebuilt each time it opens: every part adds its

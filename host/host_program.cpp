@@ -1,28 +1,72 @@
 #include "host_program.h"
 
-#include "host_extensions.h"
-#include "plugins_page.h"
+#include "draw_list_page.h"
+#include "file_centre_host.h"
+#include "file_centre_page.h"
+#include "news_page.h"
 #include "qov_window.h"
 
 #include <QCoreApplication>
 
-TQOV_Host::TQOV_Host(const qov_host::Host_Options& Options, std::unique_ptr<TQOV_Host_Extensions> Extensions)
-    : options_(Options), extensions_(std::move(Extensions))
+namespace {
+
+// The file centre's and news window's view of the main window.
+class Main_Page_Centre_Host : public TQOV_File_Centre_Host {
+public:
+    TQOV_Main_Page* Main = nullptr;
+
+    QWidget* Main_Window() const override { return Main; }
+    TQOV_Message_Page* Message_Page() const override { return Main->Message_Page(); }
+    void Report_Error(bool Fatal, const QString& Msg) override { Main->Report_Error(Fatal, Msg); }
+    std::string& Location() override { return qov_host::QOV_Location; }
+    std::string Program_Folder() const override { return Main->Program_Folder(); }
+    std::string Catalogue_File() const override { return Main->Catalogue_File(); }
+    std::string Database_File_Name() const override
+    {
+        return Main->Lotto() ? Main->Lotto()->File_Name.Str() : std::string();
+    }
+    bool Modules_Can_Close() override { return Main->Manager()->PluginsCanClose(); }
+    bool Switch_Database(const std::string& FileName) override { return Main->Switch_Database(FileName); }
+};
+
+} // namespace
+
+TQOV_Host::TQOV_Host(const qov_host::Host_Options& Options, std::vector<std::unique_ptr<TQOV_Host_Part>> Parts)
+    : options_(Options)
 {
-    if (!extensions_)
-        extensions_ = std::make_unique<TQOV_Host_Extensions>();
+    auto centreHost = std::make_unique<Main_Page_Centre_Host>();
+    Main_Page_Centre_Host& view = *centreHost;
+    centreHost_ = std::move(centreHost);
+    if (Options.Centre_Parts) {
+        parts_.push_back(std::make_unique<TQOV_File_Centre_Part>(view));
+        parts_.push_back(std::make_unique<TQOV_News_Part>(view));
+    }
+    for (std::unique_ptr<TQOV_Host_Part>& part : Parts)
+        if (part)
+            parts_.push_back(std::move(part));
+    auto drawList = std::make_unique<TQOV_Draw_List_Part>(cells_);
+    drawList_ = drawList.get();
+    parts_.push_back(std::move(drawList));
+
     appWindow_.reset(qov_platform::CreateApplicationWindow());
     main_ = std::make_unique<TQOV_Main_Page>(options_);
-    plugins_ = std::make_unique<TQOV_Plugins_Page>(main_.get(), &cells_);
-    main_->Attach(plugins_.get(), &cells_, extensions_.get());
+    view.Main = main_.get();
+    manager_ = std::make_unique<TQOV_Module_Manager>(*main_, cells_);
+    plugins_ = std::make_unique<TQOV_Plugins_Page>(*manager_, *main_, main_->Settings);
+    main_->Attach(manager_.get(), plugins_.get(), &cells_, &parts_);
 }
 
 TQOV_Host::~TQOV_Host()
 {
     hook_.reset();
+    // The parts' windows go before the main window they may refer to.
+    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it)
+        it->reset();
     main_.reset();
     plugins_.reset();
-    extensions_.reset();
+    manager_.reset();
+    parts_.clear();
+    centreHost_.reset();
     appWindow_.reset();
     qov_platform::SetApplicationWindow(0);
 }
@@ -31,12 +75,13 @@ void TQOV_Host::Start(bool Show_Main)
 {
     main_->FormCreate();
     plugins_->FormCreate();
-    extensions_->Create_Windows(*main_);
+    for (const std::unique_ptr<TQOV_Host_Part>& part : parts_)
+        part->Create(*main_);
 
     QCoreApplication::processEvents();
-    TQOV_Plugins_Page* plugins = plugins_.get();
+    TQOV_Module_Manager* manager = manager_.get();
     hook_ = std::make_unique<qov_platform::MessageHook>(
-        [plugins](qov_platform::MessageRecord& message) { return plugins->ApplicationHook(message); });
+        [manager](qov_platform::MessageRecord& message) { return manager->ApplicationHook(message); });
     if (Show_Main)
         main_->show();
 }

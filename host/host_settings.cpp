@@ -21,6 +21,7 @@ bool Read_Host_Settings(const std::string& FileName, const std::string& UserPref
     const std::string centre = UserPrefix + Section_FileCentre;
     const std::string news = UserPrefix + Section_News;
     const std::string help = UserPrefix + Section_Help;
+    const std::string drawList = UserPrefix + Section_DrawList;
 
     s.File_Name = ini.ReadString(database, "File Name", Default_Database(ProgramFolder));
     if (!s.File_Name.empty() && s.File_Name.front() == '.')
@@ -42,6 +43,12 @@ bool Read_Host_Settings(const std::string& FileName, const std::string& UserPref
     s.News_Address = ini.ReadString(news, Key_News_Address, "");
     s.News_Time_Out = ini.ReadInteger(news, Key_News_Time_Out, defaults.News_Time_Out);
     s.Host_Help_Address = ini.ReadString(help, Key_Help_Address, "");
+
+    s.DrawList_Visible = ini.ReadBool(drawList, "Visible", defaults.DrawList_Visible);
+    s.DrawList_Top = ini.ReadInteger(drawList, "Top", defaults.DrawList_Top);
+    s.DrawList_Left = ini.ReadInteger(drawList, "Left", defaults.DrawList_Left);
+    s.DrawList_Width = ini.ReadInteger(drawList, "Width", defaults.DrawList_Width);
+    s.DrawList_Height = ini.ReadInteger(drawList, "Height", defaults.DrawList_Height);
     return ini.Readable();
 }
 
@@ -55,6 +62,7 @@ bool Write_Host_Settings(const std::string& FileName, const std::string& UserPre
     const std::string centre = UserPrefix + Section_FileCentre;
     const std::string news = UserPrefix + Section_News;
     const std::string help = UserPrefix + Section_Help;
+    const std::string drawList = UserPrefix + Section_DrawList;
 
     bool ok = ini.WriteString(database, "File Name", s.File_Name);
     ok = ini.WriteBool(plugins, "Visible", s.Plugins_Visible) && ok;
@@ -71,6 +79,11 @@ bool Write_Host_Settings(const std::string& FileName, const std::string& UserPre
     ok = ini.WriteString(news, Key_News_Address, s.News_Address) && ok;
     ok = ini.WriteInteger(news, Key_News_Time_Out, s.News_Time_Out) && ok;
     ok = ini.WriteString(help, Key_Help_Address, s.Host_Help_Address) && ok;
+    ok = ini.WriteBool(drawList, "Visible", s.DrawList_Visible) && ok;
+    ok = ini.WriteInteger(drawList, "Top", s.DrawList_Top) && ok;
+    ok = ini.WriteInteger(drawList, "Left", s.DrawList_Left) && ok;
+    ok = ini.WriteInteger(drawList, "Width", s.DrawList_Width) && ok;
+    ok = ini.WriteInteger(drawList, "Height", s.DrawList_Height) && ok;
     return ini.UpdateFile() && ok;
 }
 

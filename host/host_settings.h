@@ -25,6 +25,12 @@ struct Host_Settings {
     int32_t News_Top = 185;
     int32_t News_Left = 190;
 
+    bool DrawList_Visible = false;
+    int32_t DrawList_Top = 100;
+    int32_t DrawList_Left = 100;
+    int32_t DrawList_Width = 520;
+    int32_t DrawList_Height = 420;
+
     // Addresses of the maker's web site; empty ones are never opened.
     std::string Host_Help_Address;
     std::string News_Address;
@@ -38,6 +44,7 @@ inline constexpr char Section_Plugins[] = "Q.O.V Plugins";
 inline constexpr char Section_FileCentre[] = "Lotto Database FileCentre";
 inline constexpr char Section_News[] = "QOV News";
 inline constexpr char Section_Help[] = "Q.O.V Help";
+inline constexpr char Section_DrawList[] = "Q.O.V Draw List";
 
 inline constexpr char Key_Help_Address[] = "Help Address";
 inline constexpr char Key_News_Address[] = "News Address";

@@ -1,7 +1,6 @@
 #include "main_page.h"
 
 #include "host_cells.h"
-#include "host_extensions.h"
 #include "lotto.h"
 #include "message_page.h"
 #include "plugins_page.h"
@@ -34,9 +33,15 @@ namespace {
 constexpr int kCaptionLimit = 48;
 constexpr int kStatusLimit = 55;
 
+// Every built-in picture fills the whole 32x32 square: a style that has only
+// a smaller picture for one of them would otherwise put that button's
+// picture and caption out of line with the others.
 QPixmap standardPicture(QStyle::StandardPixmap which)
 {
-    return QApplication::style()->standardIcon(which).pixmap(32, 32);
+    const QPixmap picture = QApplication::style()->standardIcon(which).pixmap(32, 32);
+    if (picture.size() == QSize(32, 32) || picture.isNull())
+        return picture;
+    return picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -159,11 +164,40 @@ TQOV_Main_Page::TQOV_Main_Page(const qov_host::Host_Options& Options)
 
 TQOV_Main_Page::~TQOV_Main_Page() = default;
 
-void TQOV_Main_Page::Attach(TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells, TQOV_Host_Extensions* Extensions)
+void TQOV_Main_Page::Attach(TQOV_Module_Manager* Manager, TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells,
+                            const Part_List* Parts)
 {
+    manager_ = Manager;
     plugins_ = Plugins;
     cells_ = Cells;
-    extensions_ = Extensions;
+    parts_ = Parts;
+    if (manager_)
+        connect(manager_, &TQOV_Module_Manager::Buttons_Changed, this, [this] { rebuildModuleButtons(); });
+}
+
+template <typename Step>
+void TQOV_Main_Page::forEachPart(Step step) const
+{
+    if (!parts_)
+        return;
+    for (const std::unique_ptr<TQOV_Host_Part>& part : *parts_)
+        step(*part);
+}
+
+void TQOV_Main_Page::rebuildModuleButtons()
+{
+    Hide_Tool_Bar();
+    Tool_Bar->Free_Module_Buttons();
+    while (Image_List.size() > Builtin_Image_Count)
+        Image_List.removeLast();
+    const std::vector<TQOV_Module_Manager::Module_Button>& buttons = manager_->Buttons();
+    for (int tag = 0; tag < static_cast<int>(buttons.size()); ++tag) {
+        Image_List.append(buttons[tag].Picture);
+        TQOV_Tool_Button* button = Tool_Bar->Add_Button(buttons[tag].Caption, tag, Image_List.last());
+        button->setEnabled(buttons[tag].Enabled);
+        connect(button, &QToolButton::clicked, this, [this, tag] { manager_->Run_Button(tag); });
+    }
+    Show_Tool_Bar();
 }
 
 void TQOV_Main_Page::buildToolBar()
@@ -177,13 +211,17 @@ void TQOV_Main_Page::buildToolBar()
     lottoMenu_ = new QMenu(lotto);
     Tool_Bar->Set_Drop_Down(lotto, lottoMenu_);
     connect(lotto, &QToolButton::clicked, this, [this] {
-        if (extensions_)
-            extensions_->Show_File_Centre();
+        if (!parts_)
+            return;
+        // The first part that takes the click ends the search.
+        for (const std::unique_ptr<TQOV_Host_Part>& part : *parts_) {
+            if (part->Lotto_Clicked())
+                return;
+        }
     });
     connect(lottoMenu_, &QMenu::aboutToShow, this, [this] {
         lottoMenu_->clear();
-        if (extensions_)
-            extensions_->Build_Database_Menu(*lottoMenu_);
+        forEachPart([this](TQOV_Host_Part& part) { part.Add_Lotto_Menu_Entries(*lottoMenu_); });
     });
 
     TQOV_Tool_Button* plugins =
@@ -285,7 +323,11 @@ void TQOV_Main_Page::FormCreate()
 
         if (!cells_->Mem_Map.Open(qov_cell::QOV_Mem_Map, sizeof(TQOV_Lotto*)))
             Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
-        plugins_->CreateSharedMaps();
+        manager_->CreateSharedMaps();
+        // Held for the host's whole life, so the draw-list record and its
+        // array stay the host's whichever module opens and closes the cell.
+        if (!cells_->LottoList.Open(qov_cell::QOV_LottoList_Map, sizeof(LottoList_Map_Framework)))
+            Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
         if (!cells_->Stats.Open())
             Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
 
@@ -304,9 +346,8 @@ void TQOV_Main_Page::FormCreate()
 
         if (QFileInfo::exists(qov_text::FromPath(lotto_->File_Name.View()))) {
             Set_Busy_Cursor(true);
-            splash_ = new TQOV_Splash_Screen();
-            splash_->Show_Centred();
-            LoadDatabase();
+            showProgress();
+            loadDatabase(Load_Reason::Start_Up);
             Set_Busy_Cursor(false);
         } else {
             Report_Error(true, QStringLiteral("No valid Lotto Databases found!"));
@@ -322,15 +363,26 @@ void TQOV_Main_Page::pause()
     QThread::msleep(static_cast<unsigned long>(std::max(0, options_.Progress_Pause_Ms)));
 }
 
+void TQOV_Main_Page::showProgress()
+{
+    if (!splash_)
+        splash_ = new TQOV_Splash_Screen();
+    splash_->Show_Centred();
+}
+
 void TQOV_Main_Page::LoadDatabase()
+{
+    loadDatabase(splash_ && splash_->isVisible() ? Load_Reason::Restart : Load_Reason::Reload);
+}
+
+void TQOV_Main_Page::loadDatabase(Load_Reason Reason)
 {
     QOV_Location = "QOV Main 001003";
     Database_Ready = false;
     if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
         QDir::setCurrent(qov_text::FromPath(programFolder_));
 
-    const bool progress = splash_ && splash_->isVisible();
-    if (progress) {
+    if (splash_ && splash_->isVisible()) {
         splash_->Set_Status(QStringLiteral("Loading Database File..."));
         QCoreApplication::processEvents();
     }
@@ -341,14 +393,23 @@ void TQOV_Main_Page::LoadDatabase()
         Report_Error(true, QStringLiteral("Error while loading database file: ") + name);
         return;
     }
+    finishLoad(Reason);
+}
 
+void TQOV_Main_Page::finishLoad(Load_Reason Reason)
+{
+    QOV_Location = "QOV Main 001003";
     const QString title = qov_text::FromShort(lotto_->Title);
     setWindowTitle((QStringLiteral("Q.O.V - ") + title).left(kCaptionLimit));
 
+    // Before any module hears of the new content (a restart below opens them).
+    forEachPart([Reason](TQOV_Host_Part& part) { part.Database_Loaded(Reason); });
+
+    const bool progress = splash_ && splash_->isVisible();
     if (progress) {
         splash_->Set_Status((QStringLiteral("Initializing...") + title).left(kStatusLimit));
         QCoreApplication::processEvents();
-        plugins_->RestartPlugins();
+        manager_->RestartPlugins();
     }
 
     if (progress) {
@@ -366,6 +427,59 @@ void TQOV_Main_Page::LoadDatabase()
     Database_Ready = true;
 }
 
+bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
+{
+    QCoreApplication::processEvents();
+    if (!manager_->PluginsCanClose())
+        return false;
+    if (lotto_->File_Name.View() == FileName)
+        return true;
+
+    Set_Busy_Cursor(true);
+    showProgress();
+    if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
+        QDir::setCurrent(qov_text::FromPath(programFolder_));
+    splash_->Set_Status(QStringLiteral("Loading Database File..."));
+    QCoreApplication::processEvents();
+
+    // A file that cannot be read must not cost the user the open database,
+    // its modules or their work: it is read into an object of its own.
+    QOV_Location = "QOV Main 001003";
+    auto chosen = std::make_unique<TQOV_Lotto>();
+    chosen->File_Name = FileName;
+    if (!chosen->LoadFromFile(false, QOV_Location)) {
+        splash_->Set_Status(QString());
+        splash_->close();
+        Set_Busy_Cursor(false);
+        const QString name = QFileInfo(qov_text::FromPath(FileName)).fileName();
+        Report_Error(false, QStringLiteral("Error while loading database file: ") + name);
+        return false;
+    }
+
+    // The modules hold the old object's address: they go before it does.
+    manager_->UnloadPlugins();
+    QCoreApplication::processEvents();
+    Database_Ready = false;
+    chosen->Plugins_Window = lotto_->Plugins_Window;
+    std::unique_ptr<TQOV_Lotto> previous = std::move(lotto_);
+    lotto_ = std::move(chosen);
+    cells_->Publish_Lotto(lotto_.get());
+    Settings.File_Name = lotto_->File_Name.Str();
+    // No module is open now; they open again on the new record.
+    if (!cells_->Stats.Rebuild(*lotto_)) {
+        Report_Error(true, QStringLiteral("Error while loading database file: ") +
+                               QFileInfo(qov_text::FromPath(FileName)).fileName());
+        return false;
+    }
+    finishLoad(Load_Reason::Switch);
+    previous.reset();
+
+    QCoreApplication::processEvents();
+    qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
+    Set_Busy_Cursor(false);
+    return true;
+}
+
 void TQOV_Main_Page::LoadSettings()
 {
     QOV_Location = "QOV Main 001005";
@@ -374,8 +488,14 @@ void TQOV_Main_Page::LoadSettings()
     } catch (...) {
         Report_Error(false, QStringLiteral("Error while Loading Q.O.V Settings."));
     }
-    if (extensions_)
-        extensions_->Load_Catalogue();
+    // Whether or not the file was read: the parts then take the defaults.
+    forEachPart([this](TQOV_Host_Part& part) {
+        try {
+            part.Load_Settings(Settings);
+        } catch (...) {
+            Report_Error(false, QStringLiteral("Error while Loading Q.O.V Settings."));
+        }
+    });
 }
 
 void TQOV_Main_Page::SaveSettings()
@@ -389,21 +509,24 @@ void TQOV_Main_Page::SaveSettings()
             if (plugins_->isVisible())
                 plugins_->close();
         }
-        if (extensions_) {
-            if (const std::optional<bool> visible = extensions_->File_Centre_Visible()) {
-                Settings.FileCentre_Visible = *visible;
-                if (*visible)
-                    extensions_->Close_File_Centre(Settings);
-            }
-            extensions_->Record_News_Position(Settings);
+    } catch (...) {
+        Report_Error(false, QStringLiteral("Error while Saving Q.O.V Settings."));
+    }
+    // Each part stores its windows' state and writes its own files, whether
+    // or not another one failed.
+    forEachPart([this](TQOV_Host_Part& part) {
+        try {
+            part.Save_Settings(Settings);
+        } catch (...) {
+            Report_Error(false, QStringLiteral("Error while Saving Q.O.V Settings."));
         }
+    });
+    try {
         if (!qov_host::Write_Host_Settings(settingsFile_, userPrefix_, Settings))
             throw std::runtime_error("settings not written");
     } catch (...) {
         Report_Error(false, QStringLiteral("Error while Saving Q.O.V Settings."));
     }
-    if (extensions_)
-        extensions_->Save_Catalogue();
 }
 
 void TQOV_Main_Page::ApplySettings()
@@ -412,14 +535,9 @@ void TQOV_Main_Page::ApplySettings()
     try {
         if (Settings.Plugins_Visible && plugins_)
             plugins_->show();
-        if (plugins_)
-            plugins_->AutoOpenPlugins();
-        if (extensions_) {
-            extensions_->Fill_File_Centre_Tree();
-            if (Settings.FileCentre_Visible)
-                extensions_->Show_File_Centre();
-            extensions_->Show_News();
-        }
+        if (manager_)
+            manager_->AutoOpenPlugins();
+        forEachPart([](TQOV_Host_Part& part) { part.First_Show(); });
     } catch (...) {
         Report_Error(false, QStringLiteral("Error while implementing QOV.INI Settings."));
     }
@@ -427,20 +545,16 @@ void TQOV_Main_Page::ApplySettings()
 
 void TQOV_Main_Page::Reload_Database_With_Restart()
 {
-    if (!plugins_ || !plugins_->PluginsCanClose())
+    if (!manager_ || !manager_->PluginsCanClose())
         return;
     Set_Busy_Cursor(true);
-    plugins_->UnloadPlugins();
-    if (!splash_)
-        splash_ = new TQOV_Splash_Screen();
-    splash_->Show_Centred();
+    manager_->UnloadPlugins();
+    showProgress();
     QCoreApplication::processEvents();
-    LoadDatabase();
+    loadDatabase(Load_Reason::Restart);
     QCoreApplication::processEvents();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
     Set_Busy_Cursor(false);
-    if (extensions_)
-        extensions_->Refresh_News_If_Visible();
 }
 
 void TQOV_Main_Page::Restore_Application()
@@ -470,8 +584,8 @@ void TQOV_Main_Page::closeEvent(QCloseEvent* event)
     }
     // Before the first load is done the answer stays False; during a later
     // reload the last answer stands.
-    if (Database_Ready && plugins_)
-        Last_Close_Answer = plugins_->PluginsCanClose();
+    if (Database_Ready && manager_)
+        Last_Close_Answer = manager_->PluginsCanClose();
     if (!Last_Close_Answer) {
         event->ignore();
         return;
@@ -488,13 +602,17 @@ void TQOV_Main_Page::closeForGood()
         qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
         QCoreApplication::processEvents();
         SaveSettings();
-        if (plugins_) {
-            plugins_->UnloadPlugins();
-            plugins_->CloseSharedMaps();
+        if (manager_) {
+            manager_->UnloadPlugins();
+            manager_->CloseSharedMaps();
         }
+        if (parts_) {
+            for (auto it = parts_->rbegin(); it != parts_->rend(); ++it)
+                (*it)->Close();
+        }
+        // Last: the draw-list window has written its 0 into it.
+        QOV_Host_Cells::Release<LottoList_Map_Framework>(cells_->LottoList);
         cells_->Stats.Close();
-        if (extensions_)
-            extensions_->Free_Windows();
         delete splash_;
         splash_ = nullptr;
     } catch (...) {

@@ -4,7 +4,10 @@
 // window, and it decides when the host may close.
 #pragma once
 
+#include "host_location.h"
+#include "host_part.h"
 #include "host_settings.h"
+#include "module_manager.h"
 #include "qov_error_report.h"
 
 #include <QList>
@@ -16,9 +19,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMenu;
-class TQOV_Host_Extensions;
 class TQOV_Lotto;
 class TQOV_Message_Page;
 class TQOV_Plugins_Page;
@@ -31,12 +34,12 @@ class MessageDispatcher;
 
 namespace qov_host {
 
-// The host's location string: the code of the working routine that started last.
-extern std::string QOV_Location;
-
 struct Host_Options {
     QString Program_Folder;      // the folder of the program file
     int Progress_Pause_Ms = 1000; // each of the progress window's pauses
+    // The file centre and the news window; tests of the part mechanism alone
+    // leave them out.
+    bool Centre_Parts = true;
 };
 
 } // namespace qov_host
@@ -77,27 +80,43 @@ private:
     QList<TQOV_Tool_Button*> buttons_;
 };
 
-class TQOV_Main_Page : public QWidget {
+class TQOV_Main_Page : public QWidget, public TQOV_Module_Host {
 public:
+    using Part_List = std::vector<std::unique_ptr<TQOV_Host_Part>>;
+
     explicit TQOV_Main_Page(const qov_host::Host_Options& Options);
     ~TQOV_Main_Page() override;
 
-    // The other parts of the host, known before the creation handler runs.
-    void Attach(TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells, TQOV_Host_Extensions* Extensions);
+    // The other parts of the host, known before the creation handler runs;
+    // none owned. The main window listens to the manager's list changes.
+    void Attach(TQOV_Module_Manager* Manager, TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells,
+                const Part_List* Parts);
 
     // The creation handler: message page, user prefix, cells, database
     // object, settings, first load. A failure here ends the process.
     void FormCreate();
 
-    void LoadDatabase();
+    // Loads the open database's file again into the same object; modules
+    // stay open unless the progress window is shown. A failure is fatal.
+    void LoadDatabase() override;
     void LoadSettings();
     void SaveSettings();
     void ApplySettings();
     // Asks the open modules, then loads the open database again with the
     // progress window, restarting every module.
-    void Reload_Database_With_Restart();
+    void Reload_Database_With_Restart() override;
+    // Switches to another database file. The open modules are asked first
+    // (a refusal changes nothing). The file is loaded into a new object; when
+    // that fails it is reported (not fatal) and the open database, its
+    // modules and the settings stay as they were. Only a good file replaces
+    // the open one: the modules are closed, the new object is published in
+    // QOV_Mem_Map (so Lotto() changes), the caption and Settings.File_Name
+    // follow, the modules restart and the parts hear Database_Loaded(Switch).
+    // True when FileName is the open database afterwards (also when it
+    // already was).
+    bool Switch_Database(const std::string& FileName);
 
-    void Report_Error(bool Fatal, const QString& Msg);
+    void Report_Error(bool Fatal, const QString& Msg) override;
     static void Set_Busy_Cursor(bool Busy);
 
     // WM_USER: un-minimise and show.
@@ -111,23 +130,26 @@ public:
     void Show_Tool_Bar();
 
     // Kind and sub-kind of the open database, as the module lists match them.
-    std::string Database_Kind() const;
-    std::string Database_Sub_Kind() const;
+    std::string Database_Kind() const override;
+    std::string Database_Sub_Kind() const override;
 
-    TQOV_Lotto* Lotto() const { return lotto_.get(); }
-    TQOV_Message_Page* Message_Page() const { return messagePage_; }
+    TQOV_Lotto* Lotto() const override { return lotto_.get(); }
+    TQOV_Message_Page* Message_Page() const override { return messagePage_; }
     TQOV_Splash_Screen* Splash() const { return splash_; }
     TQOV_Plugins_Page* Plugins() const { return plugins_; }
-    const std::string& User_Prefix() const { return userPrefix_; }
-    const std::string& Program_Folder() const { return programFolder_; }
+    TQOV_Module_Manager* Manager() const { return manager_; }
+    QMenu* Lotto_Menu() const { return lottoMenu_; }
+    const std::string& User_Prefix() const override { return userPrefix_; }
+    const std::string& Program_Folder() const override { return programFolder_; }
     const std::string& Settings_File() const { return settingsFile_; }
-    const std::string& Plugin_List_File() const { return pluginListFile_; }
+    const std::string& Plugin_List_File() const override { return pluginListFile_; }
     const std::string& Catalogue_File() const { return catalogueFile_; }
     qov_host::Host_Settings Settings;
     bool Database_Ready = false;
     bool Last_Close_Answer = false;
     bool First_Shown() const { return firstShown_; }
     bool Closed() const { return closed_; }
+    bool Host_Visible() const override { return isVisible(); }
 
     // Called once the main window has closed for good (the program ends then).
     std::function<void()> On_Closed;
@@ -139,15 +161,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using Load_Reason = TQOV_Host_Part::Load_Reason;
+
     void buildToolBar();
+    void rebuildModuleButtons();
     void fitToToolBar();
     void closeForGood();
     void pause();
+    void showProgress();
+    void loadDatabase(Load_Reason Reason);
+    // What follows a good load of the host's object: caption, the parts,
+    // with the progress window shown the module restart, then Database_Ready.
+    void finishLoad(Load_Reason Reason);
+    template <typename Step>
+    void forEachPart(Step step) const;
 
     qov_host::Host_Options options_;
+    TQOV_Module_Manager* manager_ = nullptr;
     TQOV_Plugins_Page* plugins_ = nullptr;
     QOV_Host_Cells* cells_ = nullptr;
-    TQOV_Host_Extensions* extensions_ = nullptr;
+    const Part_List* parts_ = nullptr;
     std::unique_ptr<TQOV_Lotto> lotto_;
     TQOV_Message_Page* messagePage_ = nullptr;
     TQOV_Splash_Screen* splash_ = nullptr;

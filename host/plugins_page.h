@@ -1,25 +1,22 @@
-// The plug-in manager: the window that shows every registered module in a tree
-// and adds or deletes module files, and the host's side of the module
-// protocol: registration, opening, showing and closing modules, the button,
-// menu and background lists, the message hook and the drag-and-drop sizing.
+// The plug-in manager's window: every registered module in a tree, "&Add" and
+// "&Delete". It is a view over the module manager (module_manager.h), which
+// does the protocol work; the protocol methods here forward to it, so callers
+// keep the names they know.
 #pragma once
 
-#include "plugin_tables.h"
-#include "qov_messages.h"
+#include "host_settings.h"
+#include "module_manager.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <string>
-#include <vector>
 
 class QFileDialog;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TQOV_Main_Page;
-struct QOV_Host_Cells;
 
 class TQOV_Plugins_Page : public QWidget {
 public:
@@ -28,71 +25,70 @@ public:
     // Tags of the "Plugins" menu items.
     enum { Tag_Group_Entry = 1, Tag_Sub_Entry = 2 };
 
-    TQOV_Plugins_Page(TQOV_Main_Page* Main, QOV_Host_Cells* Cells);
+    // Host: the message page for the confirmation. Settings: where the window's
+    // geometry is kept between showings. Both not owned.
+    TQOV_Plugins_Page(TQOV_Module_Manager& Manager, TQOV_Module_Host& Host, qov_host::Host_Settings& Settings);
     ~TQOV_Plugins_Page() override;
 
-    // The creation handler: the tree, then this window in the drag-and-drop
-    // record and in the draw-database object.
+    TQOV_Module_Manager& Manager() const { return manager_; }
+
+    // The creation handler: the tree, then this window as the one that sizes
+    // the drag-and-drop index array.
     void FormCreate();
 
-    // The five cells of the manager, in order; a failure is fatal.
-    void CreateSharedMaps();
-    // All six cells of the host, the draw-database object's last.
-    void CloseSharedMaps();
-
-    // Module list and registration.
-    std::vector<std::string> Paths; // the path list of the module list file
-    void RegisterPlugin(const std::string& FileName);
-    void RegisterAllPlugins();
-    int32_t FindOrAddGroup(const std::string& Name);
-    int32_t FindOrAddSub(int32_t Group, const std::string& Name);
-    int32_t FindOrAddGroupSet(int32_t Group, const std::string& Kind);
-    int32_t FindOrAddSubSet(int32_t Group, int32_t Sub, const std::string& Kind);
-    // Adds the module's tool-button picture to the main window's image list;
-    // an empty picture when there is none, so the new button never shows
-    // another module's picture. False when the picture could not be had.
-    bool LoadAddonImage(const std::string& FileName);
-
-    // Opening and closing modules.
-    void RunPlugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item);
-    void RunSubPlugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item);
-    void Run_Entry(const Plugin_Entry_Index& Index);
-    void ActivatePlugin(WindowHandle Window);
-    void AutoOpenPlugins();
-    void UnloadPlugins();
-    bool PluginsCanClose();
-    bool PluginCanClose(qov_platform::LibraryHandle Module);
-    void ReloadPlugins();
-    void RestartPlugins();
-
-    // The lists and what shows them.
-    void BuildAddonButtons(const std::string& Kind, const std::string& SubKind);
-    void BuildPluginsMenuList(const std::string& Kind, const std::string& SubKind);
-    void BuildBackgroundList(const std::string& Kind, const std::string& SubKind);
+    // Fills the "Plugins" drop-down from the module-menu list.
     void BuildPluginsMenu(QMenu& Menu);
     void BuildPluginTree();
-
-    // Messages.
-    bool ApplicationHook(qov_platform::MessageRecord& Message);
-    void DropFilesOnPlugin(WindowHandle Window, const qov_platform::MessageRecord& Message);
-    qov_platform::LibraryHandle FindPluginModule(WindowHandle Window);
-    // Sizes the drag-and-drop index array; 1 when done, 0 when refused.
-    qov_platform::LResult DragDrop_Resize(qov_platform::WParam Count);
 
     // "&Add" and "&Delete".
     void AddClicked();
     void DeleteClicked();
-    void RemovePlugin(const Plugin_Entry_Index& Index);
 
     QTreeWidget* Tree = nullptr;
     QPushButton* Add_Button = nullptr;
     QPushButton* Delete_Button = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
 
-    qov_host::Plugin_Groups& Groups();
-    qov_host::Plugin_Entry_List& Button_List();
-    qov_host::Plugin_Entry_List& Menu_List();
-    qov_host::Plugin_Entry_List& Background_List();
+    // The protocol, done by the manager.
+    void CreateSharedMaps() { manager_.CreateSharedMaps(); }
+    void CloseSharedMaps() { manager_.CloseSharedMaps(); }
+    void RegisterPlugin(const std::string& FileName) { manager_.RegisterPlugin(FileName); }
+    void RegisterAllPlugins() { manager_.RegisterAllPlugins(); }
+    bool LoadAddonImage(const std::string& FileName) { return manager_.LoadAddonImage(FileName); }
+    void RunPlugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item) { manager_.RunPlugin(Group, Sub, Set, Item); }
+    void RunSubPlugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item)
+    {
+        manager_.RunSubPlugin(Group, Sub, Set, Item);
+    }
+    void ActivatePlugin(WindowHandle Window) { manager_.ActivatePlugin(Window); }
+    void AutoOpenPlugins() { manager_.AutoOpenPlugins(); }
+    void UnloadPlugins() { manager_.UnloadPlugins(); }
+    bool PluginsCanClose() { return manager_.PluginsCanClose(); }
+    bool PluginCanClose(qov_platform::LibraryHandle Module) { return manager_.PluginCanClose(Module); }
+    void ReloadPlugins() { manager_.ReloadPlugins(); }
+    void RestartPlugins() { manager_.RestartPlugins(); }
+    void BuildAddonButtons(const std::string& Kind, const std::string& SubKind)
+    {
+        manager_.BuildAddonButtons(Kind, SubKind);
+    }
+    void BuildPluginsMenuList(const std::string& Kind, const std::string& SubKind)
+    {
+        manager_.BuildPluginsMenuList(Kind, SubKind);
+    }
+    void BuildBackgroundList(const std::string& Kind, const std::string& SubKind)
+    {
+        manager_.BuildBackgroundList(Kind, SubKind);
+    }
+    void DropFilesOnPlugin(WindowHandle Window, const qov_platform::MessageRecord& Message)
+    {
+        manager_.DropFilesOnPlugin(Window, Message);
+    }
+    qov_platform::LibraryHandle FindPluginModule(WindowHandle Window) { return manager_.FindPluginModule(Window); }
+    void RemovePlugin(const Plugin_Entry_Index& Index) { manager_.RemovePlugin(Index); }
+    qov_host::Plugin_Groups& Groups() { return manager_.Groups(); }
+    qov_host::Plugin_Entry_List& Button_List() { return manager_.Button_List(); }
+    qov_host::Plugin_Entry_List& Menu_List() { return manager_.Menu_List(); }
+    qov_host::Plugin_Entry_List& Background_List() { return manager_.Background_List(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -100,17 +96,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void runEntry(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub, const char* Location,
-                  bool BusyCursor);
-    void forwardBroadcast(uint32_t Message);
-    void reloadBeforeForwarding(uint32_t Message);
-    void dropData();
-    void addButton(const Plugin_Entry_Index& Index, const QOV_Plugin_Data_Framework& Entry);
     void selectionChanged(QTreeWidgetItem* Item);
-    void showInformation(const QString& Text);
-    std::string pictureFile() const;
 
-    TQOV_Main_Page* main_;
-    QOV_Host_Cells* cells_;
+    TQOV_Module_Manager& manager_;
+    TQOV_Module_Host& host_;
+    qov_host::Host_Settings& settings_;
     QPixmap pictures_[4];
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace host_test {
 
@@ -31,12 +32,14 @@ protected:
         QDir::setCurrent(saved_);
     }
 
-    void Start(bool show = true)
+    void Start(bool show = true, std::vector<std::unique_ptr<TQOV_Host_Part>> parts = {})
     {
         qov_host::Host_Options options;
         options.Program_Folder = folder_.Path();
         options.Progress_Pause_Ms = 0;
-        host_ = std::make_unique<TQOV_Host>(options);
+        // A test that brings its own parts looks at those alone.
+        options.Centre_Parts = parts.empty();
+        host_ = std::make_unique<TQOV_Host>(options, std::move(parts));
         host_->Start(show);
         QCoreApplication::processEvents();
     }
@@ -63,6 +66,7 @@ protected:
 
     TQOV_Main_Page* main() const { return host_->Main(); }
     TQOV_Plugins_Page* plugins() const { return host_->Plugins(); }
+    TQOV_Module_Manager* manager() const { return host_->Manager(); }
     WindowHandle appWindow() const { return qov_platform::HandleOf(host_->Application_Window()); }
     QOV_Plugin_Data_Framework* entryOf(qov_host::Plugin_Entry_List& list, int i)
     {

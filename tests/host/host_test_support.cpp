@@ -106,7 +106,7 @@ std::string Program_Folder::Path_Bytes() const
 }
 
 void Program_Folder::Make_Database(TQOV_Lotto& db, const std::string& title, const std::string& kind,
-                                   const std::string& subKind)
+                                   const std::string& subKind, int Draws)
 {
     db.Title = title;
     db.Kind = kind;
@@ -122,21 +122,22 @@ void Program_Folder::Make_Database(TQOV_Lotto& db, const std::string& title, con
     db.User_Number_Sets = db.Main_Number_Sets;
     db.Games.SetLength(1);
     db.Games[0].Title = "Game";
-    db.Draws.SetLength(2);
-    for (int d = 0; d < 2; ++d) {
-        db.Draws[d].Date = d == 0 ? "01/01/2020" : "04/01/2020";
+    db.Draws.SetLength(Draws);
+    for (int d = 0; d < Draws; ++d) {
+        const std::string day = std::to_string(1 + 3 * (d % 9));
+        db.Draws[d].Date = (day.size() < 2 ? "0" + day : day) + "/01/2020";
         db.Draws[d].Numbers.SetLength(1);
         db.Draws[d].Numbers[0].SetLength(6);
         for (int i = 0; i < 6; ++i)
-            db.Draws[d].Numbers[0][i] = static_cast<uint8_t>(1 + i * 7 + d);
+            db.Draws[d].Numbers[0][i] = static_cast<uint8_t>(1 + i * 7 + d % 13);
     }
 }
 
 bool Program_Folder::Write_Database(const std::string& relative, const std::string& title, const std::string& kind,
-                                    const std::string& subKind) const
+                                    const std::string& subKind, int Draws) const
 {
     TQOV_Lotto db;
-    Make_Database(db, title, kind, subKind);
+    Make_Database(db, title, kind, subKind, Draws);
     db.File_Name = File(relative);
     std::string location;
     return db.SaveToFile(location);

@@ -66,12 +66,12 @@ public:
     std::string File(const std::string& relative) const { return Path_Bytes() + "/" + relative; }
     bool Valid() const { return dir_.isValid(); }
 
-    // A draw database of the given kind, saved at relative (e.g.
-    // "Databases/default.qvx").
+    // A 6-of-49 draw database of the given kind with Draws draws (draw d holds
+    // 1 + 7i + d mod 13, i = 0..5), saved at relative (e.g. "Databases/default.qvx").
     static void Make_Database(TQOV_Lotto& db, const std::string& title, const std::string& kind = "Lotto",
-                              const std::string& subKind = "");
+                              const std::string& subKind = "", int Draws = 2);
     bool Write_Database(const std::string& relative, const std::string& title, const std::string& kind = "Lotto",
-                        const std::string& subKind = "") const;
+                        const std::string& subKind = "", int Draws = 2) const;
 
     // Copies the module library into modules/<name>/ with its registration
     // file; the copy's full path.

@@ -79,7 +79,8 @@ TEST_F(MainWindow, AFirstStartWritesEveryDefaultAtClose)
     EXPECT_EQ(ini.ReadInteger(prefix + "Lotto Database FileCentre", "Height", 0), 307);
     EXPECT_EQ(ini.ReadInteger(prefix + "QOV News", "Top", 0), 185);
     EXPECT_EQ(ini.ReadInteger(prefix + "QOV News", "Left", 0), 190);
-    EXPECT_FALSE(QFile::exists(folder_.Path() + "/data/dbFiles.ini")) << "no catalogue yet";
+    qov_platform::IniFile catalogue(folder_.File("data/dbFiles.ini"));
+    EXPECT_EQ(catalogue.ReadInteger("Countries", "Total", -1), 0) << "an empty catalogue is written at close";
 }
 
 TEST_F(MainWindow, ARelativeDatabaseNameOpensThatFileAndAMissingOneFallsBackToTheDefault)
@@ -133,4 +134,28 @@ TEST_F(MainWindow, WmUserRestoresAHiddenOrMinimisedMainWindow)
     pump();
     EXPECT_FALSE(main()->isMinimized());
     EXPECT_TRUE(main()->isVisible());
+}
+
+TEST_F(MainWindow, EveryButtonPictureFillsItsSquareSoPicturesAndCaptionsLineUp)
+{
+    Start();
+    const QList<TQOV_Tool_Button*>& buttons = main()->Tool_Bar->Buttons();
+    ASSERT_EQ(buttons.size(), 4);
+    for (const TQOV_Tool_Button* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->iconSize(), QSize(32, 32));
+        EXPECT_EQ(button->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+}
+
+TEST_F(MainWindow, AModuleButtonKeepsItsWidthAndShowsItsWholeCaptionAsTooltip)
+{
+    const std::string caption = "Test Module With A Long Caption";
+    folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "Long", {.Caption = caption})});
+    Start();
+    const TQOV_Tool_Button* button = main()->Tool_Bar->Button(QString::fromStdString(caption));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->size(), QSize(55, 52));
+    EXPECT_EQ(button->toolTip(), QString::fromStdString(caption));
 }

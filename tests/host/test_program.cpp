@@ -166,7 +166,8 @@ TEST_F(ProgramTest, WithoutAnyDatabaseTheProgramReportsAndEnds)
     EXPECT_EQ(lines[0], User_Prefix());
     EXPECT_FALSE(lines[1].empty());
     EXPECT_EQ(lines[2], "No valid Lotto Databases found!");
-    EXPECT_EQ(lines[3].rfind("Ref: QOV Main 00100", 0), 0u) << lines[3];
+    // The report names the routine that ran last: reading the catalogue.
+    EXPECT_EQ(lines[3].rfind("Ref: QOV FileCentre 001015", 0), 0u) << lines[3];
     EXPECT_EQ(lines[4], "");
 }
 

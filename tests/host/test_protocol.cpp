@@ -206,6 +206,24 @@ TEST_F(Protocol, AModuleThatRefusesTheVersionStaysLoadedWithoutAWindowUntilTheRe
     EXPECT_EQ(only(events("Old"), "refused").size(), 2u);
 }
 
+TEST_F(Protocol, AModuleThatFailsAfterHandingOutItsWindowLeavesNoHandleBehind)
+{
+    // The module wrote its window's handle and destroyed that window before
+    // it returned false: the host must not keep the handle, or a later
+    // widget at the same address would get the module's messages.
+    const std::string path = folder_.File("modules/Failing.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOV_TEST_MODULE_FAILING), QString::fromStdString(path)));
+    folder_.Write_Module_List({path});
+    Start();
+    clickButton(main(), "Failing");
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Error While sending data to:  Failing.so")));
+    QOV_Plugin_Data_Framework* entry = entryOf(plugins()->Button_List(), 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->Module, 0u) << "the library stays loaded until the modules are closed";
+    EXPECT_EQ(entry->Window, 0u);
+    EXPECT_EQ(plugins()->FindPluginModule(0), 0u);
+}
+
 TEST_F(Protocol, AModuleFileThatWentAwayIsReportedWhenOpened)
 {
     const std::string alpha = addModule(QOV_TEST_MODULE_GOOD, "Alpha");

@@ -87,7 +87,7 @@ protected:
     }
     void open()
     {
-        plugins()->Run_Entry(plugins()->Button_List()[0]);
+        manager()->Run_Entry(plugins()->Button_List()[0]);
         pump();
     }
     QOV_Plugin_Data_Framework* entry() { return entryOf(plugins()->Button_List(), 0); }

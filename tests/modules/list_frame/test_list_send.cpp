@@ -148,7 +148,7 @@ protected:
         for (int32_t i = 0; i < buttons.Length(); ++i) {
             QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
             if (entry && entry->Caption.Str() == "Lister") {
-                plugins()->Run_Entry(buttons[i]);
+                manager()->Run_Entry(buttons[i]);
                 pump();
                 return qov_platform::WidgetOf(entry->Window);
             }

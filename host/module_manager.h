@@ -1,0 +1,155 @@
+// The host's side of the module protocol, without any window: the module list
+// and registration, the tables and the three lists, opening, showing and
+// closing modules, the application message hook, the drag-and-drop sizing and
+// files dropped on a module. The windows that show modules (the tool bar, the
+// "Plugins" menu, the plug-in manager's tree) listen to its signals and read
+// its lists; it never reaches into them.
+#pragma once
+
+#include "plugin_tables.h"
+#include "qov_messages.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class TQOV_Lotto;
+class TQOV_Message_Page;
+struct QOV_Host_Cells;
+
+// What the module manager needs of the rest of the host (the main window
+// provides it).
+class TQOV_Module_Host {
+public:
+    virtual void Report_Error(bool Fatal, const QString& Msg) = 0;
+    virtual TQOV_Message_Page* Message_Page() const = 0;
+    virtual const std::string& User_Prefix() const = 0;
+    virtual const std::string& Program_Folder() const = 0;
+    virtual const std::string& Plugin_List_File() const = 0;
+    // Kind and sub-kind of the open database, as the lists match them.
+    virtual std::string Database_Kind() const = 0;
+    virtual std::string Database_Sub_Kind() const = 0;
+    virtual TQOV_Lotto* Lotto() const = 0;
+    // Modules marked to open automatically open only once this is true.
+    virtual bool Host_Visible() const = 0;
+    // The message hook's reloads: the plain one keeps the modules open.
+    virtual void LoadDatabase() = 0;
+    virtual void Reload_Database_With_Restart() = 0;
+
+protected:
+    ~TQOV_Module_Host() = default;
+};
+
+class TQOV_Module_Manager : public QObject {
+    Q_OBJECT
+
+public:
+    // One tool button of the button list, at the same position.
+    struct Module_Button {
+        QString Caption;
+        QPixmap Picture; // 32x32; transparent when the module gave none
+        bool Enabled = true;
+    };
+    // One item of the "Plugins" drop-down.
+    struct Menu_Item {
+        QString Caption;
+        bool Enabled = true;
+        bool In_Sub = false;
+        int Position = 0; // in the module-menu list
+    };
+
+    TQOV_Module_Manager(TQOV_Module_Host& Host, QOV_Host_Cells& Cells);
+    ~TQOV_Module_Manager() override;
+
+    // The five cells of the manager, in order; a failure is fatal.
+    void CreateSharedMaps();
+    // All six cells of the host, the draw-database object's last.
+    void CloseSharedMaps();
+    // The window that sizes the drag-and-drop index array: written into the
+    // record and the draw-database object; the array starts with one element.
+    void Set_Manager_Window(WindowHandle Window);
+
+    // Module list and registration.
+    std::vector<std::string> Paths; // the path list of the module list file
+    void RegisterPlugin(const std::string& FileName);
+    void RegisterAllPlugins();
+    int32_t FindOrAddGroup(const std::string& Name);
+    int32_t FindOrAddSub(int32_t Group, const std::string& Name);
+    int32_t FindOrAddGroupSet(int32_t Group, const std::string& Kind);
+    int32_t FindOrAddSubSet(int32_t Group, int32_t Sub, const std::string& Kind);
+    // Appends the module's tool-button picture to the button pictures; an
+    // empty picture when there is none, so the new button never shows
+    // another module's picture. False when the picture could not be had.
+    bool LoadAddonImage(const std::string& FileName);
+
+    // Opening and closing modules.
+    void RunPlugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item);
+    void RunSubPlugin(int32_t Group, int32_t Sub, int32_t Set, int32_t Item);
+    void Run_Entry(const Plugin_Entry_Index& Index);
+    void ActivatePlugin(WindowHandle Window);
+    void AutoOpenPlugins();
+    void UnloadPlugins();
+    bool PluginsCanClose();
+    bool PluginCanClose(qov_platform::LibraryHandle Module);
+    void ReloadPlugins();
+    void RestartPlugins();
+
+    // The lists.
+    void BuildAddonButtons(const std::string& Kind, const std::string& SubKind);
+    void BuildPluginsMenuList(const std::string& Kind, const std::string& SubKind);
+    void BuildBackgroundList(const std::string& Kind, const std::string& SubKind);
+    const std::vector<Module_Button>& Buttons() const { return buttons_; }
+    // A click on the button at Tag (its position in the button list).
+    void Run_Button(int Tag);
+    // The "Plugins" drop-down's items, read each time it opens, and a click
+    // on the item of the module-menu list at Position.
+    std::vector<Menu_Item> Menu_Items();
+    void Run_Menu_Item(int Position, bool In_Sub);
+
+    // Messages.
+    bool ApplicationHook(qov_platform::MessageRecord& Message);
+    // What the manager window answers to a message sent or posted to it
+    // directly; nothing for messages it does not handle.
+    std::optional<qov_platform::LResult> Manager_Window_Message(const qov_platform::MessageRecord& Message,
+                                                                bool Posted);
+    void DropFilesOnPlugin(WindowHandle Window, const qov_platform::MessageRecord& Message);
+    qov_platform::LibraryHandle FindPluginModule(WindowHandle Window);
+    // Sizes the drag-and-drop index array; 1 when done, 0 when refused.
+    qov_platform::LResult DragDrop_Resize(qov_platform::WParam Count);
+
+    // The plug-in manager's "&Add" once files are chosen, and "&Delete" once
+    // confirmed. Both ask the open modules first (a refusal changes nothing
+    // and gives false); failures are thrown to the caller, which reports them.
+    bool Add_Modules(const QStringList& Files);
+    bool Delete_Module(const Plugin_Entry_Index& Index);
+    void RemovePlugin(const Plugin_Entry_Index& Index);
+
+    qov_host::Plugin_Groups& Groups();
+    qov_host::Plugin_Entry_List& Button_List();
+    qov_host::Plugin_Entry_List& Menu_List();
+    qov_host::Plugin_Entry_List& Background_List();
+
+signals:
+    // The button list was rebuilt: Buttons() holds one button per entry.
+    void Buttons_Changed();
+    // Modules were added or deleted: views of the tables rebuild.
+    void Tables_Changed();
+
+private:
+    void runEntry(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub, const char* Location,
+                  bool BusyCursor);
+    void forwardBroadcast(uint32_t Message);
+    void reloadBeforeForwarding(uint32_t Message);
+    void dropData();
+    void showInformation(const QString& Text);
+    std::string pictureFile() const;
+
+    TQOV_Module_Host& host_;
+    QOV_Host_Cells& cells_;
+    std::vector<Module_Button> buttons_;
+};
