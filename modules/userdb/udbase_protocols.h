@@ -71,7 +71,7 @@ struct UDBase_Dialogs {
     std::function<std::vector<std::string>()> Open_Files;
     // The save dialog: the chosen name, empty when cancelled.
     std::function<std::string()> Save_File;
-    // The message page (Part of every deliverable): the result of the button pressed.
+    // The message page: the result of the button pressed.
     std::function<int(const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results,
                       const QStringList& Buttons)>
         Message_Page;
