@@ -1,0 +1,168 @@
+#include "udbase_operations.h"
+
+#include <algorithm>
+
+namespace qov_userdb {
+
+int32_t Append_User_Entry(TQOV_User_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::string& Location)
+{
+    return Append_User_Entries(DB, Lotto, 1, Location);
+}
+
+int32_t Append_User_Entries(TQOV_User_DBase& DB, const TQOV_Lotto_DBase* Lotto, int32_t Count,
+                            std::string& Location)
+{
+    const int32_t sets = DB.Number_Sets.Length();
+    if (Lotto) {
+        const int32_t flagged = std::min(sets, std::min(Lotto->User_Number_Sets.Length(),
+                                                        Lotto->Main_Number_Sets.Length()));
+        for (int32_t s = 0; s < flagged; ++s) {
+            DB.Number_Sets[s].Separate_Draw = Lotto->Main_Number_Sets[s].Separate_Draw;
+            DB.Number_Sets[s].Multiplier = Lotto->Main_Number_Sets[s].Multiplier;
+        }
+    }
+    std::vector<int32_t> lengths(static_cast<std::size_t>(sets));
+    for (int32_t s = 0; s < sets; ++s)
+        lengths[static_cast<std::size_t>(s)] = std::max(0, DB.Number_Sets[s].Total_Selections);
+    const int32_t index = DB.Entries.Length();
+    if (Count <= 0)
+        return index;
+    DB.Entries.SetLength(index + Count);
+    try {
+        for (int32_t e = index; e < index + Count; ++e)
+            DB.AllocEntry(e, sets, lengths.data(), Location);
+    } catch (...) {
+        DB.Entries.SetLength(index);
+        throw;
+    }
+    return index;
+}
+
+void Update_Matrix_Offset(TQOV_User_Lotto_DBase& DB, int32_t Entry, std::string& Location)
+{
+    DB.Entries.At(Entry).Matrix_Offset = DB.EntryMatrixOffset(Entry, Location);
+}
+
+int32_t AddCardEntry(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, const Card_Marks& Cards,
+                     std::string& Location)
+{
+    const int32_t e = Append_User_Entry(DB, Lotto, Location);
+    Cards.Copy_To_Entry(DB, e);
+    Update_Matrix_Offset(DB, e, Location);
+    return e;
+}
+
+bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks& Cards, std::string& Location)
+{
+    if (!DB.Entries.InRange(Entry))
+        return false;
+    Cards.Copy_To_Entry(DB, Entry);
+    Update_Matrix_Offset(DB, Entry, Location);
+    return true;
+}
+
+int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes)
+{
+    const int32_t n = DB.Entries.Length();
+    std::vector<uint8_t> doomed(static_cast<std::size_t>(n), 0);
+    int32_t count = 0;
+    for (int32_t i : Indexes) {
+        if (i >= 0 && i < n && !doomed[static_cast<std::size_t>(i)]) {
+            doomed[static_cast<std::size_t>(i)] = 1;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 0;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (doomed[static_cast<std::size_t>(i)])
+            continue;
+        if (kept != i)
+            DB.Entries[kept] = std::move(DB.Entries[i]);
+        ++kept;
+    }
+    DB.Entries.SetLength(kept);
+    return count;
+}
+
+int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB)
+{
+    for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
+        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
+        const int64_t H = set.Highest_Value, L = set.Lowest_Value, K = set.Total_Selections;
+        if (K <= 0)
+            continue;
+        if (H < K || L < 0 || H - 1 + L > 255)
+            return s;
+    }
+    return -1;
+}
+
+std::string QuickPickRefusalText(const TQOV_User_DBase& DB, int32_t S)
+{
+    const Lotto_Numbers_Framework& set = DB.Number_Sets.At(S);
+    return "Unable to make a Quick Pick:\r" + set.Title.Str() + " asks for " + std::to_string(set.Total_Selections) +
+           " numbers out of " + std::to_string(set.Highest_Value) + ".";
+}
+
+int32_t AddQuickPick(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::mt19937& Random,
+                     std::string& Location)
+{
+    if (QuickPickUnfillableSet(DB) >= 0)
+        return -1;
+    const int32_t e = Append_User_Entry(DB, Lotto, Location);
+    TQOV_User_Database_Structure& entry = DB.Entries[e];
+    entry.Label = std::string_view("Quick Pick");
+    for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
+        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
+        const int32_t H = set.Highest_Value, L = set.Lowest_Value, K = set.Total_Selections;
+        if (K <= 0)
+            continue;
+        // Each set on its own: sets that share a pool may repeat a number.
+        std::vector<uint8_t> taken(static_cast<std::size_t>(H + L), 0);
+        std::uniform_int_distribution<int32_t> pick(0, H - 1);
+        for (int32_t counted = 0; counted < K;) {
+            const int32_t n = pick(Random) + L;
+            if (!taken[static_cast<std::size_t>(n)]) {
+                taken[static_cast<std::size_t>(n)] = 1;
+                ++counted;
+            }
+        }
+        DynArray<uint8_t>& numbers = entry.Numbers[s];
+        int32_t j = 0;
+        for (int32_t n = 0; n < H + L && j < numbers.Length(); ++n)
+            if (taken[static_cast<std::size_t>(n)])
+                numbers[j++] = static_cast<uint8_t>(n);
+    }
+    Update_Matrix_Offset(DB, e, Location);
+    return e;
+}
+
+std::vector<int32_t> EntriesWithNumber(const TQOV_User_DBase& DB, int32_t Number, bool AnySet, int32_t SetIndex,
+                                       int32_t Position)
+{
+    std::vector<int32_t> found;
+    for (int32_t e = 0; e < DB.Entries.Length(); ++e) {
+        const DynArray<DynArray<uint8_t>>& sets = DB.Entries[e].Numbers;
+        bool hit = false;
+        if (AnySet) {
+            for (int32_t s = 0; s < sets.Length() && !hit; ++s) {
+                if (DB.Number_Sets.InRange(s) && DB.Number_Sets[s].Separate_Draw)
+                    continue;
+                hit = std::find(sets[s].begin(), sets[s].end(), Number) != sets[s].end();
+            }
+        } else if (sets.InRange(SetIndex)) {
+            const DynArray<uint8_t>& numbers = sets[SetIndex];
+            if (Position == 0)
+                hit = std::find(numbers.begin(), numbers.end(), Number) != numbers.end();
+            else
+                hit = numbers.InRange(Position - 1) && numbers[Position - 1] == Number;
+        }
+        if (hit)
+            found.push_back(e);
+    }
+    return found;
+}
+
+} // namespace qov_userdb

@@ -1,0 +1,61 @@
+// The operations on a working user database that need no list or window:
+// adding, applying, deleting, quick pick, clearing and finding entries. The
+// callers (the editor's protocols, the wheel modules) refresh their views once
+// after each call.
+#pragma once
+
+#include "card_marks.h"
+#include "lotto.h"
+#include "user_dbase.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace qov_userdb {
+
+// Appends one empty entry, one zeroed array per set of the set's
+// Total_Selections, and returns its index. Each set first takes the
+// Separate_Draw and Multiplier flags of the draw database's main set of the
+// same index, where there is one.
+int32_t Append_User_Entry(TQOV_User_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::string& Location);
+// The same for Count entries at once; the index of the first.
+int32_t Append_User_Entries(TQOV_User_DBase& DB, const TQOV_Lotto_DBase* Lotto, int32_t Count,
+                            std::string& Location);
+
+// Stores the entry's combination index (what the list shows beside it).
+void Update_Matrix_Offset(TQOV_User_Lotto_DBase& DB, int32_t Entry, std::string& Location);
+
+// "Add Numbers": a new entry holding the cards' marks; its index.
+int32_t AddCardEntry(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, const Card_Marks& Cards,
+                     std::string& Location);
+
+// "Apply changes": the entry takes the cards' marks. False (nothing changed)
+// for an entry that does not exist.
+bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks& Cards, std::string& Location);
+
+// Deletes the entries named in Indexes (any order; repeats and indexes outside
+// the entries are ignored) in one pass that keeps the others in their order.
+// Returns how many were deleted.
+int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes);
+
+// The first set a quick pick cannot fill (fewer numbers than selections, or
+// numbers that do not fit a byte), or -1 when every set can be filled.
+int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB);
+
+// "Quick Pick": one entry of distinct random numbers per set, ascending,
+// labelled "Quick Pick"; its index. -1, and nothing added, when
+// QuickPickUnfillableSet finds a set.
+int32_t AddQuickPick(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::mt19937& Random,
+                     std::string& Location);
+
+// The text of the refusal of a quick pick for set S.
+std::string QuickPickRefusalText(const TQOV_User_DBase& DB, int32_t S);
+
+// The entries holding Number: in any set not drawn on its own (AnySet), in
+// set SetIndex (Position 0), or at the 1-based Position of set SetIndex.
+std::vector<int32_t> EntriesWithNumber(const TQOV_User_DBase& DB, int32_t Number, bool AnySet, int32_t SetIndex,
+                                       int32_t Position);
+
+} // namespace qov_userdb

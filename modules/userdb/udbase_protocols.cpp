@@ -1,0 +1,763 @@
+#include "udbase_protocols.h"
+
+#include "combinatorics.h"
+#include "file_io.h"
+#include "message_page.h"
+#include "qov_cells.h"
+#include "qov_dropfiles.h"
+#include "qov_error_report.h"
+#include "qov_window.h"
+#include "qt_text.h"
+#include "user_import.h"
+
+#include <QFileDialog>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace qov_userdb {
+
+using qov_text::FromPath;
+
+namespace {
+
+const QStringList kOk = {QStringLiteral("&OK")};
+const QStringList kYesNoCancel = {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")};
+const QList<int> kOkResult = {Answer_OK};
+const QList<int> kYesNoCancelResults = {Answer_Yes, Answer_No, Answer_Cancel};
+
+bool isLegacyFile(const std::string& FileName)
+{
+    const std::string ext = qov_names::FileExtension(FileName);
+    return ext == ".qd4" || ext == ".qd3";
+}
+
+bool sameShape(const Lotto_Numbers_Framework& a, const Lotto_Numbers_Framework& b)
+{
+    return a.Total_Selections == b.Total_Selections && a.User_Selections == b.User_Selections &&
+           a.Highest_Value == b.Highest_Value && a.Lowest_Value == b.Lowest_Value &&
+           a.Separate_Draw == b.Separate_Draw && a.Multiplier == b.Multiplier;
+}
+
+// Moves every entry of From behind those of To.
+void appendEntries(DynArray<TQOV_User_Database_Structure>& To, DynArray<TQOV_User_Database_Structure>& From)
+{
+    if (To.Empty()) {
+        To.Swap(From);
+        return;
+    }
+    const int32_t first = To.Length();
+    To.SetLength(first + From.Length());
+    for (int32_t i = 0; i < From.Length(); ++i)
+        To[first + i] = std::move(From[i]);
+    From.Clear();
+}
+
+} // namespace
+
+bool Is_User_Database_Cell(std::string_view Name)
+{
+    return Name == qov_cell::QOV_Mem_Map_UDBase || Name == qov_cell::QOV_Mem_Map_Orbel_UDBase ||
+           Name == qov_cell::QOV_Mem_Map_Vintrel || Name == qov_cell::QOV_Mem_Map_WinUDBase ||
+           Name == qov_cell::QOV_Mem_Map_Ambrit;
+}
+
+const char* Store_Saved_File_Name(void* Page, std::size_t Page_Size, const std::string& Name)
+{
+    // 16 bytes in front keep the layout of every shared text: the count in the
+    // four bytes before the first character.
+    constexpr std::size_t header = 16;
+    if (!Page || Page_Size <= Saved_Name_Offset + header || Name.size() > 0x7ffffffe)
+        return nullptr;
+    if (Name.size() + 1 > Page_Size - Saved_Name_Offset - header)
+        return nullptr;
+    char* text = static_cast<char*>(Page) + Saved_Name_Offset + header;
+    const int32_t length = static_cast<int32_t>(Name.size());
+    std::memcpy(text - 4, &length, 4);
+    std::memcpy(text, Name.data(), Name.size());
+    text[Name.size()] = '\0';
+    return text;
+}
+
+class TMainFrame_UDBase_Protocols::Busy {
+public:
+    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+TMainFrame_UDBase_Protocols::TMainFrame_UDBase_Protocols(UDBase_Views& Views, UDBase_Dialogs Dialogs,
+                                                         UDBase_File_Kinds Kinds)
+    : views_(Views), dialogs_(std::move(Dialogs)), kinds_(std::move(Kinds)), working_(new TQOV_User_Lotto_DBase()),
+      random_(std::random_device{}())
+{
+}
+
+TMainFrame_UDBase_Protocols::~TMainFrame_UDBase_Protocols() = default;
+
+void TMainFrame_UDBase_Protocols::setLocation(int Routine)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "009%03d", Routine);
+    *location_ = kinds_.Location_Tag + " " + code;
+}
+
+int TMainFrame_UDBase_Protocols::ask(const QString& Msg, const QString& Caption, int Icon,
+                                     const QList<int>& Results, const QStringList& Buttons)
+{
+    if (dialogs_.Message_Page)
+        return dialogs_.Message_Page(Msg, Caption, Icon, Results, Buttons);
+    TQOV_Message_Page page;
+    return page.ShowPage(Msg, Caption, Icon, Results, Buttons);
+}
+
+void TMainFrame_UDBase_Protocols::report(const QString& Msg)
+{
+    if (dialogs_.Report_Error)
+        dialogs_.Report_Error(false, Msg);
+    else
+        ask(Msg, QStringLiteral("Error"), Icon_Error, kOkResult, kOk);
+}
+
+QString TMainFrame_UDBase_Protocols::File_Label_Text() const
+{
+    if (multipleFiles_)
+        return QStringLiteral("Multiple Database Files Loaded.");
+    return currentFile_.empty() ? QStringLiteral("---") : FromPath(currentFile_);
+}
+
+// ---------------------------------------------------------------- the database
+
+bool TMainFrame_UDBase_Protocols::CreateWorkingDatabase(const TQOV_Lotto_DBase* Lotto,
+                                                        TQOV_User_Lotto_DBase** Publish)
+{
+    setLocation(1);
+    try {
+        lotto_ = Lotto;
+        std::string location;
+        working_ = Lotto ? std::make_unique<TQOV_User_Lotto_DBase>(Lotto->File_Name.Str(), location)
+                         : std::make_unique<TQOV_User_Lotto_DBase>();
+        if (Publish)
+            *Publish = working_.get();
+        modified_ = false;
+        return true;
+    } catch (const std::exception&) {
+        report(QStringLiteral("Error while Creating User Database"));
+        return false;
+    }
+}
+
+std::unique_ptr<TQOV_User_Lotto_DBase> TMainFrame_UDBase_Protocols::newTemporary() const
+{
+    // The working database's sets are those of the host's draw database, so a
+    // copy of them serves as one freshly made from its file.
+    auto temp = std::make_unique<TQOV_User_Lotto_DBase>();
+    temp->Grid_Horizontal = working_->Grid_Horizontal;
+    temp->Number_Sets = working_->Number_Sets;
+    return temp;
+}
+
+int32_t TMainFrame_UDBase_Protocols::AddCardEntry(const Card_Marks& Cards)
+{
+    setLocation(2);
+    views_.Clear_List_Selection();
+    const int32_t e = qov_userdb::AddCardEntry(*working_, lotto_, Cards, *location_);
+    views_.Entry_Added(e);
+    views_.Refresh_Statistics();
+    modified_ = true;
+    return e;
+}
+
+bool TMainFrame_UDBase_Protocols::ApplyCardToEntry(int32_t Entry, const Card_Marks& Cards)
+{
+    setLocation(3);
+    if (!qov_userdb::ApplyCardToEntry(*working_, Entry, Cards, *location_))
+        return false;
+    views_.Entry_Updated(Entry);
+    views_.Refresh_Statistics();
+    modified_ = true;
+    return true;
+}
+
+int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int32_t>& Entries)
+{
+    setLocation(4);
+    views_.Process_Pending();
+    const int32_t deleted = DeleteEntries(*working_, Entries);
+    if (deleted == 0)
+        return 0;
+    views_.List_Reset();
+    views_.Process_Pending();
+    views_.Refresh_Statistics();
+    modified_ = true;
+    return deleted;
+}
+
+bool TMainFrame_UDBase_Protocols::AddQuickPick()
+{
+    setLocation(5);
+    const int32_t bad = QuickPickUnfillableSet(*working_);
+    if (bad >= 0) {
+        ask(qov_text::FromLatin1(QuickPickRefusalText(*working_, bad)), QStringLiteral("Error"), Icon_Error,
+            kOkResult, kOk);
+        return false;
+    }
+    views_.Clear_List_Selection();
+    const int32_t e = qov_userdb::AddQuickPick(*working_, lotto_, random_, *location_);
+    if (e < 0)
+        return false;
+    views_.Entry_Added(e);
+    views_.Refresh_Statistics();
+    modified_ = true;
+    return true;
+}
+
+void TMainFrame_UDBase_Protocols::ClearDatabase()
+{
+    setLocation(6);
+    working_->Entries.Clear();
+    currentFile_.clear();
+    modified_ = false;
+    multipleFiles_ = false;
+    views_.List_Reset();
+    views_.Show_File_Label(File_Label_Text());
+    views_.Refresh_Statistics();
+}
+
+bool TMainFrame_UDBase_Protocols::ConfirmSaveIfModified(int32_t& Answer)
+{
+    setLocation(7);
+    if (!modified_)
+        return true;
+    const int result = ask(QStringLiteral("Your Database have not been saved, Save it Now?"),
+                           QStringLiteral("Confirm Save"), Icon_Question, kYesNoCancelResults, kYesNoCancel);
+    Answer = result;
+    guardAnswer_ = result;
+    if (result == Answer_Yes) {
+        views_.Show_Main_Window();
+        views_.Process_Pending();
+        Save();
+        // Whatever stopped the save (its dialog cancelled, the write failed),
+        // the edits are not on disk yet.
+        return !modified_;
+    }
+    return result == Answer_No;
+}
+
+bool TMainFrame_UDBase_Protocols::ConfirmSaveIfModified()
+{
+    int32_t answer = 0;
+    return ConfirmSaveIfModified(answer);
+}
+
+bool TMainFrame_UDBase_Protocols::Can_Close()
+{
+    return working_->Entries.Empty() || ConfirmSaveIfModified();
+}
+
+// ---------------------------------------------------------------- files
+
+bool TMainFrame_UDBase_Protocols::isUserFile(const std::string& FileName) const
+{
+    const std::string ext = qov_names::FileExtension(FileName);
+    return std::find(kinds_.User_Files.begin(), kinds_.User_Files.end(), ext) != kinds_.User_Files.end();
+}
+
+bool TMainFrame_UDBase_Protocols::Usable_File_Name(const std::string& FileName) const
+{
+    return !FileName.empty() && (isUserFile(FileName) || isLegacyFile(FileName)) && qov_file::Exists(FileName);
+}
+
+bool TMainFrame_UDBase_Protocols::FileSuitable(const std::string& FileName, bool CollectErrors)
+{
+    setLocation(13);
+    if (!lotto_)
+        return false;
+    std::string location;
+    if (isUserFile(FileName)) {
+        const std::unique_ptr<TQOV_User_Lotto_DBase> probe = newTemporary();
+        if (!probe->LoadFromFile(true, FileName, location)) {
+            if (CollectErrors)
+                failed_.push_back(FileName);
+            return false;
+        }
+        const DynArray<Lotto_Numbers_Framework>& sets = lotto_->User_Number_Sets;
+        if (probe->Number_Sets.Length() != sets.Length())
+            return false;
+        for (int32_t i = 0; i < sets.Length(); ++i)
+            if (!sameShape(probe->Number_Sets[i], sets[i]))
+                return false;
+        return true;
+    }
+    if (isLegacyFile(FileName))
+        return UserFileSuits(*lotto_, FileName, location);
+    return false;
+}
+
+bool TMainFrame_UDBase_Protocols::readInto(TQOV_User_Lotto_DBase& Target, const std::string& FileName)
+{
+    std::string location;
+    if (isUserFile(FileName))
+        return Target.LoadFromFile(false, FileName, location);
+    try {
+        ImportOldListFile(Target, FileName, location);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TMainFrame_UDBase_Protocols::addToReopen(const std::string& FileName, bool FromReopen, int32_t K)
+{
+    reopen_.Add(FileName, FromReopen, K);
+    views_.Reopen_List_Changed();
+}
+
+bool TMainFrame_UDBase_Protocols::LoadFiles(bool SkipDialog, bool Replace, bool FromReopen, int32_t ReopenIndex)
+{
+    setLocation(10);
+    views_.Set_Progress(0);
+    if (!SkipDialog) {
+        std::vector<std::string> chosen;
+        if (dialogs_.Open_Files) {
+            chosen = dialogs_.Open_Files();
+        } else {
+            for (const QString& name : QFileDialog::getOpenFileNames(nullptr, kinds_.Open_Title,
+                                                                     QStringLiteral("."), kinds_.Open_Filter))
+                chosen.push_back(qov_text::ToPath(name));
+        }
+        if (chosen.empty())
+            return false;
+        openFiles_ = std::move(chosen);
+    }
+    return loadNames(Replace, FromReopen, ReopenIndex, false);
+}
+
+bool TMainFrame_UDBase_Protocols::loadNames(bool Replace, bool FromReopen, int32_t ReopenIndex, bool AlwaysMultiple)
+{
+    views_.Process_Pending();
+    Busy busy;
+    views_.Clear_List_Selection();
+    views_.Clear_Cards();
+    const bool hadEntries = !working_->Entries.Empty();
+    // Only real names count; a drop always takes the path of several files.
+    std::vector<std::string> names;
+    for (const std::string& name : openFiles_)
+        if (!name.empty())
+            names.push_back(name);
+    bool loaded = false;
+    bool appended = false;
+    if (names.size() == 1 && !AlwaysMultiple) {
+        loaded = LoadSingleFile(names.front(), FromReopen, ReopenIndex);
+    } else {
+        loaded = LoadMultipleFiles(names, Replace, FromReopen, ReopenIndex);
+        appended = loaded && !Replace && hadEntries;
+    }
+    if (loaded) {
+        views_.Clear_List_Selection();
+        views_.Clear_Cards();
+        views_.Update_Command_Buttons();
+        rebuildEntryList(appended);
+    }
+    return loaded;
+}
+
+bool TMainFrame_UDBase_Protocols::LoadSingleFile(const std::string& FileName, bool FromReopen, int32_t ReopenIndex)
+{
+    setLocation(11);
+    if (FileName.empty() || !qov_file::Exists(FileName))
+        return false;
+    if (!FileSuitable(FileName, false)) {
+        ask(QStringLiteral("Unable to load file:\r") + FromPath(FileName) +
+                QStringLiteral("\r\rFile not suitable for current Lotto."),
+            QStringLiteral("Error"), Icon_Error, kOkResult, kOk);
+        return false;
+    }
+    // The file is read apart and taken only whole: a failed read keeps the
+    // entries, the current file and Modified as they were.
+    const std::unique_ptr<TQOV_User_Lotto_DBase> read = newTemporary();
+    if (!readInto(*read, FileName)) {
+        report(QStringLiteral("Error while loading database file: ") + FromPath(FileName));
+        return false;
+    }
+    working_->Entries.Swap(read->Entries);
+    addToReopen(FileName, FromReopen, ReopenIndex);
+    multipleFiles_ = false;
+    lastLoaded_ = FileName;
+    return true;
+}
+
+bool TMainFrame_UDBase_Protocols::LoadMultipleFiles(const std::vector<std::string>& Files, bool Replace,
+                                                    bool FromReopen, int32_t ReopenIndex)
+{
+    setLocation(12);
+    unsuitable_.clear();
+    failed_.clear();
+    std::vector<std::string> names;
+    for (auto it = Files.rbegin(); it != Files.rend(); ++it)
+        if (!it->empty())
+            names.push_back(*it);
+    for (const std::string& name : names)
+        if (!FileSuitable(name, false))
+            unsuitable_.push_back(name);
+
+    int32_t loadedFiles = 0;
+    if (names.size() > unsuitable_.size()) {
+        // Everything read is gathered apart; the working entries change only
+        // once at least one file has loaded.
+        const std::unique_ptr<TQOV_User_Lotto_DBase> gathered = newTemporary();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string& name = names[k];
+            if (qov_file::Exists(name) && FileSuitable(name, true)) {
+                const std::unique_ptr<TQOV_User_Lotto_DBase> read = newTemporary();
+                if (readInto(*read, name)) {
+                    appendEntries(gathered->Entries, read->Entries);
+                    ++loadedFiles;
+                    lastLoaded_ = name;
+                    addToReopen(name, FromReopen, ReopenIndex);
+                } else {
+                    failed_.push_back(name);
+                }
+            }
+            views_.Set_Progress(Progress_Percent(static_cast<int64_t>(k), static_cast<int64_t>(names.size())));
+        }
+        if (loadedFiles > 0) {
+            if (Replace)
+                working_->Entries.Swap(gathered->Entries);
+            else
+                appendEntries(working_->Entries, gathered->Entries);
+        }
+    }
+    views_.Set_Progress(0);
+    if (loadedFiles > 0)
+        multipleFiles_ = !Replace || loadedFiles >= 2;
+    if (!unsuitable_.empty() || !failed_.empty())
+        showLoadErrors();
+    return loadedFiles > 0;
+}
+
+void TMainFrame_UDBase_Protocols::showLoadErrors()
+{
+    setLocation(16);
+    QString unsuitable, failed;
+    for (const std::string& name : unsuitable_)
+        unsuitable += FromPath(name) + QLatin1Char('\r');
+    for (const std::string& name : failed_)
+        failed += FromPath(name) + QLatin1Char('\r');
+    QString text;
+    if (!unsuitable_.empty() && !failed_.empty())
+        text = QStringLiteral("File(s) not suitable for current Lotto.\r") + unsuitable +
+               QStringLiteral("\r\rError while loading database file(s):\r") + failed;
+    else if (!unsuitable_.empty())
+        text = QStringLiteral("Unable to load file(s):\r") + unsuitable +
+               QStringLiteral("\rFile(s) not suitable for current Lotto.");
+    else
+        text = QStringLiteral("Error while loading database file(s):\r") + failed;
+    ask(text, QStringLiteral("Error"), Icon_Error, kOkResult, kOk);
+}
+
+void TMainFrame_UDBase_Protocols::rebuildEntryList(bool Appended)
+{
+    setLocation(15);
+    views_.Set_Progress(0);
+    views_.List_Reset();
+    // Entries appended to unsaved ones are not on disk as they are now.
+    modified_ = Appended;
+    views_.Process_Pending();
+    views_.Refresh_Statistics();
+    if (multipleFiles_) {
+        currentFile_.clear();
+    } else {
+        // The file that really loaded, never a name that merely passed by.
+        const std::string ext = qov_names::FileExtension(lastLoaded_);
+        if (ext == kinds_.Current_Kind)
+            currentFile_ = lastLoaded_;
+        else
+            currentFile_.clear();
+    }
+    views_.Show_File_Label(File_Label_Text());
+}
+
+bool TMainFrame_UDBase_Protocols::writeTo(const std::string& FileName)
+{
+    std::string location;
+    if (working_->SaveToFile(FileName, location))
+        return true;
+    report(QStringLiteral("Error while saving QD5 File: ") + FromPath(FileName));
+    return false;
+}
+
+bool TMainFrame_UDBase_Protocols::Save()
+{
+    if (!currentFile_.empty() && !multipleFiles_)
+        return SaveCurrentFile();
+    return SaveFileAs();
+}
+
+bool TMainFrame_UDBase_Protocols::SaveCurrentFile()
+{
+    setLocation(17);
+    if (!modified_)
+        return true;
+    Busy busy;
+    if (!writeTo(currentFile_))
+        return false;
+    modified_ = false;
+    SetEntryLabelsToFile(currentFile_);
+    NotifyFileSaved();
+    return true;
+}
+
+bool TMainFrame_UDBase_Protocols::SaveFileAs()
+{
+    setLocation(18);
+    std::string name;
+    if (dialogs_.Save_File) {
+        name = dialogs_.Save_File();
+    } else {
+        QFileDialog dialog(nullptr, kinds_.Save_Title, QStringLiteral("."), kinds_.Save_Filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(kinds_.Default_Suffix);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            name = qov_text::ToPath(dialog.selectedFiles().front());
+    }
+    if (name.empty())
+        return false;
+    Busy busy;
+    // The name becomes current only once the file is written.
+    if (!writeTo(name))
+        return false;
+    currentFile_ = name;
+    addToReopen(name, false, -1);
+    modified_ = false;
+    SetEntryLabelsToFile(name);
+    views_.Show_File_Label(File_Label_Text());
+    NotifyFileSaved();
+    return true;
+}
+
+void TMainFrame_UDBase_Protocols::SetEntryLabelsToFile(const std::string& FileName)
+{
+    setLocation(19);
+    const ShortString<25> label(qov_names::FileNameOnly(FileName));
+    for (TQOV_User_Database_Structure& entry : working_->Entries)
+        entry.Label = label;
+    views_.Labels_Changed();
+}
+
+bool TMainFrame_UDBase_Protocols::New()
+{
+    setLocation(20);
+    if (!ConfirmSaveIfModified())
+        return false;
+    Busy busy;
+    views_.Clear_List_Selection();
+    views_.Process_Pending();
+    ClearDatabase();
+    views_.Clear_Cards();
+    views_.Update_Command_Buttons();
+    return true;
+}
+
+bool TMainFrame_UDBase_Protocols::ReopenFile(int32_t K)
+{
+    setLocation(21);
+    views_.Process_Pending();
+    if (K < 0 || K >= Reopen_List::Slots)
+        return false;
+    const std::string name = reopen_.Slot(K);
+    if (name.empty() || !ConfirmSaveIfModified() || !qov_file::Exists(name))
+        return false;
+    openFiles_ = {name};
+    views_.Process_Pending();
+    return LoadFiles(true, false, true, K);
+}
+
+// ---------------------------------------------------------------- receiving
+
+int32_t TMainFrame_UDBase_Protocols::ReceiveDropData()
+{
+    setLocation(30);
+    if (!env_.Drag_Drop)
+        return 0;
+    const DragDrop_Framework& record = *env_.Drag_Drop;
+    const int32_t kind = record.Kind;
+    const char* source = record.Source_Name;
+    if (kind == DragDrop_Kind_File) {
+        if (source)
+            LoadDroppedFile(std::string(source, strnlen(source, 4096)));
+        return 0;
+    }
+    if ((kind != DragDrop_Kind_Draws && kind != DragDrop_Kind_Entries) || !source)
+        return 0;
+    const std::string_view cell(source, strnlen(source, 256));
+    // Draws come only from the host's draw database, entries only from a
+    // module's user database: any other cell holds some other object.
+    if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !Is_User_Database_Cell(cell))
+        return 0;
+
+    Busy busy;
+    qov_platform::SharedCell map;
+    if (!map.Open(cell, sizeof(void*))) {
+        if (dialogs_.Report_Error)
+            dialogs_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+        return 0;
+    }
+    const void* const* slot = map.As<const void*>();
+    const int32_t added = slot ? addDroppedEntries(record, *slot) : 0;
+    views_.Set_Progress(0);
+    if (added > 0) {
+        views_.List_Reset();
+        views_.Process_Pending();
+        modified_ = true;
+    }
+    map.Close();
+    views_.Refresh_Statistics();
+    return added;
+}
+
+int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const DragDrop_Framework& Record, const void* Source)
+{
+    setLocation(31);
+    if (!Source)
+        return 0;
+    const std::vector<int32_t> indexes(Record.Indices.begin(), Record.Indices.end());
+    TQOV_User_Lotto_DBase& to = *working_;
+    const int32_t sets = to.Number_Sets.Length();
+    auto copySet = [&](DynArray<uint8_t>& into, const DynArray<uint8_t>& from, int32_t highest, bool sort) {
+        const int32_t n = std::min(into.Length(), from.Length());
+        int32_t j = 0;
+        for (int32_t p = 0; p < n; ++p)
+            if (from[p] >= 1 && from[p] <= highest)
+                into[j++] = from[p];
+        // Drawn order is not the ascending order entries keep.
+        if (sort)
+            std::sort(into.begin(), into.begin() + j);
+    };
+
+    if (Record.Kind == DragDrop_Kind_Draws) {
+        const auto& lotto = *static_cast<const TQOV_Lotto_DBase*>(Source);
+        const int32_t draws = lotto.Draws.Length();
+        std::vector<int32_t> valid;
+        for (int32_t x : indexes)
+            if (x >= 0 && x < draws)
+                valid.push_back(x);
+        const int32_t first = Append_User_Entries(to, lotto_, static_cast<int32_t>(valid.size()), *location_);
+        const ShortString<25> label(lotto.Title.View());
+        for (std::size_t i = 0; i < valid.size(); ++i) {
+            TQOV_User_Database_Structure& entry = to.Entries[first + static_cast<int32_t>(i)];
+            const TQOV_Database_Structure& draw = lotto.Draws[valid[i]];
+            for (int32_t s = 0; s < std::min(sets, draw.Numbers.Length()); ++s)
+                copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s].Highest_Value, true);
+            entry.Label = label;
+            Update_Matrix_Offset(to, first + static_cast<int32_t>(i), *location_);
+        }
+        return static_cast<int32_t>(valid.size());
+    }
+
+    // The source may be this very database (a Send To to oneself): its
+    // entries are looked up by index after the array has grown.
+    const auto* from = static_cast<const TQOV_User_Lotto_DBase*>(Source);
+    const int32_t available = from->Entries.Length();
+    std::vector<int32_t> valid;
+    for (int32_t x : indexes)
+        if (x >= 0 && x < available)
+            valid.push_back(x);
+    const int32_t first = Append_User_Entries(to, lotto_, static_cast<int32_t>(valid.size()), *location_);
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const int32_t e = first + static_cast<int32_t>(i);
+        TQOV_User_Database_Structure& entry = to.Entries[e];
+        const TQOV_User_Database_Structure& source = from->Entries[valid[i]];
+        for (int32_t s = 0; s < std::min(sets, source.Numbers.Length()); ++s)
+            copySet(entry.Numbers[s], source.Numbers[s], to.Number_Sets[s].Highest_Value, false);
+        entry.Label = source.Label;
+        Update_Matrix_Offset(to, e, *location_);
+    }
+    return static_cast<int32_t>(valid.size());
+}
+
+bool TMainFrame_UDBase_Protocols::askClear(bool& Clear)
+{
+    Clear = true;
+    if (!working_->Entries.Empty()) {
+        const int answer = ask(QStringLiteral("Clear current List of all Entries"), QStringLiteral("Confirm Clear"),
+                               Icon_Question, kYesNoCancelResults, kYesNoCancel);
+        if (answer == Answer_Cancel || (answer != Answer_Yes && answer != Answer_No))
+            return false;
+        Clear = answer == Answer_Yes;
+    }
+    return !Clear || ConfirmSaveIfModified();
+}
+
+bool TMainFrame_UDBase_Protocols::DropFilesFromShell(const qov_platform::MessageRecord& Msg)
+{
+    setLocation(32);
+    std::vector<std::string> names;
+    try {
+        const uint32_t count = qov_platform::DroppedFileCount(Msg.wParam);
+        for (uint32_t i = 0; i < count; ++i)
+            if (std::optional<std::string> name = qov_platform::DroppedFileName(Msg.wParam, i))
+                names.push_back(std::move(*name));
+    } catch (const std::exception&) {
+        report(QStringLiteral("Error while adding Entries from File Manager."));
+        return false;
+    }
+    const bool anyKnown = std::any_of(names.begin(), names.end(), [this](const std::string& name) {
+        return isUserFile(name) || isLegacyFile(name);
+    });
+    if (!anyKnown)
+        return false;
+    *location_ += "-B";
+    try {
+        views_.Take_Focus();
+        views_.Process_Pending();
+        std::vector<std::string> usable;
+        for (const std::string& name : names)
+            if (Usable_File_Name(name))
+                usable.push_back(name);
+        // Nothing that can be loaded: no question, and no earlier name reloaded.
+        if (usable.empty())
+            return false;
+        bool clear = true;
+        if (!askClear(clear))
+            return false;
+        openFiles_ = std::move(usable);
+        return loadNames(clear, false, -1, true);
+    } catch (const std::exception&) {
+        report(QStringLiteral("Error while adding Entries from File Manager."));
+        return false;
+    }
+}
+
+bool TMainFrame_UDBase_Protocols::LoadDroppedFile(const std::string& FileName)
+{
+    setLocation(34);
+    try {
+        if (!Usable_File_Name(FileName))
+            return false;
+        bool clear = true;
+        if (!askClear(clear))
+            return false;
+        openFiles_ = {FileName};
+        return loadNames(clear, false, -1, true);
+    } catch (const std::exception&) {
+        report(QStringLiteral("Error while adding Entries from File DragDrop."));
+        return false;
+    }
+}
+
+bool TMainFrame_UDBase_Protocols::NotifyFileSaved()
+{
+    setLocation(35);
+    if (currentFile_.empty() || !qov_file::Exists(currentFile_) || !env_.Drag_Drop)
+        return false;
+    const char* name = Store_Saved_File_Name(env_.Drag_Drop, env_.Drag_Drop_Size, currentFile_);
+    if (!name)
+        return false;
+    env_.Drag_Drop->Source_Name = name;
+    return qov_platform::PostMessage(env_.App_Window, WM_FILE_SAVED, 0, 0);
+}
+
+} // namespace qov_userdb
