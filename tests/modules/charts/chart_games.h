@@ -27,7 +27,8 @@ inline TQOV_Database_Structure& AddDraw(TQOV_Lotto_DBase& db, std::vector<int> n
                                         std::vector<std::vector<int>> others = {})
 {
     TQOV_Database_Structure& d = db.Draws.Append(TQOV_Database_Structure());
-    d.Date = "0" + std::to_string(1 + db.Draws.Length() % 9) + "/03/2024";
+    const char day[] = {'0', static_cast<char>('1' + db.Draws.Length() % 9), '\0'};
+    d.Date = std::string(day) + "/03/2024";
     d.Numbers.SetLength(1 + static_cast<int32_t>(others.size()));
     auto store = [](DynArray<uint8_t>& to, const std::vector<int>& from) {
         to.SetLength(static_cast<int32_t>(from.size()));
