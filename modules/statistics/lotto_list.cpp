@@ -236,7 +236,9 @@ void TMainFrame_LottoList::Prepare_Columns()
     for (int s = 0; s < model_->Set_Count(); ++s) {
         const int positions = lotto ? positionsOf(lotto->Main_Number_Sets[s]) : 1;
         // Room for the labels and their separators.
-        const int width = std::max(50, (fontSize - 1) * 4 * (positions - 1) + 14 * positions);
+        const int labels = (fontSize - 1) * 4 * (positions - 1) + 14 * positions;
+        const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(model_->First_Set_Column() + s)) + 16;
+        const int width = std::max({50, labels, caption});
         header->resizeSection(model_->First_Set_Column() + s, width);
     }
     header->resizeSection(model_->XAgo_Column(), 50);

@@ -57,6 +57,8 @@ TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
     QFont small = axisX_->labelsFont();
     small.setPointSize(7);
     axisX_->setLabelsFont(small);
+    // Two digits fit under a bar even at 49 numbers; never "..." for a number.
+    axisX_->setTruncateLabels(false);
     chart_->addAxis(axisX_, Qt::AlignBottom);
     series_->attachAxis(axisX_);
     axisY_ = new QValueAxis();
