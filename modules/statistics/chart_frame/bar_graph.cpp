@@ -1,0 +1,212 @@
+#include "bar_graph.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QFont>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kBarColour(0, 128, 128); // teal
+const QColor kSelectedColour(Qt::red);
+
+} // namespace
+
+TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
+    : QChartView(parent), chart_(new QChart()), series_(new QBarSeries()), set_(new QBarSet(QString()))
+{
+    setRenderHint(QPainter::Antialiasing, false);
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectBoundingMode);
+    background.setColorAt(0, QColor(128, 128, 128));
+    background.setColorAt(1, QColor(192, 192, 192));
+    chart_->setBackgroundBrush(background);
+    chart_->setPlotAreaBackgroundBrush(QColor(192, 192, 192));
+    chart_->setPlotAreaBackgroundVisible(true);
+    chart_->legend()->hide();
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->setMargins(QMargins(4, 0, 4, 2));
+    QFont title(QStringLiteral("Arial"));
+    title.setPointSize(9);
+    title.setBold(true);
+    chart_->setTitleFont(title);
+    chart_->setTitleBrush(kBarColour);
+
+    set_->setColor(kBarColour);
+    set_->setBorderColor(kBarColour.darker(130));
+    set_->setSelectedColor(kSelectedColour);
+    series_->append(set_);
+    series_->setBarWidth(1.0);
+    series_->setLabelsVisible(false);
+    series_->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    series_->setLabelsFormat(QStringLiteral("@value"));
+    chart_->addSeries(series_);
+
+    axisX_ = new QBarCategoryAxis();
+    axisX_->setGridLineVisible(false);
+    QFont small = axisX_->labelsFont();
+    small.setPointSize(7);
+    axisX_->setLabelsFont(small);
+    // Two digits fit under a bar even at 49 numbers; never "..." for a number.
+    axisX_->setTruncateLabels(false);
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    series_->attachAxis(axisX_);
+    axisY_ = new QValueAxis();
+    axisY_->setMin(0);
+    axisY_->setVisible(false);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+    series_->attachAxis(axisY_);
+    setChart(chart_);
+
+    connect(set_, &QBarSet::hovered, this, [this](bool status, int index) { hovered(status, index); });
+    connect(set_, &QBarSet::clicked, this, [this](int index) { clicked(index); });
+}
+
+TQOV_Bar_Graph::~TQOV_Bar_Graph() = default;
+
+void TQOV_Bar_Graph::Set_Bars(const std::vector<Bar>& Bars)
+{
+    Hide_Hint();
+    set_->deselectAllBars();
+    highlighted_ = -1;
+    bars_ = Bars;
+    QList<qreal> values;
+    QStringList labels;
+    values.reserve(static_cast<qsizetype>(bars_.size()));
+    labels.reserve(static_cast<qsizetype>(bars_.size()));
+    double highest = 0;
+    for (const Bar& bar : bars_) {
+        values.append(bar.Value);
+        labels.append(bar.Label);
+        highest = std::max(highest, bar.Value);
+    }
+    if (set_->count() > 0)
+        set_->remove(0, set_->count());
+    axisX_->clear();
+    axisX_->append(labels);
+    set_->append(values);
+    // Room above the tallest bar for its value.
+    axisY_->setRange(0, highest > 0 ? highest * 1.08 : 1.0);
+}
+
+void TQOV_Bar_Graph::Set_Title(const QString& Title)
+{
+    chart_->setTitle(Title);
+}
+
+QString TQOV_Bar_Graph::Title() const
+{
+    return chart_->title();
+}
+
+void TQOV_Bar_Graph::Set_Values_Visible(bool Visible)
+{
+    series_->setLabelsVisible(Visible);
+}
+
+bool TQOV_Bar_Graph::Values_Visible() const
+{
+    return series_->isLabelsVisible();
+}
+
+void TQOV_Bar_Graph::Set_Axes_Visible(bool Visible)
+{
+    // The numbers under the bars stay: without them an ordered graph would
+    // not say which bar is which number. The axis line goes.
+    axisX_->setLineVisible(Visible);
+}
+
+bool TQOV_Bar_Graph::Axes_Visible() const
+{
+    return axisX_->isLineVisible();
+}
+
+int TQOV_Bar_Graph::Bar_Of_Number(int Number) const
+{
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        if (bars_[i].Number == Number)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TQOV_Bar_Graph::Number_Of_Bar(int Index) const
+{
+    return Index >= 0 && Index < Bar_Count() ? bars_[static_cast<std::size_t>(Index)].Number : -1;
+}
+
+void TQOV_Bar_Graph::Highlight_Bar(int Index)
+{
+    set_->deselectAllBars();
+    highlighted_ = Index >= 0 && Index < Bar_Count() ? Index : -1;
+    if (highlighted_ >= 0)
+        set_->selectBar(highlighted_);
+}
+
+void TQOV_Bar_Graph::Set_Hints_Enabled(bool Enabled)
+{
+    hints_ = Enabled;
+    if (!Enabled)
+        Hide_Hint();
+}
+
+void TQOV_Bar_Graph::Hide_Hint()
+{
+    setToolTip(QString());
+    QToolTip::hideText();
+}
+
+QPoint TQOV_Bar_Graph::Bar_Point(int Index) const
+{
+    if (Index < 0 || Index >= Bar_Count())
+        return QPoint(-1, -1);
+    const double value = bars_[static_cast<std::size_t>(Index)].Value;
+    const QPointF inChart = chart_->mapToPosition(QPointF(Index, std::max(value, 0.0) / 2), series_);
+    // A bar of no height has no area to hit; its foot is the nearest point.
+    return mapFromScene(chart_->mapToScene(inChart));
+}
+
+void TQOV_Bar_Graph::mousePressEvent(QMouseEvent* event)
+{
+    lastButton_ = event->button();
+    QChartView::mousePressEvent(event);
+}
+
+void TQOV_Bar_Graph::leaveEvent(QEvent* event)
+{
+    Hide_Hint();
+    QChartView::leaveEvent(event);
+}
+
+void TQOV_Bar_Graph::hovered(bool Status, int Index)
+{
+    if (!Status || !hints_ || !OnHint || Index < 0 || Index >= Bar_Count()) {
+        Hide_Hint();
+        return;
+    }
+    const QString text = OnHint(Index);
+    if (text.isEmpty()) {
+        Hide_Hint();
+        return;
+    }
+    setToolTip(text);
+    QToolTip::showText(QCursor::pos(), text, this);
+}
+
+void TQOV_Bar_Graph::clicked(int Index)
+{
+    if (lastButton_ != Qt::LeftButton || Index < 0 || Index >= Bar_Count())
+        return;
+    if (OnBarClicked)
+        OnBarClicked(Index);
+}

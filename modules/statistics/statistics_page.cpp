@@ -1,0 +1,715 @@
+#include "statistics_page.h"
+
+#include "combinatorics.h"
+#include "qov_error_report.h"
+#include "qov_plugin_records.h"
+#include "qov_window.h"
+#include "qt_text.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using qov_statistics::Graph_Target;
+
+QString formatCount(int64_t value)
+{
+    return QLocale().toString(static_cast<qlonglong>(value));
+}
+
+QString numberLabel(const TQOV_Lotto& lotto, int32_t set, int32_t number)
+{
+    if (!lotto.Main_Number_Sets.InRange(set))
+        return QString::number(number);
+    return qov_text::FromLatin1(qov_numbers::NumberLabelOf(lotto.Main_Number_Sets[set], number));
+}
+
+QString dateOf(const TQOV_Lotto& lotto, int32_t draw)
+{
+    return lotto.Draws.InRange(draw) ? qov_text::FromShort(lotto.Draws[draw].Date) : QString();
+}
+
+const char* const kModeTitles[] = {"",           "Statistics for Ball", "Machine/Set", "Draw Machine",
+                                   "Ball Set",   "Sum Limits",          "Sum Limits",  "Offset Limits",
+                                   "Even/Odd",   "Even/Odd",            "Combinations", "Combinations"};
+
+struct Busy {
+    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Ball statistics panel
+
+TMainFrame_Stats_Display::TMainFrame_Stats_Display(TQOV_Statistics_Page& Page, QWidget* parent)
+    : QFrame(parent), page_(Page)
+{
+    setObjectName(QStringLiteral("Frame_Stats_Display"));
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    for (int i = 1; i <= 11; ++i) {
+        auto* label = new QLabel(panel);
+        label->setObjectName(QStringLiteral("Label%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        labels_[i] = label;
+    }
+    QFont bold = labels_[1]->font();
+    bold.setBold(true);
+    labels_[1]->setFont(bold);
+    labels_[2]->setFont(bold);
+    // Captions left, values right; dates under their draws-ago values.
+    grid->addWidget(labels_[1], 0, 0);
+    grid->addWidget(labels_[2], 0, 1);
+    grid->addWidget(labels_[11], 1, 0, 1, 2);
+    grid->addWidget(labels_[3], 2, 0);
+    grid->addWidget(labels_[4], 2, 1);
+    grid->addWidget(labels_[5], 3, 0);
+    grid->addWidget(labels_[6], 3, 1);
+    grid->addWidget(labels_[7], 4, 1);
+    grid->addWidget(labels_[8], 5, 0);
+    grid->addWidget(labels_[9], 5, 1);
+    grid->addWidget(labels_[10], 6, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(7, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    Reset_Display(true);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* save = PopupMenu1->addAction(QStringLiteral("Save to HTML File"));
+    save->setObjectName(QStringLiteral("SavetoHTMLFile1"));
+    connect(save, &QAction::triggered, this, [this] {
+        if (page_.Frame_LottoList)
+            page_.Frame_LottoList->Save_Html();
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, save] {
+        save->setEnabled(page_.Frame_LottoList && page_.Frame_LottoList->Html_Allowed());
+    });
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panel, &QWidget::customContextMenuRequested, this,
+            [this, panel](const QPoint& pos) { PopupMenu1->popup(panel->mapToGlobal(pos)); });
+}
+
+QString TMainFrame_Stats_Display::Text(const char* Label) const
+{
+    for (int i = 1; i <= 11; ++i) {
+        if (labels_[i]->objectName() == QLatin1String(Label))
+            return labels_[i]->text();
+    }
+    return QString();
+}
+
+QString TMainFrame_Stats_Display::Draws_Ago_Text(int64_t DrawNumber) const
+{
+    const TQOV_Lotto* lotto = page_.Lotto();
+    return formatCount((lotto ? lotto->Draws.Length() : 0) - DrawNumber);
+}
+
+void TMainFrame_Stats_Display::Reset_Display(bool WithTitles)
+{
+    page_.Location("QOV Statistics 009002");
+    if (WithTitles) {
+        labels_[1]->setText(QStringLiteral("Statistics for Ball"));
+        labels_[3]->setText(QStringLiteral("Total Times Drawn"));
+        labels_[5]->setText(QStringLiteral("First Drawn"));
+        labels_[8]->setText(QStringLiteral("Last Drawn"));
+    }
+    labels_[11]->clear();
+    for (int i : {2, 4, 6, 7, 9, 10})
+        labels_[i]->setText(QStringLiteral("---"));
+}
+
+void TMainFrame_Stats_Display::Show_Statistics(int Mode, const QString& ValueText, bool RunSearchAgain,
+                                               bool ClearBars, const QString& LastCaption,
+                                               const QString& FirstCaption, const QString& TotalCaption,
+                                               const QString& Subject)
+{
+    page_.Location("QOV Statistics 009001");
+    if (ClearBars)
+        page_.Clear_Bar_Highlights(-1, false, true);
+    const int mode = std::clamp(Mode, 1, 11);
+    labels_[1]->setText(QString::fromLatin1(kModeTitles[mode]));
+    // Under the title: what the graphs are filtered by while a bar is looked at.
+    labels_[11]->setText(mode == 1 ? page_.Search_Description() : QString());
+    labels_[2]->setText(Subject + QStringLiteral(" ") + ValueText);
+    labels_[3]->setText(TotalCaption);
+    labels_[5]->setText(FirstCaption);
+    labels_[8]->setText(LastCaption);
+    if (mode != 1)
+        page_.Set_Search_Mode(mode);
+    page_.Set_Refresh_Kind(mode == 1 ? false : RunSearchAgain);
+
+    const qov_statistics::Draw_Rows& rows = page_.Frame_LottoList->Model()->Rows();
+    const TQOV_Lotto* lotto = page_.Lotto();
+    if (rows.Count() == 0 || !lotto) {
+        for (int i : {4, 6, 9})
+            labels_[i]->setText(QStringLiteral("Never Occured"));
+        labels_[7]->setText(QStringLiteral("---"));
+        labels_[10]->setText(QStringLiteral("---"));
+    } else {
+        const int32_t first = rows.Lowest_Draw(), last = rows.Highest_Draw();
+        labels_[4]->setText(formatCount(rows.Count()) + QStringLiteral(" Times"));
+        labels_[6]->setText(Draws_Ago_Text(first + 1) + QStringLiteral(" Draws Ago"));
+        labels_[7]->setText(dateOf(*lotto, first));
+        labels_[9]->setText(Draws_Ago_Text(last + 1) + QStringLiteral(" Draws Ago"));
+        labels_[10]->setText(dateOf(*lotto, last));
+    }
+    if (mode != 1) {
+        QCoreApplication::processEvents();
+        page_.Redraw_Filtered_Graphs();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Ball graph
+
+TMainFrame_Stats_Graph::TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int FrameIndex,
+                                               const Graph_Target& Target, const QString& TitleBase,
+                                               QWidget* parent)
+    : QWidget(parent), page_(Page), frameIndex_(FrameIndex), target_(Target), titleBase_(TitleBase)
+{
+    setObjectName(QStringLiteral("TMainFrame_Stats_Graph%1").arg(FrameIndex));
+    Chart1 = new TQOV_Bar_Graph(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setProperty("Chart_Tag", Chart_Tag());
+    Chart1->setProperty("Frame_Tag", FrameIndex);
+    Chart1->OnBarClicked = [this](int bar) { barClick(bar); };
+    Chart1->OnHint = [this](int bar) { return barHint(bar); };
+    Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Chart1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showPopup(pos); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Chart1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    OrganizeGraph1 = PopupMenu1->addAction(QStringLiteral("Organize Graph"));
+    OrganizeGraph1->setObjectName(QStringLiteral("OrganizeGraph1"));
+    connect(OrganizeGraph1, &QAction::triggered, this, [this] { organizeClick(); });
+    SpecificBalls1 = PopupMenu1->addMenu(QStringLiteral("Specific Entry/Ball"));
+    SpecificBalls1->setObjectName(QStringLiteral("SpecificBalls1"));
+    ResetGraphs1 = PopupMenu1->addAction(QStringLiteral("Reset Graphs"));
+    ResetGraphs1->setObjectName(QStringLiteral("ResetGraphs1"));
+    connect(ResetGraphs1, &QAction::triggered, this, [this] {
+        page_.Location("QOV Statistics 005025");
+        QCoreApplication::processEvents();
+        if (page_.Search_Mode() == 1)
+            return;
+        page_.Set_Search_Mode(1);
+        page_.Frame_Stats_Display->Reset_Display(true);
+        page_.Setup_Graph_Tabs(false);
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        Chart1->Hide_Hint();
+        const TQOV_Lotto* lotto = page_.Lotto();
+        OrganizeGraph1->setText(organized_ ? QStringLiteral("Unorganize Graph") : QStringLiteral("Organize Graph"));
+        OrganizeGraph1->setEnabled(lotto && lotto->Draws.Length() > 0);
+        ResetGraphs1->setVisible(page_.Search_Mode() != 1);
+    });
+}
+
+QString TMainFrame_Stats_Graph::positionText() const
+{
+    return target_.Position > 0 ? QStringLiteral(" (Ball: %1)").arg(target_.Position) : QString();
+}
+
+void TMainFrame_Stats_Graph::setGraphTitle(const QString& Suffix)
+{
+    Chart1->Set_Title(titleBase_ + positionText() +
+                      (organized_ ? QStringLiteral(" - Organized") : QStringLiteral(" - Not Organized")) +
+                      QStringLiteral(" ") + Suffix);
+}
+
+void TMainFrame_Stats_Graph::Draw_Graph(int Position, bool Filtered, bool Highlight, bool Organized)
+{
+    page_.Location("QOV Statistics 005005");
+    const TQOV_Lotto* lotto = page_.Lotto();
+    if (!lotto)
+        return;
+    Busy busy;
+    page_.Set_Progress(0);
+    organized_ = Organized;
+    filtered_ = Filtered;
+    target_.Position = Position;
+    setGraphTitle(Filtered ? page_.Search_Description() : QString());
+
+    const std::vector<int32_t> counts = qov_statistics::Graph_Counts(page_.Stats(Filtered), target_);
+    const int32_t labelSet = qov_statistics::Label_Set(*lotto, target_);
+    std::vector<TQOV_Bar_Graph::Bar> bars;
+    bars.reserve(counts.size());
+    if (Organized) {
+        for (int32_t number : qov_statistics::Organised_Order(counts))
+            bars.push_back({number, static_cast<double>(counts[static_cast<std::size_t>(number - 1)]),
+                            numberLabel(*lotto, labelSet, number)});
+    } else {
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            bars.push_back({static_cast<int>(i) + 1, static_cast<double>(counts[i]), QString::number(i + 1)});
+    }
+    Chart1->Set_Bars(bars);
+    Chart1->Set_Values_Visible(Organized);
+    Chart1->Set_Axes_Visible(!Organized);
+    if (Highlight && hasSelection_)
+        Select_Ball(selectedBall_);
+    page_.Set_Progress(0);
+}
+
+void TMainFrame_Stats_Graph::Select_Ball(int Ball)
+{
+    page_.Location("QOV Statistics 005012");
+    const TQOV_Lotto* lotto = page_.Lotto();
+    if (!lotto)
+        return;
+    selectedBall_ = Ball;
+    TMainFrame_Stats_Display* display = page_.Frame_Stats_Display;
+    display->Reset_Display(false);
+    page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_);
+    const QString label = numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), Ball);
+    if (Ball >= 1)
+        display->Show_Statistics(1, positionText(), page_.Is_Filtered(), false, QStringLiteral("Last Drawn"),
+                                 QStringLiteral("First Drawn"), QStringLiteral("Total Times Drawn"), label);
+    else
+        display->Reset_Display(true);
+}
+
+void TMainFrame_Stats_Graph::Reselect_Ball()
+{
+    page_.Location("QOV Statistics 005003-B");
+    if (!hasSelection_ || selectedBall_ < 1)
+        return;
+    Select_Ball(selectedBall_);
+    Highlight_Bar(Bar_Of_Selected_Ball());
+}
+
+void TMainFrame_Stats_Graph::Highlight_Bar(int Bar)
+{
+    page_.Location("QOV Statistics 005009");
+    QCoreApplication::processEvents();
+    Chart1->Clear_Highlight();
+    page_.Clear_Bar_Highlights(frameIndex_, false, false);
+    if (Bar != -1)
+        Chart1->Highlight_Bar(Bar);
+}
+
+void TMainFrame_Stats_Graph::Clear_Bar_Highlight()
+{
+    page_.Location("QOV Statistics 005010");
+    Chart1->Clear_Highlight();
+    selectedBall_ = -1;
+}
+
+int TMainFrame_Stats_Graph::Bar_Of_Selected_Ball() const
+{
+    // The graph knows which bar shows which number, organised or not.
+    return selectedBall_ < 1 ? -1 : Chart1->Bar_Of_Number(selectedBall_);
+}
+
+void TMainFrame_Stats_Graph::Build_Position_Menu()
+{
+    page_.Location("QOV Statistics 005006");
+    try {
+        SpecificBalls1->clear();
+        const TQOV_Lotto* lotto = page_.Lotto();
+        const bool offered = lotto && !target_.Is_Group && lotto->Main_Number_Sets.InRange(target_.Index) &&
+                             lotto->Main_Number_Sets[target_.Index].Total_Selections >= 2;
+        SpecificBalls1->menuAction()->setEnabled(offered);
+        SpecificBalls1->menuAction()->setVisible(offered);
+        if (!offered)
+            return;
+        const Lotto_Numbers_Framework& set = lotto->Main_Number_Sets[target_.Index];
+        const int positions = std::min(set.Total_Selections, qov_stats::kMaxNumber);
+        for (int k = 0; k <= positions; ++k) {
+            const QString caption =
+                k == 0 ? QStringLiteral("Any Order") : qov_text::FromShort(set.Title) + QStringLiteral(" %1").arg(k);
+            QAction* item = SpecificBalls1->addAction(caption);
+            item->setData(k);
+            connect(item, &QAction::triggered, this, [this, k] {
+                page_.Location("QOV Statistics 005007");
+                QCoreApplication::processEvents();
+                Draw_Graph(k, page_.Is_Filtered(), true, organized_);
+                Highlight_Bar(Bar_Of_Selected_Ball());
+            });
+        }
+    } catch (...) {
+        page_.Report(QStringLiteral("Error while setting up Statistics menu items."));
+    }
+}
+
+void TMainFrame_Stats_Graph::organizeClick()
+{
+    page_.Location("QOV Statistics 005004");
+    QCoreApplication::processEvents();
+    Draw_Graph(target_.Position, page_.Is_Filtered(), false, !organized_);
+    Highlight_Bar(Bar_Of_Selected_Ball());
+}
+
+void TMainFrame_Stats_Graph::barClick(int Bar)
+{
+    page_.Location("QOV Statistics 005008");
+    const int ball = Chart1->Number_Of_Bar(Bar);
+    if (ball < 1)
+        return;
+    Chart1->Hide_Hint();
+    QCoreApplication::processEvents();
+    Chart1->Set_Hints_Enabled(false);
+    {
+        Busy busy;
+        page_.Clear_Graph_Selections();
+        page_.Mark_Graph_Selected(frameIndex_);
+        Select_Ball(ball);
+        page_.Clear_Bar_Highlights(frameIndex_, true, false);
+        Highlight_Bar(Bar);
+    }
+    Chart1->Set_Hints_Enabled(true);
+}
+
+QString TMainFrame_Stats_Graph::barHint(int Bar) const
+{
+    const TQOV_Lotto* lotto = page_.Lotto();
+    if (page_.Frame().May_Close() || !lotto || lotto->Draws.Length() == 0)
+        return QString();
+    try {
+        const int number = Chart1->Number_Of_Bar(Bar);
+        const Static_Stats_Framework& stats = page_.Stats(filtered_);
+        const std::vector<int32_t> counts = qov_statistics::Graph_Counts(stats, target_);
+        if (number < 1 || number > static_cast<int>(counts.size()))
+            return QString();
+        QString text = titleBase_ + QStringLiteral(": ") +
+                       numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), number) + positionText() +
+                       QStringLiteral("\n");
+        if (filtered_)
+            text += page_.Search_Description() + QStringLiteral("\n");
+        const int32_t count = counts[static_cast<std::size_t>(number - 1)];
+        text += QStringLiteral("Total Times Drawn: ") + formatCount(count) + QStringLiteral(" Times ");
+        const Ball_Hit_Record* hit = qov_statistics::Hit_Of(stats, target_, number);
+        if (hit && count != 0) {
+            text += QStringLiteral("\nFirst Drawn: ") + dateOf(*lotto, hit->First) + QStringLiteral("\nLast Drawn: ") +
+                    dateOf(*lotto, hit->Last);
+        }
+        return text;
+    } catch (...) {
+        page_.Report(QStringLiteral("Error while Formating Statistics Graph Hint Text."));
+        return QString();
+    }
+}
+
+void TMainFrame_Stats_Graph::showPopup(const QPoint& Pos)
+{
+    PopupMenu1->popup(Chart1->mapToGlobal(Pos));
+}
+
+// ---------------------------------------------------------------------------
+// Main window
+
+TQOV_Statistics_Page::TQOV_Statistics_Page(qov_kit::Module_Frame& Frame) : frame_(Frame)
+{
+    setObjectName(QStringLiteral("TQOV_Statistics_Page"));
+    setWindowTitle(QStringLiteral("Lotto Statistics"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedHeight(460);
+    setMinimumWidth(791);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+
+    Frame_Stats_Display = new TMainFrame_Stats_Display(*this, this);
+    Frame_Stats_Display->setFixedWidth(250);
+    listPlace_ = new QWidget(this);
+    auto* listLayout = new QVBoxLayout(listPlace_);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    // The search pages' place; they come with the searches.
+    Frame_Stats_SearchPages = new QFrame(this);
+    Frame_Stats_SearchPages->setObjectName(QStringLiteral("Frame_Stats_SearchPages"));
+    Frame_Stats_SearchPages->hide();
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFixedHeight(8);
+
+    auto* lower = new QHBoxLayout();
+    lower->setSpacing(4);
+    lower->addWidget(Frame_Stats_Display);
+    lower->addWidget(listPlace_, 1);
+    lower->addWidget(Frame_Stats_SearchPages);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(4);
+    layout->addWidget(PageControl1, 5);
+    layout->addLayout(lower, 4);
+    layout->addWidget(ProgressBar1);
+}
+
+TQOV_Statistics_Page::~TQOV_Statistics_Page() = default;
+
+const TQOV_Lotto* TQOV_Statistics_Page::Lotto() const
+{
+    return frame_.Host_Lotto<TQOV_Lotto>();
+}
+
+void TQOV_Statistics_Page::Report(const QString& Text) const
+{
+    frame_.Report_Error(false, Text);
+}
+
+void TQOV_Statistics_Page::Location(const char* Code) const
+{
+    frame_.Location = Code;
+}
+
+void TQOV_Statistics_Page::Set_Progress(int Percent)
+{
+    ProgressBar1->setValue(std::clamp(Percent, 0, 100));
+}
+
+void TQOV_Statistics_Page::Prepare_Lists()
+{
+    pluginArray_.Open(qov_cell::Track_Plugin_Array, sizeof(DynArray<QOV_Plugin_Framework>));
+    addonButtons_.Open(qov_cell::Track_Addon_Buttons, sizeof(DynArray<Plugin_Entry_Index>));
+    pluginsMenu_.Open(qov_cell::Track_Plugins_Menu, sizeof(DynArray<Plugin_Entry_Index>));
+    dragDrop_.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework));
+
+    QOV_List_Module module;
+    module.Main_Window = qov_platform::HandleOf(this);
+    module.Application_Window = qov_platform::ApplicationWindow();
+    module.DragDrop = &dragDrop_;
+    module.Plugin_Array = &pluginArray_;
+    module.Addon_Buttons = &addonButtons_;
+    module.Plugins_Menu = &pluginsMenu_;
+    // The draw list has its selection sized by the host's plug-in manager.
+    module.Sizing_Window = [this]() -> WindowHandle {
+        const TQOV_Lotto* lotto = Lotto();
+        return lotto ? lotto->Plugins_Window : 0;
+    };
+    module.Template_Path = [this](const QString& name) {
+        const TQOV_Lotto* lotto = Lotto();
+        return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(name))) : QString();
+    };
+    module.Reporter = &frame_.Reporter();
+    module.Location = &frame_.Location;
+    module.Message_Page = frame_.Message_Page();
+
+    auto* model = new TQOV_LottoList_Model([this] { return Lotto(); });
+    QOV_LottoList_Hooks hooks;
+    hooks.Panel_Text = [this](const char* label) { return Frame_Stats_Display->Text(label); };
+    Frame_LottoList = new TMainFrame_LottoList(module, model, hooks, listPlace_);
+    listPlace_->layout()->addWidget(Frame_LottoList);
+    Frame_LottoList->Prepare_Columns();
+}
+
+void TQOV_Statistics_Page::freeGraphTabs()
+{
+    Location("QOV Statistics 004009");
+    while (PageControl1->count() > 0) {
+        QWidget* tab = PageControl1->widget(PageControl1->count() - 1);
+        PageControl1->removeTab(PageControl1->count() - 1);
+        delete tab;
+    }
+    Graph_Frames.clear();
+    Selected_Graph = -1;
+}
+
+void TQOV_Statistics_Page::addGraph(const Graph_Target& Target, const QString& Caption)
+{
+    const int index = static_cast<int>(Graph_Frames.size());
+    auto* tab = new QWidget();
+    tab->setObjectName(QStringLiteral("tsStatGraph%1").arg(PageControl1->count()));
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* graph = new TMainFrame_Stats_Graph(*this, index, Target, Caption, tab);
+    layout->addWidget(graph);
+    PageControl1->addTab(tab, Caption);
+    Graph_Frames.push_back(graph);
+    graph->Draw_Graph(0, Is_Filtered(), false, false);
+    graph->Build_Position_Menu();
+}
+
+void TQOV_Statistics_Page::buildGroupTabs()
+{
+    Location("QOV Statistics 004006");
+    const TQOV_Lotto* lotto = Lotto();
+    Location("QOV Statistics 004007");
+    Group_Names = qov_statistics::Build_Groups(*lotto);
+    if (static_cast<int32_t>(Group_Names.size()) == lotto->Main_Number_Sets.Length())
+        return;
+    for (std::size_t g = 0; g < Group_Names.size(); ++g) {
+        if (Group_Names[g].Sets.size() > 1)
+            addGraph(Graph_Target{true, static_cast<int32_t>(g), 0},
+                     QStringLiteral("All (") + qov_text::FromLatin1(Group_Names[g].Names) + QStringLiteral(")"));
+    }
+}
+
+void TQOV_Statistics_Page::buildSetTabs()
+{
+    Location("QOV Statistics 004008");
+    const TQOV_Lotto* lotto = Lotto();
+    for (int32_t s = 0; s < lotto->Main_Number_Sets.Length(); ++s)
+        addGraph(Graph_Target{false, s, 0}, qov_text::FromShort(lotto->Main_Number_Sets[s].Title));
+}
+
+void TQOV_Statistics_Page::refreshOwnCounts()
+{
+    const TQOV_Lotto* lotto = Lotto();
+    const Static_Stats_Framework* record = frame_.Read<Static_Stats_Framework>(qov_cell::Static_QOV_Mem_Map);
+    useOwn_ = lotto && (!record || !qov_statistics::Record_Fits(*record, *lotto));
+    if (useOwn_)
+        qov_stats::Count_Ball_Hits(*lotto, 0, lotto->Draws.Length() - 1, own_);
+}
+
+const Static_Stats_Framework& TQOV_Statistics_Page::Stats(bool Filtered) const
+{
+    if (Filtered)
+        return listed_;
+    const TQOV_Lotto* lotto = Lotto();
+    const Static_Stats_Framework* record = frame_.Read<Static_Stats_Framework>(qov_cell::Static_QOV_Mem_Map);
+    // Read only what has the database's shape; the counts of our own count
+    // otherwise (made by the same counter).
+    if (record && lotto && qov_statistics::Record_Fits(*record, *lotto))
+        return *record;
+    return own_;
+}
+
+void TQOV_Statistics_Page::Setup_Graph_Tabs(bool Full)
+{
+    Location("QOV Statistics 004005");
+    const TQOV_Lotto* lotto = Lotto();
+    if (!lotto)
+        throw std::runtime_error("no draw database");
+    refreshOwnCounts();
+    if (Full) {
+        freeGraphTabs();
+        searchMode_ = 1;
+        refreshKind_ = 1;
+        shape_ = qov_statistics::Shape_Of(*lotto);
+        buildGroupTabs();
+        buildSetTabs();
+        built_ = true;
+        return;
+    }
+    if (Is_Filtered())
+        Compute_Listed_Statistics();
+    for (TMainFrame_Stats_Graph* graph : Graph_Frames) {
+        graph->Draw_Graph(graph->Position(), Is_Filtered(), false, graph->Organized());
+        if (!Is_Filtered() && graph->Has_Selection())
+            graph->Reselect_Ball();
+    }
+    if (Is_Filtered() && refreshKind_ == 3) {
+        for (TMainFrame_Stats_Graph* graph : Graph_Frames) {
+            if (graph->Has_Selection())
+                graph->Reselect_Ball();
+        }
+    }
+    // Refresh kind 2 runs the active search again; the searches come with their pages.
+}
+
+void TQOV_Statistics_Page::Database_Changed()
+{
+    Location("QOV Statistics 004018");
+    const TQOV_Lotto* lotto = Lotto();
+    if (!lotto || !built_)
+        return;
+    try {
+        if (qov_statistics::Shape_Of(*lotto) != shape_) {
+            // Other sets or other numbers: nothing of the old tabs, columns
+            // or rows fits the new database.
+            Frame_LottoList->Prepare_Columns();
+            Frame_LottoList->Clear_Draw_List();
+            Frame_Stats_Display->Reset_Display(true);
+            Setup_Graph_Tabs(true);
+        } else {
+            Setup_Graph_Tabs(false);
+            Frame_LottoList->List()->ListView1->viewport()->update();
+        }
+    } catch (const std::exception&) {
+        Report(QStringLiteral("Error while refreshing Statistics Graphs."));
+    }
+}
+
+void TQOV_Statistics_Page::Set_Search_Mode(int Mode)
+{
+    Location("QOV Statistics 004014");
+    searchMode_ = std::clamp(Mode, 1, 11);
+    if (searchMode_ == 1)
+        refreshKind_ = 1;
+}
+
+void TQOV_Statistics_Page::Set_Refresh_Kind(bool RunSearchAgain)
+{
+    Location("QOV Statistics 004017");
+    refreshKind_ = searchMode_ == 1 ? 1 : RunSearchAgain ? 2 : 3;
+}
+
+QString TQOV_Statistics_Page::Search_Description() const
+{
+    // The searches describe themselves; none exists yet.
+    return QString();
+}
+
+void TQOV_Statistics_Page::Compute_Listed_Statistics()
+{
+    Location("QOV Statistics 005016");
+    if (const TQOV_Lotto* lotto = Lotto())
+        qov_statistics::Count_Listed_Draws(*lotto, Frame_LottoList->Model()->Rows(), listed_);
+}
+
+void TQOV_Statistics_Page::Redraw_Filtered_Graphs()
+{
+    Location("QOV Statistics 004019");
+    if (!Is_Filtered() || Graph_Frames.empty())
+        return;
+    Compute_Listed_Statistics();
+    for (TMainFrame_Stats_Graph* graph : Graph_Frames)
+        graph->Draw_Graph(graph->Position(), true, false, graph->Organized());
+}
+
+void TQOV_Statistics_Page::Mark_Graph_Selected(int Index)
+{
+    Location("QOV Statistics 004011");
+    if (Index >= 0 && Index < static_cast<int>(Graph_Frames.size()))
+        Graph_Frames[static_cast<std::size_t>(Index)]->Set_Selection(true);
+}
+
+void TQOV_Statistics_Page::Clear_Graph_Selections()
+{
+    Location("QOV Statistics 004012");
+    for (TMainFrame_Stats_Graph* graph : Graph_Frames)
+        graph->Set_Selection(false);
+}
+
+void TQOV_Statistics_Page::Clear_Bar_Highlights(int Index, bool Remember, bool AllFrames)
+{
+    Location("QOV Statistics 004010");
+    if (Remember) {
+        Selected_Graph = Index;
+        return;
+    }
+    for (std::size_t i = 0; i < Graph_Frames.size(); ++i) {
+        if (AllFrames || static_cast<int>(i) != Selected_Graph)
+            Graph_Frames[i]->Clear_Bar_Highlight();
+    }
+}

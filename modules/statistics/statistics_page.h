@@ -1,0 +1,156 @@
+// The statistics add-on's main window: one ball graph per number group of
+// several sets and per main set, the ball statistics panel, the draw list and
+// the place of the search pages, with the search state that decides whether
+// the graphs count every draw or only the listed ones.
+#pragma once
+
+#include "bar_graph.h"
+#include "lotto_list.h"
+#include "module_kit.h"
+#include "qov_cells.h"
+#include "stats_data.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class TQOV_Lotto;
+class TQOV_Statistics_Page;
+
+// The ball statistics panel.
+class TMainFrame_Stats_Display : public QFrame {
+public:
+    TMainFrame_Stats_Display(TQOV_Statistics_Page& Page, QWidget* parent);
+
+    void Show_Statistics(int Mode, const QString& ValueText, bool RunSearchAgain, bool ClearBars,
+                         const QString& LastCaption, const QString& FirstCaption, const QString& TotalCaption,
+                         const QString& Subject);
+    void Reset_Display(bool WithTitles);
+    QString Draws_Ago_Text(int64_t DrawNumber) const;
+    QString Text(const char* Label) const;
+
+private:
+    TQOV_Statistics_Page& page_;
+    QLabel* labels_[12] = {}; // Label1 .. Label11; children
+    QMenu* PopupMenu1;
+};
+
+// One ball graph on its tab.
+class TMainFrame_Stats_Graph : public QWidget {
+public:
+    TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int FrameIndex, const qov_statistics::Graph_Target& Target,
+                           const QString& TitleBase, QWidget* parent);
+
+    const qov_statistics::Graph_Target& Target() const { return target_; }
+    int Frame_Index() const { return frameIndex_; }
+    // -(g+1) for group g, s for set s.
+    int Chart_Tag() const { return target_.Is_Group ? -(target_.Index + 1) : target_.Index; }
+
+    void Draw_Graph(int Position, bool Filtered, bool Highlight, bool Organized);
+    void Select_Ball(int Ball);
+    void Reselect_Ball();
+    void Highlight_Bar(int Bar);
+    void Clear_Bar_Highlight();
+    int Bar_Of_Selected_Ball() const;
+    void Build_Position_Menu();
+
+    bool Has_Selection() const { return hasSelection_; }
+    void Set_Selection(bool Selected) { hasSelection_ = Selected; }
+    int Selected_Ball() const { return selectedBall_; }
+    bool Organized() const { return organized_; }
+    int Position() const { return target_.Position; }
+
+private:
+    QString positionText() const;
+    void setGraphTitle(const QString& Suffix);
+    void organizeClick();
+    void barClick(int Bar);
+    QString barHint(int Bar) const;
+    void showPopup(const QPoint& Pos);
+
+    TQOV_Statistics_Page& page_;
+    int frameIndex_;
+    qov_statistics::Graph_Target target_;
+    QString titleBase_;
+    bool organized_ = false;
+    bool filtered_ = false;
+    int selectedBall_ = -1;
+    bool hasSelection_ = false;
+    TQOV_Bar_Graph* Chart1;     // a child
+    QMenu* PopupMenu1;          // a child
+    QAction* OrganizeGraph1;
+    QMenu* SpecificBalls1;
+    QAction* ResetGraphs1;
+};
+
+class TQOV_Statistics_Page : public QWidget {
+public:
+    explicit TQOV_Statistics_Page(qov_kit::Module_Frame& Frame);
+    ~TQOV_Statistics_Page() override;
+
+    qov_kit::Module_Frame& Frame() const { return frame_; }
+    const TQOV_Lotto* Lotto() const;
+    void Report(const QString& Text) const;
+    void Location(const char* Code) const;
+
+    // Module steps 8 and 10.
+    void Prepare_Lists();
+    void Setup_Graph_Tabs(bool Full);
+    // WM_DATABASE_CHANGED_1 .. _3.
+    void Database_Changed();
+
+    // The search state.
+    void Set_Search_Mode(int Mode);
+    bool Is_Filtered() const { return searchMode_ != 1; }
+    int Search_Mode() const { return searchMode_; }
+    int Refresh_Kind() const { return refreshKind_; }
+    void Set_Refresh_Kind(bool RunSearchAgain);
+    void Redraw_Filtered_Graphs();
+    QString Search_Description() const;
+    void Mark_Graph_Selected(int Index);
+    void Clear_Graph_Selections();
+    void Clear_Bar_Highlights(int Index, bool Remember, bool AllFrames);
+
+    // The counts the graphs show: the listed draws' or the whole database's.
+    const Static_Stats_Framework& Stats(bool Filtered) const;
+    void Compute_Listed_Statistics();
+
+    TMainFrame_Stats_Display* Frame_Stats_Display = nullptr;
+    TMainFrame_LottoList* Frame_LottoList = nullptr;
+    void Set_Progress(int Percent);
+
+    // Settings of the summary window, kept for it.
+    qov_kit::Geometry Summary_Geometry{70, 70, 200, 470};
+
+private:
+    void freeGraphTabs();
+    void buildGroupTabs();
+    void buildSetTabs();
+    void addGraph(const qov_statistics::Graph_Target& Target, const QString& Caption);
+    void refreshOwnCounts();
+
+    qov_kit::Module_Frame& frame_;
+    QTabWidget* PageControl1;
+    QFrame* Frame_Stats_SearchPages;
+    QProgressBar* ProgressBar1;
+    QWidget* listPlace_;
+    std::vector<TMainFrame_Stats_Graph*> Graph_Frames; // children of the tabs
+    std::vector<qov_statistics::Number_Group> Group_Names;
+    int searchMode_ = 1;
+    int refreshKind_ = 1;
+    int Selected_Graph = -1;
+    Static_Stats_Framework listed_;
+    // The whole database's counts when the published record does not fit it.
+    Static_Stats_Framework own_;
+    bool useOwn_ = false;
+    qov_statistics::Database_Shape shape_;
+    bool built_ = false;
+    // Handles the list frame reads the host's tables through.
+    qov_platform::SharedCell pluginArray_, addonButtons_, pluginsMenu_, dragDrop_;
+};
