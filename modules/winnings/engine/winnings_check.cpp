@@ -10,10 +10,6 @@ namespace qov_winnings {
 
 namespace {
 
-// Entries are scanned in blocks against every draw, so a block's masks stay
-// in the cache while the draws go by.
-constexpr int32_t kBlockEntries = 8192;
-
 // A required match that no count meets (a division without a value for a set).
 constexpr int32_t kUnmeetable = INT_MIN;
 
@@ -89,58 +85,58 @@ const DynArray<uint8_t>* numbersOf(const DynArray<DynArray<uint8_t>>& sets, int3
     return sets.InRange(s) ? &sets[s] : nullptr;
 }
 
-// How many of the drawn numbers are among the entry's.
-int32_t countHits(const DynArray<uint8_t>* drawn, const DynArray<uint8_t>* picked)
+// Numbers of one set; no address when the set is absent (or empty).
+struct Span {
+    const uint8_t* P = nullptr;
+    int32_t N = 0;
+};
+
+Span spanOf(const DynArray<uint8_t>* a)
 {
-    if (!drawn || !picked)
+    return a ? Span{a->Data(), a->Length()} : Span{};
+}
+
+// The sets of one entry or one draw.
+struct Sets_View {
+    std::vector<Span> Sets;
+    Span At(int32_t s) const { return s >= 0 && static_cast<std::size_t>(s) < Sets.size() ? Sets[static_cast<std::size_t>(s)] : Span{}; }
+};
+
+// How many of the drawn numbers are among the entry's.
+int32_t countHits(Span drawn, Span picked)
+{
+    if (!drawn.P || !picked.P)
         return 0;
     int32_t hits = 0;
-    for (uint8_t v : *drawn)
-        for (uint8_t u : *picked)
-            if (u == v) {
+    for (int32_t a = 0; a < drawn.N; ++a)
+        for (int32_t b = 0; b < picked.N; ++b)
+            if (picked.P[b] == drawn.P[a]) {
                 ++hits;
                 break;
             }
     return hits;
 }
 
-// Hits of every main set for one entry, draw and game, the set-0 hits given.
-void countSets(const Check_Plan& plan, const Game_Info& game, const TQOV_Database_Structure& draw,
-               const TQOV_User_Database_Structure& entry, int32_t MainHits, std::vector<int32_t>& hits)
-{
-    hits[0] = MainHits;
-    for (int32_t i = 1; i < plan.Main_Sets; ++i) {
-        const Set_Rule& r = plan.Sets[static_cast<std::size_t>(i)];
-        // A main set without a set of the entry to compare with has no hits.
-        const DynArray<uint8_t>* picked = numbersOf(entry.Numbers, r.Entry_Set);
-        if (!picked || (!r.Always && !samePoolCounts(game, i, MainHits))) {
-            hits[static_cast<std::size_t>(i)] = 0;
-            continue;
-        }
-        hits[static_cast<std::size_t>(i)] = countHits(numbersOf(draw.Numbers, i), picked);
-    }
-}
-
 struct Mask128 {
     uint64_t Lo = 0, Hi = 0;
 };
 
-// Bits of the numbers below 128; larger ones can only match a draw that is
-// checked number by number.
-Mask128 maskOf(const DynArray<uint8_t>* numbers, bool* duplicate = nullptr)
+// Bits of the numbers below 128. A number twice or one of 128 or more sets
+// `irregular`: such a draw is compared number by number.
+Mask128 maskOf(Span numbers, bool* irregular = nullptr)
 {
     Mask128 m;
-    if (!numbers)
-        return m;
-    for (uint8_t v : *numbers) {
+    for (int32_t j = 0; j < numbers.N; ++j) {
+        const uint8_t v = numbers.P[j];
+        if (v >= 128) {
+            if (irregular)
+                *irregular = true;
+            continue;
+        }
         uint64_t& word = v < 64 ? m.Lo : m.Hi;
         const uint64_t bit = uint64_t{1} << (v & 63);
-        if (v >= 128 || (word & bit)) {
-            if (duplicate)
-                *duplicate = true;
-            if (v >= 128)
-                continue;
-        }
+        if ((word & bit) && irregular)
+            *irregular = true;
         word |= bit;
     }
     return m;
@@ -151,57 +147,65 @@ struct Candidate {
     int32_t Main_Hits;
 };
 
-// The entries of a block with at least Threshold set-0 hits.
-__attribute__((target_clones("popcnt", "default"))) void scanNarrow(const uint64_t* masks, int32_t first, int32_t last,
-                                                                   uint64_t draw, int32_t threshold,
+// The entries with at least Threshold set-0 hits; masks hold `stride` words
+// per entry, the one compared with set 0 at `offset`.
+__attribute__((target_clones("popcnt", "default"))) void scanNarrow(const uint64_t* masks, int32_t count, int32_t stride,
+                                                                   int32_t offset, uint64_t draw, int32_t threshold,
                                                                    std::vector<Candidate>& out)
 {
-    for (int32_t k = first; k < last; ++k) {
-        const int32_t hits = std::popcount(masks[k] & draw);
+    const uint64_t* m = masks + offset;
+    for (int32_t k = 0; k < count; ++k, m += stride) {
+        const int32_t hits = std::popcount(*m & draw);
         if (hits >= threshold)
             out.push_back({k, hits});
     }
 }
 
-__attribute__((target_clones("popcnt", "default"))) void scanWide(const Mask128* masks, int32_t first, int32_t last,
-                                                                 Mask128 draw, int32_t threshold,
+__attribute__((target_clones("popcnt", "default"))) void scanWide(const Mask128* masks, int32_t count, int32_t stride,
+                                                                 int32_t offset, Mask128 draw, int32_t threshold,
                                                                  std::vector<Candidate>& out)
 {
-    for (int32_t k = first; k < last; ++k) {
-        const int32_t hits = std::popcount(masks[k].Lo & draw.Lo) + std::popcount(masks[k].Hi & draw.Hi);
+    const Mask128* m = masks + offset;
+    for (int32_t k = 0; k < count; ++k, m += stride) {
+        const int32_t hits = std::popcount(m->Lo & draw.Lo) + std::popcount(m->Hi & draw.Hi);
         if (hits >= threshold)
             out.push_back({k, hits});
     }
 }
-
-struct Win {
-    int32_t Entry;
-    int32_t Game;
-    int32_t Division;
-};
 
 struct Selected_Draw {
     int32_t Index = 0;
-    Mask128 Main;
-    bool Exact = false; // numbers the masks cannot hold: compared one by one
+    Sets_View Sets;
+    std::vector<Mask128> Masks; // per main set
+    bool Exact = false;         // compared number by number
 };
 
-void markHits(const Check_Plan& plan, const Game_Info& game, const TQOV_Database_Structure& draw,
-              const TQOV_User_Database_Structure& entry, int32_t MainHits, const Check_Result& shape, uint8_t* marks)
+Sets_View viewOfEntry(const TQOV_User_Database_Structure& e)
 {
+    Sets_View v;
+    for (int32_t s = 0; s < e.Numbers.Length(); ++s)
+        v.Sets.push_back(spanOf(&e.Numbers[s]));
+    return v;
+}
+
+// Marks of the entry's numbers that the counted sets hit in game `game`.
+void markHits(const Check_Plan& plan, const Game_Info& game, const Sets_View& draw, const Sets_View& entry,
+              const std::vector<int32_t>& offsets, const std::vector<int32_t>& lengths, uint8_t* marks)
+{
+    const int32_t mainHits = countHits(draw.At(0), entry.At(plan.Main_Sets > 0 ? plan.Sets[0].Entry_Set : 0));
     for (int32_t i = 0; i < plan.Main_Sets; ++i) {
         const Set_Rule& r = plan.Sets[static_cast<std::size_t>(i)];
-        const DynArray<uint8_t>* picked = numbersOf(entry.Numbers, r.Entry_Set);
-        const DynArray<uint8_t>* drawn = numbersOf(draw.Numbers, i);
-        if (!picked || !drawn || r.Entry_Set >= static_cast<int32_t>(shape.Mark_Offsets.size()))
+        const Span picked = entry.At(r.Entry_Set);
+        const Span drawn = draw.At(i);
+        if (!picked.P || !drawn.P || r.Entry_Set >= static_cast<int32_t>(offsets.size()))
             continue;
-        if (!r.Always && !samePoolCounts(game, i, MainHits))
+        if (!r.Always && !samePoolCounts(game, i, mainHits))
             continue;
-        uint8_t* set = marks + shape.Mark_Offsets[static_cast<std::size_t>(r.Entry_Set)];
-        const int32_t n = std::min(picked->Length(), shape.Mark_Lengths[static_cast<std::size_t>(r.Entry_Set)]);
-        for (uint8_t v : *drawn)
+        uint8_t* set = marks + offsets[static_cast<std::size_t>(r.Entry_Set)];
+        const int32_t n = std::min(picked.N, lengths[static_cast<std::size_t>(r.Entry_Set)]);
+        for (int32_t a = 0; a < drawn.N; ++a)
             for (int32_t j = 0; j < n; ++j)
-                if ((*picked)[j] == v)
+                if (picked.P[j] == drawn.P[a])
                     set[j] = r.Mark;
     }
 }
@@ -243,38 +247,36 @@ double Draw_Payout(const TQOV_Lotto_DBase& db, int32_t DrawIndex, int32_t Game, 
     return cells.Costs[0].Payouts[Division].Amount;
 }
 
-Check_Result Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const int32_t* Indexes,
-                            int32_t Count, TQOV_User_DBase* ResultDB, const Progress& OnProgress)
+void Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const int32_t* Indexes, int32_t Count,
+                    Check_Result& Result, TQOV_User_DBase* ResultDB, const Progress& OnProgress)
 {
-    Check_Result result;
-    result.Totals.Reset(db);
+    Result.Rows.clear();
+    Result.Totals.Reset(db);
+    Result.Skipped_Indexes = 0;
     if (ResultDB)
         ResultDB->Entries.Clear();
     if (OnProgress)
         OnProgress(0);
 
-    for (const Lotto_Numbers_Framework& s : db.User_Number_Sets) {
-        result.Mark_Offsets.push_back(result.Mark_Width);
-        result.Mark_Lengths.push_back(std::max(s.Total_Selections, 0));
-        result.Mark_Width += std::max(s.Total_Selections, 0);
-    }
-
     const Check_Plan plan = makePlan(db);
+    const bool winnable = plan.Min_Main != INT_MAX;
+    QOV_Winnings_Display_FrameWork& totals = Result.Totals;
 
     std::vector<Selected_Draw> draws;
     bool wide = false;
     for (int32_t i = 0; Indexes && i < Count; ++i) {
         if (!db.Draws.InRange(Indexes[i])) {
-            ++result.Skipped_Indexes;
+            ++Result.Skipped_Indexes;
             continue;
         }
-        Selected_Draw d;
+        Selected_Draw& d = draws.emplace_back();
         d.Index = Indexes[i];
-        bool odd = false;
-        d.Main = maskOf(plan.Main_Sets > 0 ? numbersOf(db.Draws[d.Index].Numbers, 0) : nullptr, &odd);
-        d.Exact = odd;
-        wide = wide || (!d.Exact && d.Main.Hi != 0);
-        draws.push_back(d);
+        for (int32_t m = 0; m < plan.Main_Sets; ++m) {
+            d.Sets.Sets.push_back(spanOf(numbersOf(db.Draws[d.Index].Numbers, m)));
+            d.Masks.push_back(maskOf(d.Sets.Sets.back(), &d.Exact));
+        }
+        for (const Mask128& m : d.Masks)
+            wide = wide || (!d.Exact && m.Hi != 0);
     }
 
     const std::size_t nFiles = Files.size();
@@ -287,87 +289,42 @@ Check_Result Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& File
             File_Applies_To_Draw(Files[f], date, times[p * nFiles + f]);
     }
 
-    // The wins of each draw and file, in entry order.
-    std::vector<std::vector<Win>> wins(nDraws * nFiles);
-    const bool winnable = plan.Min_Main != INT_MAX;
-    std::vector<uint64_t> narrow;
-    std::vector<Mask128> masks;
-    std::vector<Candidate> candidates;
-    std::vector<int32_t> hits(static_cast<std::size_t>(std::max(plan.Main_Sets, 1)), 0);
-
+    // Per file one mask per entry and user set, side by side, so that an
+    // entry's hits in every set come from one cache line.
+    const int32_t userSets = std::max<int32_t>(db.User_Number_Sets.Length(), 1);
+    std::vector<std::vector<uint64_t>> narrow(nFiles);
+    std::vector<std::vector<Mask128>> masks(nFiles);
     for (std::size_t f = 0; f < nFiles && winnable; ++f) {
         const TQOV_User_DBase* udb = Files[f].User_Database.get();
         const int32_t nEntries = udb ? udb->Entries.Length() : 0;
-        bool anyDraw = false;
-        for (std::size_t p = 0; p < nDraws; ++p)
-            anyDraw = anyDraw || times[p * nFiles + f] > 0;
-        if (nEntries == 0 || !anyDraw)
-            continue;
-
-        narrow.clear();
-        masks.clear();
+        (wide ? masks[f].reserve(static_cast<std::size_t>(nEntries * userSets))
+              : narrow[f].reserve(static_cast<std::size_t>(nEntries * userSets)));
         for (int32_t k = 0; k < nEntries; ++k) {
-            const Mask128 m = maskOf(numbersOf(udb->Entries[k].Numbers, plan.Sets[0].Entry_Set));
-            if (wide)
-                masks.push_back(m);
-            else
-                narrow.push_back(m.Lo);
-        }
-
-        for (int32_t first = 0; first < nEntries; first += kBlockEntries) {
-            const int32_t last = std::min(nEntries, first + kBlockEntries);
-            for (std::size_t p = 0; p < nDraws; ++p) {
-                if (times[p * nFiles + f] == 0)
-                    continue;
-                const Selected_Draw& sd = draws[p];
-                const TQOV_Database_Structure& draw = db.Draws[sd.Index];
-                candidates.clear();
-                if (sd.Exact) {
-                    const DynArray<uint8_t>* drawn = numbersOf(draw.Numbers, 0);
-                    for (int32_t k = first; k < last; ++k) {
-                        const int32_t h = countHits(drawn, numbersOf(udb->Entries[k].Numbers, plan.Sets[0].Entry_Set));
-                        if (h >= plan.Min_Main)
-                            candidates.push_back({k, h});
-                    }
-                } else if (wide) {
-                    scanWide(masks.data(), first, last, sd.Main, plan.Min_Main, candidates);
-                } else {
-                    scanNarrow(narrow.data(), first, last, sd.Main.Lo, plan.Min_Main, candidates);
-                }
-
-                std::vector<Win>& out = wins[p * nFiles + f];
-                for (const Candidate& c : candidates) {
-                    const TQOV_User_Database_Structure& entry = udb->Entries[c.Entry];
-                    for (std::size_t g = 0; g < plan.Games.size(); ++g) {
-                        const Game_Info& game = plan.Games[g];
-                        if (c.Main_Hits < game.Min_Main)
-                            continue;
-                        countSets(plan, game, draw, entry, c.Main_Hits, hits);
-                        for (const Division_Need& d : game.Assigned)
-                            if (std::equal(d.Matches.begin(), d.Matches.end(), hits.begin()))
-                                out.push_back({c.Entry, static_cast<int32_t>(g), d.Division});
-                    }
-                }
+            const TQOV_User_Database_Structure& e = udb->Entries[k];
+            for (int32_t s = 0; s < userSets; ++s) {
+                // A set the entry lacks gets no bits and so no hits.
+                const Mask128 m = maskOf(spanOf(numbersOf(e.Numbers, s)));
+                if (wide)
+                    masks[f].push_back(m);
+                else
+                    narrow[f].push_back(m.Lo);
             }
-            if (OnProgress)
-                OnProgress(Progress_Percent(static_cast<int64_t>(f) * nEntries + last,
-                                            static_cast<int64_t>(nFiles) * std::max(nEntries, 1)));
         }
     }
+    auto entryMask = [&](std::size_t f, int32_t k, int32_t s) {
+        if (s >= userSets)
+            return Mask128{};
+        const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(userSets) + static_cast<std::size_t>(s);
+        return wide ? masks[f][at] : Mask128{narrow[f][at], 0};
+    };
 
-    // The rows in the order of the check: draw by draw, file by file, each
-    // listing of a file once, entry by entry.
-    std::size_t nRows = 0;
-    for (std::size_t p = 0; p < nDraws; ++p)
-        for (std::size_t f = 0; f < nFiles; ++f)
-            nRows += wins[p * nFiles + f].size() * static_cast<std::size_t>(times[p * nFiles + f]);
-    result.Rows.reserve(nRows);
-    result.Marks.assign(nRows * static_cast<std::size_t>(result.Mark_Width), kMarkNone);
+    std::vector<Candidate> candidates;
+    std::vector<int32_t> hits(static_cast<std::size_t>(std::max(plan.Main_Sets, 1)), 0);
 
-    QOV_Winnings_Display_FrameWork& totals = result.Totals;
+    // Draw by draw, file by file, each listing of a file once, entry by entry.
     for (std::size_t p = 0; p < nDraws; ++p) {
-        const int32_t a = draws[p].Index;
-        const TQOV_Database_Structure& draw = db.Draws[a];
+        const Selected_Draw& sd = draws[p];
+        const int32_t a = sd.Index;
         for (std::size_t f = 0; f < nFiles; ++f) {
             const int32_t reps = times[p * nFiles + f];
             if (reps == 0)
@@ -377,50 +334,111 @@ Check_Result Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& File
             totals.Files_Counted += reps;
             totals.Last_File = Files[f].File_Name;
             totals.Entry_Total += static_cast<int64_t>(nEntries) * reps;
+            if (!winnable || nEntries == 0)
+                continue;
 
-            const std::vector<Win>& list = wins[p * nFiles + f];
-            const std::size_t firstRow = result.Rows.size();
-            for (int32_t rep = 0; rep < reps; ++rep) {
-                for (std::size_t w = 0; w < list.size(); ++w) {
-                    const Win& win = list[w];
-                    Winning_Row row;
-                    row.Draw_Index = a;
-                    row.File_Index = static_cast<int32_t>(f);
-                    row.Entry_Index = win.Entry;
-                    row.Game = win.Game;
-                    row.Division = win.Division;
-                    row.Result_Index = static_cast<int32_t>(result.Rows.size());
-                    row.Payout = Draw_Payout(db, a, win.Game, win.Division);
-                    uint8_t* marks = result.Marks.data() + result.Rows.size() * static_cast<std::size_t>(result.Mark_Width);
-                    if (rep == 0) {
-                        const TQOV_User_Database_Structure& entry = udb->Entries[win.Entry];
-                        const int32_t mainHits =
-                            countHits(numbersOf(draw.Numbers, 0), numbersOf(entry.Numbers, plan.Sets[0].Entry_Set));
-                        markHits(plan, plan.Games[static_cast<std::size_t>(win.Game)], draw, entry, mainHits, result,
-                                 marks);
-                    } else {
-                        std::copy_n(result.Marks.data() + (firstRow + w) * static_cast<std::size_t>(result.Mark_Width),
-                                    result.Mark_Width, marks);
+            const int32_t s0 = plan.Sets[0].Entry_Set;
+            candidates.clear();
+            if (sd.Exact) {
+                for (int32_t k = 0; k < nEntries; ++k) {
+                    const int32_t h = countHits(sd.Sets.At(0), spanOf(numbersOf(udb->Entries[k].Numbers, s0)));
+                    if (h >= plan.Min_Main)
+                        candidates.push_back({k, h});
+                }
+            } else if (wide) {
+                scanWide(masks[f].data(), nEntries, userSets, s0, sd.Masks[0], plan.Min_Main, candidates);
+            } else {
+                scanNarrow(narrow[f].data(), nEntries, userSets, s0, sd.Masks[0].Lo, plan.Min_Main, candidates);
+            }
+
+            const std::size_t firstRow = Result.Rows.size();
+            for (const Candidate& c : candidates) {
+                for (std::size_t g = 0; g < plan.Games.size(); ++g) {
+                    const Game_Info& game = plan.Games[g];
+                    if (c.Main_Hits < game.Min_Main)
+                        continue;
+                    hits[0] = c.Main_Hits;
+                    for (int32_t i = 1; i < plan.Main_Sets; ++i) {
+                        const Set_Rule& r = plan.Sets[static_cast<std::size_t>(i)];
+                        int32_t h = 0;
+                        if (r.Always || samePoolCounts(game, i, c.Main_Hits)) {
+                            if (sd.Exact) {
+                                h = countHits(sd.Sets.At(i), spanOf(numbersOf(udb->Entries[c.Entry].Numbers, r.Entry_Set)));
+                            } else {
+                                const Mask128 e = entryMask(f, c.Entry, r.Entry_Set);
+                                const Mask128& d = sd.Masks[static_cast<std::size_t>(i)];
+                                h = std::popcount(e.Lo & d.Lo) + std::popcount(e.Hi & d.Hi);
+                            }
+                        }
+                        hits[static_cast<std::size_t>(i)] = h;
                     }
-                    totals.Total_Winnings += row.Payout;
-                    ++totals.Division_Hits[static_cast<std::size_t>(win.Game)][static_cast<std::size_t>(win.Division)];
-                    result.Rows.push_back(row);
+                    for (const Division_Need& d : game.Assigned) {
+                        bool same = true;
+                        for (int32_t i = 0; same && i < plan.Main_Sets; ++i)
+                            same = d.Matches[static_cast<std::size_t>(i)] == hits[static_cast<std::size_t>(i)];
+                        if (same)
+                            Result.Rows.push_back({a, static_cast<int32_t>(f), c.Entry, static_cast<int32_t>(g), d.Division});
+                    }
                 }
             }
+            // A file listed again for this draw gives its rows again.
+            const std::size_t lastRow = Result.Rows.size();
+            for (int32_t rep = 1; rep < reps; ++rep)
+                for (std::size_t r = firstRow; r < lastRow; ++r)
+                    Result.Rows.push_back(Result.Rows[r]);
         }
+        if (OnProgress)
+            OnProgress(Progress_Percent(static_cast<int64_t>(p), static_cast<int64_t>(nDraws) - 1));
     }
 
-    if (ResultDB && nRows > 0) {
-        ResultDB->Entries.SetLength(static_cast<int32_t>(nRows));
-        for (std::size_t r = 0; r < nRows; ++r) {
-            const Winning_Row& row = result.Rows[r];
-            ResultDB->Entries[static_cast<int32_t>(r)] =
-                Files[static_cast<std::size_t>(row.File_Index)].User_Database->Entries[row.Entry_Index];
-        }
+    for (const Winning_Row& row : Result.Rows) {
+        totals.Total_Winnings += Draw_Payout(db, row.Draw_Index, row.Game, row.Division);
+        ++totals.Division_Hits[static_cast<std::size_t>(row.Game)][static_cast<std::size_t>(row.Division)];
     }
+    if (ResultDB)
+        Fill_Result_Database(Files, Result, *ResultDB);
     if (OnProgress)
         OnProgress(0);
-    return result;
+}
+
+void Fill_Result_Database(const Loaded_Files& Files, const Check_Result& Result, TQOV_User_DBase& ResultDB)
+{
+    const std::size_t nRows = Result.Rows.size();
+    ResultDB.Entries.Clear();
+    ResultDB.Entries.SetLength(static_cast<int32_t>(nRows));
+    for (std::size_t r = 0; r < nRows; ++r) {
+        const Winning_Row& row = Result.Rows[r];
+        ResultDB.Entries[static_cast<int32_t>(r)] =
+            Files[static_cast<std::size_t>(row.File_Index)].User_Database->Entries[row.Entry_Index];
+    }
+}
+
+std::vector<std::vector<uint8_t>> Row_Marks(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const Winning_Row& Row)
+{
+    std::vector<std::vector<uint8_t>> marks;
+    std::vector<int32_t> offsets, lengths;
+    int32_t width = 0;
+    for (const Lotto_Numbers_Framework& s : db.User_Number_Sets) {
+        offsets.push_back(width);
+        lengths.push_back(std::max(s.Total_Selections, 0));
+        width += lengths.back();
+    }
+    std::vector<uint8_t> flat(static_cast<std::size_t>(width), kMarkNone);
+    const Check_Plan plan = makePlan(db);
+    if (db.Draws.InRange(Row.Draw_Index) && Row.File_Index >= 0 && static_cast<std::size_t>(Row.File_Index) < Files.size() &&
+        Files[static_cast<std::size_t>(Row.File_Index)].User_Database &&
+        Files[static_cast<std::size_t>(Row.File_Index)].User_Database->Entries.InRange(Row.Entry_Index) &&
+        Row.Game >= 0 && static_cast<std::size_t>(Row.Game) < plan.Games.size()) {
+        Sets_View draw;
+        for (int32_t m = 0; m < plan.Main_Sets; ++m)
+            draw.Sets.push_back(spanOf(numbersOf(db.Draws[Row.Draw_Index].Numbers, m)));
+        const Sets_View entry =
+            viewOfEntry(Files[static_cast<std::size_t>(Row.File_Index)].User_Database->Entries[Row.Entry_Index]);
+        markHits(plan, plan.Games[static_cast<std::size_t>(Row.Game)], draw, entry, offsets, lengths, flat.data());
+    }
+    for (std::size_t s = 0; s < offsets.size(); ++s)
+        marks.emplace_back(flat.begin() + offsets[s], flat.begin() + offsets[s] + lengths[s]);
+    return marks;
 }
 
 Row_Texts Result_Row_Texts(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const Winning_Row& Row)

@@ -33,40 +33,34 @@ inline constexpr uint8_t kMarkNone = 0;
 inline constexpr uint8_t kMarkMain = 1;  // hit by a main set or a separately drawn one
 inline constexpr uint8_t kMarkBonus = 2; // hit by a set drawn from the same pool as the one before
 
-// One winning entry of one draw in one division.
+// One winning entry of one draw in one division. Its copy in the result user
+// database has the row's index.
 struct Winning_Row {
     int32_t Draw_Index = 0;
     int32_t File_Index = 0;  // in Loaded_Files; 0 is the Drag & Drop set
     int32_t Entry_Index = 0; // in that file; the row's caption is this + 1
     int32_t Game = 0;
     int32_t Division = 0;
-    int32_t Result_Index = 0; // its copy in the result user database
-    double Payout = 0.0;
 };
 
 struct Check_Result {
     std::vector<Winning_Row> Rows; // in the order of the check
     QOV_Winnings_Display_FrameWork Totals;
     int32_t Skipped_Indexes = 0; // selected indexes that name no draw
-
-    // Marks of row r's numbers of user set s (Mark_Length(s) bytes).
-    const uint8_t* Row_Marks(std::size_t Row, int32_t Set) const
-    {
-        return Marks.data() + Row * static_cast<std::size_t>(Mark_Width) +
-               static_cast<std::size_t>(Mark_Offsets[static_cast<std::size_t>(Set)]);
-    }
-    int32_t Mark_Length(int32_t Set) const { return Mark_Lengths[static_cast<std::size_t>(Set)]; }
-
-    int32_t Mark_Width = 0;
-    std::vector<int32_t> Mark_Offsets, Mark_Lengths; // per user set
-    std::vector<uint8_t> Marks;                      // Rows.size() x Mark_Width
 };
 
 // Checks Files against the draws of db named in Indexes (in that order; the
-// indexes beyond db's draws are skipped). When ResultDB is given its entries
-// are replaced by one copy of the winning entry per row, in row order.
-Check_Result Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const int32_t* Indexes,
-                            int32_t Count, TQOV_User_DBase* ResultDB, const Progress& OnProgress = {});
+// indexes beyond db's draws are skipped) into Result, whose memory is reused
+// from check to check. When ResultDB is given, Fill_Result_Database follows.
+void Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const int32_t* Indexes, int32_t Count,
+                    Check_Result& Result, TQOV_User_DBase* ResultDB = nullptr, const Progress& OnProgress = {});
+
+// The result user database: one copy of the winning entry per row, in row order.
+void Fill_Result_Database(const Loaded_Files& Files, const Check_Result& Result, TQOV_User_DBase& ResultDB);
+
+// Per user set, the marks of the row's numbers: the hits of the sets that
+// counted for its game (worked out when the row is drawn).
+std::vector<std::vector<uint8_t>> Row_Marks(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const Winning_Row& Row);
 
 // What the draw pays a win of division m of game g: its own payout cell for
 // that game's first cost, 0 when it has none.

@@ -29,7 +29,7 @@ struct Expected_Row {
     double payout;
 };
 
-void ExpectRows(const Check_Result& r, const std::vector<Expected_Row>& expected)
+void ExpectRows(const TQOV_Lotto_DBase& db, const Check_Result& r, const std::vector<Expected_Row>& expected)
 {
     ASSERT_EQ(r.Rows.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -40,15 +40,17 @@ void ExpectRows(const Check_Result& r, const std::vector<Expected_Row>& expected
         EXPECT_EQ(row.Entry_Index, expected[i].entry);
         EXPECT_EQ(row.Game, expected[i].game);
         EXPECT_EQ(row.Division, expected[i].division);
-        EXPECT_DOUBLE_EQ(row.Payout, expected[i].payout);
-        EXPECT_EQ(row.Result_Index, static_cast<int32_t>(i));
+        EXPECT_DOUBLE_EQ(Draw_Payout(db, row.Draw_Index, row.Game, row.Division), expected[i].payout);
     }
 }
 
-std::vector<uint8_t> MarksOf(const Check_Result& r, std::size_t row, int32_t set)
+// The check as the module runs it: into a result kept from check to check.
+Check_Result Check(const TQOV_Lotto_DBase& db, const Loaded_Files& files, const int32_t* indexes, int32_t count,
+                   TQOV_User_DBase* resultDB = nullptr)
 {
-    const uint8_t* m = r.Row_Marks(row, set);
-    return std::vector<uint8_t>(m, m + r.Mark_Length(set));
+    Check_Result r;
+    Check_Winnings(db, files, indexes, count, r, resultDB);
+    return r;
 }
 
 // The bonus game with three draws; the first two are checked below.
@@ -86,18 +88,18 @@ TEST(WinningsCheck, SelectedDrawsAgainstASmallFileGiveTheRowsByDivisionAndTheTot
     TQOV_User_Lotto_DBase resultDB;
     resultDB.Number_Sets = db.User_Number_Sets;
     const int32_t indexes[] = {0, 1};
-    const Check_Result r = Check_Winnings(db, files, indexes, 2, &resultDB);
+    const Check_Result r = Check(db, files, indexes, 2, &resultDB);
 
     // Worked by hand from the draws and entries above.
-    ExpectRows(r, {{0, 1, 0, 0, 1, 48000.5},
+    ExpectRows(db, r, {{0, 1, 0, 0, 1, 48000.5},
                    {0, 1, 1, 0, 2, 1450.25},
                    {0, 1, 2, 0, 3, 48.75},
                    {0, 1, 3, 0, 4, 9.5},
                    {1, 1, 4, 0, 0, 2000000},
                    {1, 2, 0, 0, 4, 11}});
-    EXPECT_EQ(MarksOf(r, 0, 0), (std::vector<uint8_t>{1, 1, 1, 1, 1, 2}));
-    EXPECT_EQ(MarksOf(r, 3, 0), (std::vector<uint8_t>{1, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(MarksOf(r, 5, 0), (std::vector<uint8_t>{1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(Row_Marks(db, files, r.Rows[0])[0], (std::vector<uint8_t>{1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(Row_Marks(db, files, r.Rows[3])[0], (std::vector<uint8_t>{1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(Row_Marks(db, files, r.Rows[5])[0], (std::vector<uint8_t>{1, 1, 1, 0, 0, 0}));
 
     // Draw 0: the Drag & Drop set and small; draw 1: those and dated.
     EXPECT_EQ(r.Totals.Files_Counted, 5);
@@ -137,8 +139,8 @@ TEST(WinningsCheck, AFileListedTwiceForADrawIsCheckedTwice)
     const Loaded_Files files = LoadGroups(db, {Group("ALL", {small}), Group("01/02/2020", {small})});
     ASSERT_EQ(files.size(), 2u);
     const int32_t indexes[] = {0};
-    const Check_Result r = Check_Winnings(db, files, indexes, 1, nullptr);
-    ExpectRows(r, {{0, 1, 0, 0, 1, 48000.5},
+    const Check_Result r = Check(db, files, indexes, 1);
+    ExpectRows(db, r, {{0, 1, 0, 0, 1, 48000.5},
                    {0, 1, 1, 0, 2, 1450.25},
                    {0, 1, 2, 0, 3, 48.75},
                    {0, 1, 3, 0, 4, 9.5},
@@ -146,7 +148,7 @@ TEST(WinningsCheck, AFileListedTwiceForADrawIsCheckedTwice)
                    {0, 1, 1, 0, 2, 1450.25},
                    {0, 1, 2, 0, 3, 48.75},
                    {0, 1, 3, 0, 4, 9.5}});
-    EXPECT_EQ(MarksOf(r, 4, 0), (std::vector<uint8_t>{1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(Row_Marks(db, files, r.Rows[4])[0], (std::vector<uint8_t>{1, 1, 1, 1, 1, 2}));
     EXPECT_EQ(r.Totals.Files_Counted, 3);
     EXPECT_EQ(r.Totals.Entry_Total, 14);
 }
@@ -170,7 +172,7 @@ TEST(WinningsCheck, TenEntriesAtTwoWithNoWinAreLostTwenty)
     const Loaded_Files files = LoadGroups(db, {Group("ALL", {ten})});
 
     const int32_t indexes[] = {0};
-    const Check_Result r = Check_Winnings(db, files, indexes, 1, nullptr);
+    const Check_Result r = Check(db, files, indexes, 1);
     EXPECT_TRUE(r.Rows.empty());
     const Winnings_Display_Texts t = Display_Texts(db, r.Totals, ",", ".");
     EXPECT_EQ(t.File, "ten.qd5");
@@ -198,13 +200,13 @@ TEST(WinningsCheck, EachGameIsSizedAndPaidByItsOwnDivisionsAndWithoutPayoutsEver
         const Loaded_Files files = LoadGroups(db, {Group("ALL", {f})});
 
         const int32_t indexes[] = {0};
-        const Check_Result r = Check_Winnings(db, files, indexes, 1, nullptr);
+        const Check_Result r = Check(db, files, indexes, 1);
         // Four and the bonus: the first game has no division asking for the
         // bonus with four, so the bonus is not counted there.
         const double p = payouts ? 1.0 : 0.0;
-        ExpectRows(r, {{0, 1, 0, 0, 3, 400 * p}, {0, 1, 0, 1, 7, 18 * p}});
-        EXPECT_EQ(MarksOf(r, 0, 0), (std::vector<uint8_t>{1, 1, 1, 1, 0, 0}));
-        EXPECT_EQ(MarksOf(r, 1, 0), (std::vector<uint8_t>{1, 1, 1, 1, 2, 0}));
+        ExpectRows(db, r, {{0, 1, 0, 0, 3, 400 * p}, {0, 1, 0, 1, 7, 18 * p}});
+        EXPECT_EQ(Row_Marks(db, files, r.Rows[0])[0], (std::vector<uint8_t>{1, 1, 1, 1, 0, 0}));
+        EXPECT_EQ(Row_Marks(db, files, r.Rows[1])[0], (std::vector<uint8_t>{1, 1, 1, 1, 2, 0}));
         EXPECT_EQ(r.Totals.Division_Hits,
                   (std::vector<std::vector<int64_t>>{{0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 1}}));
         EXPECT_DOUBLE_EQ(r.Totals.Total_Winnings, 418 * p);
@@ -222,8 +224,8 @@ TEST(WinningsCheck, WithoutPayoutsEveryWinShowsZeroAndAllWinsAreCounted)
     const std::string small = SaveEntries(db, "nopay.qd5", kSmallEntries);
     const Loaded_Files files = LoadGroups(db, {Group("ALL", {small})});
     const int32_t indexes[] = {0, 1};
-    const Check_Result r = Check_Winnings(db, files, indexes, 2, nullptr);
-    ExpectRows(r, {{0, 1, 0, 0, 1, 0}, {0, 1, 1, 0, 2, 0}, {0, 1, 2, 0, 3, 0}, {0, 1, 3, 0, 4, 0}, {1, 1, 4, 0, 0, 0}});
+    const Check_Result r = Check(db, files, indexes, 2);
+    ExpectRows(db, r, {{0, 1, 0, 0, 1, 0}, {0, 1, 1, 0, 2, 0}, {0, 1, 2, 0, 3, 0}, {0, 1, 3, 0, 4, 0}, {1, 1, 4, 0, 0, 0}});
     EXPECT_EQ(r.Totals.Division_Hits, (std::vector<std::vector<int64_t>>{{1, 1, 1, 1, 1, 0}}));
     const Winnings_Display_Texts t = Display_Texts(db, r.Totals, ",", ".");
     EXPECT_EQ(t.Winnings, "0.00");
@@ -237,8 +239,8 @@ TEST(WinningsCheck, IndexesBeyondTheDrawsAreSkipped)
     const Loaded_Files files = LoadGroups(db, {Group("ALL", {small})});
     const int32_t plain[] = {0, 1};
     const int32_t withBad[] = {-1, 0, 3, 1, 1 << 30};
-    const Check_Result a = Check_Winnings(db, files, plain, 2, nullptr);
-    const Check_Result b = Check_Winnings(db, files, withBad, 5, nullptr);
+    const Check_Result a = Check(db, files, plain, 2);
+    const Check_Result b = Check(db, files, withBad, 5);
     EXPECT_EQ(b.Skipped_Indexes, 3);
     ASSERT_EQ(a.Rows.size(), b.Rows.size());
     for (std::size_t i = 0; i < a.Rows.size(); ++i) {
@@ -265,8 +267,8 @@ TEST(WinningsCheck, AMainSetWithoutAMatchingUserSetCountsNoHits)
     const std::string f = SaveEntries(db, "star.qd5", {{{1, 2, 3, 4, 5, 6}}});
     const Loaded_Files files = LoadGroups(db, {Group("ALL", {f})});
     const int32_t indexes[] = {0};
-    const Check_Result r = Check_Winnings(db, files, indexes, 1, nullptr);
-    ExpectRows(r, {{0, 1, 0, 0, 1, 5}});
+    const Check_Result r = Check(db, files, indexes, 1);
+    ExpectRows(db, r, {{0, 1, 0, 0, 1, 5}});
 }
 
 TEST(WinningsCheck, DroppedDrawsAndEntriesTakePartInEveryDraw)
@@ -286,8 +288,8 @@ TEST(WinningsCheck, DroppedDrawsAndEntriesTakePartInEveryDraw)
     EXPECT_EQ(Append_Dropped_Entries(*files[0].User_Database, other, picked, 2), 1);
 
     const int32_t indexes[] = {0, 1};
-    const Check_Result r = Check_Winnings(db, files, indexes, 2, nullptr);
-    ExpectRows(r, {{0, 0, 1, 0, 4, 9.5}, {1, 0, 0, 0, 0, 2000000}, {1, 0, 1, 0, 4, 11}});
+    const Check_Result r = Check(db, files, indexes, 2);
+    ExpectRows(db, r, {{0, 0, 1, 0, 4, 9.5}, {1, 0, 0, 0, 0, 2000000}, {1, 0, 1, 0, 4, 11}});
     EXPECT_EQ(Result_Row_Texts(db, files, r.Rows[0]).File, "DragDrop: Editor pick");
     EXPECT_EQ(Result_Row_Texts(db, files, r.Rows[1]).File, "DragDrop: Bonus Lotto");
     EXPECT_EQ(r.Totals.Files_Counted, 2);
@@ -490,17 +492,20 @@ TEST(WinningsCheck, EqualsAPlainPerDivisionReferenceOnRandomGames)
             indexes.push_back(7);
 
             const Ref_Result ref = Reference(db, files, indexes);
-            const Check_Result got = Check_Winnings(db, files, indexes.data(), static_cast<int32_t>(indexes.size()), nullptr);
+            Check_Result got;
+            // Reused as the module reuses it: a first check on other draws.
+            const int32_t warm[] = {0, 1, 2};
+            Check_Winnings(db, files, warm, 3, got);
+            Check_Winnings(db, files, indexes.data(), static_cast<int32_t>(indexes.size()), got);
             ASSERT_EQ(got.Rows.size(), ref.rows.size());
             ASSERT_GT(ref.rows.size(), 20u);
             for (std::size_t i = 0; i < ref.rows.size(); ++i) {
                 const Winning_Row& w = got.Rows[i];
                 std::vector<uint8_t> marks;
-                for (int32_t s = 0; s < db.User_Number_Sets.Length(); ++s) {
-                    const auto m = MarksOf(got, i, s);
+                for (const auto& m : Row_Marks(db, files, w))
                     marks.insert(marks.end(), m.begin(), m.end());
-                }
-                const Ref_Row row{w.Draw_Index, w.File_Index, w.Entry_Index, w.Game, w.Division, w.Payout, marks};
+                const Ref_Row row{w.Draw_Index, w.File_Index, w.Entry_Index, w.Game, w.Division,
+                                  Draw_Payout(db, w.Draw_Index, w.Game, w.Division), marks};
                 ASSERT_EQ(row, ref.rows[i]) << "row " << i;
             }
             EXPECT_EQ(got.Totals.Files_Counted, ref.files);

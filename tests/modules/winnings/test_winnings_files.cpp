@@ -95,7 +95,8 @@ TEST(WinningsFiles, AnUnreadableFileInAGroupIsReportedAndTheOthersAreChecked)
     EXPECT_EQ(totals.Entry_Total, 1);
 
     const int32_t indexes[] = {0};
-    const Check_Result r = Check_Winnings(db, files, indexes, 1, nullptr);
+    Check_Result r;
+    Check_Winnings(db, files, indexes, 1, r);
     ASSERT_EQ(r.Rows.size(), 3u);
     EXPECT_EQ(Result_Row_Texts(db, files, r.Rows[0]).File, "good.qd5");
     EXPECT_EQ(Result_Row_Texts(db, files, r.Rows[0]).Winning_Type, "Match 5 + Bonus");
@@ -128,7 +129,8 @@ TEST(WinningsFiles, AnOlderQd3ListInAGroupIsListedLoadedAndChecked)
     EXPECT_TRUE(Read_Loaded_Files(db, files, totals).Empty());
     ASSERT_EQ(files[1].User_Database->Entries.Length(), 10);
     const int32_t indexes[] = {0};
-    const Check_Result r = Check_Winnings(db, files, indexes, 1, nullptr);
+    Check_Result r;
+    Check_Winnings(db, files, indexes, 1, r);
     ASSERT_EQ(r.Rows.size(), 2u);
     const Row_Texts first = Result_Row_Texts(db, files, r.Rows[0]);
     EXPECT_EQ(first.Caption, "4");
@@ -139,8 +141,7 @@ TEST(WinningsFiles, AnOlderQd3ListInAGroupIsListedLoadedAndChecked)
     const Row_Texts second = Result_Row_Texts(db, files, r.Rows[1]);
     EXPECT_EQ(second.Numbers[0], "07 - 06 - 05 - 04 - 30 - 31");
     EXPECT_EQ(second.Winning_Type, "Match 3");
-    const uint8_t* marks = r.Row_Marks(1, 0);
-    EXPECT_EQ(std::vector<uint8_t>(marks, marks + 6), (std::vector<uint8_t>{0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(Row_Marks(db, files, r.Rows[1])[0], (std::vector<uint8_t>{0, 1, 1, 1, 0, 0}));
 
     // The same list does not fit a game with a separate bonus.
     TQOV_Lotto sample;
