@@ -1,0 +1,85 @@
+// The ticket check: 100,000 entries against 1,000 draws of the sample 6/49
+// game (a separate bonus ball of 1..10, 8 divisions).
+#include "sample_db.h"
+#include "winnings_check.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr int kDraws = 1000;
+constexpr int kEntries = 100000;
+
+struct Winnings_Fixture {
+    TQOV_Lotto db;
+    qov_winnings::Loaded_Files files;
+    std::vector<int32_t> indexes;
+
+    Winnings_Fixture()
+    {
+        qov_sample::MakeSampleDatabase(db, kDraws);
+        files = qov_winnings::Load_Checked_Files(db, {{"ALL", true, {{"/bench/tickets.qd5", true, kEntries}}}});
+        TQOV_User_Lotto_DBase& u = *files[1].User_Database;
+        u.Entries.SetLength(kEntries);
+        std::mt19937 rnd(20261215);
+        std::vector<int> pool(49);
+        std::string loc;
+        const int32_t lengths[] = {6, 1};
+        for (int k = 0; k < kEntries; ++k) {
+            u.AllocEntry(k, 2, lengths, loc);
+            std::iota(pool.begin(), pool.end(), 1);
+            for (int j = 0; j < 6; ++j) {
+                std::swap(pool[static_cast<std::size_t>(j)], pool[static_cast<std::size_t>(j + rnd() % (49 - j))]);
+                u.Entries[k].Numbers[0][j] = static_cast<uint8_t>(pool[static_cast<std::size_t>(j)]);
+            }
+            std::sort(u.Entries[k].Numbers[0].begin(), u.Entries[k].Numbers[0].end());
+            u.Entries[k].Numbers[1][0] = static_cast<uint8_t>(1 + rnd() % 10);
+        }
+        indexes.resize(kDraws);
+        std::iota(indexes.begin(), indexes.end(), 0);
+    }
+};
+
+Winnings_Fixture& fixture()
+{
+    static Winnings_Fixture f;
+    return f;
+}
+
+void checkWinnings(benchmark::State& state, bool withResultDatabase)
+{
+    Winnings_Fixture& f = fixture();
+    TQOV_User_Lotto_DBase result;
+    result.Number_Sets = f.db.User_Number_Sets;
+    // Kept from check to check, as the module keeps it.
+    qov_winnings::Check_Result r;
+    for (auto _ : state) {
+        qov_winnings::Check_Winnings(f.db, f.files, f.indexes.data(), kDraws, r,
+                                     withResultDatabase ? &result : nullptr);
+        benchmark::DoNotOptimize(r.Totals.Total_Winnings);
+    }
+    const std::size_t rows = r.Rows.size();
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ns_per_pair"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kEntries * kDraws,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_CheckWinnings(benchmark::State& state)
+{
+    checkWinnings(state, true);
+}
+
+void BM_CheckWinningsWithoutCopies(benchmark::State& state)
+{
+    checkWinnings(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckWinnings)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CheckWinningsWithoutCopies)->Unit(benchmark::kMillisecond)->MinTime(2.0);
