@@ -232,7 +232,9 @@ void TMainFrame_LottoList::Prepare_Columns()
     const TQOV_Lotto* lotto = model_->Lotto();
     const int fontSize = std::max(1, frame_->ListView1->font().pointSize());
     header->resizeSection(0, 50);
-    header->resizeSection(1, 70);
+    // The date keeps its room whatever font the desktop uses.
+    const int dateWidth = frame_->ListView1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+    header->resizeSection(1, std::max(70, dateWidth));
     for (int s = 0; s < model_->Set_Count(); ++s) {
         const int positions = lotto ? positionsOf(lotto->Main_Number_Sets[s]) : 1;
         // Room for the labels and their separators.
