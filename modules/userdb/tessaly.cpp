@@ -183,6 +183,7 @@ public:
         published_ = Frame.Write<TQOV_User_Lotto_DBase*>(qov_cell::QOV_Mem_Map_UDBase);
         protocols_->CreateWorkingDatabase(lotto, published_);
         page_->Cards->BuildCards(protocols_->Working());
+        page_->Cards->adjustSize(); // the scroll area shows the cards at their own size
         page_->Card_Area->setMinimumWidth(kMinSelectionWidth);
         page_->List->UDBase_Model()->Set_Database(&protocols_->Working(), lotto);
         page_->List->BuildColumns();

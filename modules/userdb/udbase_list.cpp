@@ -212,7 +212,9 @@ void TMainFrame_UDBase_List::BuildColumns()
     const int fontSize = std::max(1, font().pointSize() > 0 ? font().pointSize() : 9);
     for (int s = 0; s < model_->Set_Count(); ++s) {
         const int32_t count = model_->Database()->Number_Sets[s].Total_Selections;
-        header->resizeSection(s + 1, std::max(50, (fontSize - 1) * 4 * std::max(0, count - 1)));
+        // Never narrower than its caption, so a one-number set's title stays readable.
+        const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(s + 1)) + 16;
+        header->resizeSection(s + 1, std::max({50, caption, (fontSize - 1) * 4 * std::max(0, count - 1)}));
     }
     header->resizeSection(model_->File_Column(), 215);
     header->setSectionResizeMode(model_->File_Column(), QHeaderView::Fixed);
