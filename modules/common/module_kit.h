@@ -184,6 +184,10 @@ public:
         return cell ? cell->As<T>() : nullptr;
     }
 
+    // The open cell itself, for frames that read it at each use; null when
+    // it is not open.
+    const qov_platform::SharedCell* Cell(std::string_view Name) const { return findCell(Name); }
+
     // The host's draw-database object, through QOV_Mem_Map.
     template <typename Lotto>
     Lotto* Host_Lotto() const

@@ -530,6 +530,13 @@ void TQOV_List_Frame::Reload()
         sortNow();
 }
 
+void TQOV_List_Frame::Rows_Removed(const std::vector<int32_t>& Removed)
+{
+    model_->Remove_Source_Rows(Removed);
+    if (!Is_Natural_Order() && model_->Natural_Order())
+        sortNow();
+}
+
 // ---------------------------------------------------------------------------
 // HTML
 

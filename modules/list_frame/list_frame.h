@@ -148,6 +148,9 @@ public:
     bool Is_Natural_Order() const { return sortColumn_ == 0 && sortAscending_; }
     // The module's rows changed: shows them again in the present sort.
     void Reload();
+    // The module removed these source rows (ascending): the present order
+    // is kept without sorting again.
+    void Rows_Removed(const std::vector<int32_t>& Removed);
 
     // HTML export.
     QString Template_File() const;

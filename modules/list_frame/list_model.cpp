@@ -52,6 +52,43 @@ void TQOV_List_Model::Reload()
     endResetModel();
 }
 
+void TQOV_List_Model::Remove_Source_Rows(const std::vector<int32_t>& Removed)
+{
+    beginResetModel();
+    if (!order_.empty()) {
+        // Old source row -> new source row, -1 for a removed one.
+        std::vector<int32_t> renumbered(order_.size());
+        std::size_t next = 0;
+        int32_t kept = 0;
+        for (std::size_t r = 0; r < renumbered.size(); ++r) {
+            if (next < Removed.size() && Removed[next] == static_cast<int32_t>(r)) {
+                renumbered[r] = -1;
+                ++next;
+            } else {
+                renumbered[r] = kept++;
+            }
+        }
+        std::size_t out = 0;
+        for (const int32_t source : order_) {
+            const int32_t now = source >= 0 && static_cast<std::size_t>(source) < renumbered.size()
+                                    ? renumbered[static_cast<std::size_t>(source)]
+                                    : -1;
+            if (now >= 0)
+                order_[out++] = now;
+        }
+        order_.resize(out);
+        // Not the module's count: the caller's data and the order disagree, so start again.
+        if (static_cast<int>(order_.size()) != Source_Row_Count())
+            order_.clear();
+        bool identity = true;
+        for (std::size_t i = 0; i < order_.size() && identity; ++i)
+            identity = order_[i] == static_cast<int32_t>(i);
+        if (identity)
+            order_.clear();
+    }
+    endResetModel();
+}
+
 int TQOV_List_Model::Display_Row(int SourceRow) const
 {
     if (SourceRow < 0 || SourceRow >= Source_Row_Count())

@@ -53,6 +53,11 @@ public:
     // The module's rows changed: the display order starts again from the
     // module's order (the caller sorts again when it is not natural).
     void Reload();
+    // The module removed the source rows Removed (ascending, no repeats): one
+    // reset in which the display order keeps every other row where it stood,
+    // renumbered. That is the order a new sort would give, since sorts are
+    // stable on the module's order.
+    void Remove_Source_Rows(const std::vector<int32_t>& Removed);
 
     // The source row shown at a display row, and back (-1 when out of range).
     int Source_Row(int DisplayRow) const

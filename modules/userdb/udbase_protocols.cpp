@@ -324,8 +324,9 @@ bool TMainFrame_UDBase_Protocols::LoadFiles(bool SkipDialog, bool Replace, bool 
         if (dialogs_.Open_Files) {
             chosen = dialogs_.Open_Files();
         } else {
-            for (const QString& name : QFileDialog::getOpenFileNames(nullptr, kinds_.Open_Title,
-                                                                     QStringLiteral("."), kinds_.Open_Filter))
+            for (const QString& name : QFileDialog::getOpenFileNames(nullptr, kinds_.Open_Title, QStringLiteral("."),
+                                                                     kinds_.Open_Filter, nullptr,
+                                                                     QFileDialog::DontUseNativeDialog))
                 chosen.push_back(qov_text::ToPath(name));
         }
         if (chosen.empty())
@@ -520,6 +521,7 @@ bool TMainFrame_UDBase_Protocols::SaveFileAs()
         QFileDialog dialog(nullptr, kinds_.Save_Title, QStringLiteral("."), kinds_.Save_Filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(kinds_.Default_Suffix);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = qov_text::ToPath(dialog.selectedFiles().front());
     }

@@ -1,0 +1,157 @@
+// The editor's working database and entry list over a million entries: open a
+// .qd5 file into them, sort by the number column, delete 100,000 selected
+// entries, save. Each step's time is a counter (seconds), and the memory the
+// loaded database and list hold per entry is another.
+#include "udbase_list.h"
+#include "udbase_protocols.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kEntries = 1000000;
+constexpr int kDeleted = 100000;
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "qov_benchmarks";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv); // lives as long as the benchmarks
+}
+
+std::string tempFile(const char* name)
+{
+    return (QDir::tempPath() + "/qov_bench_editor_" + name).toStdString();
+}
+
+// A 6-of-49 game and a .qd5 of a million random entries for it.
+void writeFiles(const std::string& game, const std::string& list)
+{
+    TQOV_Lotto lotto;
+    lotto.Title = "Bench 6/49";
+    lotto.Kind = "Lotto";
+    lotto.Main_Number_Sets.SetLength(1);
+    Lotto_Numbers_Framework& set = lotto.Main_Number_Sets[0];
+    set.Title = "Main";
+    set.Total_Selections = 6;
+    set.User_Selections = 6;
+    set.Lowest_Value = 1;
+    set.Highest_Value = 49;
+    set.Grid.Columns.Count = 7;
+    set.Grid.Rows.Count = 7;
+    lotto.User_Number_Sets = lotto.Main_Number_Sets;
+    lotto.Games.SetLength(1);
+    lotto.File_Name = game;
+    std::string location;
+    lotto.SaveToFile(location);
+
+    TQOV_User_Lotto_DBase db(game, location);
+    db.Entries.SetLength(kEntries);
+    std::mt19937 random(7);
+    for (int32_t e = 0; e < kEntries; ++e) {
+        uint8_t pool[49];
+        for (int i = 0; i < 49; ++i)
+            pool[i] = static_cast<uint8_t>(i + 1);
+        for (int i = 0; i < 6; ++i)
+            std::swap(pool[i], pool[i + random() % (49 - i)]);
+        std::sort(pool, pool + 6);
+        db.Entries[e].Numbers.SetLength(1);
+        db.Entries[e].Numbers[0].SetLength(6);
+        for (int i = 0; i < 6; ++i)
+            db.Entries[e].Numbers[0][i] = pool[i];
+    }
+    db.SaveToFile(list, location);
+}
+
+struct List_Views : qov_userdb::UDBase_Views {
+    qov_userdb::TMainFrame_UDBase_List* List = nullptr;
+    void List_Reset() override { List->Reset_Rows(); }
+    void Labels_Changed() override { List->Labels_Changed(); }
+};
+
+double since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Editor_Million_Entries(benchmark::State& state)
+{
+    ensureApplication();
+    const std::string game = tempFile("game.qvx");
+    const std::string list = tempFile("list.qd5");
+    writeFiles(game, list);
+    TQOV_Lotto lotto;
+    std::string location;
+    lotto.File_Name = game;
+    lotto.LoadFromFile(false, location);
+
+    for (auto _ : state) {
+        List_Views views;
+        qov_userdb::UDBase_Dialogs dialogs;
+        dialogs.Message_Page = [](const QString&, const QString&, int, const QList<int>&, const QStringList&) {
+            return qov_userdb::Answer_OK;
+        };
+        dialogs.Report_Error = [](bool, const QString&) {};
+        qov_userdb::TMainFrame_UDBase_Protocols protocols(views, dialogs);
+        protocols.CreateWorkingDatabase(&lotto, nullptr);
+        auto* model = new qov_userdb::TQOV_UDBase_List_Model();
+        qov_userdb::TMainFrame_UDBase_List frame(QOV_List_Module{}, qov_userdb::TMainFrame_UDBase_List::Editor_Kind(),
+                                                 model);
+        views.List = &frame;
+        model->Set_Database(&protocols.Working(), &lotto);
+        frame.BuildColumns();
+        frame.resize(640, 480);
+
+        const size_t heapBefore = mallinfo2().uordblks;
+        auto t = std::chrono::steady_clock::now();
+        protocols.Set_Open_Files({list});
+        protocols.LoadFiles(true, true, false, -1);
+        state.counters["open_s"] = since(t);
+        const double bytes = double(mallinfo2().uordblks - heapBefore) / kEntries;
+
+        t = std::chrono::steady_clock::now();
+        frame.ListView1ColumnClick(1);
+        state.counters["sort_s"] = since(t);
+
+        // Every tenth row on screen selected, as ranges.
+        QItemSelection ranges;
+        for (int r = 0; r < kEntries && ranges.size() < kDeleted; r += 10)
+            ranges.append(QItemSelectionRange(model->index(r, 0), model->index(r, model->columnCount() - 1)));
+        frame.ListView1->selectionModel()->select(ranges, QItemSelectionModel::Select);
+
+        t = std::chrono::steady_clock::now();
+        std::vector<int32_t> entries = frame.Selected_Entries();
+        frame.Expect_Removal(entries);
+        protocols.DeleteSelectedEntries(entries);
+        state.counters["delete_s"] = since(t);
+
+        t = std::chrono::steady_clock::now();
+        protocols.SaveCurrentFile();
+        state.counters["save_s"] = since(t);
+
+        state.counters["bytes_per_entry"] = bytes;
+        state.counters["entries_left"] = protocols.Working().Entries.Length();
+    }
+    std::remove(list.c_str());
+    std::remove(game.c_str());
+}
+
+} // namespace
+
+BENCHMARK(BM_Editor_Million_Entries)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,117 @@
+// The command tool bar of the editor (and, with their own captions, of the
+// wheel modules): six tool buttons, the file menu on the Load button, the play
+// menu on the Quick Pick button, the reopen list, and the rules that enable
+// them. The rules are one plain function of what the window shows, so they
+// are the same for the buttons, the menus and the tests. The frame runs
+// nothing itself: every command is a function the main window sets.
+#pragma once
+
+#include "reopen_list.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace qov_userdb {
+
+// What the enabling rules look at.
+struct UDBase_Command_Inputs {
+    bool Cards_Complete = false;
+    int Selected_Rows = 0;
+    int List_Rows = 0;
+    bool Current_File = false;
+    bool Modified = false;
+    bool Template_Exists = false;
+    int Reopen_Filled = 0;
+    // The windows and plays that come with later versions of the editor.
+    bool Plays_Available = false;
+    bool Windows_Available = false;
+};
+
+struct UDBase_Command_States {
+    // Tool buttons 2, 3 and 4.
+    bool Add = false;
+    bool Apply = false;
+    bool Delete = false;
+    // The file menu.
+    bool Save = false;
+    bool Save_As = false;
+    bool Export_Csv = false;
+    bool Save_Html = false;
+    bool Reopen = false;
+    bool Decoder = false;
+    bool Statistics_Summary = false;
+    // The play menu's six Double Matrix Play items.
+    bool Plays = false;
+};
+
+UDBase_Command_States Command_States(const UDBase_Command_Inputs& In);
+
+class TMainFrame_UDBase_Buttons : public QWidget {
+public:
+    static constexpr int Button_Width = 72;
+    static constexpr int Button_Height = 35;
+
+    explicit TMainFrame_UDBase_Buttons(QWidget* Parent = nullptr);
+
+    // The six tool buttons, top to bottom.
+    QToolButton* Buttons[6] = {};
+
+    // Actions ("DBase Stuff" and "Open_Save").
+    QAction* Add_DBase_Entry = nullptr;
+    QAction* Clear_Selected_Numbers = nullptr;
+    QAction* Apply_DBase_Entry_Changes = nullptr;
+    QAction* Delete_DBase_Entry = nullptr;
+    QAction* Quick_Pick = nullptr;
+    QAction* New_QD5_File = nullptr;
+    QAction* Load_QD5_DBase = nullptr;
+    QAction* Save_QD5_DBase = nullptr;
+    QAction* Save_QD5_DBase_As = nullptr;
+
+    // The file menu and its items.
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* Reopen1 = nullptr;
+    std::array<QAction*, Reopen_List::Slots> Fast{};
+    QAction* MatrixDecoder1 = nullptr;
+    QAction* StatisticsSummary1 = nullptr;
+    QAction* SaveToHTMLFile1 = nullptr;
+    QAction* Exporttocsv1 = nullptr;
+
+    // The play menu.
+    QMenu* PopupMenu2 = nullptr;
+    std::array<QAction*, 6> Plays{}; // 1, 1 inv., 2, 2 inv., 3, 3 inv.
+    QAction* QOVQuickPick1 = nullptr;
+
+    // What the rules look at, asked each time they run.
+    std::function<UDBase_Command_Inputs()> Inputs;
+    // Whether a reopen slot's file suits the present game.
+    std::function<bool(const std::string& File)> Reopen_Suitable;
+    // The commands.
+    std::function<void()> On_Add, On_Clear, On_Apply, On_Delete, On_Quick_Pick, On_New, On_Load, On_Save,
+        On_Save_As, On_Save_Html, On_Export_Csv, On_Decoder, On_Statistics_Summary;
+    std::function<void(int K)> On_Reopen;
+    std::function<void(bool Inverse, int Mode)> On_Play;
+
+    // Buttons 2 to 4 follow the rules (after card clicks, selections, loads...).
+    void UpdateCommandButtons();
+    // The file menu's and play menu's rules, as when they open.
+    void FileMenuOpening();
+    void PlayMenuOpening();
+    void RefreshReopenMenu(const Reopen_List& List);
+
+    // The picture a reopen item shows when its file is gone.
+    static QIcon Missing_File_Icon();
+
+private:
+    UDBase_Command_States states() const;
+    const Reopen_List* reopen_ = nullptr; // the last list shown; not owned
+};
+
+} // namespace qov_userdb
