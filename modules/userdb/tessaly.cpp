@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -206,9 +207,12 @@ public:
 
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
     {
+        // Without a stored width the cards get the room they need (see showEvent).
         if (page_)
             page_->Selection_Width =
-                std::max(kMinSelectionWidth, Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth));
+                Ini.ValueExists(Section, "SelectionWidth")
+                    ? std::max(kMinSelectionWidth, Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth))
+                    : -1;
         protocols_->Reopen().Load(Ini, Section);
         // The statistics summary window's place, kept for it.
         statsHeight_ = Ini.ReadInteger(Section, "Stats Height", 200);
@@ -219,7 +223,7 @@ public:
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        if (page_)
+        if (page_ && page_->Selection_Width >= 0) // never shown: nothing to keep
             Ini.WriteInteger(Section, "SelectionWidth", page_->Selection_Width);
         protocols_->Reopen().Save(Ini, Section);
         Ini.WriteInteger(Section, "Stats Height", statsHeight_);
@@ -586,6 +590,11 @@ void TQOV_Tessaly_Page::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
     if (Splitter->count() == 2) {
+        if (Selection_Width < 0) {
+            // A first start shows the whole cards, up to half the window.
+            const int fit = Cards->sizeHint().width() + Card_Area->verticalScrollBar()->sizeHint().width();
+            Selection_Width = std::clamp(fit, kDefaultSelectionWidth, std::max(kDefaultSelectionWidth, Splitter->width() / 2));
+        }
         const int rest = std::max(1, Splitter->width() - Selection_Width);
         Splitter->setSizes({Selection_Width, rest});
     }
