@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TMainFrame_Lotto_Ambrit_WinningTypes::TMainFrame_Lotto_Ambrit_WinningTypes(QWidget* parent) : QWidget(parent)
 {
     ListView1 = new QTreeWidget(this);
@@ -22,9 +24,11 @@ TMainFrame_Lotto_Ambrit_WinningTypes::TMainFrame_Lotto_Ambrit_WinningTypes(QWidg
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setMouseTracking(true);
     ListView1->viewport()->setCursor(Qt::PointingHandCursor);
+    // The window's width is fixed: the names take what the totals leave.
     ListView1->header()->setStretchLastSection(false);
-    ListView1->header()->resizeSection(0, 145);
-    ListView1->header()->resizeSection(1, 75);
+    ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListView1->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    ListView1->header()->resizeSection(1, std::min(75, fontMetrics().horizontalAdvance(QStringLiteral("00,000")) + 8));
     QPalette palette = ListView1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     ListView1->setPalette(palette);
@@ -60,6 +64,10 @@ TQOV_Lotto_Ambrit_WinningTypes_Page::TQOV_Lotto_Ambrit_WinningTypes_Page(
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedWidth(236);
+    // The small font the fixed width was laid out for.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setMinimumHeight(330);
 
     PageControl1 = new QTabWidget(this);

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,13 +44,13 @@ TQOV_Lotto_Calvory_Page::TQOV_Lotto_Calvory_Page(qov_kit::Module_Frame& Frame) :
     setWindowTitle(QStringLiteral("Lotto Calvory"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setMinimumSize(580, 345);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* top = new QHBoxLayout(Panel1);
     top->setContentsMargins(6, 4, 6, 4);
+    top->setSpacing(6);
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Zoom In"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Zoom Out"), Panel1);
@@ -66,8 +67,11 @@ TQOV_Lotto_Calvory_Page::TQOV_Lotto_Calvory_Page(qov_kit::Module_Frame& Frame) :
     CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
     for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
                        static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
-                       static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(CheckBox4)})
+                       static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(CheckBox4)}) {
+        // The captions are never cut: a wider font widens the window instead.
+        w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         top->addWidget(w);
+    }
     top->addStretch(1);
 
     PopupMenu1 = new QMenu(this);
@@ -92,6 +96,8 @@ TQOV_Lotto_Calvory_Page::TQOV_Lotto_Calvory_Page(qov_kit::Module_Frame& Frame) :
     layout->addWidget(Panel1);
     layout->addWidget(Frame_Calvory_Graphs, 1);
     layout->addWidget(StatusBar1);
+    // 580 x 345 at least, and never so narrow that the panel's captions are cut.
+    setMinimumSize(std::max(580, layout->minimumSize().width()), 345);
 
     TMainFrame_Calvory_Graphs* chart = Frame_Calvory_Graphs;
     connect(BitBtn1, &QPushButton::clicked, this, [chart] { chart->Zoom_Percent(125); });
