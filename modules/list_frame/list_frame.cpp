@@ -289,6 +289,8 @@ bool TQOV_List_Frame::ListView1StartDrag()
 bool TQOV_List_Frame::Store_DragDrop_Selection()
 {
     setLocation(kind_.Locations.Store_DragDrop_Selection);
+    if (Store_Selection)
+        return Store_Selection();
     DragDrop_Framework* dragDrop = record();
     if (!dragDrop)
         return false;

@@ -115,6 +115,9 @@ public:
     std::function<void()> OnPopup;
     // Hands the drag to the platform once the record is written; replaceable.
     std::function<void()> Start_Platform_Drag;
+    // A list whose rows are not what it sends (it fills an outgoing database
+    // first) stores its selection itself: it replaces Store_DragDrop_Selection.
+    std::function<bool()> Store_Selection;
 
     // "Send To".
     void Build_SendTo_Menu();

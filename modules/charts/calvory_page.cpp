@@ -1,0 +1,249 @@
+#include "calvory_page.h"
+
+#include "list_frame.h"
+#include "module_kit.h"
+#include "qov_cells.h"
+#include "qov_lottolist_map.h"
+#include "udbase_protocols.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kLocationSetup[] = "QOV Lotto Calvory 001005";
+constexpr char kLocationDrop[] = "QOV Lotto Calvory 001006";
+constexpr char kLocationImport[] = "QOV Lotto Calvory 002010";
+constexpr char kLocationHighlight[] = "QOV Lotto Calvory 002014";
+constexpr char kLocationSelected[] = "QOV Lotto Calvory 002015";
+
+class Busy {
+public:
+    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
+};
+
+} // namespace
+
+TQOV_Lotto_Calvory_Page::TQOV_Lotto_Calvory_Page(qov_kit::Module_Frame& Frame) : frame_(Frame)
+{
+    setObjectName(QStringLiteral("TQOV_Lotto_Calvory_Page"));
+    setWindowTitle(QStringLiteral("Lotto Calvory"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(6, 4, 6, 4);
+    top->setSpacing(6);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Zoom In"), Panel1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Zoom Out"), Panel1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Show Labels"), Panel1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2 = new QCheckBox(QStringLiteral("Show Hints"), Panel1);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setChecked(true);
+    CheckBox3 = new QCheckBox(QStringLiteral("Show Borders"), Panel1);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox3->setChecked(true);
+    CheckBox4 = new QCheckBox(QStringLiteral("Show Border Captions"), Panel1);
+    CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
+    for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
+                       static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
+                       static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(CheckBox4)}) {
+        // The captions are never cut: a wider font widens the window instead.
+        w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        top->addWidget(w);
+    }
+    top->addStretch(1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* clear = PopupMenu1->addAction(QStringLiteral("Clear Drag && Drop Entries"));
+    clear->setObjectName(QStringLiteral("ClearDragDropEntries1"));
+    connect(Panel1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(Panel1->mapToGlobal(pos)); });
+
+    Frame_Calvory_Graphs = new TMainFrame_Calvory_Graphs(this);
+    Frame_Calvory_Graphs->setObjectName(QStringLiteral("Frame_Calvory_Graphs"));
+    Frame_Calvory_Graphs->setAcceptDrops(true);
+    Frame_Calvory_Graphs->installEventFilter(this);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Frame_Calvory_Graphs, 1);
+    layout->addWidget(StatusBar1);
+    // 580 x 345 at least, and never so narrow that the panel's captions are cut.
+    setMinimumSize(std::max(580, layout->minimumSize().width()), 345);
+
+    TMainFrame_Calvory_Graphs* chart = Frame_Calvory_Graphs;
+    connect(BitBtn1, &QPushButton::clicked, this, [chart] { chart->Zoom_Percent(125); });
+    connect(BitBtn2, &QPushButton::clicked, this, [chart] { chart->Zoom_Percent(75); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [chart](bool on) { chart->Set_Show_Labels(on); });
+    connect(CheckBox2, &QCheckBox::toggled, this, [chart](bool on) { chart->Set_Show_Hints(on); });
+    connect(CheckBox3, &QCheckBox::toggled, this, [chart](bool on) { chart->Set_Show_Borders(on); });
+    connect(CheckBox4, &QCheckBox::toggled, this, [chart](bool on) { chart->Set_Show_Border_Captions(on); });
+    connect(clear, &QAction::triggered, this, [chart] { chart->Clear_Dropped_Entries(); });
+    connect(chart, &TMainFrame_Calvory_Graphs::drawCtrlClicked, this,
+            [this](int draw) { Highlight_Draw_In_List(draw); });
+}
+
+TQOV_Lotto_Calvory_Page::~TQOV_Lotto_Calvory_Page() = default;
+
+const TQOV_Lotto* TQOV_Lotto_Calvory_Page::lotto() const
+{
+    return frame_.Host_Lotto<TQOV_Lotto>();
+}
+
+void TQOV_Lotto_Calvory_Page::Setup_Chart()
+{
+    frame_.Location = kLocationSetup;
+    Busy busy;
+    TMainFrame_Calvory_Graphs* chart = Frame_Calvory_Graphs;
+    try {
+        chart->Plot_Draws(lotto(), true);
+    } catch (...) {
+        frame_.Report_Error(false, QStringLiteral("Error while Setting up Q.O.V Lotto Calvory Data."));
+    }
+    bool created = false;
+    try {
+        created = chart->Create_Chart_Database();
+    } catch (...) {
+    }
+    if (!created)
+        frame_.Report_Error(false, QStringLiteral("Error while Creating User Database"));
+    chart->Plot_Borders();
+    chart->Set_Show_Hints(CheckBox2->isChecked());
+    qov_platform::PostMessage(qov_platform::HandleOf(this), WM_LOTTOLIST_CHANGED, 0, 0);
+}
+
+void TQOV_Lotto_Calvory_Page::LottoList_Changed()
+{
+    frame_.Location = kLocationSelected;
+    const auto* record = frame_.Read<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
+    // The chart checks the index against the draws it shows.
+    if (record && record->Indices.Length() == 1)
+        Frame_Calvory_Graphs->Show_Selected_Draw(record->Indices[0]);
+    else
+        Frame_Calvory_Graphs->Show_Selected_Draw(-1);
+}
+
+bool TQOV_Lotto_Calvory_Page::acceptsDrag() const
+{
+    const auto* record = frame_.Read<DragDrop_Framework>(qov_cell::Track_DragDrop);
+    return record && record->Kind == DragDrop_Kind_Entries &&
+           record->Source_Window != qov_platform::HandleOf(this);
+}
+
+void TQOV_Lotto_Calvory_Page::Receive_Drop()
+{
+    frame_.Location = kLocationDrop;
+    try {
+        activateWindow();
+        QCoreApplication::processEvents();
+        Import_Dropped_Entries();
+    } catch (...) {
+        frame_.Report_Error(false, QStringLiteral("Error while adding DragDrop Entries."));
+    }
+}
+
+void TQOV_Lotto_Calvory_Page::Import_Dropped_Entries()
+{
+    frame_.Location = kLocationImport;
+    if (!acceptsDrag())
+        return;
+    const auto* record = frame_.Read<DragDrop_Framework>(qov_cell::Track_DragDrop);
+    if (!record->Source_Name)
+        return;
+    // Only a module's user-database cell holds entries; any other name
+    // would have us read some other object as one.
+    const std::string_view name(record->Source_Name, strnlen(record->Source_Name, 256));
+    if (!qov_userdb::Is_User_Database_Cell(name))
+        return;
+    Busy busy;
+    qov_platform::SharedCell source;
+    if (!source.Open(name, 4)) {
+        frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+        return;
+    }
+    const TQOV_User_DBase* const* slot = source.As<const TQOV_User_DBase*>();
+    // A sender that closed meanwhile leaves no object: nothing to copy.
+    if (slot && *slot) {
+        Frame_Calvory_Graphs->Append_Dropped_Entries(**slot, record->Indices.Data(), record->Indices.Length());
+        Frame_Calvory_Graphs->Plot_Dropped_Entries();
+        QCoreApplication::processEvents();
+    }
+    source.Close();
+}
+
+void TQOV_Lotto_Calvory_Page::Highlight_Draw_In_List(int32_t DrawIndex)
+{
+    frame_.Location = kLocationHighlight;
+    auto* record = frame_.Write<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
+    if (!record || record->List_Window == 0)
+        return;
+    const WindowHandle list = record->List_Window;
+    if (qov_platform::SendMessage(list, WM_LOTTOLIST_RESIZE, 1, 0) != 1 || record->Indices.Length() != 1)
+        return;
+    record->Indices[0] = DrawIndex;
+    qov_platform::SendMessage(list, WM_LOTTOLIST_HIGHLIGHT, 0, 0);
+}
+
+void TQOV_Lotto_Calvory_Page::Closing()
+{
+    Frame_Calvory_Graphs->Clear_Hint();
+    Frame_Calvory_Graphs->Set_Show_Hints(false);
+}
+
+bool TQOV_Lotto_Calvory_Page::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Frame_Calvory_Graphs)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData() && drag->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)) &&
+            acceptsDrag())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!acceptsDrag()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        Receive_Drop();
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
