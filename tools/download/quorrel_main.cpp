@@ -333,7 +333,7 @@ QString TForm1::Current_Address() const
 
 void TForm1::Selection_Rule()
 {
-    if (!shown_)
+    if (!shown_ || refilling_)
         return;
     const QList<QTreeWidgetItem*> rows = ListView1->selectedItems();
     std::vector<Lotto_Database_File_Framework>* files = selectedFiles();
@@ -450,8 +450,16 @@ void TForm1::Download_Click()
                     News_Fetched = true;
                 }
             }
-            // The list shows the titles of the files now in place.
+            // The list shows the titles of the files now in place, the same row selected.
+            const QList<QTreeWidgetItem*> rows = ListView1->selectedItems();
+            const int row = rows.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(rows.front());
+            refilling_ = true;
             FillList();
+            if (QTreeWidgetItem* again = ListView1->topLevelItem(row)) {
+                ListView1->setCurrentItem(again);
+                again->setSelected(true);
+            }
+            refilling_ = false;
         } else {
             Status_Text->setText(QStringLiteral("Download unsuccessful"));
         }

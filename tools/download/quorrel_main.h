@@ -135,6 +135,7 @@ private:
     bool shown_ = false;          // selection events before the first showing change nothing
     bool filling_ = false;        // the tree is being filled by the code
     bool downloading_ = false;
+    bool refilling_ = false;      // the list is refilled to show new titles; the selection comes back
     bool catalogueWritten_ = false;
     std::string selectedFileName_;
 };

@@ -30,7 +30,6 @@ QByteArray Default_News_Page()
         "<meta name=\"description\" content=\"Q.O.V is an international Lotto database application.\">",
         "<meta name=\"keywords\" content=\"Q.O.V,lotto,lottery,lotto software,national lottery\">",
         "<style type=\"text/css\">",
-        "<!--",
         "body { background-color: #EEEEEE; margin: 0px; }",
         "a { color: #30A0A0; text-decoration: underline; }",
         "a:hover { color: #0033AA; }",
@@ -44,7 +43,6 @@ QByteArray Default_News_Page()
         "border-left: 1px solid #FFFFFF; border-bottom: 1px solid #FFFFFF; font-size: 11px; font-weight: bold; "
         "color: #FFFFFF; text-decoration: none; }",
         "#linksmenu a:hover { color: #0033AA; }",
-        "-->",
         "</style>",
         "</head>",
         "<body>",
