@@ -246,7 +246,9 @@ TEST_F(QuorrelWindow, F2EditsTheSelectedAddress)
         });
         answers_.Queue(QString::fromUtf8(test.Button));
         const QString before = form_->Current_Address();
-        QTest::keyClick(form_.get(), Qt::Key_F2);
+        // As the user presses it: on the list, which has the focus.
+        form_->ListView1->setFocus();
+        QTest::keyClick(form_->ListView1, Qt::Key_F2);
         pump();
         ASSERT_FALSE(answers_.Dialogs().empty());
         EXPECT_EQ(answers_.Dialogs().back().Title, QStringLiteral("Edit Download URL"));
