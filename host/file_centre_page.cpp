@@ -1,6 +1,5 @@
 #include "file_centre_page.h"
 
-#include "lotto.h"
 #include "message_page.h"
 #include "qt_text.h"
 
@@ -11,11 +10,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -24,36 +21,13 @@
 
 namespace {
 
-QString fromName(const std::string& Name)
-{
-    return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
-}
-
-std::string toName(const QString& Text)
-{
-    return Text.toUtf8().toStdString();
-}
+using qov_file_list::From_Name;
+using qov_file_list::To_Name;
 
 // Menu texts show a literal "&".
 QString menuText(QString Text)
 {
     return Text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QString titleOf(const std::string& FileName, std::string& Location)
-{
-    std::string title;
-    TQOV_Lotto_Files::ReadTitle(FileName, Location, title);
-    return qov_text::FromLatin1(title);
-}
-
-QIcon nodeIcon()
-{
-    QIcon icon;
-    QStyle* style = QApplication::style();
-    icon.addPixmap(style->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16, 16), QIcon::Normal);
-    icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16), QIcon::Selected);
-    return icon;
 }
 
 } // namespace
@@ -74,32 +48,14 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
 
     Tree = new QTreeWidget(this);
     Tree->setObjectName(QStringLiteral("TreeView1"));
-    Tree->setHeaderHidden(true);
-    Tree->setColumnCount(1);
-    Tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    qov_file_list::Set_Up_Tree(*Tree);
     Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    Tree->setMouseTracking(true);
-    Tree->setAttribute(Qt::WA_Hover);
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("ListView1"));
-    List->setRootIsDecorated(false);
-    List->setColumnCount(3);
-    List->setHeaderLabels({QStringLiteral("File Entry"), QStringLiteral("                  Description"),
-                           QStringLiteral("          File Name")});
-    List->header()->setSectionsClickable(false);
-    List->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    List->header()->setSectionResizeMode(QHeaderView::Fixed);
-    List->header()->setStretchLastSection(false);
-    List->setColumnWidth(0, 60);
-    List->setColumnWidth(1, 180);
-    List->setColumnWidth(2, 120);
+    qov_file_list::Set_Up_List(*List);
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setSortingEnabled(false);
-    List->viewport()->setCursor(Qt::PointingHandCursor);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -182,39 +138,17 @@ TQOV_DBase_FileCentre_Page::~TQOV_DBase_FileCentre_Page() = default;
 
 TQOV_DBase_FileCentre_Page::Node_Position TQOV_DBase_FileCentre_Page::positionOf(const QTreeWidgetItem* Node) const
 {
-    Node_Position p;
-    if (!Node)
-        return p;
-    if (QTreeWidgetItem* parent = Node->parent()) {
-        p.Country = Tree->indexOfTopLevelItem(parent);
-        p.Region = parent->indexOfChild(const_cast<QTreeWidgetItem*>(Node));
-    } else {
-        p.Country = Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(Node));
-    }
-    return p;
+    return qov_file_list::Position_Of(*Tree, Node);
 }
 
 std::vector<Lotto_Database_File_Framework>* TQOV_DBase_FileCentre_Page::filesOf(const QTreeWidgetItem* Node)
 {
-    const Node_Position p = positionOf(Node);
-    if (p.Country < 0 || p.Country >= static_cast<int>(catalogue_.size()))
-        return nullptr;
-    Lotto_DBase_File_Country_Framework& country = catalogue_[static_cast<std::size_t>(p.Country)];
-    if (p.Region < 0)
-        return &country.Files;
-    if (p.Region >= static_cast<int>(country.Regions.size()))
-        return nullptr;
-    return &country.Regions[static_cast<std::size_t>(p.Region)].Files;
+    return qov_file_list::Files_Of(catalogue_, positionOf(Node));
 }
 
 QTreeWidgetItem* TQOV_DBase_FileCentre_Page::addNode(QTreeWidgetItem* Parent, const std::string& Name)
 {
-    auto* node = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(Tree);
-    node->setText(0, fromName(Name));
-    node->setIcon(0, nodeIcon());
-    node->setData(0, Picture_Role, Picture_Node);
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    return node;
+    return qov_file_list::Add_Node(*Tree, Parent, Name, true);
 }
 
 void TQOV_DBase_FileCentre_Page::FillTree()
@@ -222,12 +156,7 @@ void TQOV_DBase_FileCentre_Page::FillTree()
     host_.Location() = "QOV FileCentre 001016";
     try {
         filling_ = true;
-        Tree->clear();
-        for (const Lotto_DBase_File_Country_Framework& country : catalogue_) {
-            QTreeWidgetItem* node = addNode(nullptr, country.Name);
-            for (const Lotto_DBase_File_Region_Framework& region : country.Regions)
-                addNode(node, region.Name);
-        }
+        qov_file_list::Fill_Tree(*Tree, catalogue_, true);
         filling_ = false;
         Tree->setCurrentItem(Tree->topLevelItem(0));
         if (QTreeWidgetItem* first = Tree->topLevelItem(0))
@@ -242,24 +171,7 @@ void TQOV_DBase_FileCentre_Page::FillList()
 {
     host_.Location() = "QOV FileCentre 001010";
     try {
-        List->clear();
-        const std::vector<Lotto_Database_File_Framework>* files = filesOf(Tree->currentItem());
-        if (!files)
-            return;
-        std::string location;
-        const QIcon present = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-        const QIcon missing = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-        for (std::size_t i = 0; i < files->size(); ++i) {
-            const std::string& name = (*files)[i].File_Name;
-            const QString path = qov_text::FromPath(name);
-            const bool exists = QFileInfo(path).isFile();
-            auto* row = new QTreeWidgetItem(List);
-            row->setText(0, QString::number(i + 1));
-            row->setText(1, exists ? titleOf(name, location) : QString());
-            row->setText(2, QFileInfo(path).fileName());
-            row->setIcon(0, exists ? present : missing);
-            row->setData(0, Picture_Role, exists ? Picture_File : Picture_File_Missing);
-        }
+        qov_file_list::Fill_List(*List, filesOf(Tree->currentItem()));
     } catch (...) {
         host_.Report_Error(false, QStringLiteral("Error displaying listing Lotto Databases."));
     }
@@ -370,7 +282,7 @@ void TQOV_DBase_FileCentre_Page::nodeRenamed(QTreeWidgetItem* Node)
     if (p.Region >= static_cast<int>(country.Regions.size()))
         return;
     std::string& current = p.Region < 0 ? country.Name : country.Regions[static_cast<std::size_t>(p.Region)].Name;
-    const std::string wanted = toName(Node->text(0));
+    const std::string wanted = To_Name(Node->text(0));
     if (wanted == current)
         return;
 
@@ -385,13 +297,13 @@ void TQOV_DBase_FileCentre_Page::nodeRenamed(QTreeWidgetItem* Node)
     // Refused: the node shows the name it had, and the message follows once
     // the editor has gone.
     filling_ = true;
-    Node->setText(0, fromName(current));
+    Node->setText(0, From_Name(current));
     filling_ = false;
     QString text;
     if (check == qov_catalogue::Name_Check::Taken)
         text = (p.Region < 0 ? QStringLiteral("There is already a Country named: ")
                              : QStringLiteral("This Country already has a Region named: ")) +
-               fromName(wanted);
+               From_Name(wanted);
     else if (p.Region < 0)
         text = QStringLiteral("A Country name may not begin or end with a blank, nor hold a line break or \"]\".");
     else
@@ -463,7 +375,7 @@ void TQOV_DBase_FileCentre_Page::Organize()
                                      : std::string();
         host_.Location() = "QOV FileCentre 001018";
         qov_catalogue::Organize(catalogue_, [](const std::string& a, const std::string& b) {
-            return QString::localeAwareCompare(fromName(a), fromName(b)) < 0;
+            return QString::localeAwareCompare(From_Name(a), From_Name(b)) < 0;
         });
         FillTree();
         if (!selectedCountry)
@@ -580,9 +492,8 @@ void TQOV_DBase_FileCentre_Page::addFileItem(QMenu& Menu, const Lotto_Database_F
         item->setEnabled(false);
         return;
     }
-    std::string location;
     const std::string name = File.File_Name;
-    Menu.addAction(menuText(titleOf(name, location)), this, [this, name] { Switch_Database(name); });
+    Menu.addAction(menuText(qov_file_list::Title_Of(name)), this, [this, name] { Switch_Database(name); });
 }
 
 void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
@@ -594,10 +505,10 @@ void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
             delete old.data();
         lottoMenus_.clear();
         for (const Lotto_DBase_File_Country_Framework& country : catalogue_) {
-            QMenu* countryMenu = Menu.addMenu(menuText(fromName(country.Name)));
+            QMenu* countryMenu = Menu.addMenu(menuText(From_Name(country.Name)));
             lottoMenus_.emplace_back(countryMenu);
             for (const Lotto_DBase_File_Region_Framework& region : country.Regions) {
-                QMenu* regionMenu = countryMenu->addMenu(menuText(fromName(region.Name)));
+                QMenu* regionMenu = countryMenu->addMenu(menuText(From_Name(region.Name)));
                 for (const Lotto_Database_File_Framework& file : region.Files)
                     addFileItem(*regionMenu, file);
             }

@@ -7,6 +7,7 @@
 #include "file_centre_host.h"
 #include "host_part.h"
 #include "qov_catalogue.h"
+#include "qov_file_list.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -28,8 +29,12 @@ class TQOV_DBase_FileCentre_Page : public QWidget {
 public:
     // Pictures of the tree's nodes and the list's rows; the number a row
     // shows is kept in Picture_Role of column 0.
-    enum Picture { Picture_Node = 0, Picture_Node_Selected = 1, Picture_File = 2, Picture_File_Missing = 3 };
-    static constexpr int Picture_Role = Qt::UserRole + 1;
+    using Picture = qov_file_list::Picture;
+    static constexpr Picture Picture_Node = qov_file_list::Picture_Node;
+    static constexpr Picture Picture_Node_Selected = qov_file_list::Picture_Node_Selected;
+    static constexpr Picture Picture_File = qov_file_list::Picture_File;
+    static constexpr Picture Picture_File_Missing = qov_file_list::Picture_File_Missing;
+    static constexpr int Picture_Role = qov_file_list::Picture_Role;
     static constexpr int Window_Width = 581;
     static constexpr int Minimum_Height = 307;
 
@@ -94,10 +99,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Node_Position {
-        int Country = -1;
-        int Region = -1; // -1 for a country node
-    };
+    using Node_Position = qov_file_list::Node_Position;
     Node_Position positionOf(const QTreeWidgetItem* Node) const;
     std::vector<Lotto_Database_File_Framework>* filesOf(const QTreeWidgetItem* Node);
     QTreeWidgetItem* addNode(QTreeWidgetItem* Parent, const std::string& Name);

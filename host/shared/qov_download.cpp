@@ -56,7 +56,7 @@ bool Download(const QString& Address, const QString& FileName, const Download_Op
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     idle.start();
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(Options.User_Input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     idle.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

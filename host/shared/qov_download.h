@@ -1,6 +1,6 @@
 // Fetching one address into a file, for the host's news window and the
 // download manager. The call returns when the transfer has ended; meanwhile
-// the thread's events run, except the user's input.
+// the thread's events run, the user's input only when asked for.
 #pragma once
 
 #include <QString>
@@ -15,6 +15,9 @@ struct Download_Options {
     int Time_Out_Ms = 20000;
     // Bytes received so far and the whole size; Total is -1 while unknown.
     std::function<void(qint64 Received, qint64 Total)> Progress;
+    // The user's input is handled while the transfer runs; the caller keeps
+    // what must not happen meanwhile (a second transfer, closing) from happening.
+    bool User_Input = false;
 };
 
 // True when the whole reply, with an HTTP status of 2xx, is in FileName. The

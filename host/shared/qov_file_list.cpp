@@ -1,0 +1,146 @@
+#include "qov_file_list.h"
+
+#include "lotto.h"
+#include "qt_text.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace qov_file_list {
+
+namespace {
+
+QIcon nodeIcon()
+{
+    QIcon icon;
+    QStyle* style = QApplication::style();
+    icon.addPixmap(style->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16, 16), QIcon::Normal);
+    icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16), QIcon::Selected);
+    return icon;
+}
+
+} // namespace
+
+QString From_Name(const std::string& Name)
+{
+    return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
+}
+
+std::string To_Name(const QString& Text)
+{
+    return Text.toUtf8().toStdString();
+}
+
+QString Title_Of(const std::string& FileName)
+{
+    // The title reader stores its own code; the caller's location stays its own.
+    std::string location;
+    std::string title;
+    TQOV_Lotto_Files::ReadTitle(FileName, location, title);
+    return qov_text::FromLatin1(title);
+}
+
+QTreeWidgetItem* Add_Node(QTreeWidget& Tree, QTreeWidgetItem* Parent, const std::string& Name, bool Editable)
+{
+    auto* node = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(&Tree);
+    node->setText(0, From_Name(Name));
+    node->setIcon(0, nodeIcon());
+    node->setData(0, Picture_Role, Picture_Node);
+    if (Editable)
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
+    else
+        node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+    return node;
+}
+
+void Set_Up_Tree(QTreeWidget& Tree)
+{
+    Tree.setHeaderHidden(true);
+    Tree.setColumnCount(1);
+    Tree.setSelectionMode(QAbstractItemView::SingleSelection);
+    Tree.setMouseTracking(true);
+    Tree.setAttribute(Qt::WA_Hover);
+}
+
+void Fill_Tree(QTreeWidget& Tree, const Lotto_DBase_Catalogue& Catalogue, bool Editable)
+{
+    Tree.clear();
+    for (const Lotto_DBase_File_Country_Framework& country : Catalogue) {
+        QTreeWidgetItem* node = Add_Node(Tree, nullptr, country.Name, Editable);
+        for (const Lotto_DBase_File_Region_Framework& region : country.Regions)
+            Add_Node(Tree, node, region.Name, Editable);
+    }
+}
+
+Node_Position Position_Of(const QTreeWidget& Tree, const QTreeWidgetItem* Node)
+{
+    Node_Position p;
+    if (!Node)
+        return p;
+    auto* node = const_cast<QTreeWidgetItem*>(Node);
+    if (QTreeWidgetItem* parent = node->parent()) {
+        p.Country = Tree.indexOfTopLevelItem(parent);
+        p.Region = parent->indexOfChild(node);
+    } else {
+        p.Country = Tree.indexOfTopLevelItem(node);
+    }
+    return p;
+}
+
+std::vector<Lotto_Database_File_Framework>* Files_Of(Lotto_DBase_Catalogue& Catalogue, Node_Position Position)
+{
+    if (Position.Country < 0 || Position.Country >= static_cast<int>(Catalogue.size()))
+        return nullptr;
+    Lotto_DBase_File_Country_Framework& country = Catalogue[static_cast<std::size_t>(Position.Country)];
+    if (Position.Region < 0)
+        return &country.Files;
+    if (Position.Region >= static_cast<int>(country.Regions.size()))
+        return nullptr;
+    return &country.Regions[static_cast<std::size_t>(Position.Region)].Files;
+}
+
+void Set_Up_List(QTreeWidget& List)
+{
+    List.setRootIsDecorated(false);
+    List.setColumnCount(3);
+    // The captions are spaced for left-aligned headers.
+    List.setHeaderLabels({QStringLiteral("File Entry"), QStringLiteral("                  Description"),
+                          QStringLiteral("          File Name")});
+    List.header()->setSectionsClickable(false);
+    List.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    List.header()->setSectionResizeMode(QHeaderView::Fixed);
+    List.header()->setStretchLastSection(false);
+    List.setColumnWidth(0, 60);
+    List.setColumnWidth(1, 180);
+    List.setColumnWidth(2, 120);
+    List.setSelectionBehavior(QAbstractItemView::SelectRows);
+    List.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List.setSortingEnabled(false);
+    List.viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void Fill_List(QTreeWidget& List, const std::vector<Lotto_Database_File_Framework>* Files)
+{
+    List.clear();
+    if (!Files)
+        return;
+    const QIcon present = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon missing = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (std::size_t i = 0; i < Files->size(); ++i) {
+        const std::string& name = (*Files)[i].File_Name;
+        const QString path = qov_text::FromPath(name);
+        const bool exists = QFileInfo(path).isFile();
+        auto* row = new QTreeWidgetItem(&List);
+        row->setText(0, QString::number(i + 1));
+        row->setText(1, exists ? Title_Of(name) : QString());
+        row->setText(2, QFileInfo(path).fileName());
+        row->setIcon(0, exists ? present : missing);
+        row->setData(0, Picture_Role, exists ? Picture_File : Picture_File_Missing);
+    }
+}
+
+} // namespace qov_file_list

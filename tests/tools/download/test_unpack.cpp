@@ -1,0 +1,223 @@
+// Unpacking: the 7-Zip methods real archives use, hostile entries that must
+// write nothing outside the target folder, and damaged archives that must
+// leave the old files as they were.
+#include "archive_fixtures.h"
+#include "quorrel_unpack.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using quorrel_test::Entry;
+using quorrel_test::Make_7z;
+using quorrel_test::Read_File;
+using quorrel_test::Write_File;
+
+// Every file and link below Folder, relative, sorted.
+QStringList tree(const QString& Folder)
+{
+    QStringList items;
+    QDirIterator it(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        items << QDir(Folder).relativeFilePath(it.next());
+    items.sort();
+    return items;
+}
+
+class UnpackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        // The target folder sits two levels down, so "../" entries have room to land.
+        target_ = root_.filePath(QStringLiteral("outer/Databases"));
+        ASSERT_TRUE(QDir().mkpath(target_));
+        ASSERT_TRUE(Write_File(target_ + QStringLiteral("/game.qvx"), "old database"));
+        archive_ = root_.filePath(QStringLiteral("extract_qov.7z"));
+    }
+
+    quorrel::Unpack_Result unpack(const QByteArray& bytes)
+    {
+        EXPECT_TRUE(Write_File(archive_, bytes));
+        return quorrel::Unpack(archive_, target_);
+    }
+    QByteArray target(const QString& relative) const { return Read_File(target_ + QLatin1Char('/') + relative); }
+    // Everything under the temporary root but the archive itself.
+    QStringList everything() const
+    {
+        QStringList all = tree(root_.path());
+        all.removeAll(QStringLiteral("extract_qov.7z"));
+        return all;
+    }
+
+    QTemporaryDir root_;
+    QString target_;
+    QString archive_;
+};
+
+TEST_F(UnpackTest, EveryMethodOfTheWriterReadsBackAndReplacesTheOldFile)
+{
+    const QByteArray database = QByteArray("new database ") + QByteArray(5000, 'd');
+    for (const char* method : {"copy", "deflate", "bzip2", "lzma1", "lzma2", "ppmd"}) {
+        const QByteArray bytes = Make_7z({{QStringLiteral("game.qvx"), database},
+                                          {QStringLiteral("html/game/"), {}, Entry::Folder},
+                                          {QStringLiteral("html/game/list.htm"), "<html></html>"}},
+                                         method);
+        ASSERT_FALSE(bytes.isEmpty()) << method;
+        ASSERT_TRUE(Write_File(target_ + QStringLiteral("/game.qvx"), "old database"));
+        const quorrel::Unpack_Result result = unpack(bytes);
+        EXPECT_TRUE(result.Ok) << method << ": " << result.Error.toStdString();
+        EXPECT_TRUE(result.Skipped.isEmpty()) << method;
+        EXPECT_EQ(target(QStringLiteral("game.qvx")), database) << method;
+        EXPECT_EQ(target(QStringLiteral("html/game/list.htm")), QByteArray("<html></html>")) << method;
+        // No staging folder is left behind.
+        EXPECT_EQ(tree(target_), (QStringList{QStringLiteral("game.qvx"), QStringLiteral("html"),
+                                              QStringLiteral("html/game"), QStringLiteral("html/game/list.htm")}))
+            << method;
+    }
+}
+
+// Made with the 7-Zip tool (p7zip 16.02) from readme.txt and sub/data.txt:
+//   7z a -t7z -m0=BCJ -m1=LZMA2:d=1m -mx=9 -mhc=on -ms=on real_bcj_lzma2.7z readme.txt sub
+//   7z a -t7z -m0=LZMA:d=1m -mhc=on real_lzma.7z readme.txt sub
+// Both have compressed headers, as the tool writes by default.
+TEST_F(UnpackTest, ArchivesOfTheSevenZipToolUnpack)
+{
+    QByteArray lines;
+    for (int i = 1; i <= 400; ++i)
+        lines += "line " + QByteArray::number(i) + "\n";
+    for (const char* name : {"real_bcj_lzma2.7z", "real_lzma.7z"}) {
+        const QString fixture = QStringLiteral(QOV_DOWNLOAD_FIXTURES "/") + QLatin1String(name);
+        const QByteArray bytes = Read_File(fixture);
+        ASSERT_NE(bytes, QByteArray("<missing>")) << name;
+        const quorrel::Unpack_Result result = unpack(bytes);
+        EXPECT_TRUE(result.Ok) << name << ": " << result.Error.toStdString();
+        EXPECT_EQ(target(QStringLiteral("readme.txt")),
+                  QByteArray("A small text packed by the 7-Zip tool.\r\nSecond line.\r\n"))
+            << name;
+        EXPECT_EQ(target(QStringLiteral("sub/data.txt")), lines) << name;
+        EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database")) << "files not in the archive stay";
+    }
+}
+
+TEST_F(UnpackTest, HostileEntriesWriteNothingOutsideTheTarget)
+{
+    const QString outside = root_.filePath(QStringLiteral("outer/escaped.txt"));
+    const QString absolute = root_.filePath(QStringLiteral("absolute.txt"));
+    const QByteArray bytes = Make_7z({
+        {QStringLiteral("../escaped.txt"), "up one"},
+        {QStringLiteral("sub/../../escaped.txt"), "up through a folder"},
+        {QStringLiteral("..\\escaped.txt"), "up with a backslash"},
+        {absolute, "absolute"},
+        {QStringLiteral("link"), {}, Entry::Symlink, root_.filePath(QStringLiteral("outer"))},
+        {QStringLiteral("link/escaped.txt"), "through the link"},
+        {QStringLiteral("game.qvx"), "the good one"},
+    });
+    ASSERT_FALSE(bytes.isEmpty());
+    const quorrel::Unpack_Result result = unpack(bytes);
+
+    EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo::exists(absolute));
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("the good one"));
+    // The link entry is not made, so the file under its name is a plain file in a plain folder.
+    EXPECT_FALSE(QFileInfo(target_ + QStringLiteral("/link")).isSymLink());
+    EXPECT_EQ(everything(), (QStringList{QStringLiteral("outer"), QStringLiteral("outer/Databases"),
+                                         QStringLiteral("outer/Databases/game.qvx"),
+                                         QStringLiteral("outer/Databases/link"),
+                                         QStringLiteral("outer/Databases/link/escaped.txt")}));
+    EXPECT_EQ(result.Placed,
+              (QStringList{QStringLiteral("game.qvx"), QStringLiteral("link/escaped.txt")}));
+
+    // Each refused entry is named with the reason.
+    const QString skipped = result.Skipped.join(QLatin1Char('|'));
+    EXPECT_EQ(result.Skipped.size(), 5) << skipped.toStdString();
+    EXPECT_TRUE(skipped.contains(QStringLiteral("../escaped.txt (outside the folder)")));
+    EXPECT_TRUE(skipped.contains(absolute + QStringLiteral(" (outside the folder)")));
+    EXPECT_TRUE(skipped.contains(QStringLiteral("link (a link)")));
+}
+
+TEST_F(UnpackTest, DamagedArchivesChangeNothing)
+{
+    const QByteArray database = QByteArray("new database ") + QByteArray(200000, 'n');
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += QByteArray::number(i * 7919 % 10007) + ",";
+    const QByteArray good = Make_7z({{QStringLiteral("game.qvx"), database},
+                                     {QStringLiteral("second.qvx"), text}});
+    ASSERT_FALSE(good.isEmpty());
+
+    QByteArray flipped = good;
+    for (qsizetype i = 40; i < 80; ++i)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+    };
+    const std::vector<Case> cases = {
+        {"cut in half", good.left(good.size() / 2)},
+        {"cut before its end", good.left(good.size() - 20)},
+        {"damaged data", flipped},
+        {"not an archive", QByteArray("<html>404</html>")},
+        {"empty", QByteArray()},
+    };
+    for (const Case& test : cases) {
+        const quorrel::Unpack_Result result = unpack(test.Bytes);
+        EXPECT_FALSE(result.Ok) << test.Name;
+        EXPECT_FALSE(result.Error.isEmpty()) << test.Name;
+        EXPECT_TRUE(result.Placed.isEmpty()) << test.Name;
+        EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database")) << test.Name;
+        EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")}) << test.Name;
+    }
+
+    // A missing archive is a failure too, not a silent success.
+    QFile::remove(archive_);
+    EXPECT_FALSE(quorrel::Unpack(archive_, target_).Ok);
+}
+
+TEST_F(UnpackTest, AFolderInTheWayStopsBeforeAnyFileMoves)
+{
+    ASSERT_TRUE(QDir().mkpath(target_ + QStringLiteral("/second.qvx")));
+    const quorrel::Unpack_Result result = unpack(
+        Make_7z({{QStringLiteral("game.qvx"), "new database"}, {QStringLiteral("second.qvx"), "in the way"}}));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/second.qvx")).isDir());
+}
+
+TEST(SafeEntryName, KeepsNamesBelowTheFolder)
+{
+    struct Case {
+        const char* Name;
+        const char* Safe; // "" when refused
+    };
+    const std::vector<Case> cases = {
+        {"game.qvx", "game.qvx"},
+        {"sub/game.qvx", "sub/game.qvx"},
+        {"sub\\game.qvx", "sub/game.qvx"},
+        {"./sub//game.qvx", "sub/game.qvx"},
+        {"sub/./game.qvx", "sub/game.qvx"},
+        {"..", ""},
+        {"../game.qvx", ""},
+        {"sub/../game.qvx", ""},
+        {"sub\\..\\..\\game.qvx", ""},
+        {"/etc/game.qvx", ""},
+        {"\\game.qvx", ""},
+        {"", ""},
+        {".", ""},
+        {"..game.qvx", "..game.qvx"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(quorrel::Safe_Entry_Name(QString::fromUtf8(test.Name)), QString::fromUtf8(test.Safe)) << test.Name;
+}
+
+} // namespace

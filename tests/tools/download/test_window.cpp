@@ -1,0 +1,472 @@
+// The download manager's window driven as a user drives it, against archives
+// the tests make and an HTTP server on 127.0.0.1: the catalogue shown, the
+// addresses edited, downloads that work and downloads that must change
+// nothing, the news page, and the catalogue written at close.
+#include "archive_fixtures.h"
+#include "centre_test_support.h"
+#include "host_test_support.h"
+#include "qov_catalogue.h"
+#include "qov_local_browser.h"
+#include "quorrel_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using host_test::Dialog_Answerer;
+using host_test::Http_Test_Server;
+using host_test::Program_Folder;
+using quorrel_test::Entry;
+using quorrel_test::Make_7z;
+using quorrel_test::Read_File;
+using quorrel_test::Write_File;
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class QuorrelWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.Valid());
+        ASSERT_TRUE(server_.Listening());
+        ASSERT_TRUE(folder_.Write_Database("Databases/game.qvx", "Old Title"));
+        ASSERT_TRUE(folder_.Write_Database("Databases/other.qvx", "Other"));
+        ASSERT_TRUE(QDir().mkpath(file("Databases/Dublin")));
+        ASSERT_TRUE(folder_.Write_Database("Databases/Dublin/city.qvx", "City"));
+        writeSettings("", 1);
+        writeCatalogue(server_.Url(QStringLiteral("/game.7z")).toStdString());
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->close();
+        form_.reset();
+        pump();
+    }
+
+    void writeSettings(const std::string& newsAddress, int timeOut) const
+    {
+        std::ofstream out(folder_.File("data/qov.ini"), std::ios::binary);
+        out << "[" << host_test::User_Prefix() << "QOV News]\r\nTop=185\r\nDownload News Address=" << newsAddress
+            << "\r\nTime Out=" << timeOut << "\r\n";
+    }
+    void writeCatalogue(const std::string& gameAddress) const
+    {
+        std::ofstream out(folder_.File("data/dbFiles.ini"), std::ios::binary);
+        out << "[Countries]\nTotal=1\nCountry 000=Eire\n"
+               "[Countries :: Eire]\nFiles Total=2\nCountry File 000=./Databases/game.qvx\n"
+               "Country File Download 000="
+            << gameAddress
+            << "\nCountry File 001=./Databases/other.qvx\nCountry File Download 001=\n"
+               "[Eire :: Regions]\nTotal=1\n Region 000=Dublin\n"
+               "[Eire :: Region :: 000]\nFiles Total=1\nRegion File 000=./Databases/Dublin/city.qvx\n"
+               "Region File Download 000=\n";
+    }
+    QString file(const std::string& relative) const { return QString::fromStdString(folder_.File(relative)); }
+
+    void start()
+    {
+        form_ = std::make_unique<TForm1>(folder_.Path());
+        form_->Open_Link = [this](const QUrl& url) { links_.push_back(url); };
+        form_->show();
+        pump();
+    }
+    QStringList rows(int column) const
+    {
+        QStringList texts;
+        for (int i = 0; i < form_->ListView1->topLevelItemCount(); ++i)
+            texts << form_->ListView1->topLevelItem(i)->text(column);
+        return texts;
+    }
+    void selectRow(int row)
+    {
+        form_->ListView1->clearSelection();
+        form_->ListView1->setCurrentItem(form_->ListView1->topLevelItem(row));
+        form_->ListView1->topLevelItem(row)->setSelected(true);
+        pump();
+    }
+    QString status() const { return form_->Status_Text->text(); }
+    bool downloadEnabled() const { return form_->Button_Download->isEnabled(); }
+    void clickDownload()
+    {
+        QTest::mouseClick(form_->Button_Download, Qt::LeftButton);
+        pump();
+    }
+    // A database file's bytes with the given title.
+    QByteArray database(const std::string& title) const
+    {
+        const std::string relative = "scratch/" + title + ".qvx";
+        QDir().mkpath(file("scratch"));
+        EXPECT_TRUE(folder_.Write_Database(relative, title));
+        return Read_File(file(relative));
+    }
+    void serve(const QString& path, const QByteArray& body)
+    {
+        Http_Test_Server::Page page;
+        page.Body = body;
+        server_.Set(path, page);
+    }
+
+    Program_Folder folder_;
+    Http_Test_Server server_;
+    Dialog_Answerer answers_;
+    std::unique_ptr<TForm1> form_;
+    std::vector<QUrl> links_;
+};
+
+TEST_F(QuorrelWindow, StartShowsTheCatalogueAndWritesTheDefaultNewsPage)
+{
+    ASSERT_FALSE(QFileInfo::exists(file("data/qov_news.qdn")));
+    start();
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Q.O.V Lotto Database Download Manager (Beta)"));
+    EXPECT_GE(form_->width(), TForm1::Minimum_Width);
+    EXPECT_GE(form_->height(), TForm1::Minimum_Height);
+    ASSERT_EQ(form_->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(form_->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Eire"));
+    EXPECT_EQ(form_->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("Dublin"));
+    EXPECT_FALSE(form_->TreeView1->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("Old Title"), QStringLiteral("Other")}));
+    EXPECT_EQ(rows(2), (QStringList{QStringLiteral("game.qvx"), QStringLiteral("other.qvx")}));
+    EXPECT_EQ(status(), QStringLiteral("---"));
+    EXPECT_EQ(form_->Current_Address(), QStringLiteral("---"));
+    EXPECT_FALSE(downloadEnabled());
+    EXPECT_EQ(form_->ProgressBar1->value(), 0);
+
+    // The region node lists its own file.
+    form_->TreeView1->setCurrentItem(form_->TreeView1->topLevelItem(0)->child(0));
+    pump();
+    EXPECT_EQ(rows(1), QStringList{QStringLiteral("City")});
+
+    // The missing local page was written from the built-in one, and is shown.
+    const QByteArray page = Read_File(file("data/qov_news.qdn"));
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""));
+    EXPECT_TRUE(page.contains("charset=iso-8859-1\">\r\n"));
+    EXPECT_TRUE(page.contains("Start :: Q.O.V News Section"));
+    EXPECT_TRUE(form_->WebBrowser1->toPlainText().contains(QStringLiteral("Thank You for using Q.O.V")));
+    EXPECT_TRUE(form_->WebBrowser1->toPlainText().contains(QStringLiteral("Regards")));
+
+    // A local page that exists is shown as it is.
+    form_.reset();
+    ASSERT_TRUE(Write_File(file("data/qov_news.qdn"), "<html><body><p>My own news</p></body></html>"));
+    start();
+    EXPECT_EQ(form_->WebBrowser1->toPlainText(), QStringLiteral("My own news"));
+    EXPECT_EQ(Read_File(file("data/qov_news.qdn")), QByteArray("<html><body><p>My own news</p></body></html>"));
+}
+
+TEST_F(QuorrelWindow, DownloadIsEnabledOnlyForSevenZipAddresses)
+{
+    start();
+    selectRow(0);
+    EXPECT_EQ(form_->Current_Address(), server_.Url(QStringLiteral("/game.7z")));
+    EXPECT_TRUE(downloadEnabled());
+
+    struct Case {
+        const char* Address;
+        bool Enabled;
+    };
+    const std::vector<Case> cases = {
+        {"http://example.org/db/game.7z", true},
+        {"https://example.org:8443/game.7z", true},
+        {"http://example.org/game.7Z", false},
+        {"http://example.org/GAME.7Z", false},
+        {"http://www.example.org", false},
+        {"http://www.example.org/", false},
+        {"http://example.org/download", false},
+        {"http://files.7z", false},
+        {"http://files.7z/", false},
+        {"http://example.org/game.7z.zip", false},
+        {"http://example.org/game.zip", false},
+        {"", false},
+        {"---", false},
+    };
+    for (const Case& test : cases) {
+        form_->Address_Edited(QString::fromUtf8(test.Address));
+        EXPECT_EQ(downloadEnabled(), test.Enabled) << test.Address;
+        EXPECT_EQ(form_->Current_Address(), QString::fromUtf8(test.Address)) << test.Address;
+    }
+
+    // The other file has no address; no row at all is "---".
+    selectRow(1);
+    EXPECT_EQ(form_->Current_Address(), QString());
+    EXPECT_FALSE(downloadEnabled());
+    form_->Address_Edited(QStringLiteral("http://example.org/other.7z"));
+    EXPECT_TRUE(downloadEnabled());
+    form_->ListView1->clearSelection();
+    pump();
+    EXPECT_EQ(form_->Current_Address(), QStringLiteral("---"));
+    EXPECT_EQ(status(), QStringLiteral("---"));
+    EXPECT_FALSE(downloadEnabled());
+}
+
+TEST_F(QuorrelWindow, F2EditsTheSelectedAddress)
+{
+    start();
+    // Without a selected row F2 opens nothing.
+    form_->ListView1->clearSelection();
+    pump();
+    QTest::keyClick(form_.get(), Qt::Key_F2);
+    pump();
+    EXPECT_TRUE(answers_.Dialogs().empty());
+
+    selectRow(1);
+    struct Case {
+        const char* Button;
+        const char* Typed;
+        const char* Expected;
+    };
+    const std::vector<Case> cases = {
+        {"&OK", "http://example.org/other.7z", "http://example.org/other.7z"},
+        {"&Cancel", "http://example.org/never.7z", "http://example.org/other.7z"},
+        {"&OK", "http://example.org/other.7Z", "http://example.org/other.7Z"},
+    };
+    for (const Case& test : cases) {
+        QString shownText;
+        // Runs inside the editor's loop, before the answerer presses the button.
+        QTimer::singleShot(0, form_.get(), [&] {
+            shownText = form_->Form2->Edit1->text();
+            form_->Form2->Edit1->selectAll();
+            QTest::keyClicks(form_->Form2->Edit1, QString::fromUtf8(test.Typed));
+        });
+        answers_.Queue(QString::fromUtf8(test.Button));
+        const QString before = form_->Current_Address();
+        // As the user presses it: on the list, which has the focus.
+        form_->ListView1->setFocus();
+        QTest::keyClick(form_->ListView1, Qt::Key_F2);
+        pump();
+        ASSERT_FALSE(answers_.Dialogs().empty());
+        EXPECT_EQ(answers_.Dialogs().back().Title, QStringLiteral("Edit Download URL"));
+        EXPECT_EQ(form_->Current_Address(), QString::fromUtf8(test.Expected)) << test.Button;
+        EXPECT_EQ(form_->Catalogue()[0].Files[1].Download, test.Expected) << test.Button;
+        EXPECT_EQ(downloadEnabled(), QString::fromUtf8(test.Expected).endsWith(QLatin1String(".7z")));
+        EXPECT_EQ(shownText, before) << test.Button;
+    }
+}
+
+TEST_F(QuorrelWindow, AGoodArchiveReplacesTheDatabaseAndItsTitleShows)
+{
+    serve(QStringLiteral("/game.7z"), Make_7z({{QStringLiteral("game.qvx"), database("New Title")}}));
+    start();
+    selectRow(0);
+    int highest = 0;
+    QObject::connect(form_->ProgressBar1, &QProgressBar::valueChanged,
+                     [&highest](int value) { highest = std::max(highest, value); });
+
+    clickDownload();
+    EXPECT_EQ(status(), QStringLiteral("Download successful"));
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("New Title"), QStringLiteral("Other")}));
+    EXPECT_EQ(highest, 100);
+    EXPECT_EQ(form_->ProgressBar1->value(), 0);
+    EXPECT_TRUE(QFileInfo(file("extract_qov.7z")).isFile());
+    EXPECT_TRUE(answers_.Dialogs().empty()) << answers_.Dialogs().front().Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file("data/qov_download.log")));
+    // Ready for the next one; nothing is left in the database folder but the files.
+    EXPECT_TRUE(downloadEnabled());
+    EXPECT_FALSE(form_->Downloading());
+    EXPECT_EQ(QDir(file("Databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Dublin"), QStringLiteral("game.qvx"), QStringLiteral("other.qvx")}));
+    // Without a news address nothing else was fetched.
+    EXPECT_FALSE(form_->News_Fetched);
+}
+
+TEST_F(QuorrelWindow, AHostileArchiveIsReportedAndWritesNothingOutside)
+{
+    serve(QStringLiteral("/game.7z"),
+          Make_7z({{QStringLiteral("../escaped.txt"), "up"},
+                   {file("absolute.txt"), "absolute"},
+                   {QStringLiteral("link"), {}, Entry::Symlink, folder_.Path()},
+                   {QStringLiteral("game.qvx"), database("New Title")}}));
+    start();
+    selectRow(0);
+    clickDownload();
+    EXPECT_FALSE(QFileInfo::exists(file("escaped.txt")));
+    EXPECT_FALSE(QFileInfo::exists(file("absolute.txt")));
+    EXPECT_FALSE(QFileInfo::exists(file("Databases/link")));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("These entries of the archive were not unpacked:")));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("../escaped.txt (outside the folder)")));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("link (a link)")));
+    EXPECT_EQ(rows(1)[0], QStringLiteral("New Title"));
+}
+
+TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
+{
+    const QByteArray good = Make_7z({{QStringLiteral("game.qvx"), database("New Title")}});
+    serve(QStringLiteral("/cut.7z"), good.left(good.size() / 2));
+    Http_Test_Server::Page stalled;
+    stalled.Silent = true;
+    server_.Set(QStringLiteral("/stalled.7z"), stalled);
+    const QByteArray old = Read_File(file("Databases/game.qvx"));
+    start();
+    selectRow(0);
+
+    struct Case {
+        const char* Path;
+        const char* Status;
+        bool Report;
+    };
+    const std::vector<Case> cases = {
+        {"/missing.7z", "Download unsuccessful", false},
+        {"/stalled.7z", "Download unsuccessful", false},
+        {"/cut.7z", "Download successful", true},
+    };
+    for (const Case& test : cases) {
+        answers_.Clear();
+        form_->Address_Edited(server_.Url(QString::fromUtf8(test.Path)));
+        ASSERT_TRUE(downloadEnabled()) << test.Path;
+        clickDownload();
+        EXPECT_EQ(status(), QString::fromUtf8(test.Status)) << test.Path;
+        EXPECT_EQ(Read_File(file("Databases/game.qvx")), old) << test.Path;
+        EXPECT_EQ(rows(1)[0], QStringLiteral("Old Title")) << test.Path;
+        EXPECT_EQ(answers_.Saw(QStringLiteral("Error while downloading Q.O.V Lotto Database.")), test.Report)
+            << test.Path;
+        EXPECT_EQ(form_->ProgressBar1->value(), 0) << test.Path;
+        EXPECT_TRUE(downloadEnabled()) << test.Path;
+    }
+    // Failed transfers leave no archive behind; the damaged one is logged with the unpacking's code.
+    const QByteArray log = Read_File(file("data/qov_download.log"));
+    EXPECT_TRUE(log.contains("Error while downloading Q.O.V Lotto Database.\r\nRef: QOV Database Download 001013"));
+    EXPECT_EQ(QDir(file("Databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Dublin"), QStringLiteral("game.qvx"), QStringLiteral("other.qvx")}));
+}
+
+TEST_F(QuorrelWindow, TheNewsPageIsFetchedAfterTheFirstGoodDownloadOnly)
+{
+    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), 2);
+    ASSERT_TRUE(Write_File(file("data/qov_news.qdn"), "<html><body><p>Old news</p></body></html>"));
+    serve(QStringLiteral("/game.7z"), Make_7z({{QStringLiteral("game.qvx"), database("New Title")}}));
+    start();
+    EXPECT_EQ(form_->News().Address, server_.Url(QStringLiteral("/news.qdn")).toStdString());
+    selectRow(0);
+
+    // The news server fails first: the old page stays and the next download tries again.
+    clickDownload();
+    EXPECT_EQ(server_.Requests(QStringLiteral("/news.qdn")), 1);
+    EXPECT_FALSE(form_->News_Fetched);
+    EXPECT_EQ(form_->WebBrowser1->toPlainText(), QStringLiteral("Old news"));
+    EXPECT_EQ(Read_File(file("data/qov_news.qdn")), QByteArray("<html><body><p>Old news</p></body></html>"));
+
+    serve(QStringLiteral("/news.qdn"), "<html><body><p>Fresh news</p></body></html>");
+    for (int i = 0; i < 2; ++i) {
+        clickDownload();
+        EXPECT_EQ(status(), QStringLiteral("Download successful"));
+    }
+    EXPECT_EQ(server_.Requests(QStringLiteral("/game.7z")), 3);
+    EXPECT_EQ(server_.Requests(QStringLiteral("/news.qdn")), 2);
+    EXPECT_TRUE(form_->News_Fetched);
+    EXPECT_EQ(form_->WebBrowser1->toPlainText(), QStringLiteral("Fresh news"));
+    EXPECT_EQ(Read_File(file("data/qov_news.qdn")), QByteArray("<html><body><p>Fresh news</p></body></html>"));
+    EXPECT_FALSE(QFileInfo::exists(file("data/qov_news2.qdn")));
+}
+
+TEST_F(QuorrelWindow, WhileDownloadingTheWindowAnswersButNoSecondDownloadOrCloseHappens)
+{
+    Http_Test_Server::Page slow;
+    slow.Body = Make_7z({{QStringLiteral("game.qvx"), database("New Title")}});
+    slow.Split = true; // the second half 100 ms later
+    server_.Set(QStringLiteral("/game.7z"), slow);
+    start();
+    selectRow(0);
+
+    bool ran = false, enabledMeanwhile = true, closed = true, visible = false, downloading = false;
+    QTimer::singleShot(20, form_.get(), [&] {
+        ran = true;
+        downloading = form_->Downloading();
+        enabledMeanwhile = downloadEnabled();
+        // Re-selecting the row does not bring the button back.
+        selectRow(0);
+        enabledMeanwhile = enabledMeanwhile || downloadEnabled();
+        form_->Download_Click();
+        closed = form_->close();
+        visible = form_->isVisible();
+    });
+    clickDownload();
+
+    ASSERT_TRUE(ran) << "the window's events ran during the transfer";
+    EXPECT_TRUE(downloading);
+    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(server_.Requests(QStringLiteral("/game.7z")), 1);
+    EXPECT_EQ(status(), QStringLiteral("Download successful"));
+    EXPECT_EQ(rows(1)[0], QStringLiteral("New Title"));
+    // Afterwards closing works again.
+    EXPECT_TRUE(form_->close());
+}
+
+TEST_F(QuorrelWindow, ClosingWritesTheAddressesAndKeepsTheHostsEdits)
+{
+    start();
+    selectRow(1);
+    form_->Address_Edited(QStringLiteral("http://example.org/other.7z"));
+    form_->TreeView1->setCurrentItem(form_->TreeView1->topLevelItem(0)->child(0));
+    pump();
+    selectRow(0);
+    form_->Address_Edited(QStringLiteral("http://example.org/city.7z"));
+
+    // Meanwhile the host saved its own edits: a new country, and the game file gone.
+    {
+        Lotto_DBase_Catalogue hostBase;
+        std::string location;
+        ASSERT_TRUE(qov_catalogue::Read(folder_.File("data/dbFiles.ini"), folder_.Path_Bytes(), hostBase, location,
+                                        qov_catalogue::Host_Codes));
+        Lotto_DBase_Catalogue hostMine = hostBase;
+        hostMine[0].Files.erase(hostMine[0].Files.begin());
+        hostMine.push_back({"Wales", {}, {{folder_.File("Databases/other.qvx"), ""}}});
+        ASSERT_TRUE(qov_catalogue::Save(folder_.File("data/dbFiles.ini"), folder_.Path_Bytes(), hostMine, hostBase,
+                                        qov_catalogue::Save_Side::Structure, location, qov_catalogue::Host_Codes));
+    }
+
+    EXPECT_TRUE(form_->close());
+    const std::string text = folder_.Read_Text("data/dbFiles.ini");
+    EXPECT_NE(text.find("Country File Download 000=http://example.org/other.7z"), std::string::npos) << text;
+    EXPECT_NE(text.find("Region File Download 000=http://example.org/city.7z"), std::string::npos) << text;
+
+    Lotto_DBase_Catalogue result;
+    std::string location;
+    ASSERT_TRUE(qov_catalogue::Read(folder_.File("data/dbFiles.ini"), folder_.Path_Bytes(), result, location,
+                                    qov_catalogue::Download_Codes));
+    ASSERT_EQ(result.size(), 2u);
+    ASSERT_EQ(result[0].Files.size(), 1u);
+    EXPECT_EQ(result[0].Files[0].File_Name, folder_.File("Databases/other.qvx"));
+    EXPECT_EQ(result[0].Files[0].Download, "http://example.org/other.7z");
+    EXPECT_EQ(result[0].Regions[0].Files[0].Download, "http://example.org/city.7z");
+    EXPECT_EQ(result[1].Name, "Wales");
+}
+
+TEST_F(QuorrelWindow, AnUnreadableCatalogueIsReportedAndNeverWrittenOver)
+{
+    // A folder where the file should be cannot be read.
+    QFile::remove(file("data/dbFiles.ini"));
+    ASSERT_TRUE(QDir().mkpath(file("data/dbFiles.ini")));
+    start();
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while Loading QOV DBase Lotto Files.")));
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(form_->close());
+    EXPECT_TRUE(QFileInfo(file("data/dbFiles.ini")).isDir());
+}
+
+TEST_F(QuorrelWindow, LinksOnTheNewsPageGoToTheUsersBrowser)
+{
+    start();
+    emit form_->WebBrowser1->anchorClicked(QUrl(QStringLiteral("http://www.example.com/")));
+    ASSERT_EQ(links_.size(), 1u);
+    EXPECT_EQ(links_[0], QUrl(QStringLiteral("http://www.example.com/")));
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// The download manager's news page: its address, a setting of the host's
+// "data/qov.ini" (the manager keeps no settings of its own), and the built-in
+// page written when the local page is missing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+namespace quorrel {
+
+// In the host's news section of the user: "<user> QOV News".
+inline constexpr char Key_Download_News_Address[] = "Download News Address";
+
+struct News_Settings {
+    // Empty: nothing is fetched.
+    std::string Address;
+    // Seconds without data after which a transfer gives up; the host's "Time Out".
+    int Time_Out_Seconds = 20;
+};
+
+// The settings in SettingsFile; the defaults when it or a key is missing.
+News_Settings Read_News_Settings(const std::string& SettingsFile, const std::string& UserPrefix);
+
+// The built-in page as it is written, line by line with CRLF, in ISO-8859-1.
+QByteArray Default_News_Page();
+
+} // namespace quorrel

@@ -1,0 +1,33 @@
+// Unpacking a downloaded 7-Zip archive into the folder of a database file.
+//
+// Nothing of the archive is trusted: every entry is unpacked into a fresh
+// folder inside the target folder first, only plain files and folders with
+// relative names that stay below it are taken (absolute names, "..", links,
+// devices and the like are skipped and named in the result), and only when
+// the whole archive unpacked without an error are the files moved into place,
+// each replacing its old copy at once. On any error the old files stay.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace quorrel {
+
+struct Unpack_Result {
+    bool Ok = false;
+    QString Error;       // why it failed; empty when Ok
+    QStringList Placed;  // the files moved into place, relative to the target folder
+    QStringList Skipped; // the entries left out, each "<name> (<why>)"
+};
+
+// Percent: 0 to 100 as the archive is read.
+Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder,
+                     const std::function<void(int Percent)>& Progress = {});
+
+// The name an entry is unpacked under: "\" taken as "/", "." and empty parts
+// dropped. Empty when the name is absolute or climbs out with "..".
+QString Safe_Entry_Name(const QString& Name);
+
+} // namespace quorrel
