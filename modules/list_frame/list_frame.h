@@ -115,6 +115,9 @@ public:
     std::function<void()> OnPopup;
     // Hands the drag to the platform once the record is written; replaceable.
     std::function<void()> Start_Platform_Drag;
+    // Run before a drag or "Send To" hands the selection over: a list whose
+    // source is filled only on demand fills it here.
+    std::function<void()> Before_Sending;
 
     // "Send To".
     void Build_SendTo_Menu();
