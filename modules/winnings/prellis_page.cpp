@@ -58,8 +58,6 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildDisplay(), QStringLiteral("Winnings"));
     PageControl1->addTab(buildFileCentre(), QStringLiteral("Q.O.V Files"));
-    PageControl1->widget(0)->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->widget(1)->setObjectName(QStringLiteral("TabSheet2"));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <iostream>
 
 using namespace host_test;
 using winnings_test::Numbers;
@@ -30,6 +31,10 @@ protected:
     {
         TQOV_Lotto db = winnings_test::MakeBonusGame();
         db.No_Payout_Data = !payouts;
+        // The host lists (and tells) the add-on for databases of its sub-kind.
+        db.Kind = "Lotto";
+        db.Has_Sub_Kind = true;
+        db.Sub_Kind = "Fenwo5";
         winnings_test::AddDraw(db, "01/01/2020", {{1, 2, 3, 4, 5, 6}, {7}}, {{1e6, 5e4, 1500, 50, 10, 1}});
         winnings_test::AddDraw(db, "08/01/2020", {{10, 11, 12, 13, 14, 15}, {16}}, {{2e6, 6e4, 2000, 60, 12, 1}});
         db.File_Name = folder_.File("Databases/default.qvx");
@@ -45,15 +50,24 @@ protected:
         folder_.Write_Module_List({modulePath_});
         Start();
         window_ = nullptr;
-        qov_host::Plugin_Entry_List& buttons = plugins()->Button_List();
-        for (int32_t i = 0; i < buttons.Length(); ++i) {
-            QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
-            if (entry && entry->Caption.Str() == "Winnings") {
-                manager()->Run_Entry(buttons[i]);
-                pump();
-                window_ = qov_platform::WidgetOf(entry->Window);
+        // The "Other" group of the module tables, where the host lists it.
+        Plugin_Entry_Index found{};
+        bool listed = false;
+        qov_host::For_Each_Plugin(plugins()->Groups(), [&](QOV_Plugin_Data_Framework& entry, Plugin_Entry_Index at) {
+            if (entry.Caption.Str() == "Winnings") {
+                found = at;
+                listed = true;
             }
-        }
+        });
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(std::string(plugins()->Groups()[found.Group].Name.View()), "Other");
+        manager()->Run_Entry(found);
+        pump();
+        if (QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(plugins()->Groups(), found))
+            window_ = qov_platform::WidgetOf(entry->Window);
+        for (const auto& seen : answers_.Dialogs())
+            if (!window_)
+                ADD_FAILURE() << seen.Title.toStdString() << ": " << seen.Text.toStdString();
         ASSERT_NE(window_, nullptr) << "the Winnings button opens the add-on";
         ASSERT_TRUE(window_->isVisible());
         results_ = window_->findChild<QTableView*>(QStringLiteral("ListView1"));
