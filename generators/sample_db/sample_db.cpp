@@ -75,7 +75,10 @@ void MakeSampleDatabase(TQOV_Lotto_DBase& db, int draws, uint64_t seed)
     std::string loc;
     db.Title = "Sample Lotto 6/49 (sample data)";
     db.Kind = "Lotto";
-    db.Has_Sub_Kind = false;
+    // The sub-kind of the games the ticket checker serves, so a fresh program
+    // folder offers every module.
+    db.Has_Sub_Kind = true;
+    db.Sub_Kind = "Fenwo5";
     db.Main_Grid_Horizontal = true;
     db.Main_Number_Sets.SetLength(2);
     setNumbers(db.Main_Number_Sets[0], "Main Numbers", 6, 49, false, 7);

@@ -294,6 +294,8 @@ bool TQOV_List_Frame::Store_DragDrop_Selection()
     DragDrop_Framework* dragDrop = record();
     if (!dragDrop)
         return false;
+    if (Before_Sending)
+        Before_Sending();
     std::vector<int32_t> indices;
     try {
         const std::vector<int> rows = Selected_Source_Rows();

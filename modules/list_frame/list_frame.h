@@ -118,6 +118,9 @@ public:
     // A list whose rows are not what it sends (it fills an outgoing database
     // first) stores its selection itself: it replaces Store_DragDrop_Selection.
     std::function<bool()> Store_Selection;
+    // Run before a drag or "Send To" hands the selection over: a list whose
+    // source is filled only on demand fills it here.
+    std::function<void()> Before_Sending;
 
     // "Send To".
     void Build_SendTo_Menu();

@@ -1,0 +1,344 @@
+// The ticket checker's main window: the result list on top, the winnings
+// display and the entry file centre on two tabs below, the progress bar at
+// the bottom; and its answers to the host's messages.
+#include "prellis_page.h"
+
+#include "message_page.h"
+#include "qov_cells.h"
+#include "qov_lottolist_map.h"
+#include "qov_shell.h"
+#include "qt_text.h"
+#include "udbase_protocols.h"
+#include "winnings_settings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// One level of the busy cursor for the life of the object.
+class Busy {
+public:
+    Busy() { qov_platform::SetBusyCursor(true); }
+    ~Busy() { qov_platform::SetBusyCursor(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+std::string boundedText(const char* text, std::size_t limit)
+{
+    return text ? std::string(text, strnlen(text, limit)) : std::string();
+}
+
+} // namespace
+
+TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nullptr, Qt::Tool), frame_(Frame)
+{
+    setObjectName(QStringLiteral("QOV_Prellis_Page"));
+    setWindowTitle(QStringLiteral("Check Winnings"));
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setMinimumWidth(643);
+    setMaximumWidth(643);
+    setMinimumHeight(421);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(buildDisplay(), QStringLiteral("Winnings"));
+    PageControl1->addTab(buildFileCentre(), QStringLiteral("Q.O.V Files"));
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximumHeight(12);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(4);
+    layout->addStretch(1); // the result list takes this place in Prepare
+    layout->addWidget(PageControl1);
+    layout->addWidget(ProgressBar1);
+}
+
+TQOV_Prellis_Page::~TQOV_Prellis_Page() = default;
+
+const TQOV_Lotto* TQOV_Prellis_Page::Lotto() const
+{
+    return frame_.Host_Lotto<TQOV_Lotto>();
+}
+
+void TQOV_Prellis_Page::Report(const QString& Text) const
+{
+    frame_.Report_Error(false, Text);
+}
+
+void TQOV_Prellis_Page::Location(const char* Code) const
+{
+    frame_.Location = Code;
+}
+
+void TQOV_Prellis_Page::Set_Progress(int Percent)
+{
+    ProgressBar1->setValue(std::clamp(Percent, 0, 100));
+}
+
+WindowHandle TQOV_Prellis_Page::ownWindow() const
+{
+    return qov_platform::HandleOf(this);
+}
+
+DragDrop_Framework* TQOV_Prellis_Page::dragDrop() const
+{
+    return frame_.Write<DragDrop_Framework>(qov_cell::Track_DragDrop);
+}
+
+QString TQOV_Prellis_Page::moneyText(double Value) const
+{
+    const QLocale locale;
+    return qov_text::FromLatin1(qov_winnings::Format_Money(Value, qov_text::ToLatin1(locale.groupSeparator()),
+                                                            qov_text::ToLatin1(locale.decimalPoint())));
+}
+
+// ---------------------------------------------------------------- opening
+
+void TQOV_Prellis_Page::Prepare()
+{
+    pluginArray_.Open(qov_cell::Track_Plugin_Array, sizeof(DynArray<QOV_Plugin_Framework>));
+    addonButtons_.Open(qov_cell::Track_Addon_Buttons, sizeof(DynArray<Plugin_Entry_Index>));
+    pluginsMenu_.Open(qov_cell::Track_Plugins_Menu, sizeof(DynArray<Plugin_Entry_Index>));
+    dragDropCell_.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework));
+    buildResultList();
+}
+
+void TQOV_Prellis_Page::Set_Up()
+{
+    const TQOV_Lotto* lotto = Lotto();
+    if (!lotto)
+        throw std::runtime_error("no draw database");
+
+    Location("QOV Prellis 004005");
+    groups_ = qov_winnings::Default_File_Groups();
+    try {
+        const qov_platform::IniFile ini(frame_.Settings_File());
+        if (!ini.Readable())
+            Report(QStringLiteral("Error while Loading Q.O.V Settings."));
+        else
+            groups_ = qov_winnings::Read_File_Groups(ini, qov_winnings::File_Groups_Section(frame_.User_Prefix(), *lotto));
+    } catch (...) {
+        Report(QStringLiteral("Error while Loading Q.O.V Settings."));
+    }
+    Fill_Dates_List();
+
+    // The result user database, which other modules copy winning entries from.
+    resultDb_ = qov_winnings::New_User_Database(*lotto);
+    if (auto** slot = frame_.Write<TQOV_User_Lotto_DBase*>(qov_cell::QOV_Mem_Map_WinUDBase))
+        *slot = resultDb_.get();
+
+    Load_Files();
+    Build_Display();
+    Refresh_Display();
+    Result_Model->Build_Result_Columns();
+    QHeaderView* header = Frame_LottoList->ListView1->horizontalHeader();
+    for (int c = 0; c < Result_Model->Column_Count(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    header->resizeSection(0, 50);
+    header->resizeSection(1, 70);
+    const int pointSize = 8;
+    for (int s = 0; s < Result_Model->Set_Count(); ++s) {
+        const int numbers = lotto->User_Number_Sets.InRange(s) ? lotto->User_Number_Sets[s].Total_Selections : 1;
+        header->resizeSection(2 + s, std::max(50, 4 * (pointSize - 1) * (numbers - 1)));
+    }
+    header->resizeSection(Result_Model->Winning_Type_Column(), 130);
+    header->resizeSection(Result_Model->File_Column(), 175);
+}
+
+void TQOV_Prellis_Page::Save_Groups(qov_platform::IniFile& Ini)
+{
+    const TQOV_Lotto* lotto = Lotto();
+    if (!lotto)
+        return;
+    if (!qov_winnings::Write_File_Groups(Ini, qov_winnings::File_Groups_Section(frame_.User_Prefix(), *lotto), groups_))
+        Report(QStringLiteral("Error while Saving Q.O.V Settings."));
+}
+
+void TQOV_Prellis_Page::Closing()
+{
+    // The cell is closed already; nobody may reach the database through it.
+    Frame_LottoList->Before_Sending = nullptr;
+    dragDropCell_.Close();
+    pluginArray_.Close();
+    addonButtons_.Close();
+    pluginsMenu_.Close();
+}
+
+void TQOV_Prellis_Page::closeEvent(QCloseEvent* event)
+{
+    // The frame hides the window unless the host closes the module.
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- messages
+
+void TQOV_Prellis_Page::LottoList_Changed()
+{
+    const LottoList_Map_Framework* record = frame_.Read<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
+    if (!record || record->Indices.Length() == 0) {
+        if (Result_Model->Source_Row_Count() > 0)
+            Clear_Results();
+        Reset_Display();
+        return;
+    }
+    // The draw-list window may change its selection while the check runs.
+    const std::vector<int32_t> indexes(record->Indices.begin(), record->Indices.end());
+    Check_Winnings(indexes.data(), static_cast<int32_t>(indexes.size()));
+    Refresh_Display();
+}
+
+void TQOV_Prellis_Page::Check_Winnings(const int32_t* Indexes, int32_t Count)
+{
+    const TQOV_Lotto* lotto = Lotto();
+    if (!lotto)
+        return;
+    Location("QOV Prellis 007001");
+    Busy busy;
+    Set_Progress(0);
+    Clear_Results();
+    qov_winnings::Check_Winnings(*lotto, loaded_, Indexes, Count, result_, nullptr,
+                                 [this](int32_t p) { Set_Progress(p); });
+    totals_ = result_.Totals;
+    // The list shows the new rows only now, in the present sort.
+    Result_Model->Show_Rows(static_cast<int>(result_.Rows.size()));
+    Frame_LottoList->Reload();
+    Set_Progress(0);
+    QCoreApplication::processEvents();
+}
+
+void TQOV_Prellis_Page::Clear_Results()
+{
+    Result_Model->Show_Rows(0);
+    Frame_LottoList->Reload();
+    result_.Rows.clear();
+    if (resultDb_)
+        resultDb_->Entries.Clear();
+    resultFilled_ = false;
+}
+
+void TQOV_Prellis_Page::fillResultDatabase()
+{
+    if (resultFilled_ || !resultDb_)
+        return;
+    qov_winnings::Fill_Result_Database(loaded_, result_, *resultDb_);
+    resultFilled_ = true;
+}
+
+void TQOV_Prellis_Page::Import_DragDrop_Entries()
+{
+    Location("QOV Prellis 004006");
+    const DragDrop_Framework* record = dragDrop();
+    const TQOV_Lotto* lotto = Lotto();
+    if (!record || !lotto || loaded_.empty() || !loaded_[0].User_Database)
+        return;
+    const int32_t kind = record->Kind;
+    if (kind != DragDrop_Kind_Draws && kind != DragDrop_Kind_Entries)
+        return;
+    const std::string cell = boundedText(record->Source_Name, 256);
+    // Draws come from the host's draw database only, entries from a module's
+    // user database only: any other cell holds some other object.
+    if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !qov_userdb::Is_User_Database_Cell(cell))
+        return;
+    Busy busy;
+    qov_platform::SharedCell map;
+    if (!map.Open(cell, sizeof(void*))) {
+        frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+        return;
+    }
+    const void* const* slot = map.As<const void*>();
+    const std::vector<int32_t> indexes(record->Indices.begin(), record->Indices.end());
+    TQOV_User_DBase& into = *loaded_[0].User_Database;
+    Set_Progress(0);
+    if (slot && *slot) {
+        if (kind == DragDrop_Kind_Draws)
+            qov_winnings::Append_Dropped_Draws(into, *static_cast<const TQOV_Lotto_DBase*>(*slot), indexes.data(),
+                                               static_cast<int32_t>(indexes.size()));
+        else
+            qov_winnings::Append_Dropped_Entries(into, *static_cast<const TQOV_User_DBase*>(*slot), indexes.data(),
+                                                 static_cast<int32_t>(indexes.size()));
+    }
+    Set_Progress(100);
+    QCoreApplication::processEvents();
+    map.Close();
+    Set_Progress(0);
+    qov_platform::PostMessage(ownWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
+}
+
+void TQOV_Prellis_Page::File_Saved()
+{
+    Location("QOV Prellis 004007");
+    const DragDrop_Framework* record = dragDrop();
+    const TQOV_Lotto* lotto = Lotto();
+    if (!record || !lotto)
+        return;
+    const std::string name = boundedText(record->Source_Name, 4096);
+    if (name.empty())
+        return;
+    int32_t count = 0;
+    qov_winnings::File_Problems problems;
+    if (!qov_winnings::Reload_Saved_File(*lotto, loaded_, name, count, problems))
+        return;
+    const QList<QTreeWidgetItem*> selected = Dates_List->selectedItems();
+    const int group = selectedGroup();
+    if (selected.size() == 1 && group >= 0) {
+        qov_winnings::Set_Entry_Count(groups_[static_cast<std::size_t>(group)], name, count);
+        Show_Group_Files();
+    }
+    qov_platform::PostMessage(ownWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
+}
+
+void TQOV_Prellis_Page::reportProblems(const qov_winnings::File_Problems& Problems)
+{
+    if (Problems.Empty())
+        return;
+    TQOV_Message_Page* page = frame_.Message_Page();
+    if (!page)
+        return;
+    page->ShowPage(qov_text::FromLatin1(qov_winnings::File_Problems_Message(Problems)), QStringLiteral("Error"),
+                   TQOV_Message_Page::IconError, {1}, {QStringLiteral("&OK")});
+}
+
+// ---------------------------------------------------------------- loading
+
+void TQOV_Prellis_Page::Load_Files()
+{
+    const TQOV_Lotto* lotto = Lotto();
+    if (!lotto)
+        return;
+    Location("QOV Winnings FileCentre 001001");
+    qov_winnings::File_Problems problems;
+    try {
+        Busy busy;
+        // The rows of the last check name entries of the files replaced here.
+        Clear_Results();
+        loaded_ = qov_winnings::Load_Checked_Files(*lotto, groups_);
+        problems = qov_winnings::Read_Loaded_Files(*lotto, loaded_, totals_, [this](int32_t p) { Set_Progress(p); });
+        Set_Progress(0);
+        Refresh_Display();
+    } catch (...) {
+        Set_Progress(0);
+        Report(QStringLiteral("Error while Loading QD5 Files."));
+    }
+    reportProblems(problems);
+}

@@ -1,0 +1,217 @@
+// The ticket checker's windows: the main window with the result list, the
+// winnings display and the entry file centre, and the date picker. The work
+// itself (groups, loading, the check, the totals) is the engine's; these
+// classes show it and turn the user's actions and the host's messages into
+// calls of it.
+#pragma once
+
+#include "list_frame.h"
+#include "module_kit.h"
+#include "winnings_check.h"
+#include "winnings_display.h"
+#include "winnings_files.h"
+
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCalendarWidget;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class TQOV_Lotto;
+class TQOV_Prellis_Page;
+
+// The winning rows of the last check.
+class TQOV_Winnings_Model : public TQOV_List_Model {
+public:
+    explicit TQOV_Winnings_Model(const TQOV_Prellis_Page& Page, QObject* parent = nullptr);
+
+    // Columns follow the database's user sets.
+    void Build_Result_Columns();
+    int Set_Count() const { return static_cast<int>(setTitles_.size()); }
+    int First_Set_Column() const { return 2; }
+    int Winning_Type_Column() const { return 2 + Set_Count(); }
+    int File_Column() const { return 3 + Set_Count(); }
+
+    // How many rows of the check the list shows: the rows are announced
+    // only once the check is complete.
+    void Show_Rows(int Count) { shown_ = Count; }
+
+    int Source_Row_Count() const override { return shown_; }
+    int Column_Count() const override { return 4 + Set_Count(); }
+    QString Column_Caption(int Column) const override;
+    int64_t Row_Number(int SourceRow) const override;
+    QString Cell_Text(int SourceRow, int Column) const override;
+    Sort_Rule Column_Sort_Rule(int Column) const override;
+    Qt::Alignment Column_Alignment(int Column) const override;
+    // The row's copy in the result user database has the row's index.
+    int32_t Send_Index(int SourceRow) const override { return SourceRow; }
+
+private:
+    const TQOV_Prellis_Page& page_;
+    QStringList setTitles_;
+    int shown_ = 0;
+};
+
+// Paints a set's numbers one by one in the colours of their hits.
+class TQOV_Winnings_Delegate : public QStyledItemDelegate {
+public:
+    TQOV_Winnings_Delegate(const TQOV_Prellis_Page& Page, const TQOV_Winnings_Model* Model, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const TQOV_Prellis_Page& page_;
+    const TQOV_Winnings_Model* model_; // not owned
+};
+
+// The date picker: a calendar and "&Add Date".
+class TQOV_Datepick_Page : public QWidget {
+public:
+    explicit TQOV_Datepick_Page(QWidget* parent = nullptr);
+
+    // The main window the picked dates go to; set once it exists.
+    TQOV_Prellis_Page* Page = nullptr;
+    QCalendarWidget* MonthCalendar1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "&Add Date"
+    QPushButton* BitBtn2 = nullptr; // "&Close"
+
+    // The chosen date as the draws of the open database write theirs.
+    QString Chosen_Date_Text() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showCaption();
+};
+
+// A row of the dates list: "ALL" first, the others as text without case.
+class TQOV_Date_Item : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
+
+class TQOV_Prellis_Page : public QWidget {
+public:
+    explicit TQOV_Prellis_Page(qov_kit::Module_Frame& Frame);
+    ~TQOV_Prellis_Page() override;
+
+    // After the cells are open: the lists that need them.
+    void Prepare();
+    // The rest of opening: groups, dates list, result database, first load,
+    // the display's rows and the result columns.
+    void Set_Up();
+    void Save_Groups(qov_platform::IniFile& Ini);
+    // Before the cells close.
+    void Closing();
+
+    const TQOV_Lotto* Lotto() const;
+    const qov_winnings::Loaded_Files& Loaded() const { return loaded_; }
+    const qov_winnings::Check_Result& Result() const { return result_; }
+    qov_winnings::File_Groups& Groups() { return groups_; }
+
+    // Messages.
+    void LottoList_Changed();
+    void Import_DragDrop_Entries();
+    void File_Saved();
+    void Dropped_Files(const qov_platform::MessageRecord& Message);
+
+    // The check and its list.
+    void Check_Winnings(const int32_t* Indexes, int32_t Count);
+    void Clear_Results();
+    void Select_Winning_Type_Rows(const QString& WinningType);
+    void Recheck_Winnings();
+    void Save_Html();
+
+    // The winnings display.
+    void Build_Display();
+    void Refresh_Display();
+    void Reset_Display();
+    // Label6 .. Label10 and the division rows' texts.
+    QString Display_Value(int Label) const;
+
+    // The file centre.
+    void Fill_Dates_List();
+    void Show_Group_Files();
+    void Add_Date(const QString& Date);
+    void Delete_Date();
+    void Add_Files();
+    void Add_Queued_Files(const std::vector<std::string>& Queue);
+    void Delete_File();
+    void Check_All_Dates(bool Checked);
+    void Check_All_Files(bool Checked);
+    void Load_Files();
+    void Show_Date_Picker();
+
+    void Set_Progress(int Percent);
+    void Report(const QString& Text) const;
+    void Location(const char* Code) const;
+
+    // Widgets.
+    TQOV_List_Frame* Frame_LottoList = nullptr;
+    TQOV_Winnings_Model* Result_Model = nullptr;
+    QAction* SavetoHTMLFile1 = nullptr;
+    QAction* RecheckWinnings1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    // Winnings display.
+    QTreeWidget* Display_List = nullptr;
+    QLabel* Value_Labels[5] = {};
+    // File centre.
+    QTreeWidget* Dates_List = nullptr;
+    QTreeWidget* Files_List = nullptr;
+    QMenu* Dates_Menu = nullptr;
+    QMenu* Files_Menu = nullptr;
+    QAction* AddDate1 = nullptr;
+    QAction* DeleteDate1 = nullptr;
+    QAction* AddFiles1 = nullptr;
+    QAction* DeleteFile1 = nullptr;
+    QAction* LoadFiles1 = nullptr;
+
+    TQOV_Datepick_Page* Date_Picker = nullptr; // a companion window of the frame
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildResultList();
+    QWidget* buildDisplay();
+    QWidget* buildFileCentre();
+    QString htmlTag(const QOV_Html_Tag& Tag) const;
+    void resultPopup();
+    void fillResultDatabase();
+    void reportProblems(const qov_winnings::File_Problems& Problems);
+    int selectedGroup() const;
+    void addFileRow(const qov_winnings::File_Row& Row, int Caption);
+    void datesPopup();
+    void filesPopup();
+    void dateItemChanged(QTreeWidgetItem* item);
+    void fileItemChanged(QTreeWidgetItem* item);
+    void addDroppedDrawDates();
+    bool acceptsDrag(int Kind) const;
+    void startFileDrag();
+    void fileDropped();
+    DragDrop_Framework* dragDrop() const;
+    WindowHandle ownWindow() const;
+    QString moneyText(double Value) const;
+
+    qov_kit::Module_Frame& frame_;
+    qov_platform::SharedCell pluginArray_, addonButtons_, pluginsMenu_, dragDropCell_;
+
+    qov_winnings::File_Groups groups_;
+    qov_winnings::Loaded_Files loaded_;
+    qov_winnings::Check_Result result_;
+    qov_winnings::QOV_Winnings_Display_FrameWork totals_;
+    std::unique_ptr<TQOV_User_Lotto_DBase> resultDb_;
+    bool resultFilled_ = false;
+    bool updating_ = false;
+    std::string dragFileName_; // Source_Name of a dragged file row
+};

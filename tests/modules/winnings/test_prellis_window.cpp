@@ -1,0 +1,355 @@
+// The ticket checker opened by the real host (offscreen): entry files added
+// to a group through the file dialog, loaded, and checked against the draws
+// a user selects in the host's draw-list window; the result rows, the hits
+// per division and the totals; unreadable files; older lists; a restart.
+#include "draw_list_page.h"
+#include "host_fixture.h"
+#include "winnings_test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <iostream>
+
+using namespace host_test;
+using winnings_test::Numbers;
+
+namespace {
+
+class PrellisWindow : public HostFixture {
+protected:
+    // 6 of 49 with a bonus from the same pool at 2.00 a play; two draws.
+    void writeDb(bool payouts = true)
+    {
+        TQOV_Lotto db = winnings_test::MakeBonusGame();
+        db.No_Payout_Data = !payouts;
+        // The host lists (and tells) the add-on for databases of its sub-kind.
+        db.Kind = "Lotto";
+        db.Has_Sub_Kind = true;
+        db.Sub_Kind = "Fenwo5";
+        winnings_test::AddDraw(db, "01/01/2020", {{1, 2, 3, 4, 5, 6}, {7}}, {{1e6, 5e4, 1500, 50, 10, 1}});
+        winnings_test::AddDraw(db, "08/01/2020", {{10, 11, 12, 13, 14, 15}, {16}}, {{2e6, 6e4, 2000, 60, 12, 1}});
+        db.File_Name = folder_.File("Databases/default.qvx");
+        std::string location;
+        ASSERT_TRUE(db.SaveToFile(location));
+        lotto_ = std::move(db);
+    }
+
+    void open()
+    {
+        if (modulePath_.empty())
+            modulePath_ = addModule(QOV_PRELLIS_MODULE, "Prellis");
+        folder_.Write_Module_List({modulePath_});
+        Start();
+        window_ = nullptr;
+        // The "Other" group of the module tables, where the host lists it.
+        Plugin_Entry_Index found{};
+        bool listed = false;
+        qov_host::For_Each_Plugin(plugins()->Groups(), [&](QOV_Plugin_Data_Framework& entry, Plugin_Entry_Index at) {
+            if (entry.Caption.Str() == "Winnings") {
+                found = at;
+                listed = true;
+            }
+        });
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(std::string(plugins()->Groups()[found.Group].Name.View()), "Other");
+        manager()->Run_Entry(found);
+        pump();
+        if (QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(plugins()->Groups(), found))
+            window_ = qov_platform::WidgetOf(entry->Window);
+        for (const auto& seen : answers_.Dialogs())
+            if (!window_)
+                ADD_FAILURE() << seen.Title.toStdString() << ": " << seen.Text.toStdString();
+        ASSERT_NE(window_, nullptr) << "the Winnings button opens the add-on";
+        ASSERT_TRUE(window_->isVisible());
+        results_ = window_->findChild<QTableView*>(QStringLiteral("ListView1"));
+        QWidget* centre = window_->findChild<QWidget*>(QStringLiteral("Frame_FileCentre"));
+        ASSERT_NE(centre, nullptr);
+        dates_ = centre->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        files_ = centre->findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+        display_ = window_->findChild<QWidget*>(QStringLiteral("Frame_Winnings_Display"))
+                       ->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        ASSERT_NE(results_, nullptr);
+        ASSERT_NE(dates_, nullptr);
+        ASSERT_NE(files_, nullptr);
+        ASSERT_NE(display_, nullptr);
+    }
+
+    void trigger(const char* menuName, const char* actionName)
+    {
+        auto* menu = window_->findChild<QMenu*>(QString::fromLatin1(menuName));
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(actionName));
+        ASSERT_NE(action, nullptr) << actionName;
+        ASSERT_TRUE(action->isEnabled()) << actionName;
+        action->trigger();
+        pump();
+    }
+    void addFile(const std::string& path)
+    {
+        answers_.Queue(QStringLiteral("file:") + QString::fromStdString(path));
+        trigger("PopupMenu2", "AddFiles1");
+    }
+    void loadFiles() { trigger("PopupMenu2", "LoadFiles1"); }
+
+    // What a user does in the host's draw-list window: a click, Ctrl+clicks.
+    void selectDraws(const std::vector<int>& rows, bool Adding = false)
+    {
+        QMenu* menu = main()->Lotto_Menu();
+        emit menu->aboutToShow();
+        menu->actions().last()->trigger();
+        pump();
+        TQOV_Draw_List_Page* page = host_->Draw_List()->Page();
+        ASSERT_NE(page, nullptr);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QRect cell = page->List->visualRect(page->List->model()->index(rows[i], 1));
+            QTest::mouseClick(page->List->viewport(), Qt::LeftButton, i == 0 && !Adding ? Qt::NoModifier : Qt::ControlModifier,
+                              cell.center());
+            pump();
+        }
+        QTest::qWait(50); // the window announces its selection once the click is handled
+        pump();
+    }
+
+    QString label(const char* name) const
+    {
+        auto* l = window_->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    std::vector<QStringList> resultRows() const
+    {
+        std::vector<QStringList> rows;
+        for (int r = 0; r < results_->model()->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < results_->model()->columnCount(); ++c)
+                row << results_->model()->index(r, c).data().toString();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    QString hits(const QString& division) const
+    {
+        for (int i = 0; i < display_->topLevelItemCount(); ++i)
+            if (display_->topLevelItem(i)->text(0) == division)
+                return display_->topLevelItem(i)->text(1);
+        return QStringLiteral("<none>");
+    }
+    std::string entryFile(const std::string& name, const std::vector<Numbers>& entries)
+    {
+        std::vector<std::vector<Numbers>> sets;
+        for (const Numbers& e : entries)
+            sets.push_back({e});
+        return winnings_test::SaveEntries(lotto_, name, sets);
+    }
+
+    TQOV_Lotto lotto_;
+    std::string modulePath_;
+    QWidget* window_ = nullptr;
+    QTableView* results_ = nullptr;
+    QTreeWidget* dates_ = nullptr;
+    QTreeWidget* files_ = nullptr;
+    QTreeWidget* display_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrellisWindow, SelectedDrawsGiveTheWinningRowsByDivisionAndTheTotals)
+{
+    writeDb();
+    const std::string file = entryFile("played.qd5", {{1, 2, 3, 4, 5, 6},
+                                                      {1, 2, 3, 4, 5, 7},
+                                                      {1, 2, 3, 20, 21, 22},
+                                                      {10, 11, 12, 13, 30, 31},
+                                                      {40, 41, 42, 43, 44, 45}});
+    open();
+    EXPECT_EQ(window_->windowTitle(), "Check Winnings");
+    EXPECT_EQ(window_->width(), 643);
+    ASSERT_EQ(dates_->topLevelItemCount(), 1);
+    EXPECT_EQ(dates_->topLevelItem(0)->text(0), "ALL") << "a first start has one group for every draw";
+
+    addFile(file);
+    ASSERT_EQ(files_->topLevelItemCount(), 1);
+    EXPECT_EQ(files_->topLevelItem(0)->text(1), "played.qd5");
+    EXPECT_EQ(files_->topLevelItem(0)->text(2), "5");
+    EXPECT_EQ(files_->topLevelItem(0)->text(3), "10.00");
+    loadFiles();
+    EXPECT_EQ(label("Label6"), "played.qd5");
+    EXPECT_EQ(label("Label7"), "5");
+
+    selectDraws({0, 1});
+    // Worked by hand: draw 1 pays 1,000,000 (entry 1, six), 50,000 (entry 2,
+    // five and the bonus) and 10 (entry 3, three); draw 2 pays 60 (entry 4,
+    // four). Five entries in two draws at 2.00 cost 20.00.
+    const std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (QStringList{"1", "01/01/2020", "01 - 02 - 03 - 04 - 05 - 06", "Match 6", "played.qd5"}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "01/01/2020", "01 - 02 - 03 - 04 - 05 - 07", "Match 5 + Bonus", "played.qd5"}));
+    EXPECT_EQ(rows[2][0], "3");
+    EXPECT_EQ(rows[2][3], "Match 3");
+    EXPECT_EQ(rows[3][0], "4");
+    EXPECT_EQ(rows[3][1], "08/01/2020");
+    EXPECT_EQ(rows[3][3], "Match 4");
+    EXPECT_EQ(hits("Match 6"), "1");
+    EXPECT_EQ(hits("Match 5 + Bonus"), "1");
+    EXPECT_EQ(hits("Match 5"), "0") << "five and the bonus is not also a five";
+    EXPECT_EQ(hits("Match 4"), "1");
+    EXPECT_EQ(hits("Match 3"), "1");
+    EXPECT_EQ(label("Label6"), "Multiple Q.O.V Files Loaded.");
+    EXPECT_EQ(label("Label7"), "10");
+    EXPECT_EQ(label("Label8"), "20.00");
+    EXPECT_EQ(label("Label9"), "1,050,070.00");
+    EXPECT_EQ(label("Label10"), "Won 1,050,050.00");
+
+    // A click on a division selects its rows in the result list.
+    QTreeWidgetItem* match4 = nullptr;
+    for (int i = 0; i < display_->topLevelItemCount(); ++i)
+        if (display_->topLevelItem(i)->text(0) == "Match 4")
+            match4 = display_->topLevelItem(i);
+    ASSERT_NE(match4, nullptr);
+    const QRect at = display_->visualItemRect(match4);
+    QTest::mouseClick(display_->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+    pump();
+    const QModelIndexList selected = results_->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 3);
+
+    // An empty selection in the draw-list window clears the list and the winnings.
+    selectDraws({0, 1}, true);
+    EXPECT_TRUE(resultRows().empty());
+    EXPECT_EQ(label("Label9"), "---");
+    EXPECT_EQ(label("Label10"), "---");
+    EXPECT_EQ(hits("Match 6"), "0");
+}
+
+TEST_F(PrellisWindow, TenEntriesWithoutAWinShowTheirCostAsLost)
+{
+    writeDb();
+    std::vector<Numbers> entries;
+    for (int i = 0; i < 10; ++i)
+        entries.push_back({20 + i, 30, 31, 32, 33, 34});
+    const std::string file = entryFile("ten.qd5", entries);
+    open();
+    addFile(file);
+    loadFiles();
+    selectDraws({0});
+    EXPECT_TRUE(resultRows().empty());
+    EXPECT_EQ(label("Label6"), "ten.qd5");
+    EXPECT_EQ(label("Label7"), "10");
+    EXPECT_EQ(label("Label8"), "20.00");
+    EXPECT_EQ(label("Label9"), "0.00");
+    EXPECT_EQ(label("Label10"), "Lost 20.00");
+}
+
+TEST_F(PrellisWindow, WithoutPayoutsEveryWinIsShownAtNothing)
+{
+    writeDb(false);
+    const std::string file = entryFile("wins.qd5", {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, {10, 11, 12, 13, 30, 31}});
+    open();
+    addFile(file);
+    loadFiles();
+    selectDraws({0, 1});
+    // Every win is still listed and counted: the check does not stop at the first.
+    EXPECT_EQ(resultRows().size(), 3u);
+    EXPECT_EQ(hits("Match 6"), "1");
+    EXPECT_EQ(hits("Match 5 + Bonus"), "1");
+    EXPECT_EQ(hits("Match 4"), "1");
+    EXPECT_EQ(label("Label9"), "0.00");
+    EXPECT_EQ(label("Label10"), "Lost 12.00");
+}
+
+TEST_F(PrellisWindow, AnUnreadableFileIsReportedAndTheOthersAreChecked)
+{
+    writeDb();
+    const std::string good = entryFile("good.qd5", {{1, 2, 3, 4, 5, 6}});
+    const std::string bad = entryFile("spoilt.qd5", {{1, 2, 3, 4, 5, 6}});
+    open();
+    addFile(bad);
+    addFile(good);
+    ASSERT_EQ(files_->topLevelItemCount(), 2);
+    {
+        std::ofstream spoil(bad, std::ios::binary | std::ios::trunc);
+        spoil << "not an entry file";
+    }
+    answers_.Clear();
+    loadFiles();
+    ASSERT_TRUE(answers_.Saw(QStringLiteral("Error while loading database file(s):")));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("spoilt.qd5")));
+    selectDraws({0});
+    const std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 1u) << "the readable file is still checked";
+    EXPECT_EQ(rows[0][4], "good.qd5");
+    EXPECT_EQ(label("Label8"), "2.00") << "the spoilt file adds no entries";
+}
+
+TEST_F(PrellisWindow, OlderListsAreImportedIntoAGroup)
+{
+    writeDb();
+    std::vector<Numbers> records(10, Numbers{40, 41, 42, 43, 44, 45});
+    records[0] = {1, 2, 3, 4, 5, 6};
+    const std::string qd3 = winnings_test::WriteQD3("old.qd3", records);
+    open();
+    addFile(qd3);
+    ASSERT_EQ(files_->topLevelItemCount(), 1);
+    EXPECT_EQ(files_->topLevelItem(0)->text(2), "10");
+    EXPECT_EQ(files_->topLevelItem(0)->text(3), "25.00") << "older lists are priced at 2.50 an entry";
+    loadFiles();
+    selectDraws({0});
+    const std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "1");
+    EXPECT_EQ(rows[0][3], "Match 6");
+    EXPECT_EQ(rows[0][4], "old.qd3");
+}
+
+TEST_F(PrellisWindow, GroupsAndCheckBoxesSurviveARestart)
+{
+    writeDb();
+    const std::string first = entryFile("first.qd5", {{1, 2, 3, 4, 5, 6}});
+    const std::string second = entryFile("second.qd5", {{1, 2, 3, 4, 5, 6}});
+    open();
+    addFile(first);
+    addFile(second);
+    files_->topLevelItem(1)->setCheckState(0, Qt::Unchecked); // what a click on its box does
+    trigger("PopupMenu1", "AddDate1");
+    QWidget* datePicker = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "QOV_Datepick_Page" && w->isVisible())
+            datePicker = w;
+    ASSERT_NE(datePicker, nullptr);
+    auto* calendar = datePicker->findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+    calendar->setSelectedDate(QDate(2020, 1, 8));
+    datePicker->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    datePicker->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    pump();
+    ASSERT_EQ(dates_->topLevelItemCount(), 2) << "the same date is added once";
+    EXPECT_EQ(dates_->topLevelItem(1)->text(0), "08/01/2020") << "written as the draws write their dates";
+    dates_->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+
+    Stop();
+    open();
+    ASSERT_EQ(dates_->topLevelItemCount(), 2);
+    EXPECT_EQ(dates_->topLevelItem(0)->text(0), "ALL");
+    EXPECT_EQ(dates_->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(dates_->topLevelItem(1)->text(0), "08/01/2020");
+    EXPECT_EQ(dates_->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    ASSERT_EQ(files_->topLevelItemCount(), 2);
+    EXPECT_EQ(files_->topLevelItem(0)->text(1), "first.qd5");
+    EXPECT_EQ(files_->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(files_->topLevelItem(1)->text(1), "second.qd5");
+    EXPECT_EQ(files_->topLevelItem(1)->checkState(0), Qt::Unchecked);
+
+    // Only the checked file was loaded at the start.
+    selectDraws({0});
+    const std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][4], "first.qd5");
+}
