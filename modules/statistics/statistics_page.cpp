@@ -449,7 +449,7 @@ TQOV_Statistics_Page::TQOV_Statistics_Page(qov_kit::Module_Frame& Frame) : frame
     auto* listLayout = new QVBoxLayout(listPlace_);
     listLayout->setContentsMargins(0, 0, 0, 0);
     Frame_Stats_SearchPages = new TMainFrame_Stats_SearchPages(*this, this);
-    Frame_Stats_SearchPages->setFixedWidth(290);
+    Frame_Stats_SearchPages->setFixedWidth(260);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
