@@ -5,6 +5,8 @@
 #include "qov_plugin_records.h"
 #include "qov_window.h"
 #include "qt_text.h"
+#include "search_pages.h"
+#include "summary_page.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -14,6 +16,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QItemSelection>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -284,7 +288,11 @@ void TMainFrame_Stats_Graph::Select_Ball(int Ball)
     selectedBall_ = Ball;
     TMainFrame_Stats_Display* display = page_.Frame_Stats_Display;
     display->Reset_Display(false);
-    page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_);
+    // While a search is active only its draws count.
+    std::function<bool(int32_t)> passes;
+    if (page_.Is_Filtered())
+        passes = [this](int32_t draw) { return page_.Passes_Search(draw); };
+    page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_, passes);
     const QString label = numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), Ball);
     if (Ball >= 1)
         display->Show_Statistics(1, positionText(), page_.Is_Filtered(), false, QStringLiteral("Last Drawn"),
@@ -440,10 +448,8 @@ TQOV_Statistics_Page::TQOV_Statistics_Page(qov_kit::Module_Frame& Frame) : frame
     listPlace_ = new QWidget(this);
     auto* listLayout = new QVBoxLayout(listPlace_);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    // The search pages' place; they come with the searches.
-    Frame_Stats_SearchPages = new QFrame(this);
-    Frame_Stats_SearchPages->setObjectName(QStringLiteral("Frame_Stats_SearchPages"));
-    Frame_Stats_SearchPages->hide();
+    Frame_Stats_SearchPages = new TMainFrame_Stats_SearchPages(*this, this);
+    Frame_Stats_SearchPages->setFixedWidth(260);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -517,9 +523,41 @@ void TQOV_Statistics_Page::Prepare_Lists()
     auto* model = new TQOV_LottoList_Model([this] { return Lotto(); });
     QOV_LottoList_Hooks hooks;
     hooks.Panel_Text = [this](const char* label) { return Frame_Stats_Display->Text(label); };
+    // The summary lists show the draw list's rows.
+    hooks.Rows_Changed = [this] {
+        if (summary_)
+            summary_->Reload_Lists();
+    };
     Frame_LottoList = new TMainFrame_LottoList(module, model, hooks, listPlace_);
     listPlace_->layout()->addWidget(Frame_LottoList);
     Frame_LottoList->Prepare_Columns();
+
+    TQOV_Statistics_StatsSummary_Page::Hooks summary;
+    summary.Module = module;
+    summary.Data.Lotto = [this] { return Lotto(); };
+    summary.Data.Record = [this] { return Record(); };
+    summary.Data.Rows = [this]() -> const qov_statistics::Draw_Rows* {
+        return Frame_LottoList ? &Frame_LottoList->Model()->Rows() : nullptr;
+    };
+    summary.Data.Active_Caption = [this] {
+        return summary_ ? summary_->PageControl1->tabText(summary_->PageControl1->currentIndex()) : QString();
+    };
+    summary.Highlight = [this](const std::vector<int>& rows) { highlightSummaryRows(rows); };
+    summary.Geometry = &Summary_Geometry;
+    summary.Location = [this](const char* code) { Location(code); };
+    summary_ = static_cast<TQOV_Statistics_StatsSummary_Page*>(
+        frame_.Own_Window(std::make_unique<TQOV_Statistics_StatsSummary_Page>(std::move(summary))));
+
+    QMenu* popup = Frame_LottoList->List()->PopupMenu1;
+    popup->addSeparator()->setObjectName(QStringLiteral("StatisticsSummary1"));
+    QAction* show = popup->addAction(QStringLiteral("Statistics Summary"));
+    show->setObjectName(QStringLiteral("N2"));
+    connect(show, &QAction::triggered, this, [this] {
+        if (summary_) {
+            summary_->show();
+            summary_->raise();
+        }
+    });
 }
 
 void TQOV_Statistics_Page::freeGraphTabs()
@@ -608,6 +646,9 @@ void TQOV_Statistics_Page::Setup_Graph_Tabs(bool Full)
         shape_ = qov_statistics::Shape_Of(*lotto);
         buildGroupTabs();
         buildSetTabs();
+        Frame_Stats_SearchPages->SetupPages();
+        if (summary_)
+            summary_->RebuildTabs();
         built_ = true;
         return;
     }
@@ -624,7 +665,8 @@ void TQOV_Statistics_Page::Setup_Graph_Tabs(bool Full)
                 graph->Reselect_Ball();
         }
     }
-    // Refresh kind 2 runs the active search again; the searches come with their pages.
+    if (Is_Filtered() && refreshKind_ == 2)
+        Frame_Stats_SearchPages->RepeatSearch(searchMode_);
 }
 
 void TQOV_Statistics_Page::Database_Changed()
@@ -633,6 +675,12 @@ void TQOV_Statistics_Page::Database_Changed()
     const TQOV_Lotto* lotto = Lotto();
     if (!lotto || !built_)
         return;
+    if (Frame_Stats_SearchPages->Searching()) {
+        // A count is running: the refresh follows when it ends.
+        changePending_ = true;
+        return;
+    }
+    changePending_ = false;
     try {
         if (qov_statistics::Shape_Of(*lotto) != shape_) {
             // Other sets or other numbers: nothing of the old tabs, columns
@@ -666,8 +714,46 @@ void TQOV_Statistics_Page::Set_Refresh_Kind(bool RunSearchAgain)
 
 QString TQOV_Statistics_Page::Search_Description() const
 {
-    // The searches describe themselves; none exists yet.
-    return QString();
+    return Frame_Stats_SearchPages ? Frame_Stats_SearchPages->Describe_Search() : QString();
+}
+
+bool TQOV_Statistics_Page::Passes_Search(int32_t Draw) const
+{
+    return !Is_Filtered() || Frame_Stats_SearchPages->DrawMatchesSearch(Draw);
+}
+
+const Static_Stats_Framework* TQOV_Statistics_Page::Record() const
+{
+    return frame_.Read<Static_Stats_Framework>(qov_cell::Static_QOV_Mem_Map);
+}
+
+void TQOV_Statistics_Page::Finish_Search()
+{
+    if (changePending_)
+        Database_Changed();
+}
+
+void TQOV_Statistics_Page::highlightSummaryRows(const std::vector<int>& Rows)
+{
+    TQOV_List_Frame* list = Frame_LottoList->List();
+    list->Use_Natural_Sort_Order(true);
+    QTableView* view = list->ListView1;
+    view->clearSelection();
+    QItemSelection selection;
+    for (int row : Rows) {
+        if (row >= 0 && row < view->model()->rowCount())
+            selection.select(view->model()->index(row, 0),
+                             view->model()->index(row, view->model()->columnCount() - 1));
+    }
+    view->selectionModel()->select(selection, QItemSelectionModel::Select);
+    list->Use_Natural_Sort_Order(false);
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    if (!selected.isEmpty()) {
+        int first = selected.front().row();
+        for (const QModelIndex& index : selected)
+            first = std::min(first, index.row());
+        view->scrollTo(view->model()->index(first, 0));
+    }
 }
 
 void TQOV_Statistics_Page::Compute_Listed_Statistics()

@@ -11,6 +11,7 @@
 #include "stats_data.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -22,6 +23,8 @@ class QProgressBar;
 class QTabWidget;
 class TQOV_Lotto;
 class TQOV_Statistics_Page;
+class TMainFrame_Stats_SearchPages;
+class TQOV_Statistics_StatsSummary_Page;
 
 // The ball statistics panel.
 class TMainFrame_Stats_Display : public QFrame {
@@ -119,11 +122,18 @@ public:
 
     // The counts the graphs show: the listed draws' or the whole database's.
     const Static_Stats_Framework& Stats(bool Filtered) const;
+    // The published record, whatever its shape (each reader checks what it reads).
+    const Static_Stats_Framework* Record() const;
     void Compute_Listed_Statistics();
 
     TMainFrame_Stats_Display* Frame_Stats_Display = nullptr;
     TMainFrame_LottoList* Frame_LottoList = nullptr;
+    TMainFrame_Stats_SearchPages* Frame_Stats_SearchPages = nullptr;
+    // Whether a draw passes the active search (every draw while none is active).
+    bool Passes_Search(int32_t Draw) const;
     void Set_Progress(int Percent);
+    // A combination count ended: a refresh asked for meanwhile runs now.
+    void Finish_Search();
 
     // Settings of the summary window, kept for it.
     qov_kit::Geometry Summary_Geometry{70, 70, 200, 470};
@@ -134,10 +144,12 @@ private:
     void buildSetTabs();
     void addGraph(const qov_statistics::Graph_Target& Target, const QString& Caption);
     void refreshOwnCounts();
+    void highlightSummaryRows(const std::vector<int>& Rows);
 
     qov_kit::Module_Frame& frame_;
     QTabWidget* PageControl1;
-    QFrame* Frame_Stats_SearchPages;
+    QPointer<TQOV_Statistics_StatsSummary_Page> summary_; // a window the frame owns
+    bool changePending_ = false;
     QProgressBar* ProgressBar1;
     QWidget* listPlace_;
     std::vector<TMainFrame_Stats_Graph*> Graph_Frames; // children of the tabs

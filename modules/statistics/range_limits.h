@@ -1,0 +1,46 @@
+// The "Range Limits" window of the combinations tabs: how many combinations
+// are listed and possible, their smallest and largest count, the threshold of
+// the chosen size ("&Apply") and a listing below, at or above a value
+// ("Re-&List").
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TMainFrame_Stats_SearchPages;
+class TQOV_Spin_Edit;
+
+class TQOV_Statistics_Search_Sensitivity_Page : public QWidget {
+public:
+    // Highest: the highest number of a list's set (1 or 2).
+    TQOV_Statistics_Search_Sensitivity_Page(TMainFrame_Stats_SearchPages* Pages, QWidget* MainWindow);
+
+    void Setup(int32_t Found, int32_t Maximum, int List, int32_t K, int ItemIndex, int32_t Threshold,
+               int32_t Minimum, int32_t Highest);
+
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label9 = nullptr, *Label11 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    TQOV_Spin_Edit* SpinEdit1 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void valueChanged();
+    void applyClick();
+    void relistClick();
+
+    QPointer<TMainFrame_Stats_SearchPages> pages_;
+    QPointer<QWidget> mainWindow_;
+    int32_t maximum_ = 0, minimum_ = 0, threshold_ = 0;
+    int itemIndex_ = -1;
+    int list_ = 1;
+};

@@ -1,0 +1,218 @@
+#include "search_values.h"
+
+#include "combination_count.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qov_statistics {
+
+namespace {
+
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool Text_To_Integer(std::string_view Text, int32_t& Value)
+{
+    std::size_t i = 0;
+    while (i < Text.size() && (Text[i] == ' ' || Text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
+        negative = Text[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < Text.size() && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < Text.size() && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= Text.size())
+        return false;
+    uint64_t magnitude = 0;
+    int digits = 0;
+    for (; i < Text.size(); ++i) {
+        const int d = hex ? hexDigit(Text[i]) : (Text[i] >= '0' && Text[i] <= '9' ? Text[i] - '0' : -1);
+        if (d < 0)
+            return false;
+        magnitude = magnitude * (hex ? 16 : 10) + static_cast<uint64_t>(d);
+        if (magnitude != 0)
+            ++digits;
+        if ((hex && digits > 8) || (!hex && magnitude > uint64_t{1} << 31))
+            return false;
+    }
+    int64_t v = 0;
+    if (hex) {
+        // Eight hexadecimal digits are a 32-bit pattern.
+        v = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+        v = negative ? -v : v;
+        if (v > kInt32Max)
+            return false;
+    } else {
+        v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        if (v > kInt32Max || v < std::numeric_limits<int32_t>::min())
+            return false;
+    }
+    Value = static_cast<int32_t>(v);
+    return true;
+}
+
+std::vector<std::string> Even_Odd_Items(int32_t N)
+{
+    std::vector<std::string> items;
+    for (int32_t i = 0; i <= N; ++i)
+        items.push_back(std::to_string(i) + " / " + std::to_string(N - i));
+    return items;
+}
+
+int32_t Clamp_To_Int32(int64_t Value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(Value, 0, kInt32Max));
+}
+
+int64_t Sum_Limit(const Lotto_Numbers_Framework& Set)
+{
+    return Clamp_To_Int32(static_cast<int64_t>(Set.Highest_Value) * Set.Total_Selections);
+}
+
+int32_t Offset_Limit(const TQOV_Lotto_DBase& Lotto)
+{
+    const DynArray<Lotto_Numbers_Framework>& sets = Lotto.Main_Number_Sets;
+    if (sets.Empty())
+        return 0;
+    auto count = [](const Lotto_Numbers_Framework& set) -> qov_finder::Count128 {
+        return qov_finder::SaturatingBinomial(set.Highest_Value, set.Total_Selections);
+    };
+    qov_finder::Count128 total = count(sets[0]);
+    for (int32_t s = 1; s < sets.Length(); ++s) {
+        if (!sets[s].Separate_Draw || sets[s].Multiplier)
+            continue;
+        const qov_finder::Count128 c = count(sets[s]);
+        total = (c != 0 && total > static_cast<qov_finder::Count128>(kInt32Max) / c) ? kInt32Max + 1 : total * c;
+    }
+    return total > static_cast<qov_finder::Count128>(kInt32Max) ? static_cast<int32_t>(kInt32Max)
+                                                                 : static_cast<int32_t>(total);
+}
+
+bool Summaries_Fit(const Static_Stats_Framework& Stats, const TQOV_Lotto_DBase& Lotto)
+{
+    const int32_t sets = Lotto.Main_Number_Sets.Length();
+    if (Stats.Draw_Summaries.Length() != Lotto.Draws.Length())
+        return false;
+    for (const Draw_Summary_Record& r : Stats.Draw_Summaries) {
+        if (r.Odd_Counts.Length() != sets || r.Even_Counts.Length() != sets || r.Sums.Length() != sets)
+            return false;
+    }
+    return true;
+}
+
+bool Sum_Defaults_Fit(const Static_Stats_Framework& Stats)
+{
+    return Stats.Sum_Defaults.Length() >= 10;
+}
+
+Draw_Split Split_Of(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase& Lotto, int32_t Draw)
+{
+    Draw_Split split;
+    const int32_t sets = Lotto.Main_Number_Sets.Length();
+    split.Odd.assign(static_cast<std::size_t>(sets), 0);
+    split.Even.assign(static_cast<std::size_t>(sets), 0);
+    split.Sum.assign(static_cast<std::size_t>(sets), 0);
+    if (!Lotto.Draws.InRange(Draw))
+        return split;
+    Draw_Summary_Record own;
+    const Draw_Summary_Record* r = nullptr;
+    if (Record && Record->Draw_Summaries.Length() == Lotto.Draws.Length()) {
+        const Draw_Summary_Record& candidate = Record->Draw_Summaries[Draw];
+        if (candidate.Odd_Counts.Length() == sets && candidate.Even_Counts.Length() == sets &&
+            candidate.Sums.Length() == sets)
+            r = &candidate;
+    }
+    if (!r) {
+        qov_stats::Summarize_Draw(Lotto, Lotto.Draws[Draw], own);
+        r = &own;
+    }
+    for (int32_t s = 0; s < sets; ++s) {
+        split.Odd[static_cast<std::size_t>(s)] = r->Odd_Counts[s];
+        split.Even[static_cast<std::size_t>(s)] = r->Even_Counts[s];
+        split.Sum[static_cast<std::size_t>(s)] = r->Sums[s];
+    }
+    return split;
+}
+
+std::vector<int32_t> Summary_Sets(const TQOV_Lotto_DBase& Lotto, int32_t Tag)
+{
+    std::vector<int32_t> sets;
+    if (Tag >= 0) {
+        if (Lotto.Main_Number_Sets.InRange(Tag))
+            sets.push_back(Tag);
+        return sets;
+    }
+    for (int32_t s = 0; s < Lotto.Main_Number_Sets.Length(); ++s) {
+        if (!Lotto.Main_Number_Sets[s].Separate_Draw && !Lotto.Main_Number_Sets[s].Multiplier)
+            sets.push_back(s);
+    }
+    return sets;
+}
+
+int32_t Band_Count(const TQOV_Lotto_DBase& Lotto, int32_t Tag)
+{
+    int32_t highest = 0;
+    for (int32_t s : Summary_Sets(Lotto, Tag))
+        highest = std::max(highest, std::clamp(Lotto.Main_Number_Sets[s].Highest_Value, 0, qov_stats::kMaxNumber));
+    return highest / 10 + 1;
+}
+
+std::string Band_Caption(const TQOV_Lotto_DBase& Lotto, int32_t Tag, int32_t Band)
+{
+    if (Band > 0)
+        return std::to_string(Band) + "0 - " + std::to_string(Band) + "9";
+    const std::vector<int32_t> sets = Summary_Sets(Lotto, Tag);
+    const int32_t lowest = sets.empty() ? 1 : Lotto.Main_Number_Sets[sets.front()].Lowest_Value;
+    return "0" + std::to_string(lowest) + " - 09";
+}
+
+Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase& Lotto, int32_t Tag,
+                          int32_t Draw, int32_t Bands)
+{
+    Summary_Row row;
+    row.Bands.assign(static_cast<std::size_t>(std::max(0, Bands)), 0);
+    if (!Lotto.Draws.InRange(Draw))
+        return row;
+    const TQOV_Database_Structure& d = Lotto.Draws[Draw];
+    row.Offset = d.Matrix_Offset;
+    const std::vector<int32_t> sets = Summary_Sets(Lotto, Tag);
+    for (int32_t s : sets) {
+        if (!d.Numbers.InRange(s))
+            continue;
+        for (uint8_t n : d.Numbers[s]) {
+            const std::size_t band = n / 10u;
+            if (band < row.Bands.size() && n >= 1 && n <= Lotto.Main_Number_Sets[s].Highest_Value)
+                ++row.Bands[band];
+        }
+    }
+    const Draw_Split split = Split_Of(Tag < 0 ? Record : nullptr, Lotto, Draw);
+    for (int32_t s : sets) {
+        row.Sum += split.Sum[static_cast<std::size_t>(s)];
+        row.Even += split.Even[static_cast<std::size_t>(s)];
+        row.Odd += split.Odd[static_cast<std::size_t>(s)];
+    }
+    return row;
+}
+
+} // namespace qov_statistics

@@ -1,0 +1,399 @@
+#include "summary_page.h"
+
+#include "combinatorics.h"
+#include "csv_writer.h"
+#include "number_text.h"
+#include "qov_error_report.h"
+#include "qt_text.h"
+#include "search_values.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSumColumn = 0, kEvenColumn = 1, kOddColumn = 2, kOffsetColumn = 3; // after the bands
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Model
+
+TQOV_StatsSummary_Model::TQOV_StatsSummary_Model(Source Data, int32_t Tag, QObject* parent)
+    : TQOV_List_Model(parent), data_(std::move(Data)), tag_(Tag)
+{
+}
+
+void TQOV_StatsSummary_Model::SetupColumns()
+{
+    beginResetModel();
+    bandCaptions_.clear();
+    bands_ = 0;
+    if (const TQOV_Lotto* lotto = data_.Lotto()) {
+        bands_ = qov_statistics::Band_Count(*lotto, tag_);
+        for (int32_t d = 0; d < bands_; ++d)
+            bandCaptions_ << QString::fromStdString(qov_statistics::Band_Caption(*lotto, tag_, d));
+    }
+    endResetModel();
+}
+
+int TQOV_StatsSummary_Model::Source_Row_Count() const
+{
+    const qov_statistics::Draw_Rows* rows = data_.Rows();
+    return rows ? rows->Count() : 0;
+}
+
+int32_t TQOV_StatsSummary_Model::Draw_Of(int SourceRow) const
+{
+    const qov_statistics::Draw_Rows* rows = data_.Rows();
+    const TQOV_Lotto* lotto = data_.Lotto();
+    if (!rows || !lotto || SourceRow < 0 || SourceRow >= rows->Count())
+        return -1;
+    const int32_t draw = rows->Draw(SourceRow);
+    return lotto->Draws.InRange(draw) ? draw : -1;
+}
+
+QString TQOV_StatsSummary_Model::Column_Caption(int Column) const
+{
+    if (Column == 0)
+        return QStringLiteral("Seq.");
+    if (Column <= bands_)
+        return bandCaptions_.value(Column - 1);
+    switch (Column - 1 - bands_) {
+    case kSumColumn:
+        return QStringLiteral("Sum");
+    case kEvenColumn:
+        return QStringLiteral("Even");
+    case kOddColumn:
+        return QStringLiteral("Odd");
+    default:
+        return QStringLiteral("Matrix Offset ");
+    }
+}
+
+int64_t TQOV_StatsSummary_Model::Row_Number(int SourceRow) const
+{
+    const qov_statistics::Draw_Rows* rows = data_.Rows();
+    return rows && SourceRow >= 0 && SourceRow < rows->Count() ? static_cast<int64_t>(rows->Draw(SourceRow)) + 1 : 0;
+}
+
+std::optional<int64_t> TQOV_StatsSummary_Model::value(int SourceRow, int Column) const
+{
+    const int32_t draw = Draw_Of(SourceRow);
+    if (draw < 0 || Column < 1)
+        return std::nullopt;
+    const qov_statistics::Summary_Row row =
+        qov_statistics::Summarize_Row(data_.Record(), *data_.Lotto(), tag_, draw, bands_);
+    if (Column <= bands_)
+        return row.Bands[static_cast<std::size_t>(Column - 1)];
+    switch (Column - 1 - bands_) {
+    case kSumColumn:
+        return row.Sum;
+    case kEvenColumn:
+        return row.Even;
+    case kOddColumn:
+        return row.Odd;
+    case kOffsetColumn:
+        return row.Offset;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString TQOV_StatsSummary_Model::Cell_Text(int SourceRow, int Column) const
+{
+    if (Column == 0)
+        return TQOV_List_Model::Cell_Text(SourceRow, Column);
+    const std::optional<int64_t> v = value(SourceRow, Column);
+    return v ? qov_statistics::Grouped_Number(*v) : QString();
+}
+
+std::optional<int64_t> TQOV_StatsSummary_Model::Integer_Value(int SourceRow, int Column) const
+{
+    return value(SourceRow, Column);
+}
+
+Qt::Alignment TQOV_StatsSummary_Model::Column_Alignment(int Column) const
+{
+    if (Column == 0)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    return Column == Column_Count() - 1 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter;
+}
+
+void TQOV_StatsSummary_Model::Csv_Header(QOV_Csv_Line& Line) const
+{
+    Line.Text(QStringLiteral("Seq."));
+    if (const TQOV_Lotto* lotto = data_.Lotto())
+        Line.Set_Headers(lotto->Main_Number_Sets);
+    for (int c = 1; c < Column_Count(); ++c)
+        Line.Text(Column_Caption(c));
+    Line.Text(QStringLiteral("Summary Type"));
+}
+
+void TQOV_StatsSummary_Model::Csv_Row(int SourceRow, QOV_Csv_Line& Line) const
+{
+    Line.Text(Cell_Text(SourceRow, 0));
+    const int32_t draw = Draw_Of(SourceRow);
+    if (draw >= 0) {
+        const TQOV_Lotto& lotto = *data_.Lotto();
+        const TQOV_Database_Structure& d = lotto.Draws[draw];
+        for (int32_t s = 0; s < lotto.Main_Number_Sets.Length(); ++s) {
+            if (!d.Numbers.InRange(s))
+                continue;
+            for (uint8_t n : d.Numbers[s])
+                Line.Number(qov_text::FromLatin1(qov_numbers::NumberLabelOf(lotto.Main_Number_Sets[s], n)));
+        }
+    }
+    for (int c = 1; c < Column_Count(); ++c)
+        Line.Text(Cell_Text(SourceRow, c));
+    Line.Text(data_.Active_Caption ? data_.Active_Caption() : QString());
+}
+
+// ---------------------------------------------------------------------------
+// One summary list
+
+TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Module, TQOV_StatsSummary_Model* Model,
+                                                           std::function<void()> Highlight,
+                                                           std::function<int()> Active_Tab, QWidget* parent)
+    : QWidget(parent), model_(Model), activeTab_(std::move(Active_Tab))
+{
+    setObjectName(QStringLiteral("TMainFrame_StatsSummary_List"));
+    QOV_List_Kind kind;
+    kind.Kind = DragDrop_Kind_Draws;
+    kind.Source_Name = "QOV_Mem_Map";
+    kind.Entries_Name = QStringLiteral("Database Stats Entries");
+    kind.DragDrop_Error = QStringLiteral("Error setting up DragDrop Listings.");
+    kind.Html_Rows = QOV_List_Kind::Rows::Selected;
+    kind.Csv_Rows = QOV_List_Kind::Rows::Selected;
+    kind.Locations.Select_List_Row = "QOV Stats Summary 005016";
+    kind.Locations.ResortList = "QOV Stats Summary 005017";
+    kind.Locations.Use_Natural_Sort_Order = "QOV Stats Summary 005018";
+    kind.Locations.StartDrag = "QOV Stats Summary 005019";
+    kind.Locations.Store_DragDrop_Selection = "QOV Stats Summary 005020";
+    kind.Locations.Fill_DragDrop_Indices = "QOV Stats Summary 005021";
+    kind.Locations.Select_Rows_By_Mode = "QOV Stats Summary 005023";
+    kind.Locations.Csv_Header = "QOV Stats Summary 005024";
+    kind.Locations.Csv_Rows = "QOV Stats Summary 005025";
+    kind.Locations.Html = "QOV Lotto Stats Summary HTML 001001";
+    frame_ = new TQOV_List_Frame(std::move(Module), std::move(kind), Model, this);
+    frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
+
+    QMenu* menu = frame_->PopupMenu1;
+    HighlightEntries1 = menu->addAction(QStringLiteral("Highlight Entries"));
+    HighlightEntries1->setObjectName(QStringLiteral("HighlightEntries1"));
+    connect(HighlightEntries1, &QAction::triggered, this, [this, Highlight] {
+        if (frame_->Module().Location)
+            *frame_->Module().Location = "QOV Stats Summary 005026";
+        if (Highlight)
+            Highlight();
+    });
+    // Kept with its handler, but not offered in this window.
+    SavetoHTMLFile2 = menu->addAction(QStringLiteral("Save to HTML File"));
+    SavetoHTMLFile2->setObjectName(QStringLiteral("SavetoHTMLFile2"));
+    SavetoHTMLFile2->setVisible(false);
+    connect(SavetoHTMLFile2, &QAction::triggered, this, [this] {
+        frame_->Kind().Template_Name = Template_Name();
+        if (frame_->Template_Exists())
+            frame_->SaveHtml_Command();
+    });
+    menu->addSeparator();
+    ExportTo1 = menu->addAction(QStringLiteral("Export to *.csv"));
+    ExportTo1->setObjectName(QStringLiteral("ExportTo1"));
+    connect(ExportTo1, &QAction::triggered, this,
+            [this] { frame_->Export_Csv_Command(QStringLiteral("Export to CSV File (*.csv)")); });
+    frame_->OnPopup = [this] { popupOpening(); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame_);
+}
+
+QString TMainFrame_StatsSummary_List::Template_Name() const
+{
+    const int tab = activeTab_ ? activeTab_() : 0;
+    return QStringLiteral("Lotto_Stats_Summary_List_%1.html").arg(tab + 1, 2, 10, QLatin1Char('0'));
+}
+
+void TMainFrame_StatsSummary_List::popupOpening()
+{
+    const bool rows = model_->rowCount() > 0;
+    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
+        action->setEnabled(rows);
+    const bool selected = frame_->Has_Selection();
+    ExportTo1->setEnabled(rows && selected);
+    frame_->SendTo1->menuAction()->setEnabled(selected);
+    HighlightEntries1->setEnabled(selected);
+    frame_->Kind().Template_Name = Template_Name();
+    SavetoHTMLFile2->setEnabled(selected && frame_->Template_Exists());
+}
+
+QString TMainFrame_StatsSummary_List::htmlTag(const QOV_Html_Tag& Tag) const
+{
+    const TQOV_Lotto* lotto = model_->Lotto();
+    if (!lotto)
+        return QString();
+    if (Tag.Is("Lotto_DBase_Caption"))
+        return qov_list::Html_Text(qov_text::FromShort(lotto->Title));
+    if (Tag.Is("Lotto_Numbers_Caption")) {
+        const int level = Tag.Level();
+        return lotto->Main_Number_Sets.InRange(level - 1)
+                   ? qov_list::Html_Text(qov_text::FromShort(lotto->Main_Number_Sets[level - 1].Title))
+                   : QString();
+    }
+    if (Tag.Is("DBase_Numbers")) {
+        const int32_t set = Tag.Level() - 1;
+        if (!lotto->Main_Number_Sets.InRange(set))
+            return QStringLiteral("<BR>");
+        return frame_->Html_Per_Row([this, lotto, set](int row) {
+            const int32_t draw = model_->Draw_Of(row);
+            if (draw < 0 || !lotto->Draws[draw].Numbers.InRange(set))
+                return QString();
+            return qov_text::FromLatin1(
+                qov_numbers::NumbersTextOf(lotto->Main_Number_Sets[set], lotto->Draws[draw].Numbers[set]));
+        });
+    }
+    const auto cell = [this](int column) {
+        return frame_->Html_Per_Row([this, column](int row) { return model_->Cell_Text(row, column); });
+    };
+    const int bands = model_->Band_Count();
+    if (Tag.Is("Stats_Summary_Caption"))
+        return qov_list::Html_Text(model_->Active_Caption());
+    if (Tag.Is("DBase_Seq"))
+        return cell(0);
+    if (Tag.Is("Stats_Sections_X0ToX9_Caption")) {
+        const int level = Tag.Level();
+        if (level < 1 || level > bands)
+            return QStringLiteral("<BR>");
+        return frame_->Html_Source_Rows().empty() ? QString() : qov_list::Html_Text(model_->Column_Caption(level));
+    }
+    if (Tag.Is("Stats_Sections_X0ToX9")) {
+        const int level = Tag.Level();
+        return level < 1 || level > bands ? QStringLiteral("<BR>") : cell(level);
+    }
+    if (Tag.Is("Stats_Sections_Sum"))
+        return cell(bands + 1 + kSumColumn);
+    if (Tag.Is("Stats_Sections_Even"))
+        return cell(bands + 1 + kEvenColumn);
+    if (Tag.Is("Stats_Sections_Odd"))
+        return cell(bands + 1 + kOddColumn);
+    if (Tag.Is("Stats_Sections_Matrix_Offset"))
+        return cell(bands + 1 + kOffsetColumn);
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+TQOV_Statistics_StatsSummary_Page::TQOV_Statistics_StatsSummary_Page(Hooks Setup) : hooks_(std::move(Setup))
+{
+    setObjectName(QStringLiteral("TQOV_Statistics_StatsSummary_Page"));
+    setWindowTitle(QStringLiteral("Lotto Statistics Summary"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(470, 200);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PageControl1, 1);
+    layout->addWidget(StatusBar1);
+}
+
+void TQOV_Statistics_StatsSummary_Page::addList(const QString& Caption, int32_t Tag)
+{
+    auto* tab = new QWidget();
+    tab->setObjectName(QStringLiteral("tsStatGraph%1").arg(PageControl1->count()));
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* model = new TQOV_StatsSummary_Model(hooks_.Data, Tag);
+    auto* list = new TMainFrame_StatsSummary_List(
+        hooks_.Module, model,
+        [this, model] {
+            QCoreApplication::processEvents();
+            TMainFrame_StatsSummary_List* self = nullptr;
+            for (TMainFrame_StatsSummary_List* l : lists_)
+                if (l->Model() == model)
+                    self = l;
+            if (self && hooks_.Highlight) {
+                std::vector<int> rows = self->List()->Selected_Source_Rows();
+                std::sort(rows.begin(), rows.end());
+                hooks_.Highlight(rows);
+            }
+        },
+        [this] { return PageControl1->currentIndex(); }, tab);
+    layout->addWidget(list);
+    model->SetupColumns();
+    QHeaderView* header = list->List()->ListView1->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(50);
+    for (int c = 0; c < model->Column_Count(); ++c)
+        header->resizeSection(c, c == model->Column_Count() - 1 ? 75 : 50);
+    PageControl1->addTab(tab, Caption);
+    lists_.push_back(list);
+}
+
+void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
+{
+    if (hooks_.Location)
+        hooks_.Location("QOV Statistics Summary 005003");
+    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    lists_.clear();
+    while (PageControl1->count() > 0) {
+        QWidget* tab = PageControl1->widget(PageControl1->count() - 1);
+        PageControl1->removeTab(PageControl1->count() - 1);
+        delete tab;
+    }
+    const TQOV_Lotto* lotto = hooks_.Data.Lotto ? hooks_.Data.Lotto() : nullptr;
+    if (lotto) {
+        const std::vector<qov_statistics::Number_Group> groups = qov_statistics::Build_Groups(*lotto);
+        if (static_cast<int32_t>(groups.size()) != lotto->Main_Number_Sets.Length()) {
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                if (groups[g].Sets.size() > 1)
+                    addList(QStringLiteral("All (") + qov_text::FromLatin1(groups[g].Names) + QStringLiteral(")"),
+                            -(static_cast<int32_t>(g) + 1));
+            }
+        }
+        for (int32_t s = 0; s < lotto->Main_Number_Sets.Length(); ++s) {
+            if (!lotto->Main_Number_Sets[s].Multiplier)
+                addList(qov_text::FromShort(lotto->Main_Number_Sets[s].Title), s);
+        }
+    }
+    QOV_Error_Reporter::Set_Busy_Cursor(false);
+}
+
+void TQOV_Statistics_StatsSummary_Page::Reload_Lists()
+{
+    for (TMainFrame_StatsSummary_List* list : lists_) {
+        list->List()->ListView1->clearSelection();
+        list->List()->Reload();
+    }
+}
+
+void TQOV_Statistics_StatsSummary_Page::showEvent(QShowEvent* event)
+{
+    if (hooks_.Location)
+        hooks_.Location("QOV Statistics Summary 005001");
+    if (hooks_.Geometry && !property("placed").toBool()) {
+        setGeometry(hooks_.Geometry->Left, hooks_.Geometry->Top, std::max(470, hooks_.Geometry->Width),
+                    std::max(200, hooks_.Geometry->Height));
+        setProperty("placed", true);
+    }
+    QWidget::showEvent(event);
+}
+
+void TQOV_Statistics_StatsSummary_Page::hideEvent(QHideEvent* event)
+{
+    if (hooks_.Location)
+        hooks_.Location("QOV Statistics Summary 005002");
+    if (hooks_.Geometry)
+        *hooks_.Geometry = qov_kit::Geometry{y(), x(), height(), width()};
+    setProperty("placed", false);
+    QWidget::hideEvent(event);
+}

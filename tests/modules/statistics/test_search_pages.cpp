@@ -1,0 +1,520 @@
+// The search pages, the summary window, the combination finder and its
+// "Range Limits" window in the add-on opened by the real host (offscreen).
+#include "host_fixture.h"
+#include "stats_fixtures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+
+using namespace host_test;
+using stats_test::Draw_Def;
+
+namespace {
+
+class Searches : public HostFixture {
+protected:
+    void writeDb(const std::string& title, const std::vector<stats_test::Set_Def>& sets,
+                 const std::vector<Draw_Def>& draws, const std::function<void(TQOV_Lotto&)>& more = {})
+    {
+        TQOV_Lotto db;
+        stats_test::Make(db, title, sets, draws);
+        if (more)
+            more(db);
+        db.File_Name = folder_.File("Databases/default.qvx");
+        std::string location;
+        ASSERT_TRUE(db.SaveToFile(location));
+        expected_ = std::move(db);
+    }
+    void writeSameBonus(const std::vector<Draw_Def>& draws, const std::function<void(TQOV_Lotto&)>& more = {})
+    {
+        writeDb("Same Pool", {{"Main", 6, 49, false}, {"Bonus", 1, 49, false}}, draws, more);
+    }
+
+    void open()
+    {
+        folder_.Write_Module_List({addModule(QOV_STATISTICS_MODULE, "Statistics")});
+        Start();
+        qov_host::Plugin_Entry_List& buttons = plugins()->Button_List();
+        for (int32_t i = 0; i < buttons.Length(); ++i) {
+            QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
+            if (entry && entry->Caption.Str() == "Statistics") {
+                manager()->Run_Entry(buttons[i]);
+                pump();
+                window_ = qov_platform::WidgetOf(entry->Window);
+            }
+        }
+        ASSERT_NE(window_, nullptr);
+        pages_ = window_->findChild<QFrame*>(QStringLiteral("Frame_Stats_SearchPages"));
+        ASSERT_NE(pages_, nullptr);
+        ASSERT_TRUE(pages_->isVisible());
+        searchTabs_ = pages_->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        view_ = window_->findChild<QTableView*>(QStringLiteral("ListView1"));
+        ASSERT_NE(searchTabs_, nullptr);
+        ASSERT_NE(view_, nullptr);
+    }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* w = pages_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QStringList items(const char* combo) const
+    {
+        QStringList v;
+        auto* c = child<QComboBox>(combo);
+        for (int i = 0; c && i < c->count(); ++i)
+            v << c->itemText(i);
+        return v;
+    }
+    void choose(const char* combo, const QString& text)
+    {
+        auto* c = child<QComboBox>(combo);
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+        pump();
+    }
+    void search(const char* start, const QString& from, const char* end, const QString& to, const char* button)
+    {
+        child<QLineEdit>(start)->setText(from);
+        child<QLineEdit>(end)->setText(to);
+        child<QPushButton>(button)->click();
+        pump();
+    }
+    std::vector<int> listedDraws() const
+    {
+        std::vector<int> v;
+        for (int r = 0; r < view_->model()->rowCount(); ++r)
+            v.push_back(view_->model()->index(r, 0).data().toInt());
+        return v;
+    }
+    QString label(const char* name) const
+    {
+        auto* l = window_->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    QStringList boxTexts(const char* name) const
+    {
+        QStringList v;
+        auto* box = child<QListWidget>(name);
+        for (int i = 0; box && i < box->count(); ++i)
+            v << box->item(i)->text();
+        return v;
+    }
+    // Draws (1-based) for which the rule holds, counted here.
+    std::vector<int> drawsWhere(const std::function<bool(const TQOV_Database_Structure&)>& rule) const
+    {
+        std::vector<int> v;
+        for (int32_t d = 0; d < expected_.Draws.Length(); ++d)
+            if (rule(expected_.Draws[d]))
+                v.push_back(d + 1);
+        return v;
+    }
+    static int sumOf(const TQOV_Database_Structure& d, int set)
+    {
+        int s = 0;
+        for (uint8_t n : d.Numbers[set])
+            s += n;
+        return s;
+    }
+    QWidget* topLevel(const char* name) const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name))
+                return w;
+        return nullptr;
+    }
+    QWidget* rangeLimits() const { return topLevel("TQOV_Statistics_Search_Sensitivity_Page"); }
+    QString rangeLabel(const char* name) const
+    {
+        QWidget* w = rangeLimits();
+        auto* l = w ? w->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    QWidget* showSummary()
+    {
+        auto* item = view_->parentWidget()->findChild<QAction*>(QStringLiteral("N2"));
+        EXPECT_NE(item, nullptr);
+        if (item)
+            item->trigger();
+        pump();
+        return topLevel("TQOV_Statistics_StatsSummary_Page");
+    }
+
+    TQOV_Lotto expected_;
+    QWidget* window_ = nullptr;
+    QFrame* pages_ = nullptr;
+    QTabWidget* searchTabs_ = nullptr;
+    QTableView* view_ = nullptr;
+};
+
+std::vector<Draw_Def> sampleDraws()
+{
+    return {
+        {{3, 12, 19, 25, 40, 47}, {8}},  // sum 146, 2 even 4 odd
+        {{1, 2, 3, 4, 5, 6}, {7}},       // 21, 3 / 3
+        {{10, 20, 30, 40, 41, 49}, {2}}, // 190, 4 / 2
+        {{5, 15, 25, 35, 45, 21}, {44}}, // 146, 0 / 6
+        {{2, 4, 7, 9, 11, 13}, {20}},    // 46, 2 / 4
+    };
+}
+
+} // namespace
+
+TEST_F(Searches, ABonusFromTheSamePoolSharesTheSumAndTheSecondEvenOddList)
+{
+    writeSameBonus(sampleDraws());
+    open();
+    EXPECT_FALSE(searchTabs_->isTabVisible(0)) << "no machine data, no machine page";
+    EXPECT_TRUE(searchTabs_->isTabVisible(2));
+    EXPECT_FALSE(searchTabs_->isTabVisible(3));
+    EXPECT_TRUE(searchTabs_->isTabVisible(5));
+    EXPECT_FALSE(searchTabs_->isTabVisible(6));
+    EXPECT_EQ(child<QCheckBox>("CheckBox1")->text(), "Incl. Bonus");
+    EXPECT_EQ(child<QLabel>("Label14")->text(), "Without Bonus");
+    EXPECT_EQ(child<QLabel>("Label15")->text(), "With Bonus");
+    const QStringList second = items("ComboBox4");
+    ASSERT_EQ(second.size(), 8);
+    EXPECT_EQ(second.front(), "0 / 7");
+    EXPECT_EQ(second.back(), "7 / 0");
+    EXPECT_EQ(items("ComboBox13").front(), "0 / 6");
+    EXPECT_EQ(child<QLineEdit>("SpinEdit1")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>("SpinEdit2")->text(), "343") << "294 + 49";
+
+    // 343 is the top; one more is refused.
+    search("SpinEdit1", "1", "SpinEdit2", "343", "Button2");
+    EXPECT_EQ(listedDraws().size(), 5u);
+    answers_.Clear();
+    search("SpinEdit1", "1", "SpinEdit2", "344", "Button2");
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Value entered not within limits, Please Recheck Values")));
+    EXPECT_EQ(listedDraws().size(), 5u) << "the list keeps its rows";
+    EXPECT_TRUE(child<QLineEdit>("SpinEdit2")->text().isEmpty()) << "the offending edit is cleared";
+}
+
+TEST_F(Searches, SumSearchesReadTypedNumbersAndRefuseWhatDoesNotFit)
+{
+    writeSameBonus(sampleDraws());
+    open();
+    search("SpinEdit1", "146", "SpinEdit2", "146", "Button2");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(label("Label1"), "Sum Limits");
+    EXPECT_EQ(label("Label4"), "2 Times");
+
+    search("SpinEdit1", " $92", "SpinEdit2", "0x92", "Button2"); // 146 both
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4}));
+
+    // With the bonus: 146 + 8 and 146 + 44.
+    child<QCheckBox>("CheckBox1")->setChecked(true);
+    search("SpinEdit1", "150", "SpinEdit2", "190", "Button2");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4}));
+    child<QCheckBox>("CheckBox1")->setChecked(false);
+
+    struct Refusal {
+        QString From, To, Text;
+    };
+    const Refusal refusals[] = {
+        {"101", "100", "Value entered not within limits, Please Recheck Values"},
+        {"", "100", "Value entered is not Valid, Please Recheck Values"},
+        {"1x", "100", "Value entered is not Valid, Please Recheck Values"},
+        {"-1", "100", "Value entered not within limits, Please Recheck Values"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.From.toStdString());
+        answers_.Clear();
+        search("SpinEdit1", r.From, "SpinEdit2", r.To, "Button2");
+        EXPECT_TRUE(answers_.Saw(r.Text));
+        EXPECT_EQ(answers_.Dialogs().size(), 1u) << "one warning, the End edit not checked after a failed Start";
+        EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4})) << "nothing new listed";
+    }
+}
+
+TEST_F(Searches, OffsetAndEvenOddSearchesListExactlyTheirDraws)
+{
+    writeSameBonus(sampleDraws(), [](TQOV_Lotto& db) {
+        for (int32_t d = 0; d < db.Draws.Length(); ++d)
+            db.Draws[d].Matrix_Offset = 1000 * (d + 1);
+        db.Draws[4].Matrix_Offset = 13983816;
+    });
+    open();
+    EXPECT_EQ(child<QLineEdit>("SpinEdit4")->text(), "13983816");
+    search("SpinEdit3", "2000", "SpinEdit4", "4000", "Button1");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(label("Label1"), "Offset Limits");
+    answers_.Clear();
+    search("SpinEdit3", "1", "SpinEdit4", "13983817", "Button1");
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Value entered not within limits, Please Recheck Values")));
+
+    choose("ComboBox13", "2 / 4");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(label("Label1"), "Even/Odd");
+    EXPECT_EQ(label("Label2").trimmed(), "2 / 4");
+    // With the bonus: 8 and 20 (even) make draws 1 and 5 three even; 1..6 and 7 is 3 / 4 too.
+    choose("ComboBox4", "3 / 4");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2, 5}));
+    choose("ComboBox4", "2 / 5");
+    EXPECT_TRUE(listedDraws().empty()) << "no draw: a valid, empty result";
+    EXPECT_EQ(label("Label4"), "Never Occured");
+}
+
+TEST_F(Searches, MachinesAndBallSetsCompareExactly)
+{
+    writeSameBonus(sampleDraws(), [](TQOV_Lotto& db) {
+        db.Has_Machine_BallSet = true;
+        const char* machines[] = {"Arthur", "Merlin", "arthur", "Arthur", "Merlin"};
+        const char* sets[] = {"1", "2", "1", "3", "1"};
+        for (int32_t d = 0; d < db.Draws.Length(); ++d) {
+            db.Draws[d].Machine = machines[d];
+            db.Draws[d].BallSet = sets[d];
+        }
+    });
+    open();
+    ASSERT_TRUE(searchTabs_->isTabVisible(0));
+    EXPECT_EQ(items("ComboBox2"), (QStringList{"Arthur", "Merlin", "arthur"}));
+    choose("ComboBox2", "Arthur");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(label("Label1"), "Draw Machine");
+    EXPECT_EQ(label("Label3"), "Total Times Used");
+    choose("ComboBox1", "Merlin:1");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{5}));
+    choose("ComboBox3", "1");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(Searches, TheSummaryWindowMirrorsTheDrawListAndExports)
+{
+    writeSameBonus(sampleDraws(), [](TQOV_Lotto& db) { db.Draws[0].Matrix_Offset = 13983816; });
+    open();
+    QWidget* summary = showSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->windowTitle(), "Lotto Statistics Summary");
+    auto* tabs = summary->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "All (Main, Bonus)");
+    EXPECT_EQ(tabs->tabText(1), "Main");
+    auto list = [&](int tab) { return tabs->widget(tab)->findChild<QTableView*>(QStringLiteral("ListView1")); };
+    QAbstractItemModel* main = list(1)->model();
+    QStringList headers;
+    for (int c = 0; c < main->columnCount(); ++c)
+        headers << main->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"Seq.", "01 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49", "Sum", "Even", "Odd",
+                                    "Matrix Offset "}));
+    EXPECT_EQ(main->rowCount(), 0);
+
+    search("SpinEdit1", "146", "SpinEdit2", "146", "Button2");
+    ASSERT_EQ(main->rowCount(), 2) << "the same draws as the draw list";
+    QStringList row;
+    for (int c = 0; c < main->columnCount(); ++c)
+        row << main->index(0, c).data().toString();
+    EXPECT_EQ(row, (QStringList{"1", "1", "2", "1", "0", "2", "146", "2", "4", "13,983,816"}));
+    QAbstractItemModel* all = list(0)->model();
+    EXPECT_EQ(all->index(0, 6).data().toString(), "154") << "the bonus 8 counted in the group list";
+    EXPECT_EQ(all->index(0, 1).data().toString(), "2");
+
+    // Sorted by Sum descending, the second row selected and highlighted.
+    tabs->setCurrentIndex(1);
+    search("SpinEdit1", "1", "SpinEdit2", "343", "Button2");
+    emit list(1)->horizontalHeader()->sectionClicked(6);
+    emit list(1)->horizontalHeader()->sectionClicked(6);
+    ASSERT_EQ(main->index(0, 0).data().toString(), "3") << "190 first";
+    list(1)->selectRow(1);
+    list(1)->selectionModel()->select(main->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto* popup = tabs->widget(1)->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    emit popup->aboutToShow();
+    auto* highlight = tabs->widget(1)->findChild<QAction*>(QStringLiteral("HighlightEntries1"));
+    auto* exportCsv = tabs->widget(1)->findChild<QAction*>(QStringLiteral("ExportTo1"));
+    ASSERT_TRUE(highlight->isEnabled());
+    ASSERT_TRUE(exportCsv->isEnabled());
+    highlight->trigger();
+    pump();
+    std::set<int> selected;
+    for (const QModelIndex& i : view_->selectionModel()->selectedRows())
+        selected.insert(view_->model()->index(i.row(), 0).data().toInt());
+    const std::set<int> wanted{main->index(1, 0).data().toInt(), main->index(3, 0).data().toInt()};
+    EXPECT_EQ(selected, wanted);
+
+    const std::string out = folder_.File("summary.csv");
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    exportCsv->trigger();
+    pump();
+    const std::string csv = folder_.Read_Text("summary.csv");
+    const std::string header = "\"Seq.\";\"Main_1\";\"Main_2\";\"Main_3\";\"Main_4\";\"Main_5\";\"Main_6\";\"Bonus\";"
+                               "\"01 - 09\";\"10 - 19\";\"20 - 29\";\"30 - 39\";\"40 - 49\";\"Sum\";\"Even\";\"Odd\";"
+                               "\"Matrix Offset \";\"Summary Type\"\r\n";
+    EXPECT_EQ(csv.substr(0, header.size()), header);
+    // Draw 1 (146) is second by sum, draw 2 (21) last: the file follows the sorted list.
+    EXPECT_NE(csv.find("\"1\";03;12;19;25;40;47;08;\"1\";\"2\";\"1\";\"0\";\"2\";\"146\";\"2\";\"4\";\"13,983,816\";\"Main\"\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_LT(csv.find("\"1\";03"), csv.find("\"5\";02"));
+
+    emit popup->aboutToShow();
+    list(1)->clearSelection();
+    emit popup->aboutToShow();
+    EXPECT_FALSE(exportCsv->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(highlight->isEnabled());
+}
+
+TEST_F(Searches, TwoDrawsShareOnlyOnePairAndItsClickListsBoth)
+{
+    writeDb("One set", {{"Main", 6, 49, false}}, {{{1, 2, 3, 4, 5, 6}}, {{13, 12, 11, 10, 2, 1}}, {{7, 8, 9, 20, 21, 22}}});
+    open();
+    EXPECT_EQ(items("ComboBox5").front(), "2 Main");
+    EXPECT_EQ(items("ComboBox5").size(), 5);
+    choose("ComboBox5", "2 Main");
+    EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02"}) << "numbers in any order";
+    auto* box = child<QListWidget>("ListBox1");
+    emit box->itemClicked(box->item(0));
+    pump();
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(label("Label1"), "Combinations");
+    EXPECT_EQ(label("Label4"), "2 Times");
+
+    // The range limits of pairs of 49.
+    auto* menu = box->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    emit menu->aboutToShow();
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    ASSERT_NE(rangeLimits(), nullptr);
+    EXPECT_TRUE(rangeLimits()->isVisible());
+    EXPECT_EQ(rangeLimits()->windowTitle(), "Combinations Range Limits");
+    EXPECT_EQ(rangeLabel("Label11"), "1,176");
+    EXPECT_EQ(rangeLabel("Label9"), "1");
+    EXPECT_EQ(rangeLabel("Label5"), "1");
+    EXPECT_EQ(rangeLabel("Label6"), "2");
+
+    // Threshold 1 lists every pair: 15 + 15 + 15 less the one shared.
+    auto* value = rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"));
+    auto* apply = rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* relist = rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button2"));
+    value->setText(QStringLiteral("x"));
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(relist->isEnabled());
+    value->setText(QStringLiteral("3"));
+    EXPECT_FALSE(apply->isEnabled()) << "above the maximum";
+    value->setText(QStringLiteral("1"));
+    ASSERT_TRUE(apply->isEnabled());
+    apply->click();
+    pump();
+    EXPECT_EQ(boxTexts("ListBox1").size(), 44);
+    EXPECT_EQ(rangeLabel("Label9"), "44");
+
+    // Equal to 1, not including: above 1 is the pair alone.
+    value->setText(QStringLiteral("1"));
+    rangeLimits()->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
+    relist->click();
+    pump();
+    EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02"});
+    EXPECT_EQ(rangeLabel("Label9"), "1");
+    value->setText(QStringLiteral("2"));
+    relist->click();
+    pump();
+    EXPECT_TRUE(boxTexts("ListBox1").isEmpty()) << "no item for nothing found here";
+    EXPECT_EQ(rangeLabel("Label9"), "0");
+}
+
+TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
+{
+    writeDb("Keno", {{"Main", 20, 80, false}}, {});
+    open();
+    choose("ComboBox5", "7 Main");
+    EXPECT_EQ(boxTexts("ListBox1"), QStringList{"No Combinations Found"});
+    auto* box = child<QListWidget>("ListBox1");
+    emit box->itemClicked(box->item(0));
+    pump();
+    EXPECT_TRUE(listedDraws().empty());
+    auto* menu = box->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    EXPECT_EQ(rangeLabel("Label11"), "3,176,716,400");
+    EXPECT_EQ(rangeLabel("Label9"), "0");
+    EXPECT_EQ(rangeLabel("Label5"), "0");
+    EXPECT_EQ(rangeLabel("Label6"), "0");
+}
+
+TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCannotHold)
+{
+    std::mt19937 rng(20080);
+    std::vector<Draw_Def> draws;
+    std::vector<int> pool(80);
+    std::iota(pool.begin(), pool.end(), 1);
+    for (int d = 0; d < 300; ++d) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        draws.push_back({std::vector<int>(pool.begin(), pool.begin() + 20)});
+    }
+    writeDb("Keno", {{"Main", 20, 80, false}}, draws);
+    open();
+    choose("ComboBox5", "3 Main");
+    std::map<std::vector<int>, int> counts;
+    for (const Draw_Def& d : draws) {
+        std::vector<int> n = d[0];
+        std::sort(n.begin(), n.end());
+        for (std::size_t a = 0; a < n.size(); ++a)
+            for (std::size_t b = a + 1; b < n.size(); ++b)
+                for (std::size_t c = b + 1; c < n.size(); ++c)
+                    ++counts[{n[a], n[b], n[c]}];
+    }
+    QStringList wanted;
+    for (const auto& [combo, count] : counts)
+        if (count >= 2)
+            wanted << QStringLiteral("%1 - %2 - %3")
+                          .arg(combo[0], 2, 10, QLatin1Char('0'))
+                          .arg(combo[1], 2, 10, QLatin1Char('0'))
+                          .arg(combo[2], 2, 10, QLatin1Char('0'));
+    wanted.sort();
+    EXPECT_EQ(boxTexts("ListBox1"), wanted);
+
+    // Tens: a few are shared by two draws. Listing the singles too needs every
+    // ten of every draw in memory: refused, and the size keeps its listing.
+    choose("ComboBox5", "10 Main");
+    const QStringList tens = boxTexts("ListBox1");
+    ASSERT_FALSE(tens.isEmpty());
+    auto* menu = child<QListWidget>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    EXPECT_EQ(rangeLabel("Label11"), "1,646,492,110,120");
+    EXPECT_EQ(rangeLabel("Label5"), "1");
+    auto* value = rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"));
+    auto* apply = rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button1"));
+    value->setText(QStringLiteral("1"));
+    ASSERT_TRUE(apply->isEnabled());
+    answers_.Clear();
+    apply->click();
+    pump();
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("would need about"))) << "refused with its message";
+    EXPECT_EQ(boxTexts("ListBox1"), tens);
+    EXPECT_EQ(rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), "2");
+}
+
+TEST_F(Searches, AReloadRunsTheActiveSearchAgain)
+{
+    writeSameBonus(sampleDraws());
+    open();
+    search("SpinEdit1", "146", "SpinEdit2", "146", "Button2");
+    ASSERT_EQ(listedDraws(), (std::vector<int>{1, 4}));
+    std::vector<Draw_Def> more = sampleDraws();
+    more.push_back({{1, 2, 3, 4, 40, 96 - 50}, {9}}); // 96
+    more.push_back({{40, 41, 42, 10, 6, 7}, {1}});    // 146
+    writeSameBonus(more);
+    qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
+    pump();
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4, 7}));
+}

@@ -1,0 +1,131 @@
+// The searches' pure parts: typed numbers, even/odd items, limits, the
+// record checks and the summary rows.
+#include "search_values.h"
+#include "stats_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace qov_statistics;
+
+TEST(SearchValues, TypedNumbersFollowTheConversionRules)
+{
+    struct Case {
+        const char* Text;
+        bool Ok;
+        int32_t Value;
+    };
+    const Case cases[] = {
+        {"146", true, 146},      {"$10", true, 16},       {"0x1F", true, 31},       {"0X1f", true, 31},
+        {"x10", true, 16},       {"X10", true, 16},       {"  -5", true, -5},       {"+7", true, 7},
+        {"-$10", true, -16},     {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<int32_t>::min()},
+        {"$7FFFFFFF", true, 2147483647},
+        {"", false, 0},          {"   ", false, 0},       {"12a", false, 0},        {"5 ", false, 0},
+        {"$", false, 0},         {"0x", false, 0},        {"+", false, 0},          {"2147483648", false, 0},
+        {"$123456789", false, 0}, {"1.5", false, 0},      {"--1", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        int32_t v = -999;
+        EXPECT_EQ(Text_To_Integer(c.Text, v), c.Ok);
+        if (c.Ok)
+            EXPECT_EQ(v, c.Value);
+    }
+}
+
+TEST(SearchValues, EvenOddItemsRunFromAllOddToAllEven)
+{
+    const std::vector<std::string> items = Even_Odd_Items(7);
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items.front(), "0 / 7");
+    EXPECT_EQ(items[2], "2 / 5");
+    EXPECT_EQ(items.back(), "7 / 0");
+}
+
+TEST(SearchValues, LimitsAreExactAndCutToWhatOffsetsHold)
+{
+    TQOV_Lotto db;
+    stats_test::Make(db, "6/49", {{"Main", 6, 49, false}, {"Bonus", 1, 49, false}}, {});
+    EXPECT_EQ(Offset_Limit(db), 13983816) << "a bonus of the same pool adds nothing";
+    EXPECT_EQ(Sum_Limit(db.Main_Number_Sets[0]) + Sum_Limit(db.Main_Number_Sets[1]), 343);
+
+    stats_test::Make(db, "5/50+2/12", {{"Main", 5, 50, false}, {"Stars", 2, 12, true}}, {});
+    EXPECT_EQ(Offset_Limit(db), 2118760 * 66);
+    db.Main_Number_Sets[1].Multiplier = true;
+    EXPECT_EQ(Offset_Limit(db), 2118760);
+
+    // 32-bit products wrap here; the total is the largest stored offset.
+    stats_test::Make(db, "20/80", {{"Main", 20, 80, false}}, {});
+    EXPECT_EQ(Offset_Limit(db), std::numeric_limits<int32_t>::max());
+    stats_test::Make(db, "big", {{"Main", 10, 100, false}, {"Second", 10, 100, true}}, {});
+    EXPECT_EQ(Offset_Limit(db), std::numeric_limits<int32_t>::max());
+    db.Main_Number_Sets[0].Highest_Value = 200;
+    db.Main_Number_Sets[0].Total_Selections = 100000000;
+    EXPECT_EQ(Sum_Limit(db.Main_Number_Sets[0]), std::numeric_limits<int32_t>::max());
+}
+
+TEST(SearchValues, ASummaryRowCountsBandsSumAndParity)
+{
+    TQOV_Lotto db;
+    stats_test::Make(db, "6/49", {{"Main", 6, 49, false}, {"Bonus", 1, 49, false}},
+                     {{{3, 12, 19, 25, 40, 47}, {8}}});
+    db.Draws[0].Matrix_Offset = 13983816;
+    ASSERT_EQ(Band_Count(db, 0), 5);
+    EXPECT_EQ(Band_Caption(db, 0, 0), "01 - 09");
+    EXPECT_EQ(Band_Caption(db, 0, 2), "20 - 29");
+    const Summary_Row row = Summarize_Row(nullptr, db, 0, 0, 5);
+    EXPECT_EQ(row.Bands, (std::vector<int32_t>{1, 2, 1, 0, 2}));
+    EXPECT_EQ(row.Sum, 146);
+    EXPECT_EQ(row.Even, 2);
+    EXPECT_EQ(row.Odd, 4);
+    EXPECT_EQ(row.Offset, 13983816);
+
+    Static_Stats_Framework record;
+    qov_stats::Build_Static_Stats(db, record);
+    const Summary_Row all = Summarize_Row(&record, db, -1, 0, Band_Count(db, -1));
+    EXPECT_EQ(all.Bands, (std::vector<int32_t>{2, 2, 1, 0, 2}));
+    EXPECT_EQ(all.Sum, 154);
+    EXPECT_EQ(all.Even, 3);
+    EXPECT_EQ(all.Odd, 4);
+}
+
+TEST(SearchValues, ACombinedListHasABandForItsLargestNumber)
+{
+    TQOV_Lotto db;
+    stats_test::Make(db, "wide bonus", {{"Main", 6, 49, false}, {"Bonus", 1, 59, false}},
+                     {{{1, 2, 3, 4, 5, 6}, {55}}});
+    ASSERT_EQ(Band_Count(db, 0), 5);
+    ASSERT_EQ(Band_Count(db, -1), 6) << "the bonus runs to 59";
+    EXPECT_EQ(Band_Caption(db, -1, 5), "50 - 59");
+    const Summary_Row row = Summarize_Row(nullptr, db, -1, 0, Band_Count(db, -1));
+    EXPECT_EQ(row.Bands, (std::vector<int32_t>{6, 0, 0, 0, 0, 1}));
+}
+
+TEST(SearchValues, ARecordOfAnotherShapeIsNotRead)
+{
+    TQOV_Lotto db;
+    stats_test::Make(db, "6/49", {{"Main", 6, 49, false}, {"Bonus", 1, 49, false}},
+                     {{{3, 12, 19, 25, 40, 47}, {8}}, {{1, 2, 3, 4, 5, 6}, {7}}});
+    Static_Stats_Framework record;
+    qov_stats::Build_Static_Stats(db, record);
+    EXPECT_TRUE(Summaries_Fit(record, db));
+    EXPECT_TRUE(Sum_Defaults_Fit(record));
+
+    // A record of an older database: one draw short, one set short.
+    Static_Stats_Framework stale = record;
+    stale.Draw_Summaries.SetLength(1);
+    EXPECT_FALSE(Summaries_Fit(stale, db));
+    Draw_Split split = Split_Of(&stale, db, 1);
+    EXPECT_EQ(split.Sum, (std::vector<int32_t>{21, 7})) << "counted from the draw instead";
+    stale = record;
+    stale.Draw_Summaries[1].Sums.SetLength(1);
+    EXPECT_FALSE(Summaries_Fit(stale, db));
+    split = Split_Of(&stale, db, 1);
+    EXPECT_EQ(split.Even, (std::vector<int32_t>{3, 0}));
+    EXPECT_EQ(split.Odd, (std::vector<int32_t>{3, 1}));
+    stale.Sum_Defaults.SetLength(9);
+    EXPECT_FALSE(Sum_Defaults_Fit(stale));
+    EXPECT_TRUE(Split_Of(&record, db, 5).Sum == (std::vector<int32_t>{0, 0})) << "no such draw";
+}
