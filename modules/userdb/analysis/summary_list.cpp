@@ -131,7 +131,7 @@ QString UDBase_Summary_Model::Column_Caption(int Column) const
     if (d == 0)
         return QStringLiteral("0%1 - 09").arg(lowest_);
     if (d < decades_)
-        return QStringLiteral("%10 - %19").arg(d);
+        return QString::number(d) + QStringLiteral("0 - ") + QString::number(d) + QStringLiteral("9");
     switch (d - decades_) {
     case 0:
         return QStringLiteral("Sum");
