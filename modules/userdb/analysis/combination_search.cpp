@@ -13,7 +13,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,10 +178,14 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(t + 1));
         auto* combo = new QComboBox(sheet);
         combo->setObjectName(QStringLiteral("ComboBox%1").arg(t + 1));
-        auto* list = new QListWidget(sheet);
+        auto* list = new QListView(sheet);
         list->setObjectName(QStringLiteral("ListBox%1").arg(t + 1));
-        list->setSortingEnabled(true);
+        list->setUniformItemSizes(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setMinimumSize(200, 260);
+        auto* lines = new QStringListModel(list);
+        list->setModel(lines);
+        Lines[static_cast<std::size_t>(t)] = lines;
         auto* frame = new TMainFrame_UDBase_Combo_Sensitivity(sheet);
         frame->setObjectName(QStringLiteral("Frame_UDBase_Combo_Sensitivity%1").arg(t + 1));
         auto* left = new QVBoxLayout;
@@ -198,7 +203,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             SearchTab(tab);
             UpdateRangeFrames();
         });
-        connect(list, &QListWidget::itemClicked, this, [this, tab] {
+        connect(list, &QListView::clicked, this, [this, tab] {
             if (!host_.Closing())
                 ShowEntriesWithCombination(tab);
         });
@@ -206,7 +211,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             Busy busy;
             QCoreApplication::processEvents();
             RelistRange(low, high, frame->Range_Tab);
-            frame->Label9->setText(formatted(ListBox[static_cast<std::size_t>(frame->Range_Tab - 1)]->count()));
+            frame->Label9->setText(formatted(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->rowCount()));
         };
         TabSheet[static_cast<std::size_t>(t)] = sheet;
         ComboBox[static_cast<std::size_t>(t)] = combo;
@@ -231,6 +236,11 @@ void TQOV_Tessaly_ComboSearch_Page::showEvent(QShowEvent* Event)
 {
     move(host_.Main_Window_Position());
     QWidget::showEvent(Event);
+}
+
+QStringList TQOV_Tessaly_ComboSearch_Page::Lines_Of(int Tab) const
+{
+    return Lines[static_cast<std::size_t>(Tab - 1)]->stringList();
 }
 
 void TQOV_Tessaly_ComboSearch_Page::SetupSearch()
@@ -317,19 +327,20 @@ bool TQOV_Tessaly_ComboSearch_Page::runSearch(int Tab, int32_t KeepFrom)
 void TQOV_Tessaly_ComboSearch_Page::fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine)
 {
     host_.Location("QOV User DBase Combination Search 010007");
-    QListWidget* list = ListBox[static_cast<std::size_t>(Tab - 1)];
     const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
-    list->setUpdatesEnabled(false);
-    list->clear();
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(Found.size()));
+    std::vector<std::string> texts;
+    texts.reserve(Found.size());
     const auto table = finder.Table();
     for (int32_t i : Found)
-        lines.push_back(QString::fromStdString(table[static_cast<std::size_t>(i)].Text()));
-    list->addItems(lines);
-    if (list->count() == 0 && NoneLine)
-        list->addItem(kNone);
-    list->setUpdatesEnabled(true);
+        texts.push_back(table[static_cast<std::size_t>(i)].Text());
+    std::sort(texts.begin(), texts.end());
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& t : texts)
+        lines.push_back(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+    if (lines.isEmpty() && NoneLine)
+        lines.push_back(kNone);
+    Lines[static_cast<std::size_t>(Tab - 1)]->setStringList(lines);
 }
 
 void TQOV_Tessaly_ComboSearch_Page::SearchTab(int Tab)
@@ -339,7 +350,7 @@ void TQOV_Tessaly_ComboSearch_Page::SearchTab(int Tab)
     QCoreApplication::processEvents();
     ProgressBar1->setValue(0);
     Busy busy;
-    ListBox[t]->clear();
+    Lines[t]->setStringList({});
     size_[t] = ComboBox[t]->currentIndex() + 2;
     limits_[t] = {};
     try {
@@ -385,8 +396,8 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             const std::size_t t = static_cast<std::size_t>(tab - 1);
             if (!used_[t])
                 continue;
-            QListWidget* list = ListBox[t];
-            const int found = list->count() == 0 || list->item(0)->text() == kNone ? 0 : list->count();
+            const QStringList& lines = Lines[t]->stringList();
+            const int found = lines.isEmpty() || lines.front() == kNone ? 0 : static_cast<int>(lines.size());
             const int32_t set = setOf(tab);
             QString possible;
             if (lotto && lotto->User_Number_Sets.InRange(set)) {
@@ -424,12 +435,12 @@ void TQOV_Tessaly_ComboSearch_Page::ShowEntriesWithCombination(int Tab)
     host_.Location("QOV User DBase Combination Search 010013");
     try {
         QCoreApplication::processEvents();
-        QListWidget* list = ListBox[static_cast<std::size_t>(Tab - 1)];
-        QListWidgetItem* item = list->currentItem();
-        if (!item || item->text() == kNone)
+        const QModelIndex current = ListBox[static_cast<std::size_t>(Tab - 1)]->currentIndex();
+        const QString text = current.data().toString();
+        if (!current.isValid() || text == kNone)
             return;
         const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
-        const int32_t at = finder.FindText(item->text().toStdString());
+        const int32_t at = finder.FindText(text.toStdString());
         if (at < 0)
             return;
         ProgressBar1->setValue(0);

@@ -16,7 +16,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -66,7 +67,10 @@ public:
     QTabWidget* PageControl1;
     std::array<QWidget*, 2> TabSheet{};
     std::array<QComboBox*, 2> ComboBox{};
-    std::array<QListWidget*, 2> ListBox{};
+    // Sorted as text; a plain list model, so long results fill at once.
+    std::array<QListView*, 2> ListBox{};
+    std::array<QStringListModel*, 2> Lines{};
+    QStringList Lines_Of(int Tab) const;
     std::array<TMainFrame_UDBase_Combo_Sensitivity*, 2> Frame_Sensitivity{};
     QProgressBar* ProgressBar1;
 

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -15,11 +15,11 @@ using namespace qov_analysis;
 
 namespace {
 
-QStringList lines(QListWidget* list)
+QStringList lines(QListView* list)
 {
     QStringList l;
-    for (int i = 0; i < list->count(); ++i)
-        l << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        l << list->model()->index(i, 0).data().toString();
     return l;
 }
 
@@ -68,7 +68,7 @@ TEST_F(Search_Test, ReListBelowAndAboveTheValue)
     frame->SpinEdit1->setValue(2);
     frame->Button2->click();
     // Pairs held by exactly one entry: 15 + 15 - 3 shared pairs of each.
-    EXPECT_EQ(page.ListBox[0]->count(), 24);
+    EXPECT_EQ(page.ListBox[0]->model()->rowCount(), 24);
     EXPECT_EQ(frame->Label9->text(), "24");
     EXPECT_EQ(frame->Label4->text(), "3");
     EXPECT_FALSE(lines(page.ListBox[0]).contains("01 - 02"));
@@ -100,11 +100,12 @@ TEST_F(Search_Test, ClickingACombinationSelectsItsEntries)
 {
     host.Add({{2, 3, 20, 30, 40, 49}});
     page.ComboBox[0]->setCurrentIndex(0);
-    QListWidget* list = page.ListBox[0];
-    const QList<QListWidgetItem*> found = list->findItems("02 - 03", Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    list->setCurrentItem(found[0]);
-    emit list->itemClicked(found[0]);
+    QListView* list = page.ListBox[0];
+    const int row = static_cast<int>(lines(list).indexOf("02 - 03"));
+    ASSERT_GE(row, 0);
+    const QModelIndex index = list->model()->index(row, 0);
+    list->setCurrentIndex(index);
+    emit list->clicked(index);
     EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1, 2}));
 }
 
