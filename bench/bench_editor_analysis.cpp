@@ -1,0 +1,113 @@
+// The editor's analysis windows: the combination search over 50,000 entries
+// for sizes 2 to 6 (goal: size 4 under 100 ms), and the summary window kept in
+// step while 10,000 entries are added one by one (goal: one update under 50 us).
+#include "combination_search.h"
+#include "lotto.h"
+#include "sample_db.h"
+#include "summary_list.h"
+#include "udbase_operations.h"
+#include "user_dbase.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+
+namespace {
+
+using namespace qov_analysis;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "qov_benchmarks";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> instance;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        instance = std::make_unique<QApplication>(argc, argv);
+    }
+}
+
+struct Bench_Host : UDBase_Analysis_Host {
+    TQOV_Lotto lotto;
+    TQOV_User_Lotto_DBase db;
+    TQOV_User_Lotto_DBase* Database() override { return &db; }
+    TQOV_Lotto_Misc* Lotto() override { return &lotto; }
+
+    Bench_Host()
+    {
+        qov_sample::MakeSampleDatabase(lotto, 0);
+        db.Number_Sets = lotto.User_Number_Sets;
+    }
+
+    // Count random entries of the bundled game, numbers ascending.
+    void Fill(int Count)
+    {
+        std::mt19937 random(20261215);
+        std::string location;
+        const int32_t first = qov_userdb::Append_User_Entries(db, &lotto, Count, location);
+        std::vector<int> pool(49);
+        std::iota(pool.begin(), pool.end(), 1);
+        for (int32_t e = first; e < first + Count; ++e) {
+            std::shuffle(pool.begin(), pool.end(), random);
+            std::sort(pool.begin(), pool.begin() + 6);
+            for (int p = 0; p < 6; ++p)
+                db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
+            db.Entries[e].Numbers[1][0] = static_cast<uint8_t>(1 + random() % 10);
+            qov_userdb::Update_Matrix_Offset(db, e, location);
+        }
+    }
+};
+
+void BM_Editor_Combination_Search(benchmark::State& state)
+{
+    ensureApplication();
+    Bench_Host host;
+    host.Fill(50000);
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    const int item = static_cast<int>(state.range(0)) - 2;
+    page.ComboBox[0]->blockSignals(true);
+    page.ComboBox[0]->setCurrentIndex(item);
+    page.ComboBox[0]->blockSignals(false);
+    for (auto _ : state) {
+        page.SearchTab(1);
+        page.UpdateRangeFrames();
+    }
+    state.counters["found"] = static_cast<double>(page.Limits(1).maximum > 0 ? page.Finder(1).Table().size() : 0);
+}
+BENCHMARK(BM_Editor_Combination_Search)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
+
+void BM_Editor_Summary_Adds(benchmark::State& state)
+{
+    ensureApplication();
+    constexpr int kEntries = 10000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<Bench_Host>();
+        host->Fill(kEntries);
+        auto page = std::make_unique<TQOV_Tessaly_StatsSummary_Page>(*host);
+        page->RebuildTabs();
+        page->ClearLists();
+        page->resize(470, 200);
+        page->show();
+        state.ResumeTiming();
+        // Each new entry reaches every tab on its own, as the editor adds it.
+        for (int32_t e = 0; e < kEntries; ++e)
+            page->AddEntryRows(e);
+        state.PauseTiming();
+        page.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_Editor_Summary_Adds)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,455 @@
+#include "combination_search.h"
+
+#include "combination_count.h"
+#include "lotto.h"
+#include "qov_error_report.h"
+#include "qt_text.h"
+#include "user_dbase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QStringListModel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace qov_analysis {
+
+namespace {
+
+const QString kNone = QStringLiteral("No Combinations Found");
+
+QString formatted(int64_t Value)
+{
+    return QLocale().toString(static_cast<qlonglong>(Value));
+}
+
+struct Busy {
+    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Range Limits
+
+TMainFrame_UDBase_Combo_Sensitivity::TMainFrame_UDBase_Combo_Sensitivity(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Frame_UDBase_Combo_Sensitivity"));
+    auto* box = new QGroupBox(QStringLiteral("Range Limits"), this);
+    auto* grid = new QGridLayout(box);
+    auto value = [this](const char* name) {
+        auto* l = new QLabel(QStringLiteral("0"), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    Label4 = value("Label4");
+    Label5 = value("Label5");
+    Label6 = value("Label6");
+    Label9 = value("Label9");
+    Label11 = value("Label11");
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    // The range is checked against the search's limits, not clamped to them.
+    SpinEdit1->setRange(0, INT_MAX);
+    SpinEdit1->setValue(2);
+    SpinEdit1->installEventFilter(this);
+    int row = 0;
+    for (auto [caption, widget] : {std::pair<const char*, QWidget*>{"Found", Label4}, {"Minimum", Label5},
+                                   {"Maximum", Label6}, {"Set Value", SpinEdit1}, {"Combo's", Label11}}) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        grid->addWidget(widget, row++, 1);
+    }
+    RadioButton1 = new QRadioButton(QStringLiteral("List All Below Value"), this);
+    RadioButton2 = new QRadioButton(QStringLiteral("List All Equal to Value"), this);
+    RadioButton3 = new QRadioButton(QStringLiteral("List All Above Value"), this);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->setChecked(true);
+    CheckBox1 = new QCheckBox(QStringLiteral("incl. Value"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
+                       static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(CheckBox1)})
+        grid->addWidget(w, row++, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Found"), this), row, 0);
+    grid->addWidget(Label9, row++, 1);
+    Button2 = new QPushButton(QStringLiteral("Re-&List"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setEnabled(false);
+    grid->addWidget(Button2, row++, 0, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+
+    connect(SpinEdit1, &QSpinBox::textChanged, this, [this] { Update_Relist_Button(); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        if (!Relist_Allowed())
+            return;
+        const int32_t v = SpinEdit1->value();
+        const int32_t x = CheckBox1->isChecked() ? 0 : 1;
+        int32_t low = v + x, high = Range_Maximum;
+        if (RadioButton1->isChecked()) {
+            low = 0;
+            high = v - x;
+        } else if (RadioButton2->isChecked()) {
+            low = high = v;
+        }
+        if (OnRelist)
+            OnRelist(low, high);
+    });
+}
+
+bool TMainFrame_UDBase_Combo_Sensitivity::Relist_Allowed() const
+{
+    bool whole = false;
+    const int v = SpinEdit1->cleanText().toInt(&whole);
+    return whole && Range_Size_Index >= 0 && v >= Range_Minimum && v <= Range_Maximum;
+}
+
+void TMainFrame_UDBase_Combo_Sensitivity::Update_Relist_Button()
+{
+    Button2->setEnabled(Relist_Allowed());
+}
+
+void TMainFrame_UDBase_Combo_Sensitivity::SetupRangeFrame(int32_t Found, int32_t Maximum, int Tab, int32_t K,
+                                                          int SizeIndex, int32_t Value, int32_t Minimum,
+                                                          const QString& Possible)
+{
+    Range_Maximum = Maximum;
+    Range_Minimum = Minimum;
+    Range_Value = Value;
+    Range_Size_Index = SizeIndex;
+    Range_Tab = Tab;
+    Range_K = K;
+    Label4->setText(formatted(Found));
+    Label9->setText(formatted(Found));
+    Label5->setText(formatted(Minimum));
+    Label6->setText(formatted(Maximum));
+    Label11->setText(Possible);
+    SpinEdit1->setValue(Value);
+    Update_Relist_Button();
+}
+
+bool TMainFrame_UDBase_Combo_Sensitivity::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == SpinEdit1 && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Button2->isEnabled()) {
+            Button2->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Host& Host, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      host_(Host)
+{
+    setObjectName(QStringLiteral("TQOV_Tessaly_ComboSearch_Page"));
+    setWindowTitle(QStringLiteral("Combination Search"));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const char* captions[] = {"Combinations", "Combinations 2"};
+    for (int t = 0; t < 2; ++t) {
+        finder_[static_cast<std::size_t>(t)] = std::make_unique<qov_finder::CombinationFinder>();
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(t + 1));
+        auto* combo = new QComboBox(sheet);
+        combo->setObjectName(QStringLiteral("ComboBox%1").arg(t + 1));
+        auto* list = new QListView(sheet);
+        list->setObjectName(QStringLiteral("ListBox%1").arg(t + 1));
+        list->setUniformItemSizes(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setMinimumSize(200, 260);
+        auto* lines = new QStringListModel(list);
+        list->setModel(lines);
+        Lines[static_cast<std::size_t>(t)] = lines;
+        auto* frame = new TMainFrame_UDBase_Combo_Sensitivity(sheet);
+        frame->setObjectName(QStringLiteral("Frame_UDBase_Combo_Sensitivity%1").arg(t + 1));
+        auto* left = new QVBoxLayout;
+        left->addWidget(combo);
+        left->addWidget(list);
+        auto* row = new QHBoxLayout(sheet);
+        row->addLayout(left, 1);
+        row->addWidget(frame, 0, Qt::AlignTop);
+        const int tab = t + 1;
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, tab](int item) {
+            host_.Location(tab == 1 ? "QOV User DBase Combination Search 010003"
+                                    : "QOV User DBase Combination Search 010004");
+            if (host_.Closing() || item < 0)
+                return;
+            SearchTab(tab);
+            UpdateRangeFrames();
+        });
+        connect(list, &QListView::clicked, this, [this, tab] {
+            if (!host_.Closing())
+                ShowEntriesWithCombination(tab);
+        });
+        frame->OnRelist = [this, frame](int32_t low, int32_t high) {
+            Busy busy;
+            QCoreApplication::processEvents();
+            RelistRange(low, high, frame->Range_Tab);
+            frame->Label9->setText(formatted(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->rowCount()));
+        };
+        TabSheet[static_cast<std::size_t>(t)] = sheet;
+        ComboBox[static_cast<std::size_t>(t)] = combo;
+        ListBox[static_cast<std::size_t>(t)] = list;
+        Frame_Sensitivity[static_cast<std::size_t>(t)] = frame;
+        PageControl1->addTab(sheet, QString::fromLatin1(captions[t]));
+    }
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximumHeight(12);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addWidget(ProgressBar1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TQOV_Tessaly_ComboSearch_Page::~TQOV_Tessaly_ComboSearch_Page() = default;
+
+void TQOV_Tessaly_ComboSearch_Page::showEvent(QShowEvent* Event)
+{
+    move(host_.Main_Window_Position());
+    QWidget::showEvent(Event);
+}
+
+QStringList TQOV_Tessaly_ComboSearch_Page::Lines_Of(int Tab) const
+{
+    return Lines[static_cast<std::size_t>(Tab - 1)]->stringList();
+}
+
+void TQOV_Tessaly_ComboSearch_Page::SetupSearch()
+{
+    host_.Location("QOV User DBase Combination Search 010001");
+    try {
+        const TQOV_Lotto_Misc* lotto = host_.Lotto();
+        const int32_t sets = lotto ? lotto->User_Number_Sets.Length() : 0;
+        used_ = {false, false};
+        for (QComboBox* combo : ComboBox)
+            combo->clear();
+        if (sets >= 1 && lotto->User_Number_Sets[0].Total_Selections >= 2) {
+            FillSizes(0, 1);
+            used_[0] = true;
+        }
+        if (sets >= 2) {
+            const Lotto_Numbers_Framework& second = lotto->User_Number_Sets[1];
+            used_[1] = second.Total_Selections >= 2 && second.Separate_Draw && !second.Multiplier;
+        }
+        if (used_[1]) {
+            FillSizes(1, 2);
+            PageControl1->setTabText(0, QStringLiteral("Combo's (") + qov_text::FromShort(lotto->User_Number_Sets[0].Title) + QStringLiteral(")"));
+            PageControl1->setTabText(1, QStringLiteral("Combo's (") + qov_text::FromShort(lotto->User_Number_Sets[1].Title) + QStringLiteral(")"));
+        } else {
+            PageControl1->setTabText(0, QStringLiteral("Combinations"));
+        }
+        PageControl1->setTabVisible(0, used_[0]);
+        PageControl1->setTabVisible(1, used_[1]);
+    } catch (...) {
+        host_.Report_Error(QStringLiteral("Error while Creating Combination Search Page"));
+    }
+}
+
+void TQOV_Tessaly_ComboSearch_Page::FillSizes(int32_t SetIndex, int Tab)
+{
+    host_.Location("QOV User DBase Combination Search 010002");
+    const TQOV_Lotto_Misc* lotto = host_.Lotto();
+    QComboBox* combo = ComboBox[static_cast<std::size_t>(Tab - 1)];
+    const QSignalBlocker block(combo);
+    combo->clear();
+    const Lotto_Numbers_Framework& set = lotto->User_Number_Sets[SetIndex];
+    const QString title = qov_text::FromShort(set.Title);
+    for (int32_t k = 2; k <= set.Total_Selections && k <= qov_finder::kMaxHighest; ++k)
+        combo->addItem(QStringLiteral("%1 ").arg(k) + title);
+    combo->setCurrentIndex(-1);
+}
+
+bool TQOV_Tessaly_ComboSearch_Page::runSearch(int Tab, int32_t KeepFrom)
+{
+    const std::size_t t = static_cast<std::size_t>(Tab - 1);
+    qov_finder::CombinationFinder& finder = *finder_[t];
+    const TQOV_User_Lotto_DBase* db = host_.Database();
+    const int32_t set = setOf(Tab);
+    const int32_t highest = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Highest_Value : 0;
+    if (finder.Reset(highest) != qov_finder::FinderStatus::kOk)
+        return false;
+    host_.Location("QOV User DBase Combination Search 010006");
+    for (int32_t e = 0; db && e < db->Entries.Length(); ++e) {
+        const auto& sets = db->Entries[e].Numbers;
+        if (sets.InRange(set))
+            finder.AddDraw(std::span<const uint8_t>(sets[set].begin(), sets[set].end()));
+        else
+            finder.AddDraw(std::span<const uint8_t>());
+    }
+    qov_finder::SearchOptions options;
+    options.keep_from = KeepFrom;
+    options.memory_limit = Memory_Limit;
+    auto progress = [this](int32_t percent) {
+        ProgressBar1->setValue(percent);
+        QCoreApplication::processEvents();
+        return !host_.Closing();
+    };
+    const qov_finder::SearchEstimate estimate = finder.Estimate(size_[t], options, progress);
+    if (estimate.status == qov_finder::FinderStatus::kMemoryLimit) {
+        const QString sep = QLocale().groupSeparator();
+        host_.Report_Error(QStringLiteral("This search counts %1 combinations, more than the memory can hold. "
+                                          "Choose a smaller size.")
+                               .arg(qov_text::FromLatin1(qov_finder::FormatCount(estimate.subsets, sep.toStdString()))));
+        return false;
+    }
+    return finder.Search(size_[t], options, progress) == qov_finder::FinderStatus::kOk;
+}
+
+void TQOV_Tessaly_ComboSearch_Page::fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine)
+{
+    host_.Location("QOV User DBase Combination Search 010007");
+    const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
+    std::vector<std::string> texts;
+    texts.reserve(Found.size());
+    const auto table = finder.Table();
+    for (int32_t i : Found)
+        texts.push_back(table[static_cast<std::size_t>(i)].Text());
+    std::sort(texts.begin(), texts.end());
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& t : texts)
+        lines.push_back(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+    if (lines.isEmpty() && NoneLine)
+        lines.push_back(kNone);
+    Lines[static_cast<std::size_t>(Tab - 1)]->setStringList(lines);
+}
+
+void TQOV_Tessaly_ComboSearch_Page::SearchTab(int Tab)
+{
+    host_.Location("QOV User DBase Combination Search 010005");
+    const std::size_t t = static_cast<std::size_t>(Tab - 1);
+    QCoreApplication::processEvents();
+    ProgressBar1->setValue(0);
+    Busy busy;
+    Lines[t]->setStringList({});
+    size_[t] = ComboBox[t]->currentIndex() + 2;
+    limits_[t] = {};
+    try {
+        std::vector<int32_t> found;
+        if (runSearch(Tab, 2)) {
+            const qov_finder::CombinationFinder& finder = *finder_[t];
+            qov_finder::CountLimits limits{finder.Minimum(), finder.Maximum()};
+            finder.ListAtThreshold(2, found, limits);
+            limits_[t] = limits;
+        }
+        fillList(Tab, found, true);
+    } catch (...) {
+        host_.Report_Error(QStringLiteral("Error while Searching for Possible Combinations."));
+    }
+    ProgressBar1->setValue(0);
+}
+
+void TQOV_Tessaly_ComboSearch_Page::RelistRange(int32_t Low, int32_t High, int Tab)
+{
+    host_.Location("QOV User DBase Combination Search 010018");
+    const std::size_t t = static_cast<std::size_t>(Tab - 1);
+    try {
+        std::vector<int32_t> found;
+        qov_finder::FinderStatus status = finder_[t]->ListInRange(Low, High, found);
+        // Counts below 2 need the combinations of single entries as well.
+        if (status == qov_finder::FinderStatus::kNeedsFullTable && runSearch(Tab, 1))
+            status = finder_[t]->ListInRange(Low, High, found);
+        if (status != qov_finder::FinderStatus::kOk)
+            found.clear();
+        fillList(Tab, found, false);
+    } catch (...) {
+        host_.Report_Error(QStringLiteral("Error while setting up Searching within Range Limits."));
+    }
+    ProgressBar1->setValue(0);
+}
+
+void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
+{
+    host_.Location("QOV User DBase Combination Search 010019");
+    try {
+        const TQOV_Lotto_Misc* lotto = host_.Lotto();
+        for (int tab = 1; tab <= 2; ++tab) {
+            const std::size_t t = static_cast<std::size_t>(tab - 1);
+            if (!used_[t])
+                continue;
+            const QStringList& lines = Lines[t]->stringList();
+            const int found = lines.isEmpty() || lines.front() == kNone ? 0 : static_cast<int>(lines.size());
+            const int32_t set = setOf(tab);
+            QString possible;
+            if (lotto && lotto->User_Number_Sets.InRange(set)) {
+                host_.Location("QOV UDBase Combination Range Limits 010001");
+                if (const auto c = qov_finder::ExactBinomial(lotto->User_Number_Sets[set].Highest_Value, size_[t]))
+                    possible = qov_text::FromLatin1(qov_finder::FormatCount(*c, QLocale().groupSeparator().toStdString()));
+            }
+            Frame_Sensitivity[t]->SetupRangeFrame(found, limits_[t].maximum, tab, size_[t], ComboBox[t]->currentIndex(),
+                                                  2, limits_[t].minimum, possible);
+        }
+        QCoreApplication::processEvents();
+    } catch (...) {
+        host_.Report_Error(QStringLiteral("Error while setting up Range Limits page info."));
+    }
+}
+
+void TQOV_Tessaly_ComboSearch_Page::RefreshSearch()
+{
+    host_.Location("QOV User DBase Combination Search 010016");
+    if (host_.Closing())
+        return;
+    bool searched = false;
+    for (int tab = 1; tab <= 2; ++tab) {
+        if (used_[static_cast<std::size_t>(tab - 1)] && ComboBox[static_cast<std::size_t>(tab - 1)]->currentIndex() >= 0) {
+            SearchTab(tab);
+            searched = true;
+        }
+    }
+    if (searched)
+        UpdateRangeFrames();
+}
+
+void TQOV_Tessaly_ComboSearch_Page::ShowEntriesWithCombination(int Tab)
+{
+    host_.Location("QOV User DBase Combination Search 010013");
+    try {
+        QCoreApplication::processEvents();
+        const QModelIndex current = ListBox[static_cast<std::size_t>(Tab - 1)]->currentIndex();
+        const QString text = current.data().toString();
+        if (!current.isValid() || text == kNone)
+            return;
+        const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
+        const int32_t at = finder.FindText(text.toStdString());
+        if (at < 0)
+            return;
+        ProgressBar1->setValue(0);
+        host_.Location("QOV User DBase Combination Search 010014");
+        host_.Select_Entries(finder.DrawsHolding(finder.Table()[static_cast<std::size_t>(at)]));
+        ProgressBar1->setValue(0);
+    } catch (...) {
+        host_.Report_Error(QStringLiteral("Error while displaying Statistics."));
+    }
+}
+
+} // namespace qov_analysis

@@ -1,0 +1,99 @@
+// The editor's combination search: the k-number combinations (k from 2 to the
+// set's picks) held by several entries of the working user database, counted
+// by the shared combination finder, with a Range Limits frame per tab that
+// re-lists them by count. A click on a combination selects its entries.
+#pragma once
+
+#include "analysis_host.h"
+#include "combination_finder.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListView;
+class QStringListModel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace qov_analysis {
+
+class TMainFrame_UDBase_Combo_Sensitivity : public QWidget {
+public:
+    explicit TMainFrame_UDBase_Combo_Sensitivity(QWidget* parent = nullptr);
+
+    // Possible: C(H, K) as shown, or empty when it cannot be counted.
+    void SetupRangeFrame(int32_t Found, int32_t Maximum, int Tab, int32_t K, int SizeIndex, int32_t Value,
+                         int32_t Minimum, const QString& Possible);
+    // Whether "Re-&List" may run now.
+    bool Relist_Allowed() const;
+    void Update_Relist_Button();
+
+    QLabel *Label4, *Label5, *Label6, *Label9, *Label11;
+    QSpinBox* SpinEdit1;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    QCheckBox* CheckBox1;
+    QPushButton* Button2;
+
+    int32_t Range_Maximum = 0, Range_Minimum = 0, Range_Value = 2, Range_Size_Index = -1, Range_K = 0;
+    int Range_Tab = 1;
+    std::function<void(int32_t Low, int32_t High)> OnRelist;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
+
+class TQOV_Tessaly_ComboSearch_Page : public QWidget {
+public:
+    explicit TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Host& Host, QWidget* parent = nullptr);
+    ~TQOV_Tessaly_ComboSearch_Page() override;
+
+    void SetupSearch();
+    void FillSizes(int32_t SetIndex, int Tab);
+    void SearchTab(int Tab);
+    void RelistRange(int32_t Low, int32_t High, int Tab);
+    void UpdateRangeFrames();
+    void RefreshSearch();
+    void ShowEntriesWithCombination(int Tab);
+
+    QTabWidget* PageControl1;
+    std::array<QWidget*, 2> TabSheet{};
+    std::array<QComboBox*, 2> ComboBox{};
+    // Sorted as text; a plain list model, so long results fill at once.
+    std::array<QListView*, 2> ListBox{};
+    std::array<QStringListModel*, 2> Lines{};
+    QStringList Lines_Of(int Tab) const;
+    std::array<TMainFrame_UDBase_Combo_Sensitivity*, 2> Frame_Sensitivity{};
+    QProgressBar* ProgressBar1;
+
+    // Room a search may take; beyond it the search is refused with a warning.
+    uint64_t Memory_Limit = qov_finder::kDefaultMemoryLimit;
+    const qov_finder::CombinationFinder& Finder(int Tab) const { return *finder_[static_cast<std::size_t>(Tab - 1)]; }
+    // Limits of each tab's last search.
+    qov_finder::CountLimits Limits(int Tab) const { return limits_[static_cast<std::size_t>(Tab - 1)]; }
+    bool Tab_Used(int Tab) const { return used_[static_cast<std::size_t>(Tab - 1)]; }
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    bool runSearch(int Tab, int32_t KeepFrom);
+    void fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine);
+    int32_t setOf(int Tab) const { return Tab - 1; }
+
+    UDBase_Analysis_Host& host_;
+    std::array<std::unique_ptr<qov_finder::CombinationFinder>, 2> finder_;
+    std::array<qov_finder::CountLimits, 2> limits_{};
+    std::array<bool, 2> used_{};
+    std::array<int32_t, 2> size_{};
+};
+
+} // namespace qov_analysis

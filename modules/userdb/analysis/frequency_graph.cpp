@@ -1,0 +1,366 @@
+#include "frequency_graph.h"
+
+#include "combinatorics.h"
+#include "lotto.h"
+#include "qov_error_report.h"
+#include "qt_text.h"
+#include "user_dbase.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace qov_analysis {
+
+namespace {
+
+struct Busy {
+    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+std::vector<int32_t> countsOf(const std::vector<Ball_Hit_Record>& Hits)
+{
+    std::vector<int32_t> counts(Hits.size());
+    for (std::size_t i = 0; i < Hits.size(); ++i)
+        counts[i] = Hits[i].Count;
+    return counts;
+}
+
+} // namespace
+
+TMainFrame_UDBase_Graph::TMainFrame_UDBase_Graph(TQOV_Tessaly_Graph_Tabs& Tabs, int Tag, QWidget* parent)
+    : QWidget(parent), tabs_(Tabs), tag_(Tag)
+{
+    setObjectName(QStringLiteral("TMainFrame_UDBase_Graph"));
+    Chart1 = new TQOV_Bar_Graph(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setProperty("Chart_Tag", Tag);
+    Chart1->OnBarClicked = [this](int bar) { barClick(bar); };
+    Chart1->OnHint = [this](int bar) { return hint(bar); };
+    Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Chart1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    OrganizeGraph1 = PopupMenu1->addAction(QStringLiteral("Organize Graph"));
+    OrganizeGraph1->setObjectName(QStringLiteral("OrganizeGraph1"));
+    connect(OrganizeGraph1, &QAction::triggered, this, [this] { Organize(); });
+    SpecificBalls1 = PopupMenu1->addMenu(QStringLiteral("Specific Entry/Ball"));
+    SpecificBalls1->setObjectName(QStringLiteral("SpecificBalls1"));
+    ResetGraphs1 = PopupMenu1->addAction(QStringLiteral("Reset Graphs"));
+    ResetGraphs1->setObjectName(QStringLiteral("ResetGraphs1"));
+    ResetGraphs1->setVisible(false);
+    PopupMenu1->addSeparator();
+    CombinationSearch1 = PopupMenu1->addAction(QStringLiteral("Combination Search"));
+    CombinationSearch1->setObjectName(QStringLiteral("CombinationSearch1"));
+    connect(CombinationSearch1, &QAction::triggered, this, [this] {
+        if (tabs_.OnCombinationSearch)
+            tabs_.OnCombinationSearch();
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        Chart1->Hide_Hint();
+        OrganizeGraph1->setText(organized_ ? QStringLiteral("Unorganize Graph") : QStringLiteral("Organize Graph"));
+        ResetGraphs1->setVisible(false);
+    });
+    connect(Chart1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(Chart1->mapToGlobal(pos)); });
+}
+
+const std::vector<int32_t>* TMainFrame_UDBase_Graph::counts() const
+{
+    const UDBase_Ball_Hit_FrameWork& s = tabs_.Entry_Hit_Statistics();
+    const std::size_t i = static_cast<std::size_t>(index());
+    if (isGroup()) {
+        if (i >= s.Group_Hits.size())
+            return nullptr;
+        countCache_ = countsOf(s.Group_Hits[i]);
+    } else if (ball_ > 0) {
+        if (i >= s.Position_Hits.size() || static_cast<std::size_t>(ball_) > s.Position_Hits[i].size())
+            return nullptr;
+        return &s.Position_Hits[i][static_cast<std::size_t>(ball_ - 1)];
+    } else {
+        if (i >= s.Set_Hits.size())
+            return nullptr;
+        countCache_ = countsOf(s.Set_Hits[i]);
+    }
+    return &countCache_;
+}
+
+const std::vector<uint8_t>* TMainFrame_UDBase_Graph::order() const
+{
+    const UDBase_Ball_Hit_FrameWork& s = tabs_.Entry_Hit_Statistics();
+    const std::size_t i = static_cast<std::size_t>(index());
+    if (isGroup())
+        return i < s.Group_Order.size() ? &s.Group_Order[i] : nullptr;
+    if (ball_ > 0) {
+        if (i >= s.Position_Order.size() || static_cast<std::size_t>(ball_) > s.Position_Order[i].size())
+            return nullptr;
+        return &s.Position_Order[i][static_cast<std::size_t>(ball_ - 1)];
+    }
+    return i < s.Set_Order.size() ? &s.Set_Order[i] : nullptr;
+}
+
+QString TMainFrame_UDBase_Graph::label(int Number) const
+{
+    TQOV_Lotto_Misc* lotto = tabs_.Host().Lotto();
+    std::string location, text;
+    if (lotto && !isGroup() && lotto->User_Number_Sets.InRange(index()))
+        text = qov_numbers::NumberLabelOf(lotto->User_Number_Sets[index()], Number);
+    if (text.empty())
+        return QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0'));
+    return qov_text::FromLatin1(text);
+}
+
+void TMainFrame_UDBase_Graph::SetTitle(const QString& Caption, const QString& Suffix, const QString& Extra)
+{
+    title_ = Caption;
+    suffix_ = Suffix;
+    Chart1->Set_Title(Caption + Suffix + (organized_ ? QStringLiteral(" - Organized") : QStringLiteral(" - Not Organized")) +
+                      QStringLiteral(" ") + Extra);
+}
+
+void TMainFrame_UDBase_Graph::Empty()
+{
+    Chart1->Set_Bars({});
+}
+
+void TMainFrame_UDBase_Graph::DrawGraph(int Ball, bool Mark, bool Organized)
+{
+    tabs_.Host().Location("QOV Tessaly 005011");
+    Busy busy;
+    tabs_.Host().Set_Progress(0);
+    organized_ = Organized;
+    ball_ = Ball;
+    SetTitle(title_, Ball > 0 ? QStringLiteral(" (Ball: %1)").arg(Ball) : QString(), QString());
+    try {
+        const std::vector<int32_t>* c = counts();
+        const std::vector<uint8_t>* o = order();
+        std::vector<TQOV_Bar_Graph::Bar> bars;
+        if (c) {
+            const int h = static_cast<int>(c->size());
+            for (int i = 0; i < h; ++i) {
+                const int n = Organized && o && static_cast<std::size_t>(i) < o->size() ? (*o)[static_cast<std::size_t>(i)] : i + 1;
+                bars.push_back({n, static_cast<double>((*c)[static_cast<std::size_t>(n - 1)]),
+                                Organized ? label(n) : QString::number(n)});
+            }
+        }
+        Chart1->Set_Bars(bars);
+        Chart1->Set_Values_Visible(Organized);
+        Chart1->Set_Axes_Visible(!Organized);
+        if (Mark && Marking_Enabled)
+            MarkNumber(marked_);
+    } catch (...) {
+        // A graph that cannot be drawn stays as it was.
+    }
+    tabs_.Host().Set_Progress(0);
+}
+
+void TMainFrame_UDBase_Graph::BuildBallMenu()
+{
+    tabs_.Host().Location("QOV Tessaly 005014");
+    try {
+        SpecificBalls1->clear();
+        const TQOV_User_Lotto_DBase* db = tabs_.Host().Database();
+        const int picks = db && !isGroup() && db->Number_Sets.InRange(index())
+                              ? std::clamp(db->Number_Sets[index()].Total_Selections, 0, qov_stats::kMaxNumber)
+                              : 0;
+        const bool offered = picks >= 2;
+        SpecificBalls1->menuAction()->setEnabled(offered);
+        SpecificBalls1->menuAction()->setVisible(offered);
+        if (!offered)
+            return;
+        const QString setTitle = qov_text::FromShort(db->Number_Sets[index()].Title);
+        for (int p = 0; p <= picks; ++p) {
+            QAction* item = SpecificBalls1->addAction(p == 0 ? QStringLiteral("Any Order")
+                                                             : setTitle + QStringLiteral(" %1").arg(p));
+            item->setData(p);
+            connect(item, &QAction::triggered, this, [this, p] {
+                tabs_.Host().Location("QOV Tessaly 005016");
+                QCoreApplication::processEvents();
+                DrawGraph(p, true, organized_);
+                HighlightBar(MarkedBarIndex());
+            });
+        }
+    } catch (...) {
+        tabs_.Host().Report_Error(QStringLiteral("Error while setting up Statistics menu items."));
+    }
+}
+
+void TMainFrame_UDBase_Graph::Organize()
+{
+    tabs_.Host().Location("QOV Tessaly 005012");
+    QCoreApplication::processEvents();
+    DrawGraph(ball_, false, !organized_);
+    HighlightBar(MarkedBarIndex());
+}
+
+void TMainFrame_UDBase_Graph::MarkNumber(int Number)
+{
+    tabs_.Host().Location("QOV Tessaly 005021");
+    marked_ = Number;
+    UDBase_Analysis_Host& host = tabs_.Host();
+    if (Number < 1) {
+        host.Show_Marked_Number(QStringLiteral("---"), QStringLiteral("---"));
+        return;
+    }
+    const TQOV_User_Lotto_DBase* db = host.Database();
+    std::vector<int32_t> entries;
+    if (db) {
+        for (int32_t e = 0; e < db->Entries.Length(); ++e) {
+            const auto& sets = db->Entries[e].Numbers;
+            if (!sets.InRange(index()))
+                continue;
+            const DynArray<uint8_t>& numbers = sets[index()];
+            bool holds = false;
+            if (ball_ > 0)
+                holds = numbers.InRange(ball_ - 1) && numbers[ball_ - 1] == Number;
+            else
+                for (uint8_t n : numbers)
+                    holds = holds || n == Number;
+            if (holds)
+                entries.push_back(e);
+        }
+    }
+    host.Select_Entries(entries);
+    host.Show_Marked_Number(label(Number) + suffix_,
+                            QLocale().toString(host.Selected_Entry_Count()) + QStringLiteral(" Times"));
+}
+
+void TMainFrame_UDBase_Graph::HighlightBar(int BarIndex)
+{
+    tabs_.Host().Location("QOV Tessaly 005018");
+    Chart1->Clear_Highlight();
+    tabs_.Clear_Other_Highlights();
+    if (BarIndex != -1)
+        Chart1->Highlight_Bar(BarIndex);
+}
+
+void TMainFrame_UDBase_Graph::ClearHighlight()
+{
+    Chart1->Clear_Highlight();
+    marked_ = -1;
+}
+
+int TMainFrame_UDBase_Graph::MarkedBarIndex() const
+{
+    return marked_ < 1 ? -1 : Chart1->Bar_Of_Number(marked_);
+}
+
+QString TMainFrame_UDBase_Graph::TimesText(int BarIndex) const
+{
+    const int64_t value = static_cast<int64_t>(Chart1->Bar_At(BarIndex).Value);
+    return QStringLiteral("Total Times Selected: ") + QLocale().toString(static_cast<qlonglong>(value)) +
+           QStringLiteral(" Times ");
+}
+
+void TMainFrame_UDBase_Graph::barClick(int Bar)
+{
+    tabs_.Host().Location("QOV Tessaly 005017");
+    const int number = Chart1->Number_Of_Bar(Bar);
+    if (number < 1)
+        return;
+    try {
+        Chart1->Hide_Hint();
+        QCoreApplication::processEvents();
+        Chart1->Set_Hints_Enabled(false);
+        {
+            Busy busy;
+            tabs_.Clicked(this);
+            MarkNumber(number);
+            HighlightBar(Bar);
+        }
+        Chart1->Set_Hints_Enabled(true);
+    } catch (...) {
+        Chart1->Set_Hints_Enabled(true);
+        tabs_.Host().Report_Error(QStringLiteral("Error while displaying Statistics."));
+    }
+}
+
+QString TMainFrame_UDBase_Graph::hint(int Bar) const
+{
+    tabs_.Host().Location("QOV Tessaly 005025");
+    if (tabs_.Host().Closing() || Bar < 0 || Bar >= Chart1->Bar_Count())
+        return QString();
+    const int number = Chart1->Number_Of_Bar(Bar);
+    return title_ + QStringLiteral(": ") + label(number) +
+           (ball_ > 0 ? QStringLiteral(" (Ball: %1)").arg(ball_) : QString()) + QStringLiteral("\r") + TimesText(Bar);
+}
+
+// ---------------------------------------------------------------------------
+
+TQOV_Tessaly_Graph_Tabs::TQOV_Tessaly_Graph_Tabs(UDBase_Analysis_Host& Host, QWidget* parent)
+    : QTabWidget(parent), host_(Host)
+{
+    setObjectName(QStringLiteral("PageControl1"));
+}
+
+TMainFrame_UDBase_Graph* TQOV_Tessaly_Graph_Tabs::Graph(int Tab) const
+{
+    return static_cast<TMainFrame_UDBase_Graph*>(widget(Tab));
+}
+
+void TQOV_Tessaly_Graph_Tabs::Setup()
+{
+    while (count() > 0) {
+        QWidget* page = widget(count() - 1);
+        removeTab(count() - 1);
+        delete page;
+    }
+    clickedLast_ = -1;
+    const TQOV_User_Lotto_DBase* db = host_.Database();
+    if (!db)
+        return;
+    for (int32_t s = 0; s < db->Number_Sets.Length(); ++s) {
+        auto* graph = new TMainFrame_UDBase_Graph(*this, s);
+        const QString title = qov_text::FromShort(db->Number_Sets[s].Title);
+        graph->SetTitle(title, QString(), QString());
+        addTab(graph, title);
+        graph->BuildBallMenu();
+    }
+    Refresh();
+}
+
+void TQOV_Tessaly_Graph_Tabs::Refresh()
+{
+    host_.Location("QOV Tessaly 005001");
+    host_.Show_Marked_Number(QStringLiteral("---"), QStringLiteral("---"));
+    const TQOV_User_Lotto_DBase* db = host_.Database();
+    if (db)
+        ComputeEntryStatistics(*db, stats_);
+    else
+        stats_ = {};
+    for (int t = 0; t < count(); ++t) {
+        TMainFrame_UDBase_Graph* graph = Graph(t);
+        if (!db || db->Entries.Length() == 0)
+            graph->Empty();
+        else
+            graph->DrawGraph(graph->Ball(), true, graph->Organized());
+    }
+}
+
+void TQOV_Tessaly_Graph_Tabs::Clicked(TMainFrame_UDBase_Graph* Clicked)
+{
+    for (int t = 0; t < count(); ++t) {
+        Graph(t)->Marking_Enabled = Graph(t) == Clicked;
+        if (Graph(t) == Clicked)
+            clickedLast_ = t;
+    }
+}
+
+void TQOV_Tessaly_Graph_Tabs::Clear_Other_Highlights()
+{
+    for (int t = 0; t < count(); ++t) {
+        if (t != clickedLast_)
+            Graph(t)->ClearHighlight();
+    }
+}
+
+} // namespace qov_analysis

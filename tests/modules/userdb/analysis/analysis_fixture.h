@@ -1,0 +1,80 @@
+// A host for the analysis windows: a draw database, a working user database
+// and a record of what the windows ask of the editor.
+#pragma once
+
+#include "analysis_host.h"
+#include "lotto.h"
+#include "lotto_fixtures.h"
+#include "sample_db.h"
+#include "udbase_operations.h"
+#include "user_dbase.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace analysis_test {
+
+struct Test_Host : qov_analysis::UDBase_Analysis_Host {
+    TQOV_Lotto lotto;
+    TQOV_User_Lotto_DBase db;
+    std::vector<int32_t> selected;
+    QString statsFor = QStringLiteral("---"), occurrences = QStringLiteral("---");
+    std::vector<std::vector<std::vector<int32_t>>> decoded;
+    std::vector<QString> errors;
+
+    TQOV_User_Lotto_DBase* Database() override { return &db; }
+    TQOV_Lotto_Misc* Lotto() override { return &lotto; }
+    void Select_Entries(const std::vector<int32_t>& Entries) override { selected = Entries; }
+    int Selected_Entry_Count() override { return static_cast<int>(selected.size()); }
+    void Show_Marked_Number(const QString& S, const QString& O) override
+    {
+        statsFor = S;
+        occurrences = O;
+    }
+    void Add_Decoded_Entry(const std::vector<std::vector<int32_t>>& N) override { decoded.push_back(N); }
+    void Report_Error(const QString& Msg) override { errors.push_back(Msg); }
+
+    // The working database takes the draw database's user sets.
+    void Take_Sets() { db.Number_Sets = lotto.User_Number_Sets; }
+
+    // One entry with these numbers per set (as given); its index.
+    int32_t Add(std::initializer_list<std::initializer_list<int>> Sets)
+    {
+        std::string location;
+        const int32_t e = qov_userdb::Append_User_Entry(db, &lotto, location);
+        int32_t s = 0;
+        for (const auto& numbers : Sets) {
+            int32_t p = 0;
+            for (int n : numbers)
+                db.Entries[e].Numbers[s][p++] = static_cast<uint8_t>(n);
+            ++s;
+        }
+        qov_userdb::Update_Matrix_Offset(db, e, location);
+        return e;
+    }
+};
+
+// One user and one main set of 6 out of 49.
+inline void SixOf49(Test_Host& Host)
+{
+    qov_test::MakeBuilderDatabase(Host.lotto);
+    Host.Take_Sets();
+}
+
+// The bundled game: 6 of 49 and a separate bonus ball of 1..10.
+inline void Bundled(Test_Host& Host, int Draws = 0)
+{
+    qov_sample::MakeSampleDatabase(Host.lotto, Draws);
+    Host.Take_Sets();
+}
+
+inline std::vector<int> NumbersOf(const TQOV_User_Lotto_DBase& DB, int32_t Entry, int32_t Set = 0)
+{
+    const DynArray<uint8_t>& n = DB.Entries[Entry].Numbers[Set];
+    return std::vector<int>(n.begin(), n.end());
+}
+
+} // namespace analysis_test

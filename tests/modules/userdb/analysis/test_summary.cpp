@@ -1,0 +1,201 @@
+// The entry summary lists and their window: row statistics, tabs, rows kept
+// in step with additions, changes and deletions, sorted or not.
+#include "analysis_fixture.h"
+#include "summary_list.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+
+using namespace qov_analysis;
+
+namespace {
+
+QString cell(TMainFrame_UDBase_StatsSummary_List* list, int displayRow, int column)
+{
+    return list->Model()->index(displayRow, column).data().toString();
+}
+
+QStringList rowTexts(TMainFrame_UDBase_StatsSummary_List* list, int displayRow)
+{
+    QStringList texts;
+    for (int c = 0; c < list->Model()->columnCount(); ++c)
+        texts << cell(list, displayRow, c);
+    return texts;
+}
+
+QStringList headers(TMainFrame_UDBase_StatsSummary_List* list)
+{
+    QStringList texts;
+    for (int c = 0; c < list->Model()->columnCount(); ++c)
+        texts << list->Model()->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
+TEST(Summary, RowOfTheWorkedExample)
+{
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    TQOV_Tessaly_StatsSummary_Page page(host);
+    page.RebuildTabs();
+    const int32_t e = host.Add({{3, 11, 17, 28, 36, 44}});
+    page.AddEntryRows(e);
+    ASSERT_EQ(page.Summary_Lists().size(), 1u);
+    auto* list = page.Summary_Lists()[0];
+    EXPECT_EQ(headers(list), (QStringList{"Seq.", "01 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49", "Sum", "Even",
+                                          "Odd", "Matrix Offset "}));
+    const QStringList row = rowTexts(list, 0);
+    EXPECT_EQ(row.mid(0, 9), (QStringList{"1", "1", "2", "1", "1", "1", "139", "3", "3"}));
+    std::string loc;
+    EXPECT_EQ(row[9], QLocale().toString(host.db.EntryMatrixOffset(e, loc)));
+    EXPECT_TRUE(row[9].contains(QLatin1Char(','))); // thousands separators
+}
+
+TEST(Summary, DecadeCaptionsFollowTheSet)
+{
+    struct Case {
+        int highest, lowest;
+        QString first, last;
+        int decades;
+    };
+    for (const Case& c : {Case{50, 1, "01 - 09", "50 - 59", 6}, Case{49, 0, "00 - 09", "40 - 49", 5},
+                          Case{9, 1, "01 - 09", "01 - 09", 1}}) {
+        analysis_test::Test_Host host;
+        analysis_test::SixOf49(host);
+        host.lotto.User_Number_Sets[0].Highest_Value = c.highest;
+        host.lotto.User_Number_Sets[0].Lowest_Value = c.lowest;
+        host.Take_Sets();
+        TQOV_Tessaly_StatsSummary_Page page(host);
+        page.RebuildTabs();
+        auto* list = page.Summary_Lists()[0];
+        EXPECT_EQ(list->Model()->Decade_Columns(), c.decades) << c.highest;
+        EXPECT_EQ(headers(list)[1], c.first);
+        EXPECT_EQ(headers(list)[c.decades], c.last);
+    }
+    // 0 is counted in the first decade and as even.
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    const int32_t e = host.Add({{0, 2, 3, 50, 51, 9}});
+    EXPECT_EQ(DecadeCount(host.db, e, 0, 0), 4);
+    EXPECT_EQ(DecadeCount(host.db, e, 0, 5), 2);
+    EXPECT_EQ(EvenCount(host.db, e, 0), 3);
+    EXPECT_EQ(OddCount(host.db, e, 0), 3);
+}
+
+TEST(Summary, OneTabPerSetThatIsNoMultiplier)
+{
+    analysis_test::Test_Host host;
+    analysis_test::Bundled(host);
+    TQOV_Tessaly_StatsSummary_Page page(host);
+    page.RebuildTabs();
+    ASSERT_EQ(page.PageControl1->count(), 2);
+    EXPECT_EQ(page.PageControl1->tabText(0), "Main Numbers");
+    EXPECT_EQ(page.PageControl1->tabText(1), "Bonus Ball");
+    EXPECT_EQ(page.PageControl1->widget(1)->objectName(), "tsStatGraph1");
+    EXPECT_EQ(page.windowTitle(), "User Database Statistics Summary");
+    // Empty lists show all their columns.
+    EXPECT_EQ(page.Summary_Lists()[1]->Model()->rowCount(), 0);
+    EXPECT_EQ(page.Summary_Lists()[1]->Model()->columnCount(), 1 + 2 + 4);
+
+    const int32_t e = host.Add({{1, 2, 3, 4, 5, 6}, {10}});
+    page.AddEntryRows(e);
+    EXPECT_EQ(page.Summary_Lists()[0]->Model()->rowCount(), 1);
+    EXPECT_EQ(cell(page.Summary_Lists()[1], 0, 2), "1"); // 10 - 19 of the bonus ball
+
+    host.lotto.User_Number_Sets[1].Multiplier = true;
+    page.RebuildTabs();
+    EXPECT_EQ(page.PageControl1->count(), 1);
+    EXPECT_EQ(page.Summary_Lists()[0]->Model()->rowCount(), 1); // rebuilt tabs show the entries
+
+    analysis_test::Test_Host wheels;
+    analysis_test::SixOf49(wheels);
+    TQOV_Tessaly_StatsSummary_Page wheelPage(wheels, Summary_Variant::Wheels());
+    EXPECT_EQ(wheelPage.windowTitle(), "User Database Statistics Summary (Wheels)");
+}
+
+class Summary_Rows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        analysis_test::SixOf49(host);
+        page.RebuildTabs();
+        // Sums 21 + 10 * i: entry i's sum tells which it is.
+        for (int i = 0; i < 7; ++i) {
+            const int32_t e = host.Add({{1, 2, 3, 4, 5, 6 + 10 * i > 49 ? 49 - i : 6 + 10 * i}});
+            page.AddEntryRows(e);
+        }
+        list = page.Summary_Lists()[0];
+    }
+
+    QStringList captions() const
+    {
+        QStringList c;
+        for (int r = 0; r < list->Model()->rowCount(); ++r)
+            c << cell(list, r, 0);
+        return c;
+    }
+
+    analysis_test::Test_Host host;
+    TQOV_Tessaly_StatsSummary_Page page{host};
+    TMainFrame_UDBase_StatsSummary_List* list = nullptr;
+};
+
+TEST_F(Summary_Rows, AChangedEntryUpdatesItsRowInASortedList)
+{
+    const int sum = list->Model()->Sum_Column();
+    list->Frame()->Set_Sort_Order(sum, false);
+    EXPECT_EQ(captions(), (QStringList{"5", "6", "7", "4", "3", "2", "1"}));
+    // Entry 2 (caption 3) becomes the smallest.
+    host.db.Entries[2].Numbers[0][5] = 7;
+    const int shown = list->Model()->Display_Row(2);
+    page.UpdateEntryRows(2);
+    EXPECT_EQ(cell(list, shown, 0), "3");
+    EXPECT_EQ(cell(list, shown, sum), "22");
+    page.ResortLists();
+    EXPECT_EQ(captions(), (QStringList{"5", "6", "7", "4", "2", "3", "1"}));
+}
+
+TEST_F(Summary_Rows, DeletingEntriesRenumbersAndKeepsTheSort)
+{
+    const int sum = list->Model()->Sum_Column();
+    list->Frame()->Set_Sort_Order(sum, true);
+    // The editor deletes entries 2 and 5 (indexes 1 and 4), highest first.
+    const int32_t removed[] = {4, 1};
+    page.SetListsUpdating(true);
+    page.DeleteEntryRowsStep(1, -1);
+    for (int32_t e : removed) {
+        host.db.Entries.Delete(e);
+        page.DeleteEntryRowsStep(2, e);
+    }
+    page.DeleteEntryRowsStep(3, -1);
+    page.SetListsUpdating(false);
+    EXPECT_EQ(list->Model()->rowCount(), 5);
+    EXPECT_EQ(list->Frame()->Sort_Column(), sum);
+    EXPECT_EQ(captions(), (QStringList{"1", "2", "3", "5", "4"}));
+    list->Frame()->Set_Sort_Order(0, true);
+    EXPECT_EQ(captions(), (QStringList{"1", "2", "3", "4", "5"}));
+    // The rows now read the entries that stayed.
+    EXPECT_EQ(cell(list, 1, sum), "41");
+    EXPECT_EQ(cell(list, 3, sum), "59");
+
+    // One more, on its own.
+    host.db.Entries.Delete(0);
+    page.DeleteEntryRows(0);
+    EXPECT_EQ(captions(), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(cell(list, 0, sum), "41");
+}
+
+TEST_F(Summary_Rows, AnAddedEntryInASortedListFindsItsPlace)
+{
+    const int sum = list->Model()->Sum_Column();
+    list->Frame()->Set_Sort_Order(sum, true);
+    const int32_t e = host.Add({{1, 2, 3, 4, 5, 7}});
+    page.AddEntryRows(e);
+    page.ResortLists();
+    EXPECT_EQ(list->Model()->rowCount(), 8);
+    EXPECT_EQ(cell(list, 0, 0), "1");
+    EXPECT_EQ(cell(list, 1, 0), "8");
+    page.ClearLists();
+    EXPECT_EQ(list->Model()->rowCount(), 0);
+}
+
+} // namespace
