@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -156,11 +157,15 @@ void TQOV_Prellis_Page::Set_Up()
     for (int c = 0; c < Result_Model->Column_Count(); ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
     header->resizeSection(0, 50);
-    header->resizeSection(1, 70);
+    // Dates and set captions keep their room whatever font the desktop uses.
+    const QFontMetrics metrics = header->fontMetrics();
+    header->resizeSection(1, std::max(70, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 16));
     const int pointSize = 8;
     for (int s = 0; s < Result_Model->Set_Count(); ++s) {
         const int numbers = lotto->User_Number_Sets.InRange(s) ? lotto->User_Number_Sets[s].Total_Selections : 1;
-        header->resizeSection(2 + s, std::max(50, 4 * (pointSize - 1) * (numbers - 1)));
+        const QString caption = Result_Model->headerData(2 + s, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int captionWidth = metrics.horizontalAdvance(caption) + 16;
+        header->resizeSection(2 + s, std::max({50, 4 * (pointSize - 1) * (numbers - 1), captionWidth}));
     }
     header->resizeSection(Result_Model->Winning_Type_Column(), 130);
     header->resizeSection(Result_Model->File_Column(), 175);
