@@ -1,6 +1,7 @@
 // The hit-rank tracking on the bundled game and on a long 20-of-80 history;
 // the draw chart set up with 10,000 draws and 100,000 dropped entries, and
 // one hover over it.
+#include "bench_games.h"
 #include "division_hits.h"
 #include "draw_chart.h"
 #include "hit_rank.h"
@@ -21,36 +22,6 @@
 
 namespace {
 
-uint64_t nextRandom(uint64_t& state)
-{
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 33;
-}
-
-void fill20of80(TQOV_Lotto& db, int draws)
-{
-    db.Main_Number_Sets.SetLength(1);
-    Lotto_Numbers_Framework& set = db.Main_Number_Sets[0];
-    set.Title = "Numbers";
-    set.Total_Selections = 20;
-    set.Highest_Value = 80;
-    set.Lowest_Value = 1;
-    uint64_t state = 8020;
-    db.Draws.SetLength(draws);
-    for (TQOV_Database_Structure& d : db.Draws) {
-        d.Numbers.SetLength(1);
-        d.Numbers[0].SetLength(20);
-        bool taken[81] = {};
-        for (int i = 0; i < 20;) {
-            const int n = 1 + static_cast<int>(nextRandom(state) % 80);
-            if (!taken[n]) {
-                taken[n] = true;
-                d.Numbers[0][i++] = static_cast<uint8_t>(n);
-            }
-        }
-    }
-}
-
 // "Setup The Stats": both lists and the division view.
 void BM_HitRankBundledDatabase(benchmark::State& state)
 {
@@ -70,7 +41,7 @@ BENCHMARK(BM_HitRankBundledDatabase)->Unit(benchmark::kMillisecond);
 void BM_HitRank20Of80(benchmark::State& state)
 {
     TQOV_Lotto db;
-    fill20of80(db, static_cast<int>(state.range(0)));
+    qov_bench::Fill_20_Of_80(db, static_cast<int>(state.range(0)));
     qov_hit_rank::Division_Ranges view;
     view.Build_Division_Rows(db);
     for (auto _ : state) {
@@ -118,10 +89,10 @@ struct ChartFixture {
             for (int i = 0; i < 49; ++i)
                 pool[i] = i + 1;
             for (int k = 0; k < 6; ++k) {
-                std::swap(pool[k], pool[k + nextRandom(state) % (49 - k)]);
+                std::swap(pool[k], pool[k + qov_bench::Next_Random(state) % (49 - k)]);
                 source.Entries[e].Numbers[0][k] = static_cast<uint8_t>(pool[k]);
             }
-            source.Entries[e].Numbers[1][0] = static_cast<uint8_t>(1 + nextRandom(state) % 10);
+            source.Entries[e].Numbers[1][0] = static_cast<uint8_t>(1 + qov_bench::Next_Random(state) % 10);
         }
         indices.resize(static_cast<std::size_t>(entries));
         for (int e = 0; e < entries; ++e)
