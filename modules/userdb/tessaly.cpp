@@ -3,11 +3,21 @@
 // frames: the command tool bar, the number cards, the entry list and the
 // invisible protocols frame that owns the working database, which is
 // published in the cell "QOV_Mem_Map_UDBase" for other modules to copy from.
+// Below them the number-frequency graphs; beside it the statistics summary,
+// the matrix-offset decoder and the combination search windows.
+#include "analysis_host.h"
+#include "combination_search.h"
+#include "double_matrix.h"
+#include "frequency_graph.h"
 #include "lotto.h"
+#include "matrix_decoder.h"
 #include "message_page.h"
 #include "module_exports.h"
 #include "qov_dropfiles.h"
+#include "qov_error_report.h"
 #include "qt_text.h"
+#include "stats_record.h"
+#include "summary_list.h"
 #include "udbase_buttons.h"
 #include "udbase_cards.h"
 #include "udbase_list.h"
@@ -104,11 +114,13 @@ public:
     QLabel* File_Label = nullptr;
     QLabel* Stats_For_Label = nullptr;
     QLabel* Total_Label = nullptr;
+    qov_analysis::TQOV_Tessaly_Graph_Tabs* Graphs = nullptr; // made with the analysis host
     QProgressBar* Progress = nullptr;
 
     int Selection_Width = kDefaultSelectionWidth;
 
     void Place_List(qov_userdb::TMainFrame_UDBase_List* List_Frame);
+    void Place_Graphs(qov_analysis::TQOV_Tessaly_Graph_Tabs* Tabs);
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -116,11 +128,12 @@ protected:
 
 private:
     Tessaly_Module& module_;
+    QVBoxLayout* layout_ = nullptr;
 };
 
 class Tessaly_Module : public qov_kit::Module, public qov_userdb::UDBase_Views {
 public:
-    Tessaly_Module()
+    Tessaly_Module() : analysis_(*this)
     {
         qov_userdb::UDBase_Dialogs dialogs;
         dialogs.Message_Page = [this](const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results,
@@ -131,12 +144,33 @@ public:
 
     // ------------------------------------------------------------ kit steps
 
+    // After the message page, before the main window: the summary, the
+    // decoder and the combination search.
+    void Create_Companion_Windows(qov_kit::Module_Frame& Frame) override
+    {
+        frame_ = &Frame;
+        summary_ = static_cast<qov_analysis::TQOV_Tessaly_StatsSummary_Page*>(
+            Frame.Own_Window(std::make_unique<qov_analysis::TQOV_Tessaly_StatsSummary_Page>(analysis_)));
+        decoder_ = static_cast<qov_analysis::TQOV_Tessaly_MatrixDecoder_Page*>(
+            Frame.Own_Window(std::make_unique<qov_analysis::TQOV_Tessaly_MatrixDecoder_Page>(analysis_)));
+        search_ = static_cast<qov_analysis::TQOV_Tessaly_ComboSearch_Page*>(
+            Frame.Own_Window(std::make_unique<qov_analysis::TQOV_Tessaly_ComboSearch_Page>(analysis_)));
+        summary_->OnResorted = [this] {
+            if (search_)
+                search_->RefreshSearch();
+        };
+        applyStatsGeometry();
+    }
+
     std::unique_ptr<QWidget> Create_Main_Window(qov_kit::Module_Frame& Frame) override
     {
         frame_ = &Frame;
         protocols_->Set_Location(&Frame.Location);
         auto page = std::make_unique<TQOV_Tessaly_Page>(*this);
         page_ = page.get();
+        auto* graphs = new qov_analysis::TQOV_Tessaly_Graph_Tabs(analysis_);
+        graphs->OnCombinationSearch = [this] { showWindow(search_); };
+        page_->Place_Graphs(graphs);
         wireCommands();
         return page;
     }
@@ -157,12 +191,17 @@ public:
         m.Reporter = &Frame.Reporter();
         m.Location = &Frame.Location;
         m.Message_Page = Frame.Message_Page();
+        listModule_ = m;
         auto* list = new qov_userdb::TMainFrame_UDBase_List(std::move(m), qov_userdb::TMainFrame_UDBase_List::Editor_Kind(),
                                                             new qov_userdb::TQOV_UDBase_List_Model());
         list->Has_Current_File = [this] { return !protocols_->Current_File().empty(); };
         list->Writable_Database = [this] { return &protocols_->Working(); };
         list->On_Selection_Changed = [this] { selectionChanged(); };
         list->On_Drop = [this] { receiveDrop(); };
+        list->On_Entries_Reordered = [this] {
+            if (summary_)
+                summary_->RenumberRows();
+        };
         page_->Place_List(list);
         // Files from the desktop arrive through the host as WM_DROPFILES.
         qov_platform::AcceptDroppedFiles(list->ListView1);
@@ -190,6 +229,14 @@ public:
         page_->List->BuildColumns();
         page_->Buttons->RefreshReopenMenu(protocols_->Reopen());
         page_->Buttons->UpdateCommandButtons();
+        if (lotto)
+            orders_.Build(*lotto, protocols_->Working());
+        page_->Graphs->Setup();
+        applyStatsGeometry();
+        summary_->RebuildTabs();
+        decoder_->SetupDecoder();
+        search_->SetupSearch();
+        set_Up_ = true;
         Refresh_Statistics();
     }
 
@@ -199,10 +246,17 @@ public:
             receiveDrop();
             return 1;
         });
-        // The recency orders of the plays are rebuilt here once the plays exist;
-        // the cards, the columns and the entries stay as they are.
+        // The host has reloaded its draws: the recency orders of the plays
+        // follow; the cards, the columns and the entries stay as they are.
         Dispatcher.OnRange(WM_DATABASE_CHANGED_1, WM_DATABASE_CHANGED_3,
-                           [](const qov_platform::MessageRecord&) -> qov_platform::LResult { return 1; });
+                           [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+                               if (frame_)
+                                   frame_->Location = "QOV Tessaly 004007";
+                               const TQOV_Lotto* lotto = frame_ ? frame_->Host_Lotto<TQOV_Lotto>() : nullptr;
+                               if (lotto)
+                                   orders_.Build(*lotto, protocols_->Working());
+                               return 1;
+                           });
     }
 
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
@@ -214,11 +268,10 @@ public:
                     ? std::max(kMinSelectionWidth, Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth))
                     : -1;
         protocols_->Reopen().Load(Ini, Section);
-        // The statistics summary window's place, kept for it.
-        statsHeight_ = Ini.ReadInteger(Section, "Stats Height", 200);
-        statsWidth_ = Ini.ReadInteger(Section, "Stats Width", 470);
-        statsTop_ = Ini.ReadInteger(Section, "Stats Top", 70);
-        statsLeft_ = Ini.ReadInteger(Section, "Stats Left", 70);
+        // The statistics summary window's place.
+        stats_ = QRect(Ini.ReadInteger(Section, "Stats Left", 70), Ini.ReadInteger(Section, "Stats Top", 70),
+                       Ini.ReadInteger(Section, "Stats Width", 470), Ini.ReadInteger(Section, "Stats Height", 200));
+        applyStatsGeometry();
     }
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
@@ -226,10 +279,12 @@ public:
         if (page_ && page_->Selection_Width >= 0) // never shown: nothing to keep
             Ini.WriteInteger(Section, "SelectionWidth", page_->Selection_Width);
         protocols_->Reopen().Save(Ini, Section);
-        Ini.WriteInteger(Section, "Stats Height", statsHeight_);
-        Ini.WriteInteger(Section, "Stats Width", statsWidth_);
-        Ini.WriteInteger(Section, "Stats Top", statsTop_);
-        Ini.WriteInteger(Section, "Stats Left", statsLeft_);
+        if (summary_)
+            stats_ = summary_->isVisible() ? summary_->geometry() : summary_->Stats_Geometry;
+        Ini.WriteInteger(Section, "Stats Height", stats_.height());
+        Ini.WriteInteger(Section, "Stats Width", stats_.width());
+        Ini.WriteInteger(Section, "Stats Top", stats_.top());
+        Ini.WriteInteger(Section, "Stats Left", stats_.left());
     }
 
     void Closing(qov_kit::Module_Frame&) override
@@ -263,16 +318,50 @@ public:
     {
         if (list())
             list()->Reset_Rows();
+        if (!summary_)
+            return;
+        if (deletedInStep_) {
+            // The rows of the deleted entries are gone already.
+            deletedInStep_ = false;
+            return;
+        }
+        // Loaded, received or cleared: the rows are those of the entries now.
+        summary_->ClearLists();
+        const int32_t entries = protocols_->Working().Entries.Length();
+        summary_->SetListsUpdating(true);
+        for (int32_t e = 0; e < entries; ++e)
+            summary_->AddEntryRows(e);
+        summary_->SetListsUpdating(false);
     }
     void Entry_Added(int32_t Entry) override
     {
         if (list())
             list()->AddEntryRow(Entry);
+        if (summary_)
+            summary_->AddEntryRows(Entry);
     }
     void Entry_Updated(int32_t Entry) override
     {
         if (list())
             list()->UpdateEntryRow(Entry);
+        if (summary_)
+            summary_->UpdateEntryRows(Entry);
+    }
+    void Entries_Deleted(const std::vector<int32_t>& Entries) override
+    {
+        if (!summary_ || Entries.empty())
+            return;
+        summary_->SetListsUpdating(true);
+        if (Entries.size() == 1) {
+            summary_->DeleteEntryRows(Entries.front());
+        } else {
+            summary_->DeleteEntryRowsStep(1, -1);
+            for (auto it = Entries.rbegin(); it != Entries.rend(); ++it)
+                summary_->DeleteEntryRowsStep(2, *it);
+            summary_->DeleteEntryRowsStep(3, -1);
+        }
+        summary_->SetListsUpdating(false);
+        deletedInStep_ = true;
     }
     void Labels_Changed() override
     {
@@ -299,12 +388,19 @@ public:
         if (page_)
             page_->File_Label->setText(Text);
     }
+    // After every change of the entries: the labels, the graphs, then the
+    // summary lists re-sort and the combination search searches again.
     void Refresh_Statistics() override
     {
         if (!page_)
             return;
         page_->Stats_For_Label->setText(QStringLiteral("---"));
         page_->Total_Label->setText(QStringLiteral("---"));
+        if (!set_Up_)
+            return;
+        page_->Graphs->Refresh();
+        if (summary_)
+            summary_->ResortLists();
     }
     void Set_Progress(int Percent) override
     {
@@ -341,11 +437,134 @@ public:
         in.Modified = protocols_->Modified();
         in.Template_Exists = list() && list()->Template_Exists();
         in.Reopen_Filled = protocols_->Reopen().Filled();
+        in.Plays_Available = true;
+        in.Windows_Available = summary_ && decoder_;
         return in;
     }
 
 private:
+    // What the analysis windows reach the editor by.
+    class Analysis_Host : public qov_analysis::UDBase_Analysis_Host {
+    public:
+        explicit Analysis_Host(Tessaly_Module& Module) : m_(Module) {}
+
+        TQOV_User_Lotto_DBase* Database() override { return m_.protocols_->Working_Database(); }
+        TQOV_Lotto_Misc* Lotto() override { return m_.frame_ ? m_.frame_->Host_Lotto<TQOV_Lotto>() : nullptr; }
+        const Static_Stats_Framework* Stats_Record() override { return m_.statsRecord(); }
+        void Select_Entries(const std::vector<int32_t>& Entries) override
+        {
+            if (m_.list())
+                m_.list()->Select_Entries(Entries);
+        }
+        int Selected_Entry_Count() override { return m_.list() ? m_.list()->Selected_Count() : 0; }
+        void Show_Marked_Number(const QString& StatsFor, const QString& Occurrences) override
+        {
+            if (!m_.page_)
+                return;
+            m_.page_->Stats_For_Label->setText(StatsFor);
+            m_.page_->Total_Label->setText(Occurrences);
+        }
+        void Add_Decoded_Entry(const std::vector<std::vector<int32_t>>& Numbers) override
+        {
+            m_.addDecodedEntry(Numbers);
+        }
+        void Receive_Drop() override { m_.receiveDrop(); }
+        void Set_Progress(int Percent) override { m_.Set_Progress(Percent); }
+        void Report_Error(const QString& Msg) override { m_.report(false, Msg); }
+        void Location(const char* Code) override
+        {
+            if (m_.frame_)
+                m_.frame_->Location = Code;
+        }
+        bool Closing() override { return !m_.frame_ || m_.frame_->May_Close(); }
+        QPoint Main_Window_Position() override
+        {
+            return m_.page_ ? m_.page_->frameGeometry().topLeft() : QPoint(70, 70);
+        }
+        QOV_List_Module List_Module() override { return m_.listModule_; }
+
+    private:
+        Tessaly_Module& m_;
+    };
+
     qov_userdb::TMainFrame_UDBase_List* list() const { return page_ ? page_->List : nullptr; }
+
+    const Static_Stats_Framework* statsRecord() const
+    {
+        return frame_ ? frame_->Read<Static_Stats_Framework>(qov_cell::Static_QOV_Mem_Map) : nullptr;
+    }
+
+    void applyStatsGeometry()
+    {
+        if (summary_)
+            summary_->Stats_Geometry = stats_;
+    }
+
+    static void showWindow(QWidget* Window)
+    {
+        if (!Window)
+            return;
+        Window->show();
+        Window->raise();
+        Window->activateWindow();
+    }
+
+    // "&Add" of the decoder: the numbers go on the cards and are added as
+    // "Add Numbers" adds them.
+    void addDecodedEntry(const std::vector<std::vector<int32_t>>& Numbers)
+    {
+        if (!page_ || !list())
+            return;
+        Clear_List_Selection();
+        TQOV_User_Lotto_DBase one;
+        one.Number_Sets = protocols_->Working().Number_Sets;
+        one.Entries.SetLength(1);
+        one.Entries[0].Numbers.SetLength(one.Number_Sets.Length());
+        for (int32_t s = 0; s < one.Number_Sets.Length(); ++s) {
+            const std::vector<int32_t> none;
+            const std::vector<int32_t>& numbers =
+                static_cast<std::size_t>(s) < Numbers.size() ? Numbers[static_cast<std::size_t>(s)] : none;
+            one.Entries[0].Numbers[s].SetLength(static_cast<int32_t>(numbers.size()));
+            for (std::size_t j = 0; j < numbers.size(); ++j)
+                one.Entries[0].Numbers[s][static_cast<int32_t>(j)] = static_cast<uint8_t>(numbers[j]);
+        }
+        page_->Cards->ResetCardMarks();
+        page_->Cards->Marks().Show_Entry(one, 0);
+        page_->Cards->Repaint_Cards();
+        // A decoded combination that does not fill the cards is not added.
+        if (page_->Cards->CardsComplete())
+            protocols_->AddCardEntry(page_->Cards->Marks());
+        page_->Buttons->UpdateCommandButtons();
+    }
+
+    // A Double Matrix Play over the selected rows, as they are displayed.
+    void runPlay(bool Inverse, int Mode)
+    {
+        const QString failure = Inverse ? QStringLiteral("Error while generating Double Matrix Play inv. entries.")
+                                        : QStringLiteral("Error while generating Double Matrix Play entries.");
+        command("QOV Tessaly 001011", failure, [this, Inverse, Mode] {
+            QCoreApplication::processEvents();
+            const std::vector<int32_t> sources = list() ? list()->Selected_Entries() : std::vector<int32_t>{};
+            if (sources.empty())
+                return;
+            struct Busy {
+                Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+                ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
+            } busy;
+            const TQOV_Lotto* lotto = frame_ ? frame_->Host_Lotto<TQOV_Lotto>() : nullptr;
+            Set_Progress(0);
+            const qov_analysis::Play_Result played =
+                qov_analysis::DoubleMatrixPlay(protocols_->Working(), lotto, orders_, statsRecord(), sources, Inverse,
+                                               Mode, frame_->Location, [this](int Percent) { Set_Progress(Percent); });
+            for (int32_t e : played.Added)
+                Entry_Added(e);
+            if (!played.Added.empty()) {
+                protocols_->Set_Modified(true);
+                Refresh_Statistics();
+            }
+            Set_Progress(0);
+        });
+    }
 
     int ask(const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results, const QStringList& Texts)
     {
@@ -502,8 +721,9 @@ private:
             if (list())
                 list()->Exporttocsv1Click();
         };
-        // Double Matrix Play, the decoder and the statistics summary come with
-        // their windows; until then their items stay disabled.
+        b.On_Play = [this](bool Inverse, int Mode) { runPlay(Inverse, Mode); };
+        b.On_Decoder = [this] { showWindow(decoder_); };
+        b.On_Statistics_Summary = [this] { showWindow(summary_); };
         page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
         page_->Cards->On_Marks_Changed = [this] { page_->Buttons->UpdateCommandButtons(); };
         page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };
@@ -513,7 +733,16 @@ private:
     qov_kit::Module_Frame* frame_ = nullptr;    // not owned; outlives the windows
     QPointer<TQOV_Tessaly_Page> page_;           // owned by the frame
     TQOV_User_Lotto_DBase** published_ = nullptr; // the content of QOV_Mem_Map_UDBase
-    int statsHeight_ = 200, statsWidth_ = 470, statsTop_ = 70, statsLeft_ = 70;
+    QRect stats_{70, 70, 470, 200};                 // the summary window's place
+    Analysis_Host analysis_;
+    // Windows the frame owns; gone with it.
+    QPointer<qov_analysis::TQOV_Tessaly_StatsSummary_Page> summary_;
+    QPointer<qov_analysis::TQOV_Tessaly_MatrixDecoder_Page> decoder_;
+    QPointer<qov_analysis::TQOV_Tessaly_ComboSearch_Page> search_;
+    QOV_List_Module listModule_;
+    qov_analysis::Double_Matrix_Orders orders_;
+    bool set_Up_ = false;
+    bool deletedInStep_ = false;
 };
 
 TQOV_Tessaly_Page::TQOV_Tessaly_Page(Tessaly_Module& Module) : module_(Module)
@@ -572,10 +801,19 @@ TQOV_Tessaly_Page::TQOV_Tessaly_Page(Tessaly_Module& Module) : module_(Module)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
-    layout->addLayout(top, 1);
+    layout->addLayout(top, 3);
     layout->addLayout(fileLine);
     layout->addLayout(statsLine);
     layout->addWidget(Progress);
+    layout_ = layout;
+}
+
+void TQOV_Tessaly_Page::Place_Graphs(qov_analysis::TQOV_Tessaly_Graph_Tabs* Tabs)
+{
+    Graphs = Tabs;
+    Graphs->setObjectName(QStringLiteral("PageControl1"));
+    // Between the statistics line and the progress bar.
+    layout_->insertWidget(layout_->indexOf(Progress), Graphs, 2);
 }
 
 void TQOV_Tessaly_Page::Place_List(qov_userdb::TMainFrame_UDBase_List* List_Frame)

@@ -30,7 +30,9 @@ struct UDBase_Command_Inputs {
     bool Modified = false;
     bool Template_Exists = false;
     int Reopen_Filled = 0;
-    // The windows and plays that come with later versions of the editor.
+    // Whether the module has the Double Matrix Play commands and the decoder
+    // and statistics summary windows (the editor has; a frame without them
+    // keeps their items disabled).
     bool Plays_Available = false;
     bool Windows_Available = false;
 };

@@ -259,6 +259,44 @@ void TMainFrame_UDBase_List::UpdateEntryRow(int32_t Entry)
     ResortList();
 }
 
+void TMainFrame_UDBase_List::Select_Entries(const std::vector<int32_t>& Entries)
+{
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    if (!selection)
+        return;
+    const int rows = model_->rowCount();
+    const int columns = model_->columnCount();
+    std::vector<char> flags(static_cast<std::size_t>(std::max(rows, 0)), 0);
+    for (int32_t e : Entries) {
+        const int row = e >= 0 && e < model_->Source_Row_Count() ? model_->Display_Row(e) : -1;
+        if (row >= 0 && row < rows)
+            flags[static_cast<std::size_t>(row)] = 1;
+    }
+    // One range per run of rows: a click on a number of a large list selects
+    // thousands of rows at once.
+    QItemSelection ranges;
+    int first = -1;
+    for (int r = 0; r < rows && columns > 0;) {
+        if (!flags[static_cast<std::size_t>(r)]) {
+            ++r;
+            continue;
+        }
+        if (first < 0)
+            first = r;
+        int end = r;
+        while (end + 1 < rows && flags[static_cast<std::size_t>(end) + 1])
+            ++end;
+        ranges.append(QItemSelectionRange(model_->index(r, 0), model_->index(end, columns - 1)));
+        r = end + 1;
+    }
+    selection->select(ranges, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0) {
+        const QModelIndex index = model_->index(first, 0);
+        ListView1->scrollTo(index, QAbstractItemView::EnsureVisible);
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+}
+
 void TMainFrame_UDBase_List::Labels_Changed()
 {
     const int rows = model_->rowCount();
@@ -321,6 +359,8 @@ void TMainFrame_UDBase_List::ApplySort1Click()
         ClearListSelection();
         Set_Sort_Order(0, true);
         Reload();
+        if (On_Entries_Reordered)
+            On_Entries_Reordered();
     } catch (...) {
         if (Module().Reporter)
             Module().Reporter->Report_Error(false, QStringLiteral("Error while applying entries sort."));

@@ -84,6 +84,8 @@ public:
     std::function<void()> On_Drop;
     // "Apply Sort" rewrote the working database: the database to rewrite.
     std::function<TQOV_User_Lotto_DBase*()> Writable_Database;
+    // "Apply Sort" moved the entries into the displayed order.
+    std::function<void()> On_Entries_Reordered;
 
     void BuildColumns();
     // The protocols changed the entries in bulk: one reset; a removal
@@ -100,6 +102,9 @@ public:
     int Selected_Count() const;
     // The entry of the first selected row, or -1.
     int32_t First_Selected_Entry() const;
+    // Selects exactly these entries, whatever the sort, and scrolls to the
+    // first of them as displayed.
+    void Select_Entries(const std::vector<int32_t>& Entries);
 
     void ApplySort1Click();
     void SavetoHTMLFile2Click() { SaveHtml_Command(); }

@@ -185,9 +185,16 @@ int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int
 {
     setLocation(4);
     views_.Process_Pending();
-    const int32_t deleted = DeleteEntries(*working_, Entries);
+    std::vector<int32_t> removed;
+    for (int32_t e : Entries)
+        if (e >= 0 && e < working_->Entries.Length())
+            removed.push_back(e);
+    std::sort(removed.begin(), removed.end());
+    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+    const int32_t deleted = DeleteEntries(*working_, removed);
     if (deleted == 0)
         return 0;
+    views_.Entries_Deleted(removed);
     views_.List_Reset();
     views_.Process_Pending();
     views_.Refresh_Statistics();

@@ -47,6 +47,9 @@ public:
     virtual void List_Reset() {}
     virtual void Entry_Added(int32_t Entry) {}
     virtual void Entry_Updated(int32_t Entry) {}
+    // These entries (ascending, as they were numbered before) were deleted;
+    // List_Reset follows.
+    virtual void Entries_Deleted(const std::vector<int32_t>& Entries) {}
     // Every entry's label changed (after a save).
     virtual void Labels_Changed() {}
     virtual void Clear_List_Selection() {}
@@ -131,6 +134,8 @@ public:
     bool CreateWorkingDatabase(const TQOV_Lotto_DBase* Lotto, TQOV_User_Lotto_DBase** Publish);
 
     TQOV_User_Lotto_DBase& Working() { return *working_; }
+    // Null until CreateWorkingDatabase made it.
+    TQOV_User_Lotto_DBase* Working_Database() { return working_.get(); }
     const TQOV_User_Lotto_DBase& Working() const { return *working_; }
     const TQOV_Lotto_DBase* Lotto() const { return lotto_; }
 

@@ -328,16 +328,26 @@ void TQOV_Tessaly_ComboSearch_Page::fillList(int Tab, const std::vector<int32_t>
 {
     host_.Location("QOV User DBase Combination Search 010007");
     const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
-    std::vector<std::string> texts;
-    texts.reserve(Found.size());
     const auto table = finder.Table();
-    for (int32_t i : Found)
-        texts.push_back(table[static_cast<std::size_t>(i)].Text());
-    std::sort(texts.begin(), texts.end());
+    // In ascending order of their numbers, compared on the packed masks: of
+    // two combinations of one size, the smaller holds the lowest number in
+    // which they differ. With two-digit numbers that is the order of the texts.
+    std::vector<int32_t> order(Found);
+    std::sort(order.begin(), order.end(), [&table](int32_t a, int32_t b) {
+        const qov_finder::FoundCombination& x = table[static_cast<std::size_t>(a)];
+        const qov_finder::FoundCombination& y = table[static_cast<std::size_t>(b)];
+        const uint64_t low = x.low ^ y.low;
+        if (low != 0)
+            return (x.low & low & (~low + 1)) != 0;
+        const uint64_t high = x.high ^ y.high;
+        return high != 0 && (x.high & high & (~high + 1)) != 0;
+    });
     QStringList lines;
-    lines.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& t : texts)
+    lines.reserve(static_cast<qsizetype>(order.size()));
+    for (int32_t i : order) {
+        const std::string t = table[static_cast<std::size_t>(i)].Text();
         lines.push_back(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+    }
     if (lines.isEmpty() && NoneLine)
         lines.push_back(kNone);
     Lines[static_cast<std::size_t>(Tab - 1)]->setStringList(lines);

@@ -67,7 +67,7 @@ public:
     QTabWidget* PageControl1;
     std::array<QWidget*, 2> TabSheet{};
     std::array<QComboBox*, 2> ComboBox{};
-    // Sorted as text; a plain list model, so long results fill at once.
+    // In ascending order of their numbers; a plain list model, so long results fill at once.
     std::array<QListView*, 2> ListBox{};
     std::array<QStringListModel*, 2> Lines{};
     QStringList Lines_Of(int Tab) const;

@@ -190,6 +190,7 @@ struct Rule_Case {
     const char* Name;
     qov_userdb::UDBase_Command_Inputs In;
     bool Add, Apply, Delete, Save, Save_As, Export_Csv, Save_Html, Reopen;
+    bool Plays = false, Decoder = false, Summary = false;
 };
 
 class Command_Rules : public ::testing::TestWithParam<Rule_Case> {};
@@ -206,9 +207,9 @@ TEST_P(Command_Rules, EnableExactlyTheCommandsTheStateAllows)
     EXPECT_EQ(s.Export_Csv, c.Export_Csv);
     EXPECT_EQ(s.Save_Html, c.Save_Html);
     EXPECT_EQ(s.Reopen, c.Reopen);
-    EXPECT_FALSE(s.Plays) << "Double Matrix Play is not in this editor yet";
-    EXPECT_FALSE(s.Decoder);
-    EXPECT_FALSE(s.Statistics_Summary);
+    EXPECT_EQ(s.Plays, c.Plays);
+    EXPECT_EQ(s.Decoder, c.Decoder);
+    EXPECT_EQ(s.Statistics_Summary, c.Summary);
 }
 
 qov_userdb::UDBase_Command_Inputs in(bool complete, int selected, int rows, bool file, bool modified, bool html,
@@ -225,6 +226,14 @@ qov_userdb::UDBase_Command_Inputs in(bool complete, int selected, int rows, bool
     return i;
 }
 
+// The same in a module that has the plays and the analysis windows.
+qov_userdb::UDBase_Command_Inputs editor(qov_userdb::UDBase_Command_Inputs i)
+{
+    i.Plays_Available = true;
+    i.Windows_Available = true;
+    return i;
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Command_Rules, ::testing::Values(
     //                                     complete sel rows file  mod   html reopen   Add    Apply  Del    Save   SaveAs Csv    Html   Reopen
@@ -233,7 +242,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Command_Rules, ::testing::Values(
     Rule_Case{"RowSelectedCardsShort",in(false, 1, 5,  false, true,  true, 0),  false, false, true,  true,  true,  true,  true,  false},
     Rule_Case{"RowSelectedComplete",  in(true,  2, 5,  false, true,  false,1),  true,  true,  true,  true,  true,  true,  false, true},
     Rule_Case{"SavedFileUnmodified",  in(false, 0, 5,  true,  false, true, 1),  false, false, false, false, true,  true,  true,  true},
-    Rule_Case{"EmptiedButHasFile",    in(false, 0, 0,  true,  true,  true, 2),  false, false, false, true,  true,  true,  true,  true}),
+    Rule_Case{"EmptiedButHasFile",    in(false, 0, 0,  true,  true,  true, 2),  false, false, false, true,  true,  true,  true,  true},
+    //                                                                                                                                    Plays  Decoder Summary
+    Rule_Case{"EditorEmptyStart",     editor(in(false, 0, 0,  false, false, true, 0)), false, false, false, false, false, false, false, false, false, true, true},
+    Rule_Case{"EditorRowsNoSelection",editor(in(true,  0, 5,  false, true,  true, 0)), true,  false, false, true,  true,  true,  true,  false, false, true, true},
+    Rule_Case{"EditorOneRowSelected", editor(in(false, 1, 5,  true,  false, false,1)), false, false, true,  false, true,  true,  false, true,  true,  true, true},
+    Rule_Case{"EditorManySelected",   editor(in(true,  3, 5,  true,  true,  true, 1)), true,  true,  true,  true,  true,  true,  true,  true,  true,  true, true},
+    Rule_Case{"PlaysWithoutWindows",  [] { auto i = in(false, 2, 5, false, true, true, 0); i.Plays_Available = true; return i; }(),
+                                                                                     false, false, true,  true,  true,  true,  true,  false, true,  false, false}),
     [](const ::testing::TestParamInfo<Rule_Case>& info) { return std::string(info.param.Name); });
 // clang-format on
 
