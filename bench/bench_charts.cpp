@@ -1,6 +1,7 @@
 // The hit-rank tracking on the bundled game and on a long 20-of-80 history;
 // the draw chart set up with 10,000 draws and 100,000 dropped entries, and
 // one hover over it.
+#include "bench_app.h"
 #include "bench_games.h"
 #include "division_hits.h"
 #include "draw_chart.h"
@@ -56,13 +57,7 @@ BENCHMARK(BM_HitRank20Of80)->Arg(30000)->Unit(benchmark::kMillisecond);
 // The widgets need an application; the benchmarks run without a display.
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "qov_benchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return qov_bench::Application();
 }
 
 struct ChartFixture {

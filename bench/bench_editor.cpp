@@ -2,6 +2,7 @@
 // .qd5 file into them, sort by the number column, delete 100,000 selected
 // entries, save. Each step's time is a counter (seconds), and the memory the
 // loaded database and list hold per entry is another.
+#include "bench_app.h"
 #include "udbase_list.h"
 #include "udbase_protocols.h"
 
@@ -26,13 +27,7 @@ constexpr int kDeleted = 100000;
 
 void ensureApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "qov_benchmarks";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives as long as the benchmarks
+    qov_bench::Application();
 }
 
 std::string tempFile(const char* name)

@@ -1,6 +1,7 @@
 // The editor's analysis windows: the combination search over 50,000 entries
 // for sizes 2 to 6 (goal: size 4 under 100 ms), and the summary window kept in
 // step while 10,000 entries are added one by one (goal: one update under 50 us).
+#include "bench_app.h"
 #include "combination_search.h"
 #include "lotto.h"
 #include "sample_db.h"
@@ -24,14 +25,7 @@ using namespace qov_analysis;
 
 void ensureApplication()
 {
-    static int argc = 1;
-    static char name[] = "qov_benchmarks";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> instance;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        instance = std::make_unique<QApplication>(argc, argv);
-    }
+    qov_bench::Application();
 }
 
 struct Bench_Host : UDBase_Analysis_Host {

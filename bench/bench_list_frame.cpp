@@ -1,6 +1,7 @@
 // The list frame over a million rows: first show (model reset and the first
 // page painted offscreen), sorting by a number column, "Select All" and the
 // CSV export. The list's own memory per row is reported as a counter.
+#include "bench_app.h"
 #include "csv_writer.h"
 #include "list_frame.h"
 
@@ -111,14 +112,7 @@ public:
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "qov_benchmarks";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> instance = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *instance;
+    return qov_bench::Application();
 }
 
 std::unique_ptr<TQOV_List_Frame> makeFrame()

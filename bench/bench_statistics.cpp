@@ -2,6 +2,7 @@
 // (loading the module, the tabs and their graphs, the draw list's columns),
 // and a bar click that lists the draws of one number and fills the panel.
 // The module is the one the build ships in the program folder.
+#include "bench_app.h"
 #include "host_program.h"
 #include "plugins_page.h"
 #include "qov_cells.h"
@@ -28,17 +29,7 @@ constexpr int kDraws = 10000;
 
 QApplication& statisticsApp()
 {
-    // The suite's other Qt benchmarks may have made the application already.
-    static int argc = 1;
-    static char name[] = "qov_benchmarks";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return existing;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
+    return qov_bench::Application();
 }
 
 struct Host_On_Sample {
