@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -130,8 +131,14 @@ protected:
     void showEvent(QShowEvent* Event) override
     {
         QWidget::showEvent(Event);
-        if (Splitter->count() == 2)
-            Splitter->setSizes({Selection_Width, std::max(1, Splitter->width() - Selection_Width)});
+        if (Splitter->count() != 2)
+            return;
+        if (Selection_Width < 0) {
+            // A first start shows every card, up to half the window.
+            const int fit = Cards->sizeHint().width() + Card_Area->verticalScrollBar()->sizeHint().width();
+            Selection_Width = std::clamp(fit, kDefaultSelectionWidth, std::max(kDefaultSelectionWidth, Splitter->width() / 2));
+        }
+        Splitter->setSizes({Selection_Width, std::max(1, Splitter->width() - Selection_Width)});
     }
     void hideEvent(QHideEvent* Event) override
     {
@@ -259,7 +266,9 @@ public:
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
     {
         if (page_)
-            page_->Selection_Width = Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth);
+            page_->Selection_Width = Ini.ValueExists(Section, "SelectionWidth")
+                                         ? Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth)
+                                         : -1;
         protocols_->Reopen().Load(Ini, Section);
         const std::string visual = Section + " Visual Orbel";
         visualGeometry_ = QRect(Ini.ReadInteger(visual, "Left", 70), Ini.ReadInteger(visual, "Top", 70),
@@ -268,7 +277,7 @@ public:
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        if (page_)
+        if (page_ && page_->Selection_Width >= 0)
             Ini.WriteInteger(Section, "SelectionWidth", page_->Selection_Width);
         protocols_->Reopen().Save(Ini, Section);
         const std::string visual = Section + " Visual Orbel";
