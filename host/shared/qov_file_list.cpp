@@ -112,8 +112,10 @@ void Set_Up_List(QTreeWidget& List)
                           QStringLiteral("          File Name")});
     List.header()->setSectionsClickable(false);
     List.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    List.header()->setSectionResizeMode(QHeaderView::Fixed);
-    List.header()->setStretchLastSection(false);
+    // Long titles are cut at first: the user can widen the columns, and the
+    // file name takes what room is left.
+    List.header()->setSectionResizeMode(QHeaderView::Interactive);
+    List.header()->setStretchLastSection(true);
     List.setColumnWidth(0, 60);
     List.setColumnWidth(1, 180);
     List.setColumnWidth(2, 120);
