@@ -142,6 +142,13 @@ QIcon notLoadedIcon()
     return QIcon(pixmap);
 }
 
+QIcon blankIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
 // The wheel-file list along the top of the main window.
 class TMainFrame_Orbel_Wheels : public QWidget {
 public:
@@ -172,6 +179,7 @@ public:
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, widths[c]);
         }
+        fitColumns();
         ListView1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
         ListView1->headerItem()->setTextAlignment(3, Qt::AlignCenter);
         ListView1->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
@@ -203,8 +211,8 @@ public:
             const qov_wheel::Orbel_Wheels_FrameWork& row = Rows[r];
             auto* item = new QTreeWidgetItem(ListView1);
             item->setText(0, QString::number(r + 1));
-            if (!row.Loaded)
-                item->setIcon(0, notLoadedIcon());
+            // Loaded rows keep the picture's room, so the captions line up.
+            item->setIcon(0, row.Loaded ? blankIcon() : notLoadedIcon());
             item->setText(1, qov_text::FromPath(qov_names::FileNameOnly(row.File_Name)));
             item->setToolTip(1, qov_text::FromPath(row.File_Name));
             item->setText(2, groupedText(row.Generates));
@@ -213,6 +221,23 @@ public:
             item->setTextAlignment(2, Qt::AlignCenter);
             item->setTextAlignment(3, Qt::AlignCenter);
             item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        fitColumns();
+    }
+
+    // The set titles and large counts need more than the usual widths; no
+    // column gets narrower than those.
+    void fitColumns()
+    {
+        const int widths[] = {65, 170, 75, 125, 117};
+        QHeaderView* header = ListView1->header();
+        const QFontMetrics metrics(ListView1->font());
+        const QFontMetrics headerMetrics(header->font());
+        for (int c = 0; c < 5; ++c) {
+            int need = headerMetrics.horizontalAdvance(ListView1->headerItem()->text(c)) + 16;
+            for (int r = 0; r < ListView1->topLevelItemCount(); ++r)
+                need = std::max(need, metrics.horizontalAdvance(ListView1->topLevelItem(r)->text(c)) + 16);
+            header->resizeSection(c, std::max(widths[c], c == 0 ? widths[c] : need));
         }
     }
 

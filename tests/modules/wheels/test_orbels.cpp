@@ -100,6 +100,17 @@ protected:
         pump();
     }
 
+    // Whether the row carries the picture of a file that cannot be used.
+    static bool marked(QTreeWidgetItem* item)
+    {
+        const QImage image = item->icon(0).pixmap(16, 16).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    }
+
     QString cell(int r, int c) { return entries()->model()->index(r, c).data().toString(); }
 
     TQOV_Lotto game_;
@@ -121,6 +132,7 @@ TEST_F(Orbels, AppliesAWheelOfEightNumbersToThePicks)
                                 .arg(qov_text::FromShort(game_.User_Number_Sets[0].Title),
                                      qov_text::FromShort(game_.User_Number_Sets[1].Title)));
     EXPECT_EQ(row->text(4), QStringLiteral("28"));
+    EXPECT_FALSE(marked(row));
     EXPECT_FALSE(button(2)->isEnabled()) << "no wheel applied yet";
     EXPECT_FALSE(button(5)->isEnabled());
 
@@ -199,7 +211,7 @@ TEST_F(Orbels, DamagedWheelsAreRefusedWithAMessage)
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(wheels()->topLevelItem(r)->text(2), QStringLiteral("0"));
-        EXPECT_FALSE(wheels()->topLevelItem(r)->icon(0).isNull()) << "marked as unusable";
+        EXPECT_TRUE(marked(wheels()->topLevelItem(r))) << "marked as unusable";
         selectWheel(r);
         EXPECT_FALSE(button(2)->isEnabled());
         EXPECT_FALSE(button(5)->isEnabled()) << "no random picks without a wheel";
