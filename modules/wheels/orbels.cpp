@@ -1,0 +1,1128 @@
+// Orbels, the wheel plug-in: the player keeps, per draw database, a list of
+// wheel files (.qvw); he selects one, marks as many numbers per set as it asks
+// for (or lets the plug-in pick them), and "Generate Numbers" turns every line
+// of the wheel into an entry of his working user database. That database is
+// edited with the editor's frames, summarised by the statistics summary window
+// and published in "QOV_Mem_Map_Orbel_UDBase".
+#include "analysis_host.h"
+#include "combinatorics.h"
+#include "file_io.h"
+#include "lotto.h"
+#include "message_page.h"
+#include "module_exports.h"
+#include "qov_dropfiles.h"
+#include "qt_text.h"
+#include "summary_list.h"
+#include "udbase_buttons.h"
+#include "udbase_cards.h"
+#include "udbase_list.h"
+#include "udbase_protocols.h"
+#include "wheel_apply.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+using qov_userdb::Answer_No;
+using qov_userdb::Answer_Yes;
+
+constexpr int kMinWidth = 675;
+constexpr int kMinHeight = 444;
+constexpr int kDefaultSelectionWidth = 150;
+constexpr char kWheelListFile[] = "Lotto_Orbels.ini";
+
+qov_kit::Module_Description makeDescription()
+{
+    qov_kit::Module_Description d;
+    d.Kind = Plugin_Kind_Plugin;
+    d.Caption = "Lotto Orbels";
+    d.Group = "Lotto";
+    d.Accepts_Draws = true;
+    d.Accepts_Entries = true;
+    d.Settings_File = "Orbels.ini";
+    // The wheel plug-in shares the editor's version message.
+    d.Version_Prefix = "Error in Tessaly: ";
+    d.Cells = {{qov_cell::QOV_Mem_Map_Orbel_UDBase, qov_kit::Access::Read_Write},
+               {qov_cell::Track_Plugin_Array, qov_kit::Access::Read_Only},
+               {qov_cell::Track_Addon_Buttons, qov_kit::Access::Read_Only},
+               {qov_cell::Track_Plugins_Menu, qov_kit::Access::Read_Only},
+               {qov_cell::Track_DragDrop, qov_kit::Access::Read_Write}};
+    d.Location_Show = "QOV Orbel DBase Builder 004001";
+    d.Location_Hide = "QOV Orbel DBase Builder 004002";
+    d.Location_Save_Settings = "QOV Orbels 001003";
+    d.Location_Load_Settings = "QOV Orbels 001004";
+    return d;
+}
+
+const qov_kit::Module_Description& describe(const std::string&)
+{
+    static const qov_kit::Module_Description description = makeDescription();
+    return description;
+}
+
+qov_userdb::UDBase_File_Kinds fileKinds()
+{
+    // The entry list reads and writes what the editor does; wheel files come
+    // in through the wheel list only.
+    qov_userdb::UDBase_File_Kinds k;
+    k.Location_Tag = "QOV Orbel DBase Builder";
+    return k;
+}
+
+QOV_List_Kind listKind()
+{
+    QOV_List_Kind kind = qov_userdb::TMainFrame_UDBase_List::Editor_Kind();
+    kind.Source_Name = "QOV_Mem_Map_Orbel_UDBase";
+    kind.Template_Name = QStringLiteral("Orbels_UDBase_List.html");
+    kind.Locations.Html = "QOV Orbel DBase Builder List HTML 001001";
+    return kind;
+}
+
+// The folder of the program file: relative wheel names are taken from there,
+// whatever the process's current folder is.
+std::string programFolder()
+{
+    return qov_text::ToPath(QCoreApplication::applicationDirPath());
+}
+
+// A stored wheel name beginning with "." is relative to the program folder;
+// the stored lists separate folders with a backslash.
+std::string expandWheelName(std::string Name)
+{
+    if (Name.empty() || Name.front() != '.')
+        return Name;
+    for (char& c : Name)
+        if (c == '\\')
+            c = '/';
+    return (std::filesystem::path(programFolder()) / Name).lexically_normal().string();
+}
+
+QString groupedText(int64_t Value)
+{
+    if (Value < 0)
+        return QStringLiteral("---");
+    const QString sep = QLocale().groupSeparator();
+    return QString::fromStdString(qov_wheel::GroupedNumber(Value, sep.isEmpty() ? ',' : sep.at(0).toLatin1()));
+}
+
+QIcon notLoadedIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 0, 0), 3));
+    p.drawLine(3, 3, 12, 12);
+    p.drawLine(12, 3, 3, 12);
+    return QIcon(pixmap);
+}
+
+QIcon blankIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
+// The wheel-file list along the top of the main window.
+class TMainFrame_Orbel_Wheels : public QWidget {
+public:
+    explicit TMainFrame_Orbel_Wheels(QWidget* Parent = nullptr) : QWidget(Parent)
+    {
+        setObjectName(QStringLiteral("Frame_Orbel_Wheels"));
+        ListView1 = new QTreeWidget(this);
+        ListView1->setObjectName(QStringLiteral("ListView1"));
+        ListView1->setRootIsDecorated(false);
+        ListView1->setUniformRowHeights(true);
+        ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+        ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+        ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+        ListView1->setMouseTracking(true);
+        ListView1->viewport()->setCursor(Qt::PointingHandCursor);
+        ListView1->setBackgroundRole(QPalette::Button);
+        ListView1->setAutoFillBackground(true);
+        ListView1->setHeaderLabels({QStringLiteral("    Entry"), QStringLiteral("                 Orbel File"),
+                                    QStringLiteral("Generates"), QStringLiteral("User Selects"),
+                                    QStringLiteral("Possible Combinations")});
+        QHeaderView* header = ListView1->header();
+        header->setSectionsClickable(false);
+        header->setSectionsMovable(false);
+        header->setStretchLastSection(false);
+        const int widths[] = {65, 170, 75, 125, 117};
+        for (int c = 0; c < 5; ++c) {
+            header->setSectionResizeMode(c, QHeaderView::Fixed);
+            header->resizeSection(c, widths[c]);
+        }
+        fitColumns();
+        ListView1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+        ListView1->headerItem()->setTextAlignment(3, Qt::AlignCenter);
+        ListView1->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+
+        PopupMenu1 = new QMenu(this);
+        PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+        AddOrbels1 = PopupMenu1->addAction(QStringLiteral("&Add Orbel(s)"));
+        AddOrbels1->setObjectName(QStringLiteral("AddOrbels1"));
+        DeleteOrbel1 = PopupMenu1->addAction(QStringLiteral("Delete Orbel"));
+        DeleteOrbel1->setObjectName(QStringLiteral("DeleteOrbel1"));
+        connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+            DeleteOrbel1->setEnabled(ListView1->topLevelItemCount() > 0 && !ListView1->selectedItems().isEmpty());
+        });
+        connect(ListView1, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& At) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(At)); });
+
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(ListView1);
+        setFixedHeight(112);
+    }
+
+    // One row per record, captions numbered 1..n.
+    void Show_Rows(const std::vector<qov_wheel::Orbel_Wheels_FrameWork>& Rows, const DynArray<Lotto_Numbers_Framework>& Sets)
+    {
+        const QSignalBlocker block(ListView1);
+        ListView1->clear();
+        for (std::size_t r = 0; r < Rows.size(); ++r) {
+            const qov_wheel::Orbel_Wheels_FrameWork& row = Rows[r];
+            auto* item = new QTreeWidgetItem(ListView1);
+            item->setText(0, QString::number(r + 1));
+            // Loaded rows keep the picture's room, so the captions line up.
+            item->setIcon(0, row.Loaded ? blankIcon() : notLoadedIcon());
+            item->setText(1, qov_text::FromPath(qov_names::FileNameOnly(row.File_Name)));
+            item->setToolTip(1, qov_text::FromPath(row.File_Name));
+            item->setText(2, groupedText(row.Generates));
+            item->setText(3, User_Selects_Text(row, Sets));
+            item->setText(4, groupedText(row.Combinations));
+            item->setTextAlignment(2, Qt::AlignCenter);
+            item->setTextAlignment(3, Qt::AlignCenter);
+            item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        fitColumns();
+    }
+
+    // The set titles and large counts need more than the usual widths; no
+    // column gets narrower than those.
+    void fitColumns()
+    {
+        const int widths[] = {65, 170, 75, 125, 117};
+        QHeaderView* header = ListView1->header();
+        const QFontMetrics metrics(ListView1->font());
+        const QFontMetrics headerMetrics(header->font());
+        for (int c = 0; c < 5; ++c) {
+            int need = headerMetrics.horizontalAdvance(ListView1->headerItem()->text(c)) + 16;
+            for (int r = 0; r < ListView1->topLevelItemCount(); ++r)
+                need = std::max(need, metrics.horizontalAdvance(ListView1->topLevelItem(r)->text(c)) + 16);
+            header->resizeSection(c, std::max(widths[c], c == 0 ? widths[c] : need));
+        }
+    }
+
+    static QString User_Selects_Text(const qov_wheel::Orbel_Wheels_FrameWork& Row,
+                                     const DynArray<Lotto_Numbers_Framework>& Sets)
+    {
+        QStringList parts;
+        for (int32_t s = 0; s < Sets.Length(); ++s) {
+            const int32_t n = static_cast<std::size_t>(s) < Row.User_Selects.size() ? Row.User_Selects[static_cast<std::size_t>(s)] : 0;
+            parts << QStringLiteral("%1 %2").arg(n).arg(qov_text::FromShort(Sets[s].Title));
+        }
+        return parts.join(QStringLiteral(" + "));
+    }
+
+    int Selected_Row() const
+    {
+        const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+        return selected.size() == 1 ? ListView1->indexOfTopLevelItem(selected.front()) : -1;
+    }
+
+    QTreeWidget* ListView1;
+    QMenu* PopupMenu1;
+    QAction* AddOrbels1;
+    QAction* DeleteOrbel1;
+};
+
+class TQOV_Orbel_Page : public QWidget {
+public:
+    TQOV_Orbel_Page();
+
+    TMainFrame_Orbel_Wheels* Wheels = nullptr;
+    qov_userdb::TMainFrame_UDBase_Buttons* Buttons = nullptr;
+    qov_userdb::TMainFrame_UDBase_Selections* Cards = nullptr;
+    qov_userdb::TMainFrame_UDBase_List* List = nullptr;
+    QScrollArea* Card_Area = nullptr;
+    QSplitter* Splitter = nullptr;
+    QLabel* File_Label = nullptr;
+    QProgressBar* Progress = nullptr;
+    int Selection_Width = kDefaultSelectionWidth;
+
+    void Place_List(qov_userdb::TMainFrame_UDBase_List* List_Frame)
+    {
+        List = List_Frame;
+        Splitter->addWidget(List);
+        Splitter->setStretchFactor(0, 0);
+        Splitter->setStretchFactor(1, 1);
+    }
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        QWidget::showEvent(Event);
+        if (Splitter->count() != 2)
+            return;
+        if (Selection_Width < 0) {
+            // A first start shows every card, up to half the window.
+            const int fit = Cards->sizeHint().width() + Card_Area->verticalScrollBar()->sizeHint().width();
+            Selection_Width =
+                std::clamp(fit, kDefaultSelectionWidth, std::max(kDefaultSelectionWidth, Splitter->width() / 2));
+        }
+        Splitter->setSizes({Selection_Width, std::max(1, Splitter->width() - Selection_Width)});
+    }
+    void hideEvent(QHideEvent* Event) override
+    {
+        if (!Splitter->sizes().isEmpty())
+            Selection_Width = std::max(20, Splitter->sizes().front());
+        QWidget::hideEvent(Event);
+    }
+};
+
+class Orbels_Module : public qov_kit::Module, public qov_userdb::UDBase_Views {
+public:
+    Orbels_Module() : analysis_(*this)
+    {
+        qov_userdb::UDBase_Dialogs dialogs;
+        dialogs.Message_Page = [this](const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results,
+                                      const QStringList& Texts) { return ask(Msg, Caption, Icon, Results, Texts); };
+        dialogs.Report_Error = [this](bool Fatal, const QString& Msg) { report(Fatal, Msg); };
+        protocols_ = std::make_unique<qov_userdb::TMainFrame_UDBase_Protocols>(*this, std::move(dialogs), fileKinds());
+    }
+
+    // ------------------------------------------------------------ kit steps
+
+    void Create_Companion_Windows(qov_kit::Module_Frame& Frame) override
+    {
+        frame_ = &Frame;
+        summary_ = static_cast<qov_analysis::TQOV_Tessaly_StatsSummary_Page*>(Frame.Own_Window(
+            std::make_unique<qov_analysis::TQOV_Tessaly_StatsSummary_Page>(analysis_, qov_analysis::Summary_Variant::Wheels())));
+        summary_->Stats_Geometry = stats_;
+    }
+
+    std::unique_ptr<QWidget> Create_Main_Window(qov_kit::Module_Frame& Frame) override
+    {
+        frame_ = &Frame;
+        protocols_->Set_Location(&Frame.Location);
+        auto page = std::make_unique<TQOV_Orbel_Page>();
+        page_ = page.get();
+        wireCommands();
+        return page;
+    }
+
+    void Prepare(qov_kit::Module_Frame& Frame) override
+    {
+        QOV_List_Module m;
+        m.Main_Window = qov_platform::HandleOf(page_);
+        m.Application_Window = qov_platform::ApplicationWindow();
+        m.DragDrop = Frame.Cell(qov_cell::Track_DragDrop);
+        m.Plugin_Array = Frame.Cell(qov_cell::Track_Plugin_Array);
+        m.Addon_Buttons = Frame.Cell(qov_cell::Track_Addon_Buttons);
+        m.Plugins_Menu = Frame.Cell(qov_cell::Track_Plugins_Menu);
+        m.Template_Path = [this](const QString& Name) {
+            const TQOV_Lotto* lotto = frame_ ? frame_->Host_Lotto<TQOV_Lotto>() : nullptr;
+            return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(Name))) : QString();
+        };
+        m.Reporter = &Frame.Reporter();
+        m.Location = &Frame.Location;
+        m.Message_Page = Frame.Message_Page();
+        listModule_ = m;
+        auto* list = new qov_userdb::TMainFrame_UDBase_List(std::move(m), listKind(),
+                                                            new qov_userdb::TQOV_UDBase_List_Model());
+        list->Has_Current_File = [this] { return !protocols_->Current_File().empty(); };
+        list->Writable_Database = [this] { return &protocols_->Working(); };
+        list->On_Selection_Changed = [this] { entrySelectionChanged(); };
+        list->On_Drop = [this] { receiveDrop(); };
+        list->On_Entries_Reordered = [this] {
+            if (summary_)
+                summary_->RenumberRows();
+        };
+        auto tags = list->PageProducer1.OnHTMLTag;
+        list->PageProducer1.OnHTMLTag = [this, tags](const QOV_Html_Tag& Tag) {
+            const QString value = wheelTag(Tag);
+            if (!value.isNull())
+                return value;
+            return tags ? tags(Tag) : QString();
+        };
+        page_->Place_List(list);
+        qov_platform::AcceptDroppedFiles(list->ListView1);
+
+        qov_userdb::UDBase_Environment env;
+        if (const qov_platform::SharedCell* cell = Frame.Cell(qov_cell::Track_DragDrop)) {
+            env.Drag_Drop = cell->As<DragDrop_Framework>();
+            env.Drag_Drop_Size = cell->Size();
+        }
+        env.App_Window = qov_platform::ApplicationWindow();
+        protocols_->Set_Environment(env);
+    }
+
+    void Set_Up(qov_kit::Module_Frame& Frame) override
+    {
+        Frame.Location = "QOV Orbel DBase Builder 004007";
+        random_.seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        const TQOV_Lotto* lotto = Frame.Host_Lotto<TQOV_Lotto>();
+        lotto_ = lotto;
+        current_.Reset(lotto ? lotto->User_Number_Sets.Length() : 0);
+        published_ = Frame.Write<TQOV_User_Lotto_DBase*>(qov_cell::QOV_Mem_Map_Orbel_UDBase);
+        protocols_->CreateWorkingDatabase(lotto, published_);
+        page_->Cards->BuildCards(protocols_->Working());
+        resetCard();
+        page_->Cards->adjustSize();
+        page_->List->UDBase_Model()->Set_Database(&protocols_->Working(), lotto);
+        page_->List->BuildColumns();
+        page_->Buttons->RefreshReopenMenu(protocols_->Reopen());
+        summary_->Stats_Geometry = stats_;
+        summary_->RebuildTabs();
+        set_Up_ = true;
+        loadWheelList();
+        Update_Command_Buttons();
+    }
+
+    void Add_Handlers(qov_kit::Module_Frame&, qov_platform::MessageDispatcher& Dispatcher) override
+    {
+        Dispatcher.On(WM_DROP_DATA, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+            receiveDrop();
+            return 1;
+        });
+        Dispatcher.On(WM_FILE_SAVED, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+            command("QOV Orbel DBase Builder 004007", QStringLiteral("Error while Re-Loading Q.O.V Files."),
+                    [this] { fileSaved(); });
+            return 1;
+        });
+    }
+
+    void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
+    {
+        if (page_)
+            page_->Selection_Width = Ini.ValueExists(Section, "SelectionWidth")
+                                         ? Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth)
+                                         : -1;
+        protocols_->Reopen().Load(Ini, Section);
+        stats_ = QRect(Ini.ReadInteger(Section, "Stats Left", 70), Ini.ReadInteger(Section, "Stats Top", 70),
+                       Ini.ReadInteger(Section, "Stats Width", 470), Ini.ReadInteger(Section, "Stats Height", 200));
+        if (summary_)
+            summary_->Stats_Geometry = stats_;
+    }
+
+    void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
+    {
+        if (page_ && page_->Selection_Width >= 0)
+            Ini.WriteInteger(Section, "SelectionWidth", page_->Selection_Width);
+        protocols_->Reopen().Save(Ini, Section);
+        saveWheelList();
+        if (summary_)
+            stats_ = summary_->isVisible() ? summary_->geometry() : summary_->Stats_Geometry;
+        Ini.WriteInteger(Section, "Stats Height", stats_.height());
+        Ini.WriteInteger(Section, "Stats Width", stats_.width());
+        Ini.WriteInteger(Section, "Stats Top", stats_.top());
+        Ini.WriteInteger(Section, "Stats Left", stats_.left());
+    }
+
+    void Closing(qov_kit::Module_Frame&) override
+    {
+        if (page_ && page_->List)
+            page_->List->ClearListSelection();
+        wheel_.Entries.Clear();
+        // A module still holding our cell must not find a database about to go.
+        published_ = nullptr;
+        qov_platform::SharedCell cell;
+        if (cell.Open(qov_cell::QOV_Mem_Map_Orbel_UDBase, sizeof(void*)))
+            if (auto** slot = cell.As<TQOV_User_Lotto_DBase*>())
+                *slot = nullptr;
+    }
+
+    bool Can_Close() override
+    {
+        if (!list() || list()->Model()->rowCount() == 0)
+            return true;
+        return protocols_->Can_Close();
+    }
+
+    void Dropped_Files(const qov_platform::MessageRecord& Message) override
+    {
+        command("QOV Orbel DBase Builder 004006", QStringLiteral("Error while adding Entries from File Manager."),
+                [&] { protocols_->DropFilesFromShell(Message); });
+    }
+
+    // ------------------------------------------------------------ views
+
+    void List_Reset() override
+    {
+        if (list())
+            list()->Reset_Rows();
+        if (!summary_)
+            return;
+        if (deletedInStep_) {
+            deletedInStep_ = false; // the rows of the deleted entries are gone already
+            return;
+        }
+        summary_->ClearLists();
+        const int32_t entries = protocols_->Working().Entries.Length();
+        summary_->SetListsUpdating(true);
+        for (int32_t e = 0; e < entries; ++e)
+            summary_->AddEntryRows(e);
+        summary_->SetListsUpdating(false);
+    }
+    void Entry_Added(int32_t Entry) override
+    {
+        if (list())
+            list()->AddEntryRow(Entry);
+        if (summary_)
+            summary_->AddEntryRows(Entry);
+    }
+    void Entry_Updated(int32_t Entry) override
+    {
+        if (list())
+            list()->UpdateEntryRow(Entry);
+        if (summary_)
+            summary_->UpdateEntryRows(Entry);
+    }
+    void Entries_Deleted(const std::vector<int32_t>& Entries) override
+    {
+        if (!summary_ || Entries.empty())
+            return;
+        summary_->SetListsUpdating(true);
+        if (Entries.size() == 1) {
+            summary_->DeleteEntryRows(Entries.front());
+        } else {
+            summary_->DeleteEntryRowsStep(1, -1);
+            for (auto it = Entries.rbegin(); it != Entries.rend(); ++it)
+                summary_->DeleteEntryRowsStep(2, *it);
+            summary_->DeleteEntryRowsStep(3, -1);
+        }
+        summary_->SetListsUpdating(false);
+        deletedInStep_ = true;
+    }
+    void Labels_Changed() override
+    {
+        if (list())
+            list()->Labels_Changed();
+    }
+    void Clear_List_Selection() override
+    {
+        if (list())
+            list()->ClearListSelection();
+    }
+    // Loading a file resets the cards; the selected wheel stays applied.
+    void Clear_Cards() override
+    {
+        if (page_)
+            resetCard();
+    }
+    void Update_Command_Buttons() override
+    {
+        if (!page_)
+            return;
+        qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+        b.UpdateCommandButtons();
+        const qov_userdb::Card_Marks& marks = page_->Cards->Marks();
+        bool complete = current_.Loaded && !current_.User_Selects.empty() && current_.User_Selects[0] > 0 &&
+                        marks.Set_Count() == static_cast<int32_t>(current_.User_Selects.size());
+        for (int32_t s = 0; complete && s < marks.Set_Count(); ++s)
+            complete = marks.Count(s) == current_.User_Selects[static_cast<std::size_t>(s)];
+        b.Buttons[1]->setEnabled(complete);
+        b.Add_DBase_Entry->setEnabled(complete);
+        b.Buttons[4]->setEnabled(current_.Loaded);
+        b.Quick_Pick->setEnabled(current_.Loaded);
+        const bool selected = list() && list()->Selected_Count() > 0;
+        b.Buttons[2]->setEnabled(selected && complete);
+        b.Buttons[3]->setEnabled(selected);
+    }
+    void Show_File_Label(const QString& Text) override
+    {
+        if (page_)
+            page_->File_Label->setText(Text);
+    }
+    void Refresh_Statistics() override
+    {
+        if (set_Up_ && summary_)
+            summary_->ResortLists();
+    }
+    void Set_Progress(int Percent) override
+    {
+        if (page_)
+            page_->Progress->setValue(std::clamp(Percent, 0, 100));
+    }
+    void Reopen_List_Changed() override
+    {
+        if (page_)
+            page_->Buttons->RefreshReopenMenu(protocols_->Reopen());
+    }
+    void Show_Main_Window() override
+    {
+        if (page_ && !page_->isVisible() && frame_)
+            frame_->Show_Main_Window();
+    }
+    void Take_Focus() override
+    {
+        if (list())
+            list()->ListView1->setFocus();
+    }
+    void Process_Pending() override { QCoreApplication::processEvents(); }
+
+    qov_userdb::UDBase_Command_Inputs Inputs() const
+    {
+        qov_userdb::UDBase_Command_Inputs in;
+        if (!page_)
+            return in;
+        in.Cards_Complete = page_->Cards->CardsComplete();
+        in.Selected_Rows = list() ? list()->Selected_Count() : 0;
+        in.List_Rows = list() ? list()->Model()->rowCount() : 0;
+        in.Current_File = !protocols_->Current_File().empty();
+        in.Modified = protocols_->Modified();
+        in.Template_Exists = list() && list()->Template_Exists();
+        in.Reopen_Filled = protocols_->Reopen().Filled();
+        in.Windows_Available = summary_ != nullptr;
+        return in;
+    }
+
+private:
+    class Analysis_Host : public qov_analysis::UDBase_Analysis_Host {
+    public:
+        explicit Analysis_Host(Orbels_Module& Module) : m_(Module) {}
+        TQOV_User_Lotto_DBase* Database() override { return m_.protocols_->Working_Database(); }
+        TQOV_Lotto_Misc* Lotto() override { return m_.frame_ ? m_.frame_->Host_Lotto<TQOV_Lotto>() : nullptr; }
+        void Select_Entries(const std::vector<int32_t>& Entries) override
+        {
+            if (m_.list())
+                m_.list()->Select_Entries(Entries);
+        }
+        int Selected_Entry_Count() override { return m_.list() ? m_.list()->Selected_Count() : 0; }
+        void Receive_Drop() override { m_.receiveDrop(); }
+        void Set_Progress(int Percent) override { m_.Set_Progress(Percent); }
+        void Report_Error(const QString& Msg) override { m_.report(false, Msg); }
+        void Location(const char* Code) override
+        {
+            if (m_.frame_)
+                m_.frame_->Location = Code;
+        }
+        bool Closing() override { return !m_.frame_ || m_.frame_->May_Close(); }
+        QPoint Main_Window_Position() override
+        {
+            return m_.page_ ? m_.page_->frameGeometry().topLeft() : QPoint(70, 70);
+        }
+        QOV_List_Module List_Module() override { return m_.listModule_; }
+
+    private:
+        Orbels_Module& m_;
+    };
+
+    qov_userdb::TMainFrame_UDBase_List* list() const { return page_ ? page_->List : nullptr; }
+    int32_t setCount() const { return lotto_ ? lotto_->User_Number_Sets.Length() : 0; }
+
+    // ------------------------------------------------------------ wheel list
+
+    std::string wheelListFile() const { return frame_ ? frame_->Folder() + "/" + kWheelListFile : std::string(); }
+
+    // One list per draw database: its file name and its title.
+    std::string wheelSection() const
+    {
+        return "Q.O.V Orbel Entries :: " + qov_names::FileNameOnly(lotto_->File_Name.Str()) + " :: " +
+               lotto_->Title.Str();
+    }
+
+    void loadWheelList()
+    {
+        command("QOV Orbels 001004", QStringLiteral("Error while Loading Q.O.V Settings."), [this] {
+            if (!lotto_ || !frame_)
+                return;
+            const qov_platform::IniFile ini(wheelListFile());
+            const std::string section = wheelSection();
+            const int32_t total = std::max(0, ini.ReadInteger(section, "Orbels Total", 0));
+            std::vector<std::string> names;
+            for (int32_t n = 1; n <= total; ++n) {
+                const std::string name =
+                    ini.ReadString(section, "Orbel " + std::to_string(n) + " :: FileName", "");
+                if (!name.empty())
+                    names.push_back(expandWheelName(name));
+            }
+            if (names.empty())
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            qov_wheel::OrbelRows loaded = qov_wheel::LoadOrbelRows(*lotto_, names, false);
+            QApplication::restoreOverrideCursor();
+            rows_ = std::move(loaded.Rows);
+            showRows();
+            if (!loaded.Message.empty())
+                refuse(loaded.Message);
+        });
+    }
+
+    void saveWheelList()
+    {
+        command("QOV Orbels 001003", QStringLiteral("Error while Saving Q.O.V Settings."), [this] {
+            if (!lotto_ || !frame_)
+                return;
+            qov_platform::IniFile ini(wheelListFile());
+            const std::string section = wheelSection();
+            ini.EraseSection(section);
+            ini.WriteInteger(section, "Orbels Total", static_cast<int32_t>(rows_.size()));
+            for (std::size_t j = 0; j < rows_.size(); ++j)
+                ini.WriteString(section, "Orbel " + std::to_string(j + 1) + " :: FileName", rows_[j].File_Name);
+            if (!ini.UpdateFile())
+                throw std::runtime_error("wheel list not written");
+        });
+    }
+
+    void showRows()
+    {
+        if (page_ && lotto_)
+            page_->Wheels->Show_Rows(rows_, lotto_->User_Number_Sets);
+    }
+
+    void addWheels()
+    {
+        command("QOV Orbel FileList 003004", QStringLiteral("Error while Adding a Orbel Files."), [this] {
+            QCoreApplication::processEvents();
+            if (!lotto_)
+                return;
+            QFileDialog dialog(page_, QStringLiteral("Load Orbel File (*.qvw)"), qov_text::FromPath(programFolder()),
+                               QStringLiteral("Orbel File (*.qvw);;All Files (*.qvw)"));
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+            dialog.setDefaultSuffix(QStringLiteral("qvw"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return;
+            std::vector<std::string> names;
+            for (const QString& f : dialog.selectedFiles())
+                names.push_back(qov_text::ToPath(f));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            qov_wheel::OrbelRows added = qov_wheel::LoadOrbelRows(*lotto_, names, true);
+            for (qov_wheel::Orbel_Wheels_FrameWork& row : added.Rows)
+                rows_.push_back(std::move(row));
+            showRows();
+            QApplication::restoreOverrideCursor();
+            if (!added.Message.empty())
+                refuse(added.Message);
+            wheelSelectionChanged();
+        });
+    }
+
+    void deleteWheel()
+    {
+        command("QOV Orbel FileList 003002", QStringLiteral("Error while deleting a Orbel entry."), [this] {
+            const int row = page_->Wheels->Selected_Row();
+            if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+                return;
+            if (ask(QStringLiteral("Delete Current Orbel Entry?"), QStringLiteral("Confirm Delete"),
+                    qov_userdb::Icon_Question, {Answer_Yes, Answer_No},
+                    {QStringLiteral("&Yes"), QStringLiteral("&No")}) != Answer_Yes)
+                return;
+            rows_.erase(rows_.begin() + row);
+            showRows();
+            wheelSelectionChanged();
+        });
+    }
+
+    void wheelSelectionChanged()
+    {
+        if (!page_ || (frame_ && frame_->May_Close()))
+            return;
+        command("QOV Orbel FileList 003014", QStringLiteral("Error while Loading a Orbel File."), [this] {
+            resetCard();
+            Update_Command_Buttons();
+        });
+    }
+
+    // Card reset: the selected wheel is applied (read again and checked), the
+    // marks cleared and each set's pick limit becomes its n_i.
+    void resetCard()
+    {
+        if (!page_)
+            return;
+        if (lotto_ && !(frame_ && frame_->May_Close())) {
+            const int selected = page_->Wheels->Selected_Row();
+            const qov_wheel::ApplyResult r = qov_wheel::ApplySelectedOrbel(*lotto_, rows_, selected, current_, wheel_);
+            if (r.Outcome == qov_wheel::ApplyOutcome::Refused) {
+                // The row now shows that its file cannot be used; the selection stays.
+                if (selected >= 0 && selected < page_->Wheels->ListView1->topLevelItemCount()) {
+                    QTreeWidgetItem* item = page_->Wheels->ListView1->topLevelItem(selected);
+                    const qov_wheel::Orbel_Wheels_FrameWork& row = rows_[static_cast<std::size_t>(selected)];
+                    item->setIcon(0, notLoadedIcon());
+                    item->setText(2, groupedText(row.Generates));
+                    item->setText(3, TMainFrame_Orbel_Wheels::User_Selects_Text(row, lotto_->User_Number_Sets));
+                    item->setText(4, groupedText(row.Combinations));
+                }
+                refuse(r.Message);
+            }
+        }
+        qov_userdb::Card_Marks& marks = page_->Cards->Marks();
+        marks.Reset();
+        for (int32_t s = 0; s < marks.Set_Count(); ++s)
+            marks.Set_Pick_Limit(s, static_cast<std::size_t>(s) < current_.User_Selects.size()
+                                        ? current_.User_Selects[static_cast<std::size_t>(s)]
+                                        : 0);
+        page_->Cards->Repaint_Cards();
+    }
+
+    void fileSaved()
+    {
+        const qov_platform::SharedCell* cell = frame_ ? frame_->Cell(qov_cell::Track_DragDrop) : nullptr;
+        const DragDrop_Framework* record = cell ? cell->As<DragDrop_Framework>() : nullptr;
+        if (!record || !record->Source_Name || !lotto_)
+            return;
+        const std::string name(record->Source_Name, strnlen(record->Source_Name, 4096));
+        frame_->Location = "QOV Winnings FileCentre 002027";
+        bool held = false;
+        for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
+            held = held || row.File_Name == name;
+        bool readFailed = false;
+        if (!held || !qov_file::Exists(name) || !qov_wheel::OrbelFileSuits(*lotto_, name, readFailed))
+            return;
+        std::vector<std::string> names;
+        for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
+            names.push_back(row.File_Name);
+        page_->Wheels->ListView1->clearSelection();
+        qov_wheel::OrbelRows again = qov_wheel::LoadOrbelRows(*lotto_, names, false);
+        rows_ = std::move(again.Rows);
+        showRows();
+        wheelSelectionChanged();
+        if (!again.Message.empty())
+            refuse(again.Message);
+    }
+
+    QString wheelTag(const QOV_Html_Tag& Tag) const
+    {
+        const char* names[] = {"Orbel_File_Entry", "Orbel_File_Name", "Orbel_File_Generates",
+                               "Orbel_File_User_Selects", "Orbel_File_Possible_Combinations"};
+        int which = -1;
+        for (int i = 0; i < 5; ++i)
+            if (Tag.Is(names[i]))
+                which = i;
+        if (which < 0)
+            return QString();
+        const int row = page_ ? page_->Wheels->Selected_Row() : -1;
+        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+            return QStringLiteral("");
+        const QTreeWidgetItem* item = page_->Wheels->ListView1->topLevelItem(row);
+        const int column[] = {0, 1, 2, 3, 4};
+        QString value = item->text(column[which]);
+        if (which == 1)
+            value = qov_text::FromPath(rows_[static_cast<std::size_t>(row)].File_Name);
+        return qov_list::Html_Text(value) + QStringLiteral("<BR>");
+    }
+
+    // ------------------------------------------------------------ commands
+
+    int ask(const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results, const QStringList& Texts)
+    {
+        if (frame_ && frame_->Message_Page())
+            return frame_->Message_Page()->ShowPage(Msg, Caption, Icon, Results, Texts);
+        TQOV_Message_Page page;
+        return page.ShowPage(Msg, Caption, Icon, Results, Texts);
+    }
+    void refuse(const std::string& Msg)
+    {
+        ask(qov_text::FromPath(Msg), QStringLiteral("Error"), qov_userdb::Icon_Error, {qov_userdb::Answer_OK},
+            {QStringLiteral("&OK")});
+    }
+
+    void report(bool Fatal, const QString& Msg)
+    {
+        if (frame_)
+            frame_->Report_Error(Fatal, Msg);
+    }
+
+    template <typename Body>
+    void command(const char* Location, const QString& Failure, Body body)
+    {
+        if (frame_)
+            frame_->Location = Location;
+        try {
+            body();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            report(false, Failure);
+        }
+    }
+
+    // Selecting entries leaves the cards alone: they hold the wheel's picks.
+    void entrySelectionChanged()
+    {
+        if (!page_ || (frame_ && frame_->May_Close()))
+            return;
+        command("QOV Orbel DBase Builder 008010", QStringLiteral("Error while Displaying your Lotto Numbers."),
+                [this] { Update_Command_Buttons(); });
+    }
+
+    void receiveDrop()
+    {
+        command("QOV Orbel DBase Builder 004003", QStringLiteral("Error while adding DragDrop Entries."), [this] {
+            page_->activateWindow();
+            QCoreApplication::processEvents();
+            protocols_->ReceiveDropData();
+        });
+    }
+
+    void generate()
+    {
+        command("QOV Orbel DBase Builder 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
+            QCoreApplication::processEvents();
+            frame_->Location = "QOV Orbel DBase Builder 009002";
+            if (!page_->Buttons->Buttons[1]->isEnabled())
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            Set_Progress(0);
+            Clear_List_Selection();
+            const qov_userdb::Card_Marks& marks = page_->Cards->Marks();
+            for (int32_t s = 0; s < marks.Set_Count() && static_cast<std::size_t>(s) < current_.Picks.size(); ++s) {
+                const std::vector<uint8_t> marked = marks.Marked_Numbers(s);
+                current_.Picks[static_cast<std::size_t>(s)].assign(marked.begin(), marked.end());
+            }
+            const qov_wheel::WheelResult r = qov_wheel::GenerateOrbelNumbers(
+                current_, wheel_, protocols_->Working(), [this](int64_t done, int64_t total) {
+                    Set_Progress(Progress_Percent(done, total));
+                    return true;
+                });
+            List_Reset();
+            Refresh_Statistics();
+            Set_Progress(0);
+            QApplication::restoreOverrideCursor();
+            if (r.Lines > 0)
+                protocols_->Set_Modified(true);
+            if (r.Outcome == qov_wheel::WheelOutcome::Refused)
+                refuse(r.Message);
+            Update_Command_Buttons();
+        });
+    }
+
+    void randomPicks()
+    {
+        command("QOV Orbel DBase Builder 001005", QStringLiteral("Error while generating QP entries."), [this] {
+            page_->Buttons->Buttons[4]->setEnabled(false);
+            QCoreApplication::processEvents();
+            frame_->Location = "QOV Orbel DBase Builder 009008";
+            std::string message;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const bool picked = qov_wheel::SelectRandomPicks(protocols_->Working().Number_Sets, current_, random_, message);
+            resetCard();
+            if (picked) {
+                TQOV_User_Lotto_DBase one;
+                one.Number_Sets = protocols_->Working().Number_Sets;
+                one.Entries.SetLength(1);
+                one.Entries[0].Numbers.SetLength(one.Number_Sets.Length());
+                for (int32_t s = 0; s < one.Number_Sets.Length() && static_cast<std::size_t>(s) < current_.Picks.size(); ++s) {
+                    const std::vector<int32_t>& picks = current_.Picks[static_cast<std::size_t>(s)];
+                    one.Entries[0].Numbers[s].SetLength(static_cast<int32_t>(picks.size()));
+                    for (std::size_t j = 0; j < picks.size(); ++j)
+                        one.Entries[0].Numbers[s][static_cast<int32_t>(j)] = static_cast<uint8_t>(picks[j]);
+                }
+                page_->Cards->Marks().Show_Entry(one, 0);
+                page_->Cards->Repaint_Cards();
+            }
+            QApplication::restoreOverrideCursor();
+            Update_Command_Buttons();
+            if (!picked)
+                refuse(message);
+        });
+        if (page_)
+            Update_Command_Buttons();
+    }
+
+    void deleteSelected()
+    {
+        const int count = list() ? list()->Selected_Count() : 0;
+        if (count == 0)
+            return;
+        command("QOV Orbel DBase Builder 001004",
+                count == 1 ? QStringLiteral("Error while deleting Entry.") : QStringLiteral("Error while deleting Entries."),
+                [this, count] {
+                    const QString question = count == 1
+                                                 ? QStringLiteral("Are you Sure you want to delete this Entry?")
+                                                 : QStringLiteral("Are you Sure you want to delete all selected Entries?");
+                    if (ask(question, QStringLiteral("Confirm Deletion"), qov_userdb::Icon_Question,
+                            {Answer_Yes, Answer_No}, {QStringLiteral("&Yes"), QStringLiteral("&No")}) != Answer_Yes)
+                        return;
+                    std::vector<int32_t> entries = list()->Selected_Entries();
+                    list()->Expect_Removal(entries);
+                    protocols_->DeleteSelectedEntries(entries);
+                    Update_Command_Buttons();
+                });
+    }
+
+    static void showWindow(QWidget* Window)
+    {
+        if (!Window)
+            return;
+        Window->show();
+        Window->raise();
+        Window->activateWindow();
+    }
+
+    void wireCommands()
+    {
+        qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+        b.Add_DBase_Entry->setToolTip(QStringLiteral("Generate Numbers"));
+        b.Buttons[1]->setToolTip(QStringLiteral("Generate Numbers"));
+        b.Quick_Pick->setToolTip(QStringLiteral("Select Random Numbers"));
+        b.Buttons[4]->setToolTip(QStringLiteral("Select Random Numbers"));
+        b.Buttons[4]->setMenu(nullptr);
+        b.Buttons[4]->setPopupMode(QToolButton::DelayedPopup);
+        b.Buttons[2]->setVisible(false);
+        b.MatrixDecoder1->setVisible(false);
+        b.Inputs = [this] { return Inputs(); };
+        b.Reopen_Suitable = [this](const std::string& File) { return protocols_->FileSuitable(File, false); };
+        b.On_Add = [this] { generate(); };
+        b.On_Quick_Pick = [this] { randomPicks(); };
+        b.On_Clear = [this] {
+            command("QOV Orbel DBase Builder 001002", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
+                resetCard();
+                Update_Command_Buttons();
+            });
+        };
+        b.On_Delete = [this] { deleteSelected(); };
+        b.On_New = [this] {
+            command("QOV Orbel DBase Builder 001006", QStringLiteral("Error while creating a new QD5 File."),
+                    [this] { protocols_->New(); });
+        };
+        b.On_Load = [this] {
+            command("QOV Orbel DBase Builder 001007", QStringLiteral("Error while opening an QD File."), [this] {
+                QCoreApplication::processEvents();
+                if (!protocols_->ConfirmSaveIfModified())
+                    return;
+                Clear_List_Selection();
+                protocols_->LoadFiles(false, true, false, -1);
+                Update_Command_Buttons();
+            });
+        };
+        b.On_Save = [this] {
+            command("QOV Orbel DBase Builder 001008",
+                    QStringLiteral("Error while saving QD5 File: ") + qov_text::FromPath(protocols_->Current_File()),
+                    [this] { protocols_->Save(); });
+        };
+        b.On_Save_As = [this] {
+            command("QOV Orbel DBase Builder 001009",
+                    QStringLiteral("Error while saving QD5 File: ") + qov_text::FromPath(protocols_->Current_File()),
+                    [this] { protocols_->SaveFileAs(); });
+        };
+        b.On_Reopen = [this](int K) {
+            command("QOV Orbel DBase Builder 001010", QStringLiteral("Error while opening QD5 File."),
+                    [this, K] { protocols_->ReopenFile(K); });
+        };
+        b.On_Save_Html = [this] {
+            if (list())
+                list()->SavetoHTMLFile2Click();
+        };
+        b.On_Export_Csv = [this] {
+            if (list())
+                list()->Exporttocsv1Click();
+        };
+        b.On_Statistics_Summary = [this] { showWindow(summary_); };
+        page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
+        page_->Cards->On_Marks_Changed = [this] { Update_Command_Buttons(); };
+        page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };
+
+        TMainFrame_Orbel_Wheels& w = *page_->Wheels;
+        QObject::connect(w.AddOrbels1, &QAction::triggered, &w, [this] { addWheels(); });
+        QObject::connect(w.DeleteOrbel1, &QAction::triggered, &w, [this] { deleteWheel(); });
+        QObject::connect(w.ListView1, &QTreeWidget::itemSelectionChanged, &w, [this] { wheelSelectionChanged(); });
+    }
+
+    std::unique_ptr<qov_userdb::TMainFrame_UDBase_Protocols> protocols_;
+    qov_kit::Module_Frame* frame_ = nullptr;
+    const TQOV_Lotto* lotto_ = nullptr;
+    QPointer<TQOV_Orbel_Page> page_;
+    QPointer<qov_analysis::TQOV_Tessaly_StatsSummary_Page> summary_;
+    QOV_List_Module listModule_;
+    Analysis_Host analysis_;
+    QRect stats_{70, 70, 470, 200};
+    TQOV_User_Lotto_DBase** published_ = nullptr;
+
+    std::vector<qov_wheel::Orbel_Wheels_FrameWork> rows_;
+    qov_wheel::TOrbel_Current current_;
+    TQOV_User_Lotto_DBase wheel_; // the applied wheel's lines
+    std::mt19937 random_;
+    bool set_Up_ = false;
+    bool deletedInStep_ = false;
+};
+
+TQOV_Orbel_Page::TQOV_Orbel_Page()
+{
+    setObjectName(QStringLiteral("TQOV_Orbel_Page"));
+    setWindowTitle(QStringLiteral("Lotto Orbels"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    Wheels = new TMainFrame_Orbel_Wheels(this);
+    Buttons = new qov_userdb::TMainFrame_UDBase_Buttons(this);
+    Cards = new qov_userdb::TMainFrame_UDBase_Selections();
+    Cards->setObjectName(QStringLiteral("TMainFrame_UDBase_Selections"));
+    Card_Area = new QScrollArea();
+    Card_Area->setObjectName(QStringLiteral("Card_Area"));
+    Card_Area->setWidget(Cards);
+    Card_Area->setWidgetResizable(false);
+    Card_Area->setFrameShape(QFrame::NoFrame);
+    Splitter = new QSplitter(Qt::Horizontal);
+    Splitter->setObjectName(QStringLiteral("Splitter1"));
+    Splitter->addWidget(Card_Area);
+    Splitter->setChildrenCollapsible(false);
+
+    auto* middle = new QHBoxLayout();
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(2);
+    middle->addWidget(Buttons);
+    middle->addWidget(Splitter, 1);
+
+    auto* fileLine = new QHBoxLayout();
+    fileLine->addWidget(new QLabel(QStringLiteral("File: "), this));
+    File_Label = new QLabel(QStringLiteral("---"), this);
+    File_Label->setObjectName(QStringLiteral("File_Label"));
+    File_Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileLine->addWidget(File_Label, 1);
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("ProgressBar1"));
+    Progress->setRange(0, 100);
+    Progress->setValue(0);
+    Progress->setTextVisible(false);
+    Progress->setMaximumHeight(14);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+    layout->addWidget(Wheels);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Progress);
+    layout->addLayout(fileLine);
+}
+
+std::unique_ptr<qov_kit::Module> make()
+{
+    return std::make_unique<Orbels_Module>();
+}
+
+} // namespace
+
+QOV_MODULE(describe, make)
+QOV_MODULE_CAN_CLOSE()
+QOV_MODULE_DROPPED_FILES()
