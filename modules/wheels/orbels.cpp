@@ -13,10 +13,7 @@
 #include "qov_dropfiles.h"
 #include "qt_text.h"
 #include "summary_list.h"
-#include "udbase_buttons.h"
-#include "udbase_cards.h"
-#include "udbase_list.h"
-#include "udbase_protocols.h"
+#include "udbase_editor.h"
 #include "wheel_apply.h"
 
 #include <QAction>
@@ -51,9 +48,7 @@ namespace {
 using qov_userdb::Answer_No;
 using qov_userdb::Answer_Yes;
 
-constexpr int kMinWidth = 675;
 constexpr int kMinHeight = 444;
-constexpr int kDefaultSelectionWidth = 150;
 constexpr char kWheelListFile[] = "Lotto_Orbels.ini";
 
 qov_kit::Module_Description makeDescription()
@@ -264,59 +259,21 @@ public:
     QAction* DeleteOrbel1;
 };
 
-class TQOV_Orbel_Page : public QWidget {
+class TQOV_Orbel_Page : public qov_userdb::TQOV_UDBase_Editor_Page {
 public:
     TQOV_Orbel_Page();
 
     TMainFrame_Orbel_Wheels* Wheels = nullptr;
-    qov_userdb::TMainFrame_UDBase_Buttons* Buttons = nullptr;
-    qov_userdb::TMainFrame_UDBase_Selections* Cards = nullptr;
-    qov_userdb::TMainFrame_UDBase_List* List = nullptr;
-    QScrollArea* Card_Area = nullptr;
-    QSplitter* Splitter = nullptr;
-    QLabel* File_Label = nullptr;
-    QProgressBar* Progress = nullptr;
-    int Selection_Width = kDefaultSelectionWidth;
-
-    void Place_List(qov_userdb::TMainFrame_UDBase_List* List_Frame)
-    {
-        List = List_Frame;
-        Splitter->addWidget(List);
-        Splitter->setStretchFactor(0, 0);
-        Splitter->setStretchFactor(1, 1);
-    }
-
-protected:
-    void showEvent(QShowEvent* Event) override
-    {
-        QWidget::showEvent(Event);
-        if (Splitter->count() != 2)
-            return;
-        if (Selection_Width < 0) {
-            // A first start shows every card, up to half the window.
-            const int fit = Cards->sizeHint().width() + Card_Area->verticalScrollBar()->sizeHint().width();
-            Selection_Width =
-                std::clamp(fit, kDefaultSelectionWidth, std::max(kDefaultSelectionWidth, Splitter->width() / 2));
-        }
-        Splitter->setSizes({Selection_Width, std::max(1, Splitter->width() - Selection_Width)});
-    }
-    void hideEvent(QHideEvent* Event) override
-    {
-        if (!Splitter->sizes().isEmpty())
-            Selection_Width = std::max(20, Splitter->sizes().front());
-        QWidget::hideEvent(Event);
-    }
 };
 
-class Orbels_Module : public qov_kit::Module, public qov_userdb::UDBase_Views {
+class Orbels_Module : public qov_userdb::UDBase_Editor_Module {
 public:
-    Orbels_Module() : analysis_(*this)
+    Orbels_Module()
+        : UDBase_Editor_Module("QOV Orbel DBase Builder", qov_cell::QOV_Mem_Map_Orbel_UDBase, fileKinds()),
+          analysis_(*this)
     {
-        qov_userdb::UDBase_Dialogs dialogs;
-        dialogs.Message_Page = [this](const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results,
-                                      const QStringList& Texts) { return ask(Msg, Caption, Icon, Results, Texts); };
-        dialogs.Report_Error = [this](bool Fatal, const QString& Msg) { report(Fatal, Msg); };
-        protocols_ = std::make_unique<qov_userdb::TMainFrame_UDBase_Protocols>(*this, std::move(dialogs), fileKinds());
+        // A failed command may have left the wait cursor up.
+        restoreCursorOnFailure_ = true;
     }
 
     // ------------------------------------------------------------ kit steps
@@ -333,35 +290,16 @@ public:
     {
         frame_ = &Frame;
         protocols_->Set_Location(&Frame.Location);
-        auto page = std::make_unique<TQOV_Orbel_Page>();
-        page_ = page.get();
+        auto window = std::make_unique<TQOV_Orbel_Page>();
+        page_ = window.get();
         wireCommands();
-        return page;
+        return window;
     }
 
     void Prepare(qov_kit::Module_Frame& Frame) override
     {
-        QOV_List_Module m;
-        m.Main_Window = qov_platform::HandleOf(page_);
-        m.Application_Window = qov_platform::ApplicationWindow();
-        m.DragDrop = Frame.Cell(qov_cell::Track_DragDrop);
-        m.Plugin_Array = Frame.Cell(qov_cell::Track_Plugin_Array);
-        m.Addon_Buttons = Frame.Cell(qov_cell::Track_Addon_Buttons);
-        m.Plugins_Menu = Frame.Cell(qov_cell::Track_Plugins_Menu);
-        m.Template_Path = [this](const QString& Name) {
-            const TQOV_Lotto* lotto = frame_ ? frame_->Host_Lotto<TQOV_Lotto>() : nullptr;
-            return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(Name))) : QString();
-        };
-        m.Reporter = &Frame.Reporter();
-        m.Location = &Frame.Location;
-        m.Message_Page = Frame.Message_Page();
-        listModule_ = m;
-        auto* list = new qov_userdb::TMainFrame_UDBase_List(std::move(m), listKind(),
-                                                            new qov_userdb::TQOV_UDBase_List_Model());
-        list->Has_Current_File = [this] { return !protocols_->Current_File().empty(); };
-        list->Writable_Database = [this] { return &protocols_->Working(); };
-        list->On_Selection_Changed = [this] { entrySelectionChanged(); };
-        list->On_Drop = [this] { receiveDrop(); };
+        listModule(Frame);
+        auto* list = createList(listKind(), new qov_userdb::TQOV_UDBase_List_Model());
         list->On_Entries_Reordered = [this] {
             if (summary_)
                 summary_->RenumberRows();
@@ -373,16 +311,8 @@ public:
                 return value;
             return tags ? tags(Tag) : QString();
         };
-        page_->Place_List(list);
-        qov_platform::AcceptDroppedFiles(list->ListView1);
-
-        qov_userdb::UDBase_Environment env;
-        if (const qov_platform::SharedCell* cell = Frame.Cell(qov_cell::Track_DragDrop)) {
-            env.Drag_Drop = cell->As<DragDrop_Framework>();
-            env.Drag_Drop_Size = cell->Size();
-        }
-        env.App_Window = qov_platform::ApplicationWindow();
-        protocols_->Set_Environment(env);
+        placeList(list);
+        setEnvironment(Frame);
     }
 
     void Set_Up(qov_kit::Module_Frame& Frame) override
@@ -392,14 +322,9 @@ public:
         const TQOV_Lotto* lotto = Frame.Host_Lotto<TQOV_Lotto>();
         lotto_ = lotto;
         current_.Reset(lotto ? lotto->User_Number_Sets.Length() : 0);
-        published_ = Frame.Write<TQOV_User_Lotto_DBase*>(qov_cell::QOV_Mem_Map_Orbel_UDBase);
-        protocols_->CreateWorkingDatabase(lotto, published_);
-        page_->Cards->BuildCards(protocols_->Working());
+        createWorkingDatabase(Frame, lotto);
         resetCard();
-        page_->Cards->adjustSize();
-        page_->List->UDBase_Model()->Set_Database(&protocols_->Working(), lotto);
-        page_->List->BuildColumns();
-        page_->Buttons->RefreshReopenMenu(protocols_->Reopen());
+        showWorkingDatabase(lotto);
         summary_->Stats_Geometry = stats_;
         summary_->RebuildTabs();
         set_Up_ = true;
@@ -407,12 +332,9 @@ public:
         Update_Command_Buttons();
     }
 
-    void Add_Handlers(qov_kit::Module_Frame&, qov_platform::MessageDispatcher& Dispatcher) override
+    void Add_Handlers(qov_kit::Module_Frame& Frame, qov_platform::MessageDispatcher& Dispatcher) override
     {
-        Dispatcher.On(WM_DROP_DATA, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
-            receiveDrop();
-            return 1;
-        });
+        UDBase_Editor_Module::Add_Handlers(Frame, Dispatcher);
         Dispatcher.On(WM_FILE_SAVED, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
             command("QOV Orbel DBase Builder 004007", QStringLiteral("Error while Re-Loading Q.O.V Files."),
                     [this] { fileSaved(); });
@@ -422,42 +344,26 @@ public:
 
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        if (page_)
-            page_->Selection_Width = Ini.ValueExists(Section, "SelectionWidth")
-                                         ? Ini.ReadInteger(Section, "SelectionWidth", kDefaultSelectionWidth)
-                                         : -1;
-        protocols_->Reopen().Load(Ini, Section);
-        stats_ = QRect(Ini.ReadInteger(Section, "Stats Left", 70), Ini.ReadInteger(Section, "Stats Top", 70),
-                       Ini.ReadInteger(Section, "Stats Width", 470), Ini.ReadInteger(Section, "Stats Height", 200));
+        UDBase_Editor_Module::Load_Settings(Ini, Section);
+        stats_ = readSummaryGeometry(Ini, Section);
         if (summary_)
             summary_->Stats_Geometry = stats_;
     }
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        if (page_ && page_->Selection_Width >= 0)
-            Ini.WriteInteger(Section, "SelectionWidth", page_->Selection_Width);
-        protocols_->Reopen().Save(Ini, Section);
+        UDBase_Editor_Module::Save_Settings(Ini, Section);
         saveWheelList();
         if (summary_)
             stats_ = summary_->isVisible() ? summary_->geometry() : summary_->Stats_Geometry;
-        Ini.WriteInteger(Section, "Stats Height", stats_.height());
-        Ini.WriteInteger(Section, "Stats Width", stats_.width());
-        Ini.WriteInteger(Section, "Stats Top", stats_.top());
-        Ini.WriteInteger(Section, "Stats Left", stats_.left());
+        writeSummaryGeometry(Ini, Section, stats_);
     }
 
     void Closing(qov_kit::Module_Frame&) override
     {
-        if (page_ && page_->List)
-            page_->List->ClearListSelection();
+        Clear_List_Selection();
         wheel_.Entries.Clear();
-        // A module still holding our cell must not find a database about to go.
-        published_ = nullptr;
-        qov_platform::SharedCell cell;
-        if (cell.Open(qov_cell::QOV_Mem_Map_Orbel_UDBase, sizeof(void*)))
-            if (auto** slot = cell.As<TQOV_User_Lotto_DBase*>())
-                *slot = nullptr;
+        withdrawPublished();
     }
 
     bool Can_Close() override
@@ -467,70 +373,30 @@ public:
         return protocols_->Can_Close();
     }
 
-    void Dropped_Files(const qov_platform::MessageRecord& Message) override
-    {
-        command("QOV Orbel DBase Builder 004006", QStringLiteral("Error while adding Entries from File Manager."),
-                [&] { protocols_->DropFilesFromShell(Message); });
-    }
-
     // ------------------------------------------------------------ views
 
     void List_Reset() override
     {
-        if (list())
-            list()->Reset_Rows();
-        if (!summary_)
-            return;
-        if (deletedInStep_) {
-            deletedInStep_ = false; // the rows of the deleted entries are gone already
-            return;
-        }
-        summary_->ClearLists();
-        const int32_t entries = protocols_->Working().Entries.Length();
-        summary_->SetListsUpdating(true);
-        for (int32_t e = 0; e < entries; ++e)
-            summary_->AddEntryRows(e);
-        summary_->SetListsUpdating(false);
+        UDBase_Editor_Module::List_Reset();
+        if (summary_)
+            summary_->FollowListReset(protocols_->Working().Entries.Length());
     }
     void Entry_Added(int32_t Entry) override
     {
-        if (list())
-            list()->AddEntryRow(Entry);
+        UDBase_Editor_Module::Entry_Added(Entry);
         if (summary_)
             summary_->AddEntryRows(Entry);
     }
     void Entry_Updated(int32_t Entry) override
     {
-        if (list())
-            list()->UpdateEntryRow(Entry);
+        UDBase_Editor_Module::Entry_Updated(Entry);
         if (summary_)
             summary_->UpdateEntryRows(Entry);
     }
     void Entries_Deleted(const std::vector<int32_t>& Entries) override
     {
-        if (!summary_ || Entries.empty())
-            return;
-        summary_->SetListsUpdating(true);
-        if (Entries.size() == 1) {
-            summary_->DeleteEntryRows(Entries.front());
-        } else {
-            summary_->DeleteEntryRowsStep(1, -1);
-            for (auto it = Entries.rbegin(); it != Entries.rend(); ++it)
-                summary_->DeleteEntryRowsStep(2, *it);
-            summary_->DeleteEntryRowsStep(3, -1);
-        }
-        summary_->SetListsUpdating(false);
-        deletedInStep_ = true;
-    }
-    void Labels_Changed() override
-    {
-        if (list())
-            list()->Labels_Changed();
-    }
-    void Clear_List_Selection() override
-    {
-        if (list())
-            list()->ClearListSelection();
+        if (summary_)
+            summary_->FollowEntriesDeleted(Entries);
     }
     // Loading a file resets the cards; the selected wheel stays applied.
     void Clear_Cards() override
@@ -557,50 +423,16 @@ public:
         b.Buttons[2]->setEnabled(selected && complete);
         b.Buttons[3]->setEnabled(selected);
     }
-    void Show_File_Label(const QString& Text) override
-    {
-        if (page_)
-            page_->File_Label->setText(Text);
-    }
     void Refresh_Statistics() override
     {
         if (set_Up_ && summary_)
             summary_->ResortLists();
     }
-    void Set_Progress(int Percent) override
+    qov_userdb::UDBase_Command_Inputs Inputs() const override
     {
-        if (page_)
-            page_->Progress->setValue(std::clamp(Percent, 0, 100));
-    }
-    void Reopen_List_Changed() override
-    {
-        if (page_)
-            page_->Buttons->RefreshReopenMenu(protocols_->Reopen());
-    }
-    void Show_Main_Window() override
-    {
-        if (page_ && !page_->isVisible() && frame_)
-            frame_->Show_Main_Window();
-    }
-    void Take_Focus() override
-    {
-        if (list())
-            list()->ListView1->setFocus();
-    }
-    void Process_Pending() override { QCoreApplication::processEvents(); }
-
-    qov_userdb::UDBase_Command_Inputs Inputs() const
-    {
-        qov_userdb::UDBase_Command_Inputs in;
+        qov_userdb::UDBase_Command_Inputs in = UDBase_Editor_Module::Inputs();
         if (!page_)
             return in;
-        in.Cards_Complete = page_->Cards->CardsComplete();
-        in.Selected_Rows = list() ? list()->Selected_Count() : 0;
-        in.List_Rows = list() ? list()->Model()->rowCount() : 0;
-        in.Current_File = !protocols_->Current_File().empty();
-        in.Modified = protocols_->Modified();
-        in.Template_Exists = list() && list()->Template_Exists();
-        in.Reopen_Filled = protocols_->Reopen().Filled();
         in.Windows_Available = summary_ != nullptr;
         return in;
     }
@@ -636,7 +468,7 @@ private:
         Orbels_Module& m_;
     };
 
-    qov_userdb::TMainFrame_UDBase_List* list() const { return page_ ? page_->List : nullptr; }
+    TQOV_Orbel_Page* page() const { return static_cast<TQOV_Orbel_Page*>(page_.data()); }
     int32_t setCount() const { return lotto_ ? lotto_->User_Number_Sets.Length() : 0; }
 
     // ------------------------------------------------------------ wheel list
@@ -696,7 +528,7 @@ private:
     void showRows()
     {
         if (page_ && lotto_)
-            page_->Wheels->Show_Rows(rows_, lotto_->User_Number_Sets);
+            page()->Wheels->Show_Rows(rows_, lotto_->User_Number_Sets);
     }
 
     void addWheels()
@@ -730,7 +562,7 @@ private:
     void deleteWheel()
     {
         command("QOV Orbel FileList 003002", QStringLiteral("Error while deleting a Orbel entry."), [this] {
-            const int row = page_->Wheels->Selected_Row();
+            const int row = page()->Wheels->Selected_Row();
             if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
                 return;
             if (ask(QStringLiteral("Delete Current Orbel Entry?"), QStringLiteral("Confirm Delete"),
@@ -760,12 +592,12 @@ private:
         if (!page_)
             return;
         if (lotto_ && !(frame_ && frame_->May_Close())) {
-            const int selected = page_->Wheels->Selected_Row();
+            const int selected = page()->Wheels->Selected_Row();
             const qov_wheel::ApplyResult r = qov_wheel::ApplySelectedOrbel(*lotto_, rows_, selected, current_, wheel_);
             if (r.Outcome == qov_wheel::ApplyOutcome::Refused) {
                 // The row now shows that its file cannot be used; the selection stays.
-                if (selected >= 0 && selected < page_->Wheels->ListView1->topLevelItemCount()) {
-                    QTreeWidgetItem* item = page_->Wheels->ListView1->topLevelItem(selected);
+                if (selected >= 0 && selected < page()->Wheels->ListView1->topLevelItemCount()) {
+                    QTreeWidgetItem* item = page()->Wheels->ListView1->topLevelItem(selected);
                     const qov_wheel::Orbel_Wheels_FrameWork& row = rows_[static_cast<std::size_t>(selected)];
                     item->setIcon(0, notLoadedIcon());
                     item->setText(2, groupedText(row.Generates));
@@ -801,7 +633,7 @@ private:
         std::vector<std::string> names;
         for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
             names.push_back(row.File_Name);
-        page_->Wheels->ListView1->clearSelection();
+        page()->Wheels->ListView1->clearSelection();
         qov_wheel::OrbelRows again = qov_wheel::LoadOrbelRows(*lotto_, names, false);
         rows_ = std::move(again.Rows);
         showRows();
@@ -820,10 +652,10 @@ private:
                 which = i;
         if (which < 0)
             return QString();
-        const int row = page_ ? page_->Wheels->Selected_Row() : -1;
+        const int row = page_ ? page()->Wheels->Selected_Row() : -1;
         if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
             return QStringLiteral("");
-        const QTreeWidgetItem* item = page_->Wheels->ListView1->topLevelItem(row);
+        const QTreeWidgetItem* item = page()->Wheels->ListView1->topLevelItem(row);
         const int column[] = {0, 1, 2, 3, 4};
         QString value = item->text(column[which]);
         if (which == 1)
@@ -833,54 +665,19 @@ private:
 
     // ------------------------------------------------------------ commands
 
-    int ask(const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results, const QStringList& Texts)
-    {
-        if (frame_ && frame_->Message_Page())
-            return frame_->Message_Page()->ShowPage(Msg, Caption, Icon, Results, Texts);
-        TQOV_Message_Page page;
-        return page.ShowPage(Msg, Caption, Icon, Results, Texts);
-    }
     void refuse(const std::string& Msg)
     {
         ask(qov_text::FromPath(Msg), QStringLiteral("Error"), qov_userdb::Icon_Error, {qov_userdb::Answer_OK},
             {QStringLiteral("&OK")});
     }
 
-    void report(bool Fatal, const QString& Msg)
-    {
-        if (frame_)
-            frame_->Report_Error(Fatal, Msg);
-    }
-
-    template <typename Body>
-    void command(const char* Location, const QString& Failure, Body body)
-    {
-        if (frame_)
-            frame_->Location = Location;
-        try {
-            body();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            report(false, Failure);
-        }
-    }
-
     // Selecting entries leaves the cards alone: they hold the wheel's picks.
-    void entrySelectionChanged()
+    void selectionChanged() override
     {
         if (!page_ || (frame_ && frame_->May_Close()))
             return;
         command("QOV Orbel DBase Builder 008010", QStringLiteral("Error while Displaying your Lotto Numbers."),
                 [this] { Update_Command_Buttons(); });
-    }
-
-    void receiveDrop()
-    {
-        command("QOV Orbel DBase Builder 004003", QStringLiteral("Error while adding DragDrop Entries."), [this] {
-            page_->activateWindow();
-            QCoreApplication::processEvents();
-            protocols_->ReceiveDropData();
-        });
     }
 
     void generate()
@@ -948,36 +745,6 @@ private:
             Update_Command_Buttons();
     }
 
-    void deleteSelected()
-    {
-        const int count = list() ? list()->Selected_Count() : 0;
-        if (count == 0)
-            return;
-        command("QOV Orbel DBase Builder 001004",
-                count == 1 ? QStringLiteral("Error while deleting Entry.") : QStringLiteral("Error while deleting Entries."),
-                [this, count] {
-                    const QString question = count == 1
-                                                 ? QStringLiteral("Are you Sure you want to delete this Entry?")
-                                                 : QStringLiteral("Are you Sure you want to delete all selected Entries?");
-                    if (ask(question, QStringLiteral("Confirm Deletion"), qov_userdb::Icon_Question,
-                            {Answer_Yes, Answer_No}, {QStringLiteral("&Yes"), QStringLiteral("&No")}) != Answer_Yes)
-                        return;
-                    std::vector<int32_t> entries = list()->Selected_Entries();
-                    list()->Expect_Removal(entries);
-                    protocols_->DeleteSelectedEntries(entries);
-                    Update_Command_Buttons();
-                });
-    }
-
-    static void showWindow(QWidget* Window)
-    {
-        if (!Window)
-            return;
-        Window->show();
-        Window->raise();
-        Window->activateWindow();
-    }
-
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
@@ -989,8 +756,7 @@ private:
         b.Buttons[4]->setPopupMode(QToolButton::DelayedPopup);
         b.Buttons[2]->setVisible(false);
         b.MatrixDecoder1->setVisible(false);
-        b.Inputs = [this] { return Inputs(); };
-        b.Reopen_Suitable = [this](const std::string& File) { return protocols_->FileSuitable(File, false); };
+        wireFileCommands(false);
         b.On_Add = [this] { generate(); };
         b.On_Quick_Pick = [this] { randomPicks(); };
         b.On_Clear = [this] {
@@ -999,7 +765,7 @@ private:
                 Update_Command_Buttons();
             });
         };
-        b.On_Delete = [this] { deleteSelected(); };
+        b.On_Delete = [this] { deleteSelected([this] { Update_Command_Buttons(); }); };
         b.On_New = [this] {
             command("QOV Orbel DBase Builder 001006", QStringLiteral("Error while creating a new QD5 File."),
                     [this] { protocols_->New(); });
@@ -1014,106 +780,38 @@ private:
                 Update_Command_Buttons();
             });
         };
-        b.On_Save = [this] {
-            command("QOV Orbel DBase Builder 001008",
-                    QStringLiteral("Error while saving QD5 File: ") + qov_text::FromPath(protocols_->Current_File()),
-                    [this] { protocols_->Save(); });
-        };
-        b.On_Save_As = [this] {
-            command("QOV Orbel DBase Builder 001009",
-                    QStringLiteral("Error while saving QD5 File: ") + qov_text::FromPath(protocols_->Current_File()),
-                    [this] { protocols_->SaveFileAs(); });
-        };
-        b.On_Reopen = [this](int K) {
-            command("QOV Orbel DBase Builder 001010", QStringLiteral("Error while opening QD5 File."),
-                    [this, K] { protocols_->ReopenFile(K); });
-        };
-        b.On_Save_Html = [this] {
-            if (list())
-                list()->SavetoHTMLFile2Click();
-        };
-        b.On_Export_Csv = [this] {
-            if (list())
-                list()->Exporttocsv1Click();
-        };
         b.On_Statistics_Summary = [this] { showWindow(summary_); };
-        page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
-        page_->Cards->On_Marks_Changed = [this] { Update_Command_Buttons(); };
-        page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };
 
-        TMainFrame_Orbel_Wheels& w = *page_->Wheels;
+        TMainFrame_Orbel_Wheels& w = *page()->Wheels;
         QObject::connect(w.AddOrbels1, &QAction::triggered, &w, [this] { addWheels(); });
         QObject::connect(w.DeleteOrbel1, &QAction::triggered, &w, [this] { deleteWheel(); });
         QObject::connect(w.ListView1, &QTreeWidget::itemSelectionChanged, &w, [this] { wheelSelectionChanged(); });
     }
 
-    std::unique_ptr<qov_userdb::TMainFrame_UDBase_Protocols> protocols_;
-    qov_kit::Module_Frame* frame_ = nullptr;
     const TQOV_Lotto* lotto_ = nullptr;
-    QPointer<TQOV_Orbel_Page> page_;
     QPointer<qov_analysis::TQOV_Tessaly_StatsSummary_Page> summary_;
-    QOV_List_Module listModule_;
     Analysis_Host analysis_;
     QRect stats_{70, 70, 470, 200};
-    TQOV_User_Lotto_DBase** published_ = nullptr;
 
     std::vector<qov_wheel::Orbel_Wheels_FrameWork> rows_;
     qov_wheel::TOrbel_Current current_;
     TQOV_User_Lotto_DBase wheel_; // the applied wheel's lines
     std::mt19937 random_;
     bool set_Up_ = false;
-    bool deletedInStep_ = false;
 };
 
 TQOV_Orbel_Page::TQOV_Orbel_Page()
+    : TQOV_UDBase_Editor_Page({"TQOV_Orbel_Page", QStringLiteral("Lotto Orbels"), kMinHeight})
 {
-    setObjectName(QStringLiteral("TQOV_Orbel_Page"));
-    setWindowTitle(QStringLiteral("Lotto Orbels"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setMinimumSize(kMinWidth, kMinHeight);
-
     Wheels = new TMainFrame_Orbel_Wheels(this);
-    Buttons = new qov_userdb::TMainFrame_UDBase_Buttons(this);
-    Cards = new qov_userdb::TMainFrame_UDBase_Selections();
-    Cards->setObjectName(QStringLiteral("TMainFrame_UDBase_Selections"));
-    Card_Area = new QScrollArea();
-    Card_Area->setObjectName(QStringLiteral("Card_Area"));
-    Card_Area->setWidget(Cards);
-    Card_Area->setWidgetResizable(false);
-    Card_Area->setFrameShape(QFrame::NoFrame);
-    Splitter = new QSplitter(Qt::Horizontal);
-    Splitter->setObjectName(QStringLiteral("Splitter1"));
-    Splitter->addWidget(Card_Area);
-    Splitter->setChildrenCollapsible(false);
-
-    auto* middle = new QHBoxLayout();
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(2);
-    middle->addWidget(Buttons);
-    middle->addWidget(Splitter, 1);
-
-    auto* fileLine = new QHBoxLayout();
-    fileLine->addWidget(new QLabel(QStringLiteral("File: "), this));
-    File_Label = new QLabel(QStringLiteral("---"), this);
-    File_Label->setObjectName(QStringLiteral("File_Label"));
-    File_Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fileLine->addWidget(File_Label, 1);
-
-    Progress = new QProgressBar(this);
-    Progress->setObjectName(QStringLiteral("ProgressBar1"));
-    Progress->setRange(0, 100);
-    Progress->setValue(0);
-    Progress->setTextVisible(false);
-    Progress->setMaximumHeight(14);
-
+    Build_Frames();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
     layout->addWidget(Wheels);
-    layout->addLayout(middle, 1);
+    layout->addLayout(Frames_Line, 1);
     layout->addWidget(Progress);
-    layout->addLayout(fileLine);
+    layout->addLayout(File_Line);
 }
 
 std::unique_ptr<qov_kit::Module> make()

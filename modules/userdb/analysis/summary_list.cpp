@@ -648,4 +648,34 @@ void TQOV_Tessaly_StatsSummary_Page::ClearSelections()
     each([](TMainFrame_UDBase_StatsSummary_List& l) { l.Clear_List_Selection(); });
 }
 
+void TQOV_Tessaly_StatsSummary_Page::FollowListReset(int32_t Entries)
+{
+    if (deletedInStep_) {
+        deletedInStep_ = false;
+        return;
+    }
+    ClearLists();
+    SetListsUpdating(true);
+    for (int32_t e = 0; e < Entries; ++e)
+        AddEntryRows(e);
+    SetListsUpdating(false);
+}
+
+void TQOV_Tessaly_StatsSummary_Page::FollowEntriesDeleted(const std::vector<int32_t>& Entries)
+{
+    if (Entries.empty())
+        return;
+    SetListsUpdating(true);
+    if (Entries.size() == 1) {
+        DeleteEntryRows(Entries.front());
+    } else {
+        DeleteEntryRowsStep(1, -1);
+        for (auto it = Entries.rbegin(); it != Entries.rend(); ++it)
+            DeleteEntryRowsStep(2, *it);
+        DeleteEntryRowsStep(3, -1);
+    }
+    SetListsUpdating(false);
+    deletedInStep_ = true;
+}
+
 } // namespace qov_analysis

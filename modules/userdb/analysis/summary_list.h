@@ -147,6 +147,11 @@ public:
     void RenumberRows();
     void ClearSelections();
 
+    // The entry list was reset: loaded, received or cleared, the rows become
+    // those of the entries now; after a deletion they are gone already.
+    void FollowListReset(int32_t Entries);
+    void FollowEntriesDeleted(const std::vector<int32_t>& Entries);
+
     // Run by ResortLists after the lists: the editor searches its combinations again.
     std::function<void()> OnResorted;
 
@@ -171,6 +176,7 @@ private:
     UDBase_Analysis_Host& host_;
     Summary_Variant variant_;
     std::vector<TMainFrame_UDBase_StatsSummary_List*> lists_; // children of their tabs
+    bool deletedInStep_ = false;
 };
 
 } // namespace qov_analysis
