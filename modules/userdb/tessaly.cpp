@@ -18,7 +18,7 @@
 #include "qt_text.h"
 #include "stats_record.h"
 #include "summary_list.h"
-#include "udbase_editor.h"
+#include "udbase_summary_module.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -111,9 +111,9 @@ private:
     QVBoxLayout* layout_ = nullptr;
 };
 
-class Tessaly_Module : public qov_userdb::UDBase_Editor_Module {
+class Tessaly_Module : public qov_analysis::UDBase_Summary_Module {
 public:
-    Tessaly_Module() : UDBase_Editor_Module("QOV Tessaly", qov_cell::QOV_Mem_Map_UDBase), analysis_(*this) {}
+    Tessaly_Module() : UDBase_Summary_Module("QOV Tessaly", qov_cell::QOV_Mem_Map_UDBase), analysis_(*this) {}
 
     // ------------------------------------------------------------ kit steps
 
@@ -132,7 +132,7 @@ public:
             if (search_)
                 search_->RefreshSearch();
         };
-        applyStatsGeometry();
+        applySummaryGeometry();
     }
 
     std::unique_ptr<QWidget> Create_Main_Window(qov_kit::Module_Frame& Frame) override
@@ -172,7 +172,7 @@ public:
         if (lotto)
             orders_.Build(*lotto, protocols_->Working());
         page()->Graphs->Setup();
-        applyStatsGeometry();
+        applySummaryGeometry();
         summary_->RebuildTabs();
         decoder_->SetupDecoder();
         search_->SetupSearch();
@@ -196,22 +196,6 @@ public:
                            });
     }
 
-    void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
-    {
-        UDBase_Editor_Module::Load_Settings(Ini, Section);
-        // The statistics summary window's place.
-        stats_ = readSummaryGeometry(Ini, Section);
-        applyStatsGeometry();
-    }
-
-    void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
-    {
-        UDBase_Editor_Module::Save_Settings(Ini, Section);
-        if (summary_)
-            stats_ = summary_->isVisible() ? summary_->geometry() : summary_->Stats_Geometry;
-        writeSummaryGeometry(Ini, Section, stats_);
-    }
-
     bool Can_Close() override { return protocols_->Can_Close(); }
 
     void Dropped_Files(const qov_platform::MessageRecord& Message) override
@@ -225,29 +209,6 @@ public:
 
     // ------------------------------------------------------------ views
 
-    void List_Reset() override
-    {
-        UDBase_Editor_Module::List_Reset();
-        if (summary_)
-            summary_->FollowListReset(protocols_->Working().Entries.Length());
-    }
-    void Entry_Added(int32_t Entry) override
-    {
-        UDBase_Editor_Module::Entry_Added(Entry);
-        if (summary_)
-            summary_->AddEntryRows(Entry);
-    }
-    void Entry_Updated(int32_t Entry) override
-    {
-        UDBase_Editor_Module::Entry_Updated(Entry);
-        if (summary_)
-            summary_->UpdateEntryRows(Entry);
-    }
-    void Entries_Deleted(const std::vector<int32_t>& Entries) override
-    {
-        if (summary_)
-            summary_->FollowEntriesDeleted(Entries);
-    }
     // After every change of the entries: the labels, the graphs, then the
     // summary lists re-sort and the combination search searches again.
     void Refresh_Statistics() override
@@ -275,19 +236,11 @@ public:
 
 private:
     // What the analysis windows reach the editor by.
-    class Analysis_Host : public qov_analysis::UDBase_Analysis_Host {
+    class Analysis_Host : public Summary_Host {
     public:
-        explicit Analysis_Host(Tessaly_Module& Module) : m_(Module) {}
+        explicit Analysis_Host(Tessaly_Module& Module) : Summary_Host(Module), m_(Module) {}
 
-        TQOV_User_Lotto_DBase* Database() override { return m_.protocols_->Working_Database(); }
-        TQOV_Lotto_Misc* Lotto() override { return m_.frame_ ? m_.frame_->Host_Lotto<TQOV_Lotto>() : nullptr; }
         const Static_Stats_Framework* Stats_Record() override { return m_.statsRecord(); }
-        void Select_Entries(const std::vector<int32_t>& Entries) override
-        {
-            if (m_.list())
-                m_.list()->Select_Entries(Entries);
-        }
-        int Selected_Entry_Count() override { return m_.list() ? m_.list()->Selected_Count() : 0; }
         void Show_Marked_Number(const QString& StatsFor, const QString& Occurrences) override
         {
             if (!m_.page_)
@@ -299,20 +252,6 @@ private:
         {
             m_.addDecodedEntry(Numbers);
         }
-        void Receive_Drop() override { m_.receiveDrop(); }
-        void Set_Progress(int Percent) override { m_.Set_Progress(Percent); }
-        void Report_Error(const QString& Msg) override { m_.report(false, Msg); }
-        void Location(const char* Code) override
-        {
-            if (m_.frame_)
-                m_.frame_->Location = Code;
-        }
-        bool Closing() override { return !m_.frame_ || m_.frame_->May_Close(); }
-        QPoint Main_Window_Position() override
-        {
-            return m_.page_ ? m_.page_->frameGeometry().topLeft() : QPoint(70, 70);
-        }
-        QOV_List_Module List_Module() override { return m_.listModule_; }
 
     private:
         Tessaly_Module& m_;
@@ -323,12 +262,6 @@ private:
     const Static_Stats_Framework* statsRecord() const
     {
         return frame_ ? frame_->Read<Static_Stats_Framework>(qov_cell::Static_QOV_Mem_Map) : nullptr;
-    }
-
-    void applyStatsGeometry()
-    {
-        if (summary_)
-            summary_->Stats_Geometry = stats_;
     }
 
     // "&Add" of the decoder: the numbers go on the cards and are added as
@@ -474,10 +407,8 @@ private:
         b.On_Statistics_Summary = [this] { showWindow(summary_); };
     }
 
-    QRect stats_{70, 70, 470, 200};                 // the summary window's place
     Analysis_Host analysis_;
     // Windows the frame owns; gone with it.
-    QPointer<qov_analysis::TQOV_Tessaly_StatsSummary_Page> summary_;
     QPointer<qov_analysis::TQOV_Tessaly_MatrixDecoder_Page> decoder_;
     QPointer<qov_analysis::TQOV_Tessaly_ComboSearch_Page> search_;
     qov_analysis::Double_Matrix_Orders orders_;

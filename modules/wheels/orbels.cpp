@@ -13,7 +13,7 @@
 #include "qov_dropfiles.h"
 #include "qt_text.h"
 #include "summary_list.h"
-#include "udbase_editor.h"
+#include "udbase_summary_module.h"
 #include "wheel_apply.h"
 
 #include <QAction>
@@ -266,10 +266,10 @@ public:
     TMainFrame_Orbel_Wheels* Wheels = nullptr;
 };
 
-class Orbels_Module : public qov_userdb::UDBase_Editor_Module {
+class Orbels_Module : public qov_analysis::UDBase_Summary_Module {
 public:
     Orbels_Module()
-        : UDBase_Editor_Module("QOV Orbel DBase Builder", qov_cell::QOV_Mem_Map_Orbel_UDBase, fileKinds()),
+        : UDBase_Summary_Module("QOV Orbel DBase Builder", qov_cell::QOV_Mem_Map_Orbel_UDBase, fileKinds()),
           analysis_(*this)
     {
         // A failed command may have left the wait cursor up.
@@ -283,7 +283,7 @@ public:
         frame_ = &Frame;
         summary_ = static_cast<qov_analysis::TQOV_Tessaly_StatsSummary_Page*>(Frame.Own_Window(
             std::make_unique<qov_analysis::TQOV_Tessaly_StatsSummary_Page>(analysis_, qov_analysis::Summary_Variant::Wheels())));
-        summary_->Stats_Geometry = stats_;
+        applySummaryGeometry();
     }
 
     std::unique_ptr<QWidget> Create_Main_Window(qov_kit::Module_Frame& Frame) override
@@ -325,7 +325,7 @@ public:
         createWorkingDatabase(Frame, lotto);
         resetCard();
         showWorkingDatabase(lotto);
-        summary_->Stats_Geometry = stats_;
+        applySummaryGeometry();
         summary_->RebuildTabs();
         set_Up_ = true;
         loadWheelList();
@@ -342,21 +342,10 @@ public:
         });
     }
 
-    void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
-    {
-        UDBase_Editor_Module::Load_Settings(Ini, Section);
-        stats_ = readSummaryGeometry(Ini, Section);
-        if (summary_)
-            summary_->Stats_Geometry = stats_;
-    }
-
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        UDBase_Editor_Module::Save_Settings(Ini, Section);
+        UDBase_Summary_Module::Save_Settings(Ini, Section);
         saveWheelList();
-        if (summary_)
-            stats_ = summary_->isVisible() ? summary_->geometry() : summary_->Stats_Geometry;
-        writeSummaryGeometry(Ini, Section, stats_);
     }
 
     void Closing(qov_kit::Module_Frame&) override
@@ -375,29 +364,6 @@ public:
 
     // ------------------------------------------------------------ views
 
-    void List_Reset() override
-    {
-        UDBase_Editor_Module::List_Reset();
-        if (summary_)
-            summary_->FollowListReset(protocols_->Working().Entries.Length());
-    }
-    void Entry_Added(int32_t Entry) override
-    {
-        UDBase_Editor_Module::Entry_Added(Entry);
-        if (summary_)
-            summary_->AddEntryRows(Entry);
-    }
-    void Entry_Updated(int32_t Entry) override
-    {
-        UDBase_Editor_Module::Entry_Updated(Entry);
-        if (summary_)
-            summary_->UpdateEntryRows(Entry);
-    }
-    void Entries_Deleted(const std::vector<int32_t>& Entries) override
-    {
-        if (summary_)
-            summary_->FollowEntriesDeleted(Entries);
-    }
     // Loading a file resets the cards; the selected wheel stays applied.
     void Clear_Cards() override
     {
@@ -438,36 +404,6 @@ public:
     }
 
 private:
-    class Analysis_Host : public qov_analysis::UDBase_Analysis_Host {
-    public:
-        explicit Analysis_Host(Orbels_Module& Module) : m_(Module) {}
-        TQOV_User_Lotto_DBase* Database() override { return m_.protocols_->Working_Database(); }
-        TQOV_Lotto_Misc* Lotto() override { return m_.frame_ ? m_.frame_->Host_Lotto<TQOV_Lotto>() : nullptr; }
-        void Select_Entries(const std::vector<int32_t>& Entries) override
-        {
-            if (m_.list())
-                m_.list()->Select_Entries(Entries);
-        }
-        int Selected_Entry_Count() override { return m_.list() ? m_.list()->Selected_Count() : 0; }
-        void Receive_Drop() override { m_.receiveDrop(); }
-        void Set_Progress(int Percent) override { m_.Set_Progress(Percent); }
-        void Report_Error(const QString& Msg) override { m_.report(false, Msg); }
-        void Location(const char* Code) override
-        {
-            if (m_.frame_)
-                m_.frame_->Location = Code;
-        }
-        bool Closing() override { return !m_.frame_ || m_.frame_->May_Close(); }
-        QPoint Main_Window_Position() override
-        {
-            return m_.page_ ? m_.page_->frameGeometry().topLeft() : QPoint(70, 70);
-        }
-        QOV_List_Module List_Module() override { return m_.listModule_; }
-
-    private:
-        Orbels_Module& m_;
-    };
-
     TQOV_Orbel_Page* page() const { return static_cast<TQOV_Orbel_Page*>(page_.data()); }
     int32_t setCount() const { return lotto_ ? lotto_->User_Number_Sets.Length() : 0; }
 
@@ -789,9 +725,7 @@ private:
     }
 
     const TQOV_Lotto* lotto_ = nullptr;
-    QPointer<qov_analysis::TQOV_Tessaly_StatsSummary_Page> summary_;
-    Analysis_Host analysis_;
-    QRect stats_{70, 70, 470, 200};
+    Summary_Host analysis_;
 
     std::vector<qov_wheel::Orbel_Wheels_FrameWork> rows_;
     qov_wheel::TOrbel_Current current_;

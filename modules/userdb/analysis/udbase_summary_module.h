@@ -1,0 +1,56 @@
+// The editor frame with the statistics summary window beside it, as the
+// editor and the wheel plug-in carry it: the summary follows the entry list,
+// keeps its place in the settings and reaches the module by the analysis host.
+#pragma once
+
+#include "analysis_host.h"
+#include "summary_list.h"
+#include "udbase_editor.h"
+
+#include <QPointer>
+#include <QRect>
+
+namespace qov_analysis {
+
+class UDBase_Summary_Module : public qov_userdb::UDBase_Editor_Module {
+public:
+    using UDBase_Editor_Module::UDBase_Editor_Module;
+
+    void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override;
+    void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override;
+
+    void List_Reset() override;
+    void Entry_Added(int32_t Entry) override;
+    void Entry_Updated(int32_t Entry) override;
+    void Entries_Deleted(const std::vector<int32_t>& Entries) override;
+
+protected:
+    // What the analysis windows reach the module by.
+    class Summary_Host : public UDBase_Analysis_Host {
+    public:
+        explicit Summary_Host(UDBase_Summary_Module& Module) : module_(Module) {}
+
+        TQOV_User_Lotto_DBase* Database() override;
+        TQOV_Lotto_Misc* Lotto() override;
+        void Select_Entries(const std::vector<int32_t>& Entries) override;
+        int Selected_Entry_Count() override;
+        void Receive_Drop() override;
+        void Set_Progress(int Percent) override;
+        void Report_Error(const QString& Msg) override;
+        void Location(const char* Code) override;
+        bool Closing() override;
+        QPoint Main_Window_Position() override;
+        QOV_List_Module List_Module() override;
+
+    private:
+        UDBase_Summary_Module& module_;
+    };
+
+    // The place the summary window opens at.
+    void applySummaryGeometry();
+
+    QPointer<TQOV_Tessaly_StatsSummary_Page> summary_; // owned by the frame
+    QRect stats_{70, 70, 470, 200};
+};
+
+} // namespace qov_analysis
