@@ -1,5 +1,6 @@
 #include "udbase_editor.h"
 
+#include "combinatorics.h"
 #include "lotto.h"
 #include "message_page.h"
 #include "qov_dropfiles.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -156,6 +158,13 @@ void UDBase_Editor_Module::Dropped_Files(const qov_platform::MessageRecord& Mess
 {
     command(code("004006"), QStringLiteral("Error while adding Entries from File Manager."),
             [&] { protocols_->DropFilesFromShell(Message); });
+}
+
+bool UDBase_Editor_Module::Can_Close()
+{
+    if (!list() || list()->Model()->rowCount() == 0)
+        return true;
+    return protocols_->Can_Close();
 }
 
 void UDBase_Editor_Module::List_Reset()
@@ -414,6 +423,27 @@ void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
     page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
     page_->Cards->On_Marks_Changed = [this] { Update_Command_Buttons(); };
     page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };
+}
+
+void UDBase_Editor_Module::useGeneratorCommands(const QString& Generate, const QString& Second)
+{
+    TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+    b.Add_DBase_Entry->setToolTip(Generate);
+    b.Buttons[1]->setToolTip(Generate);
+    b.Quick_Pick->setToolTip(Second);
+    b.Buttons[4]->setToolTip(Second);
+    b.Buttons[4]->setMenu(nullptr);
+    b.Buttons[4]->setPopupMode(QToolButton::DelayedPopup);
+    b.Buttons[2]->setVisible(false);
+    b.MatrixDecoder1->setVisible(false);
+}
+
+std::function<bool(int64_t, int64_t)> UDBase_Editor_Module::progressBar()
+{
+    return [this](int64_t Done, int64_t Total) {
+        Set_Progress(Progress_Percent(Done, Total));
+        return true;
+    };
 }
 
 QRect UDBase_Editor_Module::readSummaryGeometry(const qov_platform::IniFile& Ini, const std::string& Section)

@@ -88,6 +88,8 @@ public:
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override;
     void Closing(qov_kit::Module_Frame& Frame) override;
     void Dropped_Files(const qov_platform::MessageRecord& Message) override;
+    // An empty list has nothing to keep.
+    bool Can_Close() override;
 
     void List_Reset() override;
     void Entry_Added(int32_t Entry) override;
@@ -153,6 +155,12 @@ protected:
     // The commands every frame has: delete, save, save as, reopen, HTML and
     // csv, the shortcuts and the cards' notifications.
     void wireFileCommands(bool Settle_Before_Save);
+
+    // For the generators: "Add" and "Quick Pick" become the two ways of
+    // generating, "Apply" and the decoder go.
+    void useGeneratorCommands(const QString& Generate, const QString& Second);
+    // A generator's progress, as the bar shows it; it never stops the run.
+    std::function<bool(int64_t, int64_t)> progressBar();
 
     static QRect readSummaryGeometry(const qov_platform::IniFile& Ini, const std::string& Section);
     static void writeSummaryGeometry(qov_platform::IniFile& Ini, const std::string& Section, const QRect& Geometry);

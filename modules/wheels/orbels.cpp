@@ -355,13 +355,6 @@ public:
         withdrawPublished();
     }
 
-    bool Can_Close() override
-    {
-        if (!list() || list()->Model()->rowCount() == 0)
-            return true;
-        return protocols_->Can_Close();
-    }
-
     // ------------------------------------------------------------ views
 
     // Loading a file resets the cards; the selected wheel stays applied.
@@ -632,10 +625,7 @@ private:
                 current_.Picks[static_cast<std::size_t>(s)].assign(marked.begin(), marked.end());
             }
             const qov_wheel::WheelResult r = qov_wheel::GenerateOrbelNumbers(
-                current_, wheel_, protocols_->Working(), [this](int64_t done, int64_t total) {
-                    Set_Progress(Progress_Percent(done, total));
-                    return true;
-                });
+                current_, wheel_, protocols_->Working(), progressBar());
             List_Reset();
             Refresh_Statistics();
             Set_Progress(0);
@@ -684,14 +674,7 @@ private:
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
-        b.Add_DBase_Entry->setToolTip(QStringLiteral("Generate Numbers"));
-        b.Buttons[1]->setToolTip(QStringLiteral("Generate Numbers"));
-        b.Quick_Pick->setToolTip(QStringLiteral("Select Random Numbers"));
-        b.Buttons[4]->setToolTip(QStringLiteral("Select Random Numbers"));
-        b.Buttons[4]->setMenu(nullptr);
-        b.Buttons[4]->setPopupMode(QToolButton::DelayedPopup);
-        b.Buttons[2]->setVisible(false);
-        b.MatrixDecoder1->setVisible(false);
+        useGeneratorCommands(QStringLiteral("Generate Numbers"), QStringLiteral("Select Random Numbers"));
         wireFileCommands(false);
         b.On_Add = [this] { generate(); };
         b.On_Quick_Pick = [this] { randomPicks(); };

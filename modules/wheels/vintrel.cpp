@@ -197,13 +197,6 @@ public:
         Ini.WriteInteger(visual, "Left", g.left());
     }
 
-    bool Can_Close() override
-    {
-        if (!list() || list()->Model()->rowCount() == 0)
-            return true;
-        return protocols_->Can_Close();
-    }
-
     // ------------------------------------------------------------ views
 
     void List_Reset() override
@@ -365,10 +358,7 @@ private:
             QApplication::setOverrideCursor(Qt::WaitCursor);
             Clear_List_Selection();
             const qov_wheel::WheelResult r = qov_wheel::GenerateWheelIntoDatabase(
-                protocols_->Working(), wheelPicks(), [this](int64_t done, int64_t total) {
-                    Set_Progress(Progress_Percent(done, total));
-                    return true;
-                });
+                protocols_->Working(), wheelPicks(), progressBar());
             list()->Reset_Rows();
             refreshVisual();
             Set_Progress(0);
@@ -397,10 +387,7 @@ private:
                     QApplication::setOverrideCursor(Qt::WaitCursor);
                     Set_Progress(0);
                     const qov_wheel::WheelResult r = qov_wheel::GenerateWheelToFile(
-                        protocols_->Working().Number_Sets, wheelPicks(), name, [this](int64_t done, int64_t total) {
-                            Set_Progress(Progress_Percent(done, total));
-                            return true;
-                        });
+                        protocols_->Working().Number_Sets, wheelPicks(), name, progressBar());
                     Set_Progress(0);
                     QApplication::restoreOverrideCursor();
                     if (r.Outcome == qov_wheel::WheelOutcome::Refused)
@@ -413,20 +400,13 @@ private:
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
-        b.Add_DBase_Entry->setToolTip(QStringLiteral("Generate Wheels/Rules"));
-        b.Buttons[1]->setToolTip(QStringLiteral("Generate Wheels/Rules"));
-        b.Quick_Pick->setToolTip(QStringLiteral("Generate To File"));
-        b.Buttons[4]->setToolTip(QStringLiteral("Generate To File"));
-        b.Buttons[4]->setMenu(nullptr);
-        b.Buttons[4]->setPopupMode(QToolButton::DelayedPopup);
-        b.Buttons[2]->setVisible(false);
+        useGeneratorCommands(QStringLiteral("Generate Wheels/Rules"), QStringLiteral("Generate To File"));
         b.New_QD5_File->setText(QStringLiteral("New Orbel DBase"));
         b.Load_QD5_DBase->setText(QStringLiteral("Load Orbel DBase"));
         b.Load_QD5_DBase->setToolTip(QStringLiteral("Open Orbel File(s)"));
         b.Buttons[0]->setToolTip(QStringLiteral("Open Orbel File(s)"));
         b.Save_QD5_DBase->setText(QStringLiteral("Save Orbel DBase"));
         b.Save_QD5_DBase_As->setText(QStringLiteral("Save Orbel DBase As"));
-        b.MatrixDecoder1->setVisible(false);
         b.StatisticsSummary1->setVisible(false);
         // The separator that stood before the decoder.
         const QList<QAction*> items = b.PopupMenu1->actions();
