@@ -1,6 +1,7 @@
 #include "lotto_list.h"
 
 #include "combinatorics.h"
+#include "number_cell.h"
 #include "qov_lottolist_map.h"
 #include "qov_cells.h"
 #include "qov_error_report.h"
@@ -152,34 +153,11 @@ void TQOV_Marked_Numbers_Delegate::paint(QPainter* painter, const QStyleOptionVi
     const QColor marked = selected ? QColor(Qt::red) : QColor(Qt::blue);
     const Lotto_Numbers_Framework& numbersSet = lotto->Main_Number_Sets[set];
     const DynArray<uint8_t>& numbers = lotto->Draws[draw].Numbers[set];
-    const QString separator = QStringLiteral(" - ");
-    struct Piece {
-        QString Text;
-        bool Marked;
-    };
-    std::vector<Piece> pieces;
-    for (int32_t p = 0; p < numbers.Length(); ++p) {
-        if (p > 0)
-            pieces.push_back({separator, false});
-        pieces.push_back({qov_text::FromLatin1(qov_numbers::NumberLabelOf(numbersSet, numbers[p])),
-                          model_->Rows().Mark(source, set, p) != 0});
-    }
-    const QFontMetrics metrics(opt.font);
-    int width = 0;
-    for (const Piece& piece : pieces)
-        width += metrics.horizontalAdvance(piece.Text);
-    const QRect area = opt.rect.adjusted(3, 0, -3, 0);
-    int x = area.left() + std::max(0, (area.width() - width) / 2);
-    painter->save();
-    painter->setFont(opt.font);
-    painter->setClipRect(opt.rect);
-    for (const Piece& piece : pieces) {
-        painter->setPen(piece.Marked ? marked : plain);
-        const int w = metrics.horizontalAdvance(piece.Text);
-        painter->drawText(QRect(x, area.top(), w, area.height()), Qt::AlignVCenter | Qt::AlignLeft, piece.Text);
-        x += w;
-    }
-    painter->restore();
+    std::vector<QOV_Coloured_Number> cell;
+    for (int32_t p = 0; p < numbers.Length(); ++p)
+        cell.push_back({qov_text::FromLatin1(qov_numbers::NumberLabelOf(numbersSet, numbers[p])),
+                        model_->Rows().Mark(source, set, p) != 0 ? marked : plain});
+    Paint_Coloured_Numbers(painter, opt, cell, plain);
 }
 
 // ---------------------------------------------------------------------------

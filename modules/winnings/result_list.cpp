@@ -5,6 +5,7 @@
 
 #include "combinatorics.h"
 #include "lotto.h"
+#include "number_cell.h"
 #include "qov_cells.h"
 #include "qov_lottolist_map.h"
 #include "qov_shell.h"
@@ -148,38 +149,15 @@ void TQOV_Winnings_Delegate::paint(QPainter* painter, const QStyleOptionViewItem
     const std::vector<uint8_t>& setMarks = static_cast<std::size_t>(set) < marks.size() ? marks[static_cast<std::size_t>(set)] : none;
 
     const DynArray<uint8_t>& numbers = udb->Entries[row.Entry_Index].Numbers[set];
-    const QString separator = QStringLiteral(" - ");
-    struct Piece {
-        QString Text;
-        QColor Colour;
-    };
-    std::vector<Piece> pieces;
+    std::vector<QOV_Coloured_Number> cell;
     for (int32_t p = 0; p < numbers.Length(); ++p) {
-        if (p > 0)
-            pieces.push_back({separator, plain});
         const uint8_t mark = static_cast<std::size_t>(p) < setMarks.size() ? setMarks[static_cast<std::size_t>(p)] : 0;
         const QColor colour = mark == qov_winnings::kMarkMain ? mainHit
                               : mark == qov_winnings::kMarkBonus ? bonusHit
                                                                   : plain;
-        pieces.push_back(
-            {qov_text::FromLatin1(qov_numbers::NumberLabelOf(udb->Number_Sets[set], numbers[p])), colour});
+        cell.push_back({qov_text::FromLatin1(qov_numbers::NumberLabelOf(udb->Number_Sets[set], numbers[p])), colour});
     }
-    const QFontMetrics metrics(opt.font);
-    int width = 0;
-    for (const Piece& piece : pieces)
-        width += metrics.horizontalAdvance(piece.Text);
-    const QRect area = opt.rect.adjusted(3, 0, -3, 0);
-    int x = area.left() + std::max(0, (area.width() - width) / 2);
-    painter->save();
-    painter->setFont(opt.font);
-    painter->setClipRect(opt.rect);
-    for (const Piece& piece : pieces) {
-        painter->setPen(piece.Colour);
-        const int w = metrics.horizontalAdvance(piece.Text);
-        painter->drawText(QRect(x, area.top(), w, area.height()), Qt::AlignVCenter | Qt::AlignLeft, piece.Text);
-        x += w;
-    }
-    painter->restore();
+    Paint_Coloured_Numbers(painter, opt, cell, plain);
 }
 
 // ---------------------------------------------------------------- the list
