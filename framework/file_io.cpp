@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +69,54 @@ int openRegular(const std::string& path)
         return -1;
     }
     return fd;
+}
+
+// A writer's temporary file: "." + the file's name + "." + mkstemp's six letters or digits.
+bool isTemporaryOf(const char* entry, const std::string& base)
+{
+    const std::size_t n = std::strlen(entry);
+    if (n != base.size() + 8 || entry[0] != '.' || std::strncmp(entry + 1, base.c_str(), base.size()) != 0 ||
+        entry[base.size() + 1] != '.')
+        return false;
+    for (std::size_t i = base.size() + 2; i < n; ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes what a save killed half-way left of this file. A writer holds its
+// temporary file locked from just after it is made until it is renamed or
+// removed; only unlocked ones older than a minute go, so neither a live writer
+// (of any version) nor one that has just made its file loses it.
+void removeStaleTemporaries(const std::string& folder, const std::string& base, const std::string& own)
+{
+    constexpr time_t kStaleSeconds = 60;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, base))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        if (path == own)
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Still the file we looked at: a rename since would have moved it.
+            struct stat now_st;
+            if (::lstat(path.c_str(), &now_st) == 0 && now_st.st_ino == st.st_ino && now_st.st_dev == st.st_dev)
+                ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -142,6 +193,8 @@ AtomicWriter::AtomicWriter(const std::string& path)
     fd_ = ::mkstemp(tmp_.data());
     if (fd_ < 0)
         return;
+    (void)::flock(fd_, LOCK_EX | LOCK_NB); // marks it in use for the clean-up of other writers
+    removeStaleTemporaries(folder_, base, tmp_);
 
     mode_t mode;
     struct stat st;

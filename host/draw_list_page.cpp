@@ -100,7 +100,6 @@ TQOV_Draw_List_Page::TQOV_Draw_List_Page(QOV_Host_Cells& Cells, qov_host::Host_S
     setWindowTitle(QStringLiteral("Draw List"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setAttribute(Qt::WA_DeleteOnClose, true);
 
     Model = new TQOV_Draw_List_Model(this);
     List = new QTableView(this);
@@ -142,7 +141,13 @@ TQOV_Draw_List_Page::TQOV_Draw_List_Page(QOV_Host_Cells& Cells, qov_host::Host_S
     dispatcher->On(WM_LOTTOLIST_RESIZE,
                    [this](const qov_platform::MessageRecord& m) { return resizeIndices(m.wParam); });
     dispatcher->On(WM_LOTTOLIST_HIGHLIGHT, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+        // Asked for from a module while hidden: the user is to see it.
+        Show_In_Front();
         highlight();
+        return 1;
+    });
+    dispatcher->On(WM_PLUGIN_SHOW, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+        Show_In_Front();
         return 1;
     });
     dispatcher->On(WM_LOTTOLIST_RECHECK, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
@@ -196,6 +201,16 @@ void TQOV_Draw_List_Page::fitColumns()
         const QString title = Model->headerData(column, Qt::Horizontal).toString();
         header->resizeSection(column, std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(title)) + 24);
     }
+}
+
+void TQOV_Draw_List_Page::Show_In_Front()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
 }
 
 std::vector<int32_t> TQOV_Draw_List_Page::Selected_Draws() const
@@ -288,9 +303,12 @@ void TQOV_Draw_List_Page::closeEvent(QCloseEvent* event)
     s.DrawList_Left = frame.left();
     s.DrawList_Width = width();
     s.DrawList_Height = height();
-    // Closing deletes the window; modules stop reaching it now.
-    forget();
+    // Closing hides the window, which still answers the modules; it opens
+    // again with nothing selected, as a new one would.
     announceLater_.stop();
+    applying_ = true;
+    List->clearSelection();
+    applying_ = false;
     changed_ = false;
     QWidget::closeEvent(event);
 }
@@ -309,7 +327,17 @@ TQOV_Draw_List_Part::~TQOV_Draw_List_Part()
 
 void TQOV_Draw_List_Part::Create(TQOV_Main_Page& Main)
 {
+    qov_host::QOV_Location = "QOV Draw List 001002";
     main_ = &Main;
+    // Made now, hidden, so that modules find it in the record from the start.
+    try {
+        if (!page_) {
+            page_ = new TQOV_Draw_List_Page(cells_, main_->Settings);
+            page_->Refill(main_->Lotto());
+        }
+    } catch (...) {
+        main_->Report_Error(false, QStringLiteral("Error while showing the Draw List."));
+    }
 }
 
 void TQOV_Draw_List_Part::Save_Settings(qov_host::Host_Settings& Settings)
@@ -334,7 +362,8 @@ void TQOV_Draw_List_Part::Database_Loaded(Load_Reason Reason)
     cells_.LottoList_Record().Indices.Clear();
     if (page_ && main_) {
         page_->Refill(main_->Lotto());
-        qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
+        if (page_->isVisible())
+            qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
     }
 }
 
@@ -356,9 +385,7 @@ void TQOV_Draw_List_Part::Show_Window()
             page_ = new TQOV_Draw_List_Page(cells_, main_->Settings);
             page_->Refill(main_->Lotto());
         }
-        page_->show();
-        page_->raise();
-        page_->activateWindow();
+        page_->Show_In_Front();
     } catch (...) {
         main_->Report_Error(false, QStringLiteral("Error while showing the Draw List."));
     }

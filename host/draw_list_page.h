@@ -2,8 +2,9 @@
 // the numbers of each main set with their labels), selectable singly and in
 // ranges. Modules talk to it through the record in the cell
 // QOV_LottoList_Map: they ask it to highlight draws and read the draws it has
-// selected. The window exists only while it is open, and names itself in the
-// record for exactly that time.
+// selected. The window is made with the host's other parts and lives until
+// the host closes, hidden while not shown, so the record always names it: a
+// highlight shows it.
 #pragma once
 
 #include "host_part.h"
@@ -57,6 +58,9 @@ public:
     // The selected draws, 0-based and ascending.
     std::vector<int32_t> Selected_Draws() const;
 
+    // Shown, un-minimised and in front (a highlight, WM_PLUGIN_SHOW, the menu).
+    void Show_In_Front();
+
     QTableView* List = nullptr;
     TQOV_Draw_List_Model* Model = nullptr;
 
@@ -83,9 +87,9 @@ private:
     bool applying_ = false; // the window changes it itself
 };
 
-// The draw-list window as a part of the host: opened from the "Draw List"
-// entry at the end of the "Lotto" drop-down, reopened at start when it was
-// left open, told of every load of the database.
+// The draw-list window as a part of the host: made hidden at its creation,
+// shown from the "Draw List" entry at the end of the "Lotto" drop-down, again
+// at start when it was left open, told of every load of the database.
 class TQOV_Draw_List_Part : public TQOV_Host_Part {
 public:
     explicit TQOV_Draw_List_Part(QOV_Host_Cells& Cells);
@@ -98,9 +102,10 @@ public:
     void Add_Lotto_Menu_Entries(QMenu& Menu) override;
     void Close() override;
 
-    // Opens the window (or brings it forward).
+    // Shows the window (or brings it forward).
     void Show_Window();
-    // Null while the window is closed.
+    // Null before the part's creation and after the host's close; hidden
+    // while the user has not shown it.
     TQOV_Draw_List_Page* Page() const { return page_.data(); }
 
 private:

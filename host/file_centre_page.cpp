@@ -99,6 +99,12 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
         action->setShortcutContext(Qt::WidgetShortcut);
         List->addAction(action);
     }
+    // Files go to the selected node, so Ins works from the tree as well; Del
+    // only where the files are, so it never seems to delete a node.
+    Tree->addAction(Add_Files_Item);
+    // Desktops that hide keys in context menus would hide these two.
+    Add_Files_Item->setShortcutVisibleInContextMenu(true);
+    Delete_Files_Item->setShortcutVisibleInContextMenu(true);
     connect(List_Menu, &QMenu::aboutToShow, this, [this] { Update_List_Menu(); });
     // Outside the menu the shortcuts stay live; each action checks its own conditions.
     connect(List_Menu, &QMenu::aboutToHide, this, [this] {
@@ -114,6 +120,11 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
         if (current)
             current->setExpanded(true);
         FillList();
+    });
+    // Selecting a node the user has closed opens it again.
+    connect(Tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (!filling_ && item && item == Tree->currentItem())
+            item->setExpanded(true);
     });
     connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (!filling_)
@@ -484,16 +495,40 @@ void TQOV_DBase_FileCentre_Page::MoveFile(int Step)
 // ---------------------------------------------------------------------------
 // "Lotto" menu and switching the database
 
-void TQOV_DBase_FileCentre_Page::addFileItem(QMenu& Menu, const Lotto_Database_File_Framework& File)
+void TQOV_DBase_FileCentre_Page::addFileItems(QMenu& Menu, const std::vector<Lotto_Database_File_Framework>& Files)
 {
-    const QString path = qov_text::FromPath(File.File_Name);
-    if (!QFileInfo(path).isFile()) {
-        QAction* item = Menu.addAction(menuText(QFileInfo(path).fileName()));
-        item->setEnabled(false);
-        return;
+    struct Item {
+        std::string File_Name;
+        QString Text;
+        bool Usable;
+    };
+    std::vector<Item> items;
+    for (const Lotto_Database_File_Framework& file : Files) {
+        const QString path = qov_text::FromPath(file.File_Name);
+        const QString name = QFileInfo(path).fileName();
+        bool readable = false;
+        const QString title = QFileInfo(path).isFile() ? qov_file_list::Title_Of(file.File_Name, &readable) : QString();
+        // A file too short to hold a title is no database: named, and not offered.
+        items.push_back(Item{file.File_Name, readable && !title.isEmpty() ? title : name, readable});
     }
-    const std::string name = File.File_Name;
-    Menu.addAction(menuText(qov_file_list::Title_Of(name)), this, [this, name] { Switch_Database(name); });
+    // Two databases of one title are told apart by their file names.
+    std::vector<bool> repeated(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        repeated[i] = std::count_if(items.begin(), items.end(),
+                                    [&](const Item& other) { return other.Text == items[i].Text; }) > 1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (repeated[i] && items[i].Usable)
+            items[i].Text += QStringLiteral(" (") + QFileInfo(qov_text::FromPath(items[i].File_Name)).fileName() +
+                             QLatin1Char(')');
+    }
+    for (const Item& item : items) {
+        const std::string name = item.File_Name;
+        QAction* action = Menu.addAction(menuText(item.Text));
+        if (item.Usable)
+            connect(action, &QAction::triggered, this, [this, name] { Switch_Database(name); });
+        else
+            action->setEnabled(false);
+    }
 }
 
 void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
@@ -509,11 +544,14 @@ void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
             lottoMenus_.emplace_back(countryMenu);
             for (const Lotto_DBase_File_Region_Framework& region : country.Regions) {
                 QMenu* regionMenu = countryMenu->addMenu(menuText(From_Name(region.Name)));
-                for (const Lotto_Database_File_Framework& file : region.Files)
-                    addFileItem(*regionMenu, file);
+                addFileItems(*regionMenu, region.Files);
+                // Nothing to open there: shown, not opened empty.
+                regionMenu->menuAction()->setEnabled(!region.Files.empty());
             }
-            for (const Lotto_Database_File_Framework& file : country.Files)
-                addFileItem(*countryMenu, file);
+            addFileItems(*countryMenu, country.Files);
+            const QList<QAction*> entries = countryMenu->actions();
+            countryMenu->menuAction()->setEnabled(
+                std::any_of(entries.begin(), entries.end(), [](const QAction* a) { return a->isEnabled(); }));
         }
     } catch (...) {
         host_.Report_Error(false, QStringLiteral("Error while creating menu items."));

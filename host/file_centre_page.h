@@ -106,7 +106,7 @@ private:
     void nodeRenamed(QTreeWidgetItem* Node);
     void showInformation(const QString& Text);
     bool confirm(const QString& Text);
-    void addFileItem(QMenu& Menu, const Lotto_Database_File_Framework& File);
+    void addFileItems(QMenu& Menu, const std::vector<Lotto_Database_File_Framework>& Files);
 
     TQOV_File_Centre_Host& host_;
     Lotto_DBase_Catalogue& catalogue_;

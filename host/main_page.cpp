@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -54,11 +55,24 @@ TQOV_Tool_Bar::TQOV_Tool_Bar(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ToolBar1"));
 }
 
+void TQOV_Tool_Bar::Fit_Caption(QToolButton& Button)
+{
+    // The style cuts a caption as wide as the button ("Sta…ics"): a smaller
+    // font keeps a word such as "Statistics" whole, down to a readable size.
+    QFont font = Button.parentWidget() ? Button.parentWidget()->font() : Button.font();
+    const QString caption = Button.text();
+    while (font.pointSizeF() > Minimum_Caption_Points &&
+           QFontMetricsF(font).horizontalAdvance(caption) > Button_Width - Caption_Margin)
+        font.setPointSizeF(std::max(Minimum_Caption_Points, font.pointSizeF() - 0.5));
+    Button.setFont(font);
+}
+
 TQOV_Tool_Button* TQOV_Tool_Bar::Add_Button(const QString& Caption, int Tag, const QPixmap& Picture)
 {
     auto* button = new TQOV_Tool_Button(this);
     button->Tag = Tag;
     button->setText(Caption);
+    Fit_Caption(*button);
     button->setToolTip(Caption);
     button->setIcon(QIcon(Picture));
     button->setIconSize(QSize(32, 32));
@@ -242,9 +256,18 @@ void TQOV_Main_Page::buildToolBar()
 
     TQOV_Tool_Button* help = Tool_Bar->Add_Button(QStringLiteral("Help"), TQOV_Tool_Bar::Builtin_Tag, Image_List[2]);
     connect(help, &QToolButton::clicked, this, [this] {
-        // An empty address opens nothing.
-        if (!Settings.Host_Help_Address.empty())
+        if (!Settings.Host_Help_Address.empty()) {
             qov_platform::ShellOpen(qov_text::FromPath(Settings.Host_Help_Address));
+            return;
+        }
+        // A click that did nothing would look like a fault.
+        if (messagePage_)
+            messagePage_->ShowPage(QStringLiteral("No help address is set. It is the key \"Help Address\" of the "
+                                                  "section \"") +
+                                       qov_text::FromPath(userPrefix_) + QString::fromLatin1(qov_host::Section_Help) +
+                                       QStringLiteral("\" in data/qov.ini."),
+                                   QStringLiteral("Information"), TQOV_Message_Page::IconInformation, QList<int>{1},
+                                   QStringList{QStringLiteral("&OK")});
     });
 
     TQOV_Tool_Button* exit = Tool_Bar->Add_Button(QStringLiteral("Exit"), TQOV_Tool_Bar::Builtin_Tag, Image_List[3]);

@@ -60,10 +60,15 @@ public:
     // A drop-down button's arrow stands beside its 55 pixels, so the caption keeps its room.
     static constexpr int Drop_Down_Width = 14;
     static constexpr int Builtin_Tag = 777; // buttons that stay when module buttons are rebuilt
+    // A caption wider than the button less this margin is drawn cut short.
+    static constexpr int Caption_Margin = 6;
+    static constexpr double Minimum_Caption_Points = 6.5;
 
     explicit TQOV_Tool_Bar(QWidget* parent);
 
     TQOV_Tool_Button* Add_Button(const QString& Caption, int Tag, const QPixmap& Picture);
+    // The caption's font, smaller where that keeps the caption whole.
+    static void Fit_Caption(QToolButton& Button);
     void Set_Drop_Down(TQOV_Tool_Button* Button, QMenu* Menu);
     // Frees every button whose tag is not 777, from the last to the first.
     void Free_Module_Buttons();

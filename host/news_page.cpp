@@ -1,6 +1,5 @@
 #include "news_page.h"
 
-#include "qov_download.h"
 #include "qov_shell.h"
 #include "qt_text.h"
 
@@ -88,20 +87,44 @@ bool TQOV_Add_Page::showFile(const QString& File, const QUrl& Base)
 void TQOV_Add_Page::Refresh()
 {
     try {
-        const QString address = QString::fromUtf8(News_Address.data(), static_cast<qsizetype>(News_Address.size()));
+        if (Refreshing())
+            return;
+        const QString address =
+            QString::fromUtf8(News_Address.data(), static_cast<qsizetype>(News_Address.size())).trimmed();
+        if (address.isEmpty()) {
+            showLocalPage();
+            return;
+        }
         qov_download::Download_Options options;
         options.Time_Out_Ms = std::max(1, Time_Out_Seconds) * 1000;
-        if (!address.trimmed().isEmpty() && qov_download::Download(address, Downloaded_Copy(), options)) {
-            QCoreApplication::processEvents();
-            // The fetched copy, read as the page at its address.
-            if (showFile(Downloaded_Copy(), QUrl(address.trimmed())))
-                return;
-        }
-        // Otherwise the browser keeps what it shows.
-        if (QFileInfo(Local_Page()).isFile())
-            showFile(Local_Page(), QUrl::fromLocalFile(QFileInfo(Local_Page()).absoluteFilePath()));
+        // The start and the user never wait on the network: the page comes when it comes.
+        fetch_ = std::make_unique<qov_download::Transfer>(address, Downloaded_Copy(), options,
+                                                          [this, address](bool ok) { fetched(ok, address); });
     } catch (...) {
     }
+}
+
+bool TQOV_Add_Page::Refreshing() const
+{
+    return fetch_ && fetch_->Running();
+}
+
+void TQOV_Add_Page::fetched(bool Ok, const QString& Address)
+{
+    try {
+        // The fetched copy, read as the page at its address.
+        if (Ok && showFile(Downloaded_Copy(), QUrl(Address)))
+            return;
+        showLocalPage();
+    } catch (...) {
+    }
+}
+
+void TQOV_Add_Page::showLocalPage()
+{
+    // Without one the browser keeps what it shows.
+    if (QFileInfo(Local_Page()).isFile())
+        showFile(Local_Page(), QUrl::fromLocalFile(QFileInfo(Local_Page()).absoluteFilePath()));
 }
 
 void TQOV_Add_Page::linkClicked(const QUrl& Link)

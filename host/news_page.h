@@ -1,12 +1,13 @@
 // The news window: a small stay-on-top window that shows the maker's news
-// page. Each refresh fetches the page afresh when an address is set; when that
-// fails, or no address is set, it shows the local copy the download manager
-// keeps. The page is shown as text: no scripts, nothing loaded from the
+// page. Each refresh fetches the page afresh when an address is set, without
+// holding up the host; when that fails, or no address is set, it shows the
+// local copy the download manager keeps. The page is shown as text: no scripts, nothing loaded from the
 // network, links open in the user's browser.
 #pragma once
 
 #include "file_centre_host.h"
 #include "host_part.h"
+#include "qov_download.h"
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -46,7 +47,11 @@ public:
 
     // Placed at the stored position, then shown.
     void Show_Page();
+    // Starts fetching the page and returns at once: the page is shown when
+    // the fetch ends, the local page when it fails (at once without an
+    // address). A refresh while one runs leaves that one to end.
     void Refresh();
+    bool Refreshing() const;
     // What the browser shows: the address or the local file; empty before
     // anything was shown.
     QUrl Shown() const { return shown_; }
@@ -68,11 +73,14 @@ protected:
 
 private:
     bool showFile(const QString& File, const QUrl& Base);
+    void showLocalPage();
+    void fetched(bool Ok, const QString& Address);
     void linkClicked(const QUrl& Link);
 
     TQOV_File_Centre_Host& host_;
     QUrl shown_;
     bool closeAllowed_ = false;
+    std::unique_ptr<qov_download::Transfer> fetch_;
 };
 
 // The news window's part of the host.

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace qov_host {
@@ -95,8 +96,9 @@ void Attach_Test_Control(TQOV_Host& Host)
         main->On_First_Shown = announce;
 
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
-    auto* pending = new QByteArray();
-    QObject::connect(input, &QSocketNotifier::activated, qApp, [main, input, pending] {
+    // Owned by the connection, so it goes with the notifier.
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(input, &QSocketNotifier::activated, input, [main, input, pending] {
         char buffer[256];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) {

@@ -2,7 +2,9 @@
 
 #include "file_io.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace qov_platform {
 
@@ -169,6 +171,37 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const
 {
     KeyLine found;
     return findKey(section, key, found);
+}
+
+int64_t IniFile::LastIndex(std::string_view section, std::string_view prefix) const
+{
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!findSection(section, first, last))
+        return -1;
+    // Key names are kept trimmed: so is the prefix, but for its blank before the number.
+    std::string_view wanted = prefix;
+    while (!wanted.empty() && (wanted.front() == ' ' || wanted.front() == '\t'))
+        wanted.remove_prefix(1);
+    int64_t highest = -1;
+    for (std::size_t i = first; i < last; ++i) {
+        std::string_view name;
+        std::string_view value;
+        if (!keyOf(lines_[i].Text, name, value) || name.size() <= wanted.size() ||
+            !SameName(name.substr(0, wanted.size()), wanted))
+            continue;
+        const std::string_view digits = name.substr(wanted.size());
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        int64_t n = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (error == std::errc::result_out_of_range)
+            n = INT64_MAX;
+        else if (error != std::errc() || end != digits.data() + digits.size())
+            continue;
+        highest = std::max(highest, n);
+    }
+    return highest;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const

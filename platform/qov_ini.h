@@ -36,6 +36,10 @@ public:
 
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
+    // The largest N for which the section holds the key prefix + N (N all
+    // decimal digits), -1 when it holds none. Readers bound a stored count by
+    // it, so a damaged count costs no more than the file holds.
+    int64_t LastIndex(std::string_view section, std::string_view prefix) const;
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // A value that is not a whole decimal number in range gives the default.

@@ -4,6 +4,7 @@
 #include "qov_ini.h"
 #include "qov_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -33,7 +34,7 @@ int32_t findOrAdd(DynArray<T>& items, std::string_view name)
     return n;
 }
 
-std::string pathKey(int32_t n)
+std::string pathKey(int64_t n)
 {
     return "Path " + std::to_string(n);
 }
@@ -212,8 +213,11 @@ bool Load_Plugin_Paths(Plugin_Groups& Groups, std::vector<std::string>& Paths, c
         qov_platform::IniFile ini(FileName);
         if (!ini.Readable())
             return false;
-        const int32_t total = ini.ReadInteger(kSectionTotal, kKeyTotal, 0);
-        for (int32_t n = 1; n <= total; ++n) {
+        // No further than the last key present: a damaged count neither spins
+        // nor, at the largest integer, runs round.
+        const int64_t total = std::min<int64_t>(ini.ReadInteger(kSectionTotal, kKeyTotal, 0),
+                                                ini.LastIndex(kSectionPlugins, "Path "));
+        for (int64_t n = 1; n <= total; ++n) {
             std::string path = ini.ReadString(kSectionPlugins, pathKey(n), "");
             if (!path.empty() && path.front() == '.')
                 path = expandAgainstCurrentFolder(path);

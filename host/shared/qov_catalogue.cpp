@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <thread>
 #include <utility>
@@ -39,16 +40,18 @@ std::string regionSection(const std::string& Country, std::size_t Region)
     return Country + " :: Region :: " + Index_Text(Region);
 }
 
-// A list's stored count, never below 0 and never past the last key present,
-// so a damaged count can neither loop for ever nor allocate much.
-template <class Present>
-std::size_t listLength(const IniFile& Ini, const std::string& Section, const char* CountKey, Present present)
+// A list's stored count, never below 0 and never past the last index the
+// file holds under any of the keys, so a damaged count can neither loop for
+// ever nor allocate much, while a key missing within the list only leaves an
+// empty entry.
+std::size_t listLength(const IniFile& Ini, const std::string& Section, const char* CountKey,
+                       std::initializer_list<std::string_view> Prefixes)
 {
     const int32_t total = std::max<int32_t>(0, Ini.ReadInteger(Section, CountKey, 0));
-    std::size_t n = 0;
-    while (n < static_cast<std::size_t>(total) && present(n))
-        ++n;
-    return n;
+    int64_t last = -1;
+    for (std::string_view prefix : Prefixes)
+        last = std::max(last, Ini.LastIndex(Section, prefix));
+    return static_cast<std::size_t>(std::min<int64_t>(total, last + 1));
 }
 
 std::string expand(const std::string& Name, const std::string& ProgramFolder)
@@ -60,25 +63,30 @@ std::string expand(const std::string& Name, const std::string& ProgramFolder)
 
 void readFiles(const IniFile& Ini, const std::string& Section, const std::string& FileKey,
                const std::string& DownloadKey, const std::string& ProgramFolder,
-               std::vector<Lotto_Database_File_Framework>& Files)
+               std::vector<Lotto_Database_File_Framework>& Files, Stored_Names* Stored)
 {
-    const std::size_t n = listLength(Ini, Section, "Files Total",
-                                     [&](std::size_t j) { return Ini.ValueExists(Section, FileKey + Index_Text(j)); });
+    const std::size_t n = listLength(Ini, Section, "Files Total", {FileKey, DownloadKey});
     Files.clear();
     for (std::size_t j = 0; j < n; ++j) {
         Lotto_Database_File_Framework file;
-        file.File_Name = expand(Ini.ReadString(Section, FileKey + Index_Text(j), ""), ProgramFolder);
+        const std::string text = Ini.ReadString(Section, FileKey + Index_Text(j), "");
+        file.File_Name = expand(text, ProgramFolder);
+        if (Stored && file.File_Name != text)
+            Stored->emplace(file.File_Name, text);
         file.Download = Ini.ReadString(Section, DownloadKey + Index_Text(j), "");
         Files.push_back(std::move(file));
     }
 }
 
 bool writeFiles(IniFile& Ini, const std::string& Section, const std::string& FileKey, const std::string& DownloadKey,
-                const std::vector<Lotto_Database_File_Framework>& Files)
+                const std::vector<Lotto_Database_File_Framework>& Files, const Stored_Names* Stored)
 {
     bool ok = Ini.WriteInteger(Section, "Files Total", static_cast<int32_t>(Files.size()));
     for (std::size_t j = 0; j < Files.size(); ++j) {
-        ok = Ini.WriteString(Section, FileKey + Index_Text(j), Files[j].File_Name) && ok;
+        // A name the file gave relative to the program folder stays so while it names the same file.
+        const auto kept = Stored ? Stored->find(Files[j].File_Name) : Stored_Names::const_iterator();
+        const std::string& name = Stored && kept != Stored->end() ? kept->second : Files[j].File_Name;
+        ok = Ini.WriteString(Section, FileKey + Index_Text(j), name) && ok;
         ok = Ini.WriteString(Section, DownloadKey + Index_Text(j), Files[j].Download) && ok;
     }
     return ok;
@@ -199,29 +207,27 @@ std::string Index_Text(std::size_t Index)
 }
 
 void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
-          std::string& Location, const Location_Codes& Codes)
+          std::string& Location, const Location_Codes& Codes, Stored_Names* Stored)
 {
     Location = Codes.Read;
     Catalogue.clear();
-    const std::size_t countries = listLength(Ini, kCountries, "Total", [&](std::size_t i) {
-        return Ini.ValueExists(kCountries, "Country " + Index_Text(i));
-    });
+    if (Stored)
+        Stored->clear();
+    const std::size_t countries = listLength(Ini, kCountries, "Total", {"Country "});
     for (std::size_t i = 0; i < countries; ++i) {
         Lotto_DBase_File_Country_Framework country;
         country.Name = Ini.ReadString(kCountries, "Country " + Index_Text(i), "");
         readFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", ProgramFolder,
-                  country.Files);
+                  country.Files, Stored);
 
         const std::string regions = regionsSection(country.Name);
         // The writer puts a blank before "Region"; the INI class ignores it.
-        const std::size_t n = listLength(Ini, regions, "Total", [&](std::size_t r) {
-            return Ini.ValueExists(regions, "Region " + Index_Text(r));
-        });
+        const std::size_t n = listLength(Ini, regions, "Total", {"Region "});
         for (std::size_t r = 0; r < n; ++r) {
             Lotto_DBase_File_Region_Framework region;
             region.Name = Ini.ReadString(regions, "Region " + Index_Text(r), "");
             readFiles(Ini, regionSection(country.Name, r), "Region File ", "Region File Download ", ProgramFolder,
-                      region.Files);
+                      region.Files, Stored);
             country.Regions.push_back(std::move(region));
         }
         Catalogue.push_back(std::move(country));
@@ -240,17 +246,17 @@ bool Read(const std::string& FileName, const std::string& ProgramFolder, Lotto_D
 void Erase(IniFile& Ini, std::string& Location, const Location_Codes& Codes)
 {
     Location = Codes.Erase;
-    const std::size_t countries = listLength(Ini, kCountries, "Total", [&](std::size_t i) {
-        return Ini.ValueExists(kCountries, "Country " + Index_Text(i));
-    });
+    const std::size_t countries = listLength(Ini, kCountries, "Total", {"Country "});
     std::vector<std::string> names;
     for (std::size_t i = 0; i < countries; ++i)
         names.push_back(Ini.ReadString(kCountries, "Country " + Index_Text(i), ""));
     for (const std::string& c : names) {
         const std::string regions = regionsSection(c);
-        const std::size_t n = listLength(Ini, regions, "Total", [&](std::size_t r) {
-            return Ini.ValueExists(regions, "Region " + Index_Text(r)) || Ini.SectionExists(regionSection(c, r));
-        });
+        // A region's section may outlast its name key: the count names it.
+        std::size_t n = listLength(Ini, regions, "Total", {"Region "});
+        const std::size_t total = static_cast<std::size_t>(std::max<int32_t>(0, Ini.ReadInteger(regions, "Total", 0)));
+        while (n < total && Ini.SectionExists(regionSection(c, n)))
+            ++n;
         for (std::size_t r = 0; r < n; ++r)
             Ini.EraseSection(regionSection(c, r));
         Ini.EraseSection(filesSection(c));
@@ -259,7 +265,8 @@ void Erase(IniFile& Ini, std::string& Location, const Location_Codes& Codes)
     Ini.EraseSection(kCountries);
 }
 
-bool Write(IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Location, const Location_Codes& Codes)
+bool Write(IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Location, const Location_Codes& Codes,
+           const Stored_Names* Stored)
 {
     Location = Codes.Write;
     // Checked first: a refused value half-way would leave the file half-written.
@@ -272,14 +279,16 @@ bool Write(IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Lo
     for (std::size_t i = 0; i < Catalogue.size(); ++i) {
         const Lotto_DBase_File_Country_Framework& country = Catalogue[i];
         ok = Ini.WriteString(kCountries, "Country " + Index_Text(i), country.Name) && ok;
-        ok = writeFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", country.Files) && ok;
+        ok = writeFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", country.Files,
+                        Stored) &&
+             ok;
         const std::string regions = regionsSection(country.Name);
         ok = Ini.WriteInteger(regions, "Total", static_cast<int32_t>(country.Regions.size())) && ok;
         for (std::size_t r = 0; r < country.Regions.size(); ++r) {
             const Lotto_DBase_File_Region_Framework& region = country.Regions[r];
             ok = Ini.WriteString(regions, " Region " + Index_Text(r), region.Name) && ok;
             ok = writeFiles(Ini, regionSection(country.Name, r), "Region File ", "Region File Download ",
-                            region.Files) &&
+                            region.Files, Stored) &&
                  ok;
         }
     }
@@ -336,11 +345,12 @@ bool Save(const std::string& FileName, const std::string& ProgramFolder, const L
         return false;
     const bool existed = qov_file::Exists(FileName);
     Lotto_DBase_Catalogue disk;
-    Read(ini, ProgramFolder, disk, Location, Codes);
+    Stored_Names stored;
+    Read(ini, ProgramFolder, disk, Location, Codes, &stored);
     // Without a file there is nothing of the other side to keep.
     Lotto_DBase_Catalogue result = existed ? Merge(Mine, Base, disk, Side) : Mine;
 
-    if (!Write(ini, result, Location, Codes) || !ini.UpdateFile())
+    if (!Write(ini, result, Location, Codes, &stored) || !ini.UpdateFile())
         return false;
     Base = result;
     if (Written)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,21 +57,28 @@ inline constexpr char Write_Failure_Text[] = "Error while Saving QOV DBase Lotto
 // A 0-based index with at least three digits: "000", "999", "1000".
 std::string Index_Text(std::size_t Index);
 
+// File names as the file spells them, by the full path they were read as:
+// "./Databases/default.qvx" for "<program>/Databases/default.qvx".
+using Stored_Names = std::map<std::string, std::string>;
+
 // Replaces Catalogue with the file's content. A missing file gives an empty
 // catalogue; false when the file exists but cannot be read. File names that
-// begin with "." are taken against the program folder.
+// begin with "." are taken against the program folder (Stored, when given,
+// receives how the file spelled them). A key missing within a list gives an
+// empty text; counts go no further than the keys the file holds.
 bool Read(const std::string& FileName, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
           std::string& Location, const Location_Codes& Codes);
 void Read(const qov_platform::IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
-          std::string& Location, const Location_Codes& Codes);
+          std::string& Location, const Location_Codes& Codes, Stored_Names* Stored = nullptr);
 
 // Removes every section the file's present content names (in memory).
 void Erase(qov_platform::IniFile& Ini, std::string& Location, const Location_Codes& Codes);
 
 // Erase, then the catalogue, in memory. False when a value cannot be stored;
-// the caller then must not put the file on disk.
+// the caller then must not put the file on disk. A file name found in Stored
+// is written as it is spelled there.
 bool Write(qov_platform::IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Location,
-           const Location_Codes& Codes);
+           const Location_Codes& Codes, const Stored_Names* Stored = nullptr);
 
 // What each program owns of the catalogue when it saves.
 enum class Save_Side {
@@ -82,7 +90,8 @@ enum class Save_Side {
 // file ("<file>.lock") the file is read again, this side's changes since Base
 // are applied to it, and the whole file is replaced at once. Base is the
 // catalogue as this side last read or wrote it; on success it and Written
-// hold what is now on disk. False when the lock, the read or the write failed;
+// hold what is now on disk. File names the file gives relative to the
+// program folder stay relative. False when the lock, the read or the write failed;
 // the file is unchanged then.
 bool Save(const std::string& FileName, const std::string& ProgramFolder, const Lotto_DBase_Catalogue& Mine,
           Lotto_DBase_Catalogue& Base, Save_Side Side, std::string& Location, const Location_Codes& Codes,

@@ -1,12 +1,14 @@
 // Fetching one address into a file, for the host's news window and the
-// download manager. The call returns when the transfer has ended; meanwhile
-// the thread's events run, the user's input only when asked for.
+// download manager: either waiting for the end (Download), the thread's events
+// running meanwhile and the user's input only when asked for, or without
+// waiting (Transfer), told of the end.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace qov_download {
 
@@ -25,5 +27,24 @@ struct Download_Options {
 // complete, so a failure leaves the previous copy as it was. Only http and
 // https addresses are fetched, always from the network, never from a cache.
 bool Download(const QString& Address, const QString& FileName, const Download_Options& Options = {});
+
+// The same fetch run by the thread's event loop while the caller goes on.
+// Done is called once, from the event loop, with what Download would have
+// returned; never after the transfer is destroyed, which abandons a running
+// fetch and leaves FileName as it was. User_Input is not used.
+class Transfer {
+public:
+    Transfer(const QString& Address, const QString& FileName, const Download_Options& Options,
+             std::function<void(bool Ok)> Done);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    bool Running() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace qov_download

@@ -1,5 +1,6 @@
 #include "qov_file_list.h"
 
+#include "file_io.h"
 #include "lotto.h"
 #include "qt_text.h"
 
@@ -35,12 +36,17 @@ std::string To_Name(const QString& Text)
     return Text.toUtf8().toStdString();
 }
 
-QString Title_Of(const std::string& FileName)
+QString Title_Of(const std::string& FileName, bool* Readable)
 {
     // The title reader stores its own code; the caller's location stays its own.
     std::string location;
     std::string title;
     TQOV_Lotto_Files::ReadTitle(FileName, location, title);
+    if (Readable) {
+        std::vector<unsigned char> head;
+        const std::size_t size = ShortString<40>::StoredSize;
+        *Readable = qov_file::ReadPrefix(FileName, size, head) && head.size() == size;
+    }
     return qov_text::FromLatin1(title);
 }
 

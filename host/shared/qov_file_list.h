@@ -26,7 +26,8 @@ QString From_Name(const std::string& Name);
 std::string To_Name(const QString& Text);
 
 // The title stored in a draw-database file; empty when it cannot be read.
-QString Title_Of(const std::string& FileName);
+// Readable, when given, tells whether the file is long enough to hold one.
+QString Title_Of(const std::string& FileName, bool* Readable = nullptr);
 
 // A country or region node; Parent null for a country.
 QTreeWidgetItem* Add_Node(QTreeWidget& Tree, QTreeWidgetItem* Parent, const std::string& Name, bool Editable);

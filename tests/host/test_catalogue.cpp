@@ -168,14 +168,21 @@ TEST_F(CatalogueTest, RegionOneThousandHasFourDigits)
     EXPECT_TRUE(same(read(), c));
 }
 
-TEST_F(CatalogueTest, RelativePathIsSavedBackAsAFullPath)
+TEST_F(CatalogueTest, RelativePathIsReadAsAFullPathAndWrittenAsTheFileSpelledIt)
 {
     writeText("[Countries]\nTotal=1\nCountry 000=Home\n[Countries :: Home]\nFiles Total=1\n"
               "Country File 000=./Databases/home.qvx\n");
-    Lotto_DBase_Catalogue c = read();
-    ASSERT_TRUE(write(c));
-    EXPECT_NE(readText().find("Country File 000=" + folder() + "/Databases/home.qvx\n"), std::string::npos)
-        << readText();
+    Lotto_DBase_Catalogue c;
+    qov_catalogue::Stored_Names stored;
+    {
+        const qov_platform::IniFile ini(file());
+        qov_catalogue::Read(ini, folder(), c, location_, qov_catalogue::Host_Codes, &stored);
+    }
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].Files[0].File_Name, folder() + "/Databases/home.qvx");
+    qov_platform::IniFile ini(file());
+    ASSERT_TRUE(qov_catalogue::Write(ini, c, location_, qov_catalogue::Host_Codes, &stored) && ini.UpdateFile());
+    EXPECT_NE(readText().find("Country File 000=./Databases/home.qvx\n"), std::string::npos) << readText();
 }
 
 TEST_F(CatalogueTest, RenamedCountryLeavesNoOldSectionsAndKeepsForeignOnes)
@@ -207,7 +214,8 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
         {"negative total", "[Countries]\nTotal=-5\nCountry 000=A\n", 0, 0},
         {"not a number", "[Countries]\nTotal=lots\nCountry 000=A\n", 0, 0},
         {"beyond the keys", "[Countries]\nTotal=2147483647\nCountry 000=A\nCountry 001=B\n", 2, 0},
-        {"a gap ends the list", "[Countries]\nTotal=3\nCountry 000=A\nCountry 002=C\n", 1, 0},
+        {"a gap leaves an empty entry", "[Countries]\nTotal=3\nCountry 000=A\nCountry 002=C\n", 3, 0},
+        {"a count beyond a gap", "[Countries]\nTotal=2000000000\nCountry 000=A\nCountry 004=E\n", 5, 0},
         {"file count beyond the keys",
          "[Countries]\nTotal=1\nCountry 000=A\n[Countries :: A]\nFiles Total=999999999\nCountry File 000=/a.qvx\n", 1,
          1},
@@ -235,6 +243,75 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
     EXPECT_FALSE(ini.SectionExists("A :: Regions"));
     EXPECT_FALSE(ini.SectionExists("Countries"));
     EXPECT_TRUE(ini.SectionExists("Keep"));
+}
+
+// A key missing within a list is an empty entry: the entries after it, and
+// their addresses, are read and saved again by either program.
+TEST_F(CatalogueTest, AMissingKeyKeepsTheRestOfTheListThroughASave)
+{
+    const std::string text = "[Countries]\nTotal=1\nCountry 000=A\n"
+                             "[Countries :: A]\nFiles Total=3\nCountry File 000=/db/a.qvx\n"
+                             "Country File 002=/db/c.qvx\nCountry File Download 002=http://example.org/c.7z\n"
+                             "[A :: Regions]\nTotal=1\n Region 000=R\n[A :: Region :: 000]\nFiles Total=2\n"
+                             "Region File Download 001=http://example.org/r.7z\n";
+    for (const Save_Side side : {Save_Side::Structure, Save_Side::Addresses}) {
+        writeText(text);
+        Lotto_DBase_Catalogue base = read();
+        ASSERT_EQ(base.size(), 1u);
+        ASSERT_EQ(base[0].Files.size(), 3u);
+        EXPECT_EQ(base[0].Files[1].File_Name, "");
+        EXPECT_EQ(base[0].Files[2].File_Name, "/db/c.qvx");
+        EXPECT_EQ(base[0].Files[2].Download, "http://example.org/c.7z");
+        ASSERT_EQ(base[0].Regions.size(), 1u);
+        ASSERT_EQ(base[0].Regions[0].Files.size(), 2u) << "an address alone holds its place";
+        EXPECT_EQ(base[0].Regions[0].Files[1].Download, "http://example.org/r.7z");
+
+        const Lotto_DBase_Catalogue mine = base;
+        ASSERT_TRUE(qov_catalogue::Save(file(), folder(), mine, base, side, location_, qov_catalogue::Host_Codes));
+        qov_platform::IniFile ini(file());
+        EXPECT_EQ(ini.ReadInteger("Countries :: A", "Files Total", -1), 3) << static_cast<int>(side);
+        EXPECT_EQ(ini.ReadString("Countries :: A", "Country File 002", ""), "/db/c.qvx");
+        EXPECT_EQ(ini.ReadString("Countries :: A", "Country File Download 002", ""), "http://example.org/c.7z");
+        EXPECT_EQ(ini.ReadString("A :: Region :: 000", "Region File Download 001", ""), "http://example.org/r.7z");
+        EXPECT_TRUE(same(read(), mine)) << static_cast<int>(side);
+    }
+}
+
+// What the file says relative to the program folder stays so, so a moved
+// program folder still finds its databases; what the user changed is saved
+// as the full path it is.
+TEST_F(CatalogueTest, RelativeNamesTheUserLeftAloneAreSavedAsTheyWere)
+{
+    for (const Save_Side side : {Save_Side::Structure, Save_Side::Addresses}) {
+        writeText("[Countries]\nTotal=1\nCountry 000=A\n[Countries :: A]\nFiles Total=3\n"
+                  "Country File 000=./Databases/default.qvx\nCountry File 001=./Databases/other.qvx\n"
+                  "Country File 002=/db/abs.qvx\n[A :: Regions]\nTotal=1\n Region 000=R\n"
+                  "[A :: Region :: 000]\nFiles Total=1\nRegion File 000=./Databases/../Databases/r.qvx\n");
+        Lotto_DBase_Catalogue base = read();
+        ASSERT_EQ(base[0].Files.size(), 3u);
+        EXPECT_EQ(base[0].Files[0].File_Name, folder() + "/Databases/default.qvx") << "read as a full path";
+        Lotto_DBase_Catalogue mine = base;
+        if (side == Save_Side::Structure) {
+            mine[0].Files[1].File_Name = "/db/chosen.qvx";
+            mine[0].Files.push_back({folder() + "/Databases/added.qvx", ""});
+        } else {
+            mine[0].Files[0].Download = "http://example.org/d.7z";
+        }
+        ASSERT_TRUE(qov_catalogue::Save(file(), folder(), mine, base, side, location_, qov_catalogue::Host_Codes));
+
+        qov_platform::IniFile ini(file());
+        const std::string section = "Countries :: A";
+        EXPECT_EQ(ini.ReadString(section, "Country File 000", ""), "./Databases/default.qvx");
+        EXPECT_EQ(ini.ReadString(section, "Country File 002", ""), "/db/abs.qvx");
+        EXPECT_EQ(ini.ReadString("A :: Region :: 000", "Region File 000", ""), "./Databases/../Databases/r.qvx");
+        if (side == Save_Side::Structure) {
+            EXPECT_EQ(ini.ReadString(section, "Country File 001", ""), "/db/chosen.qvx");
+            EXPECT_EQ(ini.ReadString(section, "Country File 003", ""), folder() + "/Databases/added.qvx");
+        } else {
+            EXPECT_EQ(ini.ReadString(section, "Country File Download 000", ""), "http://example.org/d.7z");
+        }
+        EXPECT_TRUE(same(read(), base)) << "what was saved reads as what is held";
+    }
 }
 
 TEST_F(CatalogueTest, UnstorableCatalogueLeavesTheFileAlone)

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace host_test;
 using qov_platform::HandleOf;
@@ -86,17 +87,21 @@ protected:
     qov_platform::SharedCell cell_;
 };
 
-TEST_F(DrawList, ItListsEveryDrawWithItsDateAndNumbersAndNamesItselfInTheCellWhileOpen)
+TEST_F(DrawList, ItListsEveryDrawWithItsDateAndNumbersAndNamesItselfInTheCellFromTheStart)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Eight Draws", "Lotto", "", 8));
     Start();
     LottoList_Map_Framework* record = openCell();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->List_Window, 0u) << "no window until the user opens it";
-    EXPECT_EQ(SendMessage(record->List_Window, WM_LOTTOLIST_RESIZE, 3, 0), 0) << "requests go nowhere";
+    TQOV_Draw_List_Page* hidden = host_->Draw_List()->Page();
+    ASSERT_NE(hidden, nullptr) << "made with the host's other parts";
+    EXPECT_FALSE(hidden->isVisible()) << "until the user or a module asks for it";
+    EXPECT_EQ(record->List_Window, HandleOf(hidden));
+    EXPECT_EQ(SendMessage(record->List_Window, WM_LOTTOLIST_RESIZE, 3, 0), 1) << "a hidden window answers";
+    EXPECT_FALSE(hidden->isVisible());
 
     TQOV_Draw_List_Page* page = openFromMenu();
-    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page, hidden);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Draw List"));
     EXPECT_EQ(record->List_Window, HandleOf(page));
@@ -115,18 +120,66 @@ TEST_F(DrawList, ItListsEveryDrawWithItsDateAndNumbersAndNamesItselfInTheCellWhi
     EXPECT_EQ(page->List->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(page->List->selectionBehavior(), QAbstractItemView::SelectRows);
 
-    // The user's close: the window goes, and says so before it does.
-    const WindowHandle window = record->List_Window;
+    // The user's close hides it; it still answers, with nothing selected.
+    clickRow(page->List, 2);
+    ASSERT_EQ(selectedRows(page->List), (std::vector<int>{2}));
     page->close();
-    EXPECT_EQ(record->List_Window, 0u);
     pump();
-    EXPECT_EQ(host_->Draw_List()->Page(), nullptr);
-    EXPECT_EQ(SendMessage(window, WM_LOTTOLIST_RESIZE, 3, 0), 0);
-
-    // Opened again, it names itself again.
-    page = openFromMenu();
-    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(host_->Draw_List()->Page(), page);
     EXPECT_EQ(record->List_Window, HandleOf(page));
+    EXPECT_TRUE(selectedRows(page->List).empty());
+    EXPECT_EQ(SendMessage(record->List_Window, WM_LOTTOLIST_RESIZE, 3, 0), 1);
+
+    // Opened again, it is the same window.
+    EXPECT_EQ(openFromMenu(), page);
+    EXPECT_TRUE(page->isVisible());
+
+    // The host's close: the record names no window any more.
+    main()->close();
+    ASSERT_TRUE(main()->Closed());
+    EXPECT_EQ(host_->Draw_List()->Page(), nullptr);
+}
+
+// What the statistics lists, the draw chart and the hit-rank list do before
+// the user has ever opened the window, and what the ticket checker sends to
+// open it.
+TEST_F(DrawList, AHighlightOrAShowRequestBringsTheHiddenWindowForward)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Eight Draws", "Lotto", "", 8));
+    Start();
+    LottoList_Map_Framework* record = openCell();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->List_Window, 0u);
+    TQOV_Draw_List_Page* page = host_->Draw_List()->Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->isVisible());
+
+    ASSERT_EQ(SendMessage(record->List_Window, WM_LOTTOLIST_RESIZE, 2, 0), 1);
+    record->Indices[0] = 5;
+    record->Indices[1] = 1;
+    EXPECT_EQ(SendMessage(record->List_Window, WM_LOTTOLIST_HIGHLIGHT, 0, 0), 1);
+    pump();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(selectedRows(page->List), (std::vector<int>{1, 5}));
+    EXPECT_EQ(indicesOf(*record), (std::vector<int32_t>{1, 5}));
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Away;
+    };
+    const Case cases[] = {
+        {"closed", [&] { page->close(); }},
+        {"minimised", [&] { page->showMinimized(); }},
+    };
+    for (const Case& c : cases) {
+        c.Away();
+        pump();
+        EXPECT_EQ(SendMessage(record->List_Window, WM_PLUGIN_SHOW, 0, 0), 1) << c.Name;
+        pump();
+        EXPECT_TRUE(page->isVisible()) << c.Name;
+        EXPECT_FALSE(page->isMinimized()) << c.Name;
+    }
 }
 
 TEST_F(DrawList, AHighlightSelectsTheNamedDrawsAndWritesTheSelectionBack)

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -478,6 +479,141 @@ TEST_F(FileCentreTest, UnwritableCatalogueIsReported)
     part_->Save_Settings(settings);
     ASSERT_EQ(host_->Reports.size(), 1u);
     EXPECT_EQ(host_->Reports[0], QStringLiteral("Error while Saving QOV DBase Lotto Files."));
+}
+
+// What a user meets in the "Lotto" menu: only what can be opened is offered,
+// and every item says which database it is.
+TEST_F(FileCentreTest, TheLottoMenuOffersOnlyDatabasesAndTellsThemApart)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/b2.qvx", "Beta"));
+    { std::ofstream(folder_.File("Databases/empty.qvx"), std::ios::binary); }
+    writeCatalogue("[Countries]\nTotal=3\nCountry 000=Full\nCountry 001=Bare\nCountry 002=Regions Only\n"
+                   "[Countries :: Full]\nFiles Total=4\nCountry File 000=" + folder_.File("Databases/b.qvx") +
+                   "\nCountry File 001=" + folder_.File("Databases/b2.qvx") +
+                   "\nCountry File 002=" + folder_.File("Databases/empty.qvx") +
+                   "\nCountry File 003=" + folder_.File("Databases/a.qvx") +
+                   "\n[Regions Only :: Regions]\nTotal=1\n Region 000=Nothing Here\n");
+    start(false);
+    QMenu menu;
+    part_->Add_Lotto_Menu_Entries(menu);
+    ASSERT_EQ(menu.actions().size(), 3);
+
+    QMenu* full = menu.actions()[0]->menu();
+    ASSERT_NE(full, nullptr);
+    struct Item {
+        QString Text;
+        bool Enabled;
+    };
+    const Item want[] = {
+        {QStringLiteral("Beta (b.qvx)"), true},
+        {QStringLiteral("Beta (b2.qvx)"), true},
+        {QStringLiteral("empty.qvx"), false}, // 0 bytes: no database
+        {QStringLiteral("Alpha && Omega"), true},
+    };
+    ASSERT_EQ(full->actions().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(full->actions()[i]->text(), want[i].Text) << i;
+        EXPECT_EQ(full->actions()[i]->isEnabled(), want[i].Enabled) << i;
+    }
+    full->actions()[1]->trigger();
+    pump();
+    ASSERT_EQ(host_->Switches.size(), 1u);
+    EXPECT_EQ(host_->Switches[0], folder_.File("Databases/b2.qvx"));
+    full->actions()[2]->trigger();
+    pump();
+    EXPECT_EQ(host_->Switches.size(), 1u) << "the empty file opens nothing";
+
+    // A country with nothing to open is shown, greyed, not as an empty menu.
+    EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Bare"));
+    EXPECT_FALSE(menu.actions()[1]->isEnabled());
+    QMenu* regions = menu.actions()[2]->menu();
+    ASSERT_NE(regions, nullptr);
+    EXPECT_FALSE(menu.actions()[2]->isEnabled()) << "only an empty region below";
+    ASSERT_EQ(regions->actions().size(), 1);
+    EXPECT_FALSE(regions->actions()[0]->isEnabled());
+    EXPECT_TRUE(menu.actions()[0]->isEnabled());
+}
+
+TEST_F(FileCentreTest, TreeNodesOpenWhenTheUserSelectsThem)
+{
+    writeCatalogue("[Countries]\nTotal=2\nCountry 000=A\nCountry 001=B\n[A :: Regions]\nTotal=1\n Region 000=A1\n"
+                   "[B :: Regions]\nTotal=1\n Region 000=B1\n");
+    start(true);
+    page()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+    QTreeWidget* tree = page()->Tree;
+    const auto click = [&](QTreeWidgetItem* n) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(n).center());
+        pump();
+    };
+    EXPECT_TRUE(node(0)->isExpanded()) << "the first country, selected at the start";
+    click(node(1));
+    EXPECT_EQ(tree->currentItem(), node(1));
+    EXPECT_TRUE(node(1)->isExpanded());
+    // Closed by the user, then selected again.
+    node(1)->setExpanded(false);
+    click(node(1));
+    EXPECT_TRUE(node(1)->isExpanded());
+    node(0)->setExpanded(false);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Up);
+    pump();
+    EXPECT_EQ(tree->currentItem(), node(0));
+    EXPECT_TRUE(node(0)->isExpanded()) << "chosen with the keyboard";
+}
+
+TEST_F(FileCentreTest, InsAndDelStandBesideTheirItemsAndWork)
+{
+    writeCatalogue("[Countries]\nTotal=1\nCountry 000=A\n");
+    start(true);
+    page()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+
+    // As on desktops that hide keys in context menus unless an item asks.
+    const bool hiding = QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus);
+    QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+    // The list's menu as the user sees it, with the keys and without them.
+    const auto picture = [&] {
+        page()->List_Menu->popup(page()->mapToGlobal(QPoint(100, 100)));
+        pump();
+        const QImage shown = page()->List_Menu->grab().toImage();
+        page()->List_Menu->hide();
+        pump();
+        return shown;
+    };
+    EXPECT_EQ(page()->Add_Files_Item->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(page()->Delete_Files_Item->shortcut(), QKeySequence(Qt::Key_Delete));
+    const QImage withKeys = picture();
+    const bool visible = page()->Add_Files_Item->isShortcutVisibleInContextMenu();
+    page()->Add_Files_Item->setShortcutVisibleInContextMenu(false);
+    page()->Delete_Files_Item->setShortcutVisibleInContextMenu(false);
+    const QImage withoutKeys = picture();
+    page()->Add_Files_Item->setShortcutVisibleInContextMenu(visible);
+    page()->Delete_Files_Item->setShortcutVisibleInContextMenu(visible);
+    QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, hiding);
+    EXPECT_NE(withKeys, withoutKeys) << "the keys are shown beside the items";
+
+    // Ins adds files from the list and from the tree; Del deletes from the list.
+    page()->Choose_Files = [this] { return QStringList{QString::fromStdString(folder_.File("Databases/a.qvx"))}; };
+    page()->List->setFocus();
+    QTest::keyClick(page()->List, Qt::Key_Insert);
+    pump();
+    EXPECT_EQ(rows(2), QStringList{"a.qvx"});
+    page()->Tree->setFocus();
+    QTest::keyClick(page()->Tree, Qt::Key_Insert);
+    pump();
+    EXPECT_EQ(rows(2), (QStringList{"a.qvx", "a.qvx"}));
+    page()->List->setFocus();
+    selectRow(0);
+    answers_.Queue(QStringLiteral("&Yes"));
+    QTest::keyClick(page()->List, Qt::Key_Delete);
+    pump();
+    EXPECT_EQ(rows(2), QStringList{"a.qvx"});
+    page()->Tree->setFocus();
+    QTest::keyClick(page()->Tree, Qt::Key_Delete);
+    pump();
+    EXPECT_EQ(rows(2), QStringList{"a.qvx"}) << "Del in the tree deletes no file";
+    EXPECT_EQ(topNodes(), QStringList{"A"});
 }
 
 } // namespace

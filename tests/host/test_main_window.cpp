@@ -1,13 +1,20 @@
 // The main window: caption, tool bar, settings at start and close, the
 // plug-in manager's remembered place, restoring.
 #include "host_fixture.h"
+#include "news_page.h"
 #include "qov_ini.h"
 #include "qov_window.h"
 #include "splash_screen.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 
 #include <fstream>
 
@@ -158,4 +165,112 @@ TEST_F(MainWindow, AModuleButtonKeepsItsWidthAndShowsItsWholeCaptionAsTooltip)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->size(), QSize(55, 52));
     EXPECT_EQ(button->toolTip(), QString::fromStdString(caption));
+}
+
+namespace {
+
+// Whether the style draws the button's caption cut short: its picture is that
+// of the same button captioned with a shortened form of the text.
+bool captionCut(TQOV_Tool_Button* button)
+{
+    const QString caption = button->text();
+    const QImage shown = button->grab().toImage();
+    const QFontMetrics metrics(button->font());
+    bool cut = false;
+    for (int width = metrics.horizontalAdvance(caption) - 1; width > 0 && !cut; --width) {
+        const QString shorter = metrics.elidedText(caption, Qt::ElideMiddle, width);
+        if (shorter == caption)
+            continue;
+        button->setText(shorter);
+        cut = button->grab().toImage() == shown;
+    }
+    button->setText(caption);
+    return cut;
+}
+
+} // namespace
+
+TEST_F(MainWindow, ToolBarCaptionsAreShownWholeInTheirButtons)
+{
+    folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "Stats", {.Caption = "Statistics"}),
+                               addModule(QOV_TEST_MODULE_GOOD, "Wins", {.Caption = "Winnings"}),
+                               addModule(QOV_TEST_MODULE_GOOD, "Wheel", {.Caption = "Wheelings"})});
+    Start();
+    const QList<TQOV_Tool_Button*>& buttons = main()->Tool_Bar->Buttons();
+    ASSERT_EQ(buttons.size(), 7);
+    for (TQOV_Tool_Button* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_FALSE(captionCut(button));
+        EXPECT_EQ(button->size().height(), 52);
+        EXPECT_EQ(button->toolTip(), button->text());
+    }
+    const QFont standard = main()->Tool_Bar->font();
+    EXPECT_EQ(main()->Tool_Bar->Button("Exit")->font().pointSizeF(), standard.pointSizeF()) << "a short caption keeps its font";
+    EXPECT_LT(main()->Tool_Bar->Button("Statistics")->font().pointSizeF(), standard.pointSizeF());
+    EXPECT_EQ(main()->Tool_Bar->Button("Statistics")->width(), 55);
+}
+
+TEST_F(MainWindow, HelpWithoutAnAddressSaysSo)
+{
+    Start();
+    main()->Tool_Bar->Button("Help")->click();
+    pump();
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("No help address is set.")));
+}
+
+namespace {
+
+// Accepts every connection and never answers.
+class Silent_Server {
+public:
+    Silent_Server()
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                held_.push_back(socket); // the server's children
+        });
+    }
+    bool Listening() const { return server_.isListening(); }
+    quint16 Port() const { return server_.serverPort(); }
+    std::size_t Held() const { return held_.size(); }
+
+private:
+    QTcpServer server_;
+    std::vector<QTcpSocket*> held_;
+};
+
+TQOV_Add_Page* newsWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* page = dynamic_cast<TQOV_Add_Page*>(window))
+            return page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The news page is fetched while the host goes on: the main window and its
+// buttons work at once, and the time-out still ends a silent fetch.
+TEST_F(MainWindow, ASilentNewsServerHoldsUpNeitherTheStartNorTheUser)
+{
+    Silent_Server server;
+    ASSERT_TRUE(server.Listening());
+    std::ofstream(folder_.File("data/qov.ini"), std::ios::binary)
+        << "[" << User_Prefix() << "QOV News]\r\nNews Address=http://127.0.0.1:" << server.Port()
+        << "/zip/qdnews.html\r\nTime Out=3\r\n";
+    Start();
+    EXPECT_TRUE(main()->isVisible());
+    TQOV_Add_Page* news = newsWindow();
+    ASSERT_NE(news, nullptr);
+    EXPECT_TRUE(news->isVisible());
+    EXPECT_TRUE(news->Refreshing()) << "the main window is up before the page has come";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Held() > 0; }, 5000));
+
+    main()->Tool_Bar->Button("Plugins")->click();
+    EXPECT_TRUE(plugins()->isVisible());
+    EXPECT_TRUE(news->Refreshing()) << "the click was handled while the fetch went on";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !news->Refreshing(); }, 15000));
 }

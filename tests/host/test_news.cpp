@@ -6,10 +6,12 @@
 #include "news_page.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,12 @@ protected:
         part_->First_Show();
     }
     QString shownText() const { return part_->Page()->Browser->toPlainText(); }
+    // The fetch runs on without anybody waiting; a test waits for its end.
+    bool waitForPage(int Ms = 15000) const
+    {
+        const TQOV_Add_Page* page = part_->Page();
+        return QTest::qWaitFor([page] { return !page->Refreshing(); }, Ms);
+    }
 
     Program_Folder folder_;
     Http_Test_Server server_;
@@ -81,6 +89,7 @@ TEST_F(NewsTest, LivePageIsShownAndCopied)
     const QString address = server_.Url(QStringLiteral("/zip/qdnews.html"));
     start(address);
     TQOV_Add_Page* page = part_->Page();
+    ASSERT_TRUE(waitForPage());
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Q.O.V News"));
     EXPECT_TRUE(page->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -113,6 +122,7 @@ TEST_F(NewsTest, FailuresShowTheLocalPage)
         QElapsedTimer clock;
         clock.start();
         start(test.Address, 1);
+        ASSERT_TRUE(waitForPage()) << test.Name;
         EXPECT_LT(clock.elapsed(), 10000) << test.Name;
         EXPECT_TRUE(shownText().contains(QStringLiteral("Local news \u00E9t\u00E9"))) << test.Name;
         EXPECT_TRUE(part_->Page()->Shown().isLocalFile()) << test.Name;
@@ -127,6 +137,7 @@ TEST_F(NewsTest, FailuresShowTheLocalPage)
     const QString gone = server_.Url(QStringLiteral("/zip/qdnews.html"));
     server_.Close();
     start(gone, 1);
+    ASSERT_TRUE(waitForPage());
     EXPECT_TRUE(part_->Page()->isVisible());
     EXPECT_TRUE(shownText().trimmed().isEmpty());
 }
@@ -135,17 +146,55 @@ TEST_F(NewsTest, RefreshedAfterASwitchOnlyWhenVisible)
 {
     const QString path = QStringLiteral("/zip/qdnews.html");
     start(server_.Url(path));
+    ASSERT_TRUE(waitForPage());
     EXPECT_EQ(server_.Requests(path), 1);
     part_->Database_Loaded(Reason::Switch);
+    ASSERT_TRUE(waitForPage());
     EXPECT_EQ(server_.Requests(path), 2);
     part_->Database_Loaded(Reason::Restart);
+    ASSERT_TRUE(waitForPage());
     EXPECT_EQ(server_.Requests(path), 3);
     part_->Database_Loaded(Reason::Reload);
+    ASSERT_TRUE(waitForPage());
     EXPECT_EQ(server_.Requests(path), 3);
 
     part_->Page()->hide();
     part_->Database_Loaded(Reason::Switch);
+    ASSERT_TRUE(waitForPage());
     EXPECT_EQ(server_.Requests(path), 3);
+}
+
+// A server that takes the request and never answers holds up nothing: the
+// window shows at once, the fetch ends by its time-out, and a window closed
+// meanwhile abandons it.
+TEST_F(NewsTest, ASilentServerHoldsUpNeitherTheShowingNorTheClose)
+{
+    server_.Set(QStringLiteral("/silent"), {200, {}, true});
+    writeLocalPage();
+    writeFile("data/qov_news2.qdn", "older copy");
+    start(server_.Url(QStringLiteral("/silent")), 2);
+    TQOV_Add_Page* page = part_->Page();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->Refreshing()) << "the fetch goes on after the window is shown";
+    EXPECT_TRUE(shownText().trimmed().isEmpty()) << "nothing yet";
+    // A second refresh meanwhile starts no second fetch.
+    page->Refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.Requests(QStringLiteral("/silent")) > 0; }, 5000));
+    ASSERT_TRUE(waitForPage());
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Local news"))) << "after the time-out";
+    EXPECT_EQ(server_.Requests(QStringLiteral("/silent")), 1);
+    EXPECT_EQ(readFile("data/qov_news2.qdn"), QByteArray("older copy"));
+
+    // Closed while a fetch runs: nothing arrives afterwards, the copy stays.
+    page->Refresh();
+    ASSERT_TRUE(page->Refreshing());
+    part_->Close();
+    part_.reset();
+    QTest::qWait(50);
+    EXPECT_EQ(readFile("data/qov_news2.qdn"), QByteArray("older copy"));
+    QDir folder(QString::fromStdString(folder_.File("data")));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("qov_news2")).size(), 1)
+        << "no temporary file left";
 }
 
 TEST_F(NewsTest, StaysOpenWhileTheMainWindowIsShown)

@@ -255,6 +255,34 @@ TEST_F(PluginListFile, ReadingKeepsExistingFilesInKeyOrderAndExpandsRelativePath
     EXPECT_EQ(paths, want) << "Path 6 lies beyond Total";
 }
 
+// The count is bounded by the keys present: the largest ones end at once
+// (the host used to spin before any window, or for ever at the largest).
+TEST_F(PluginListFile, AHugeTotalReadsOnlyThePathsTheFileHolds)
+{
+    const std::string a = folder_.File("modules/a.so");
+    const std::string b = folder_.File("modules/b.so");
+    struct Case {
+        const char* Total;
+        std::vector<std::string> Want;
+    };
+    const Case cases[] = {
+        {"2000000000", {a, b}},
+        {"2147483647", {a, b}},
+        {"3", {a, b}},  // a gap at 2 is skipped, Path 3 read
+        {"2", {a}},     // Path 3 lies beyond
+        {"-4", {}},
+    };
+    for (const Case& c : cases) {
+        writeFile(list_, std::string("[Total Plugins]\nTotal=") + c.Total + "\n[Plugins]\nPath 1=" + a +
+                             "\nPath 3=" + b + "\n");
+        Plugin_Groups groups;
+        std::vector<std::string> paths;
+        std::string location;
+        ASSERT_TRUE(Load_Plugin_Paths(groups, paths, list_, location)) << c.Total;
+        EXPECT_EQ(paths, c.Want) << c.Total;
+    }
+}
+
 TEST_F(PluginListFile, AMissingListGivesNoModules)
 {
     Plugin_Groups groups;

@@ -22,11 +22,15 @@ constexpr int kTimeoutMs = 20000;
 
 class Program {
 public:
-    explicit Program(const QString& program)
+    explicit Program(const QString& program, const QString& preload = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QOV_TEST_CONTROL", "1");
+        if (!preload.isEmpty()) {
+            env.insert("LD_PRELOAD", preload);
+            env.insert("LSAN_OPTIONS", "exitcode=23");
+        }
         process_.setProcessEnvironment(env);
         process_.setProgram(program);
         process_.setWorkingDirectory(QDir::tempPath()); // not the program folder: the host finds its own
@@ -215,4 +219,23 @@ TEST_F(ProgramTest, TheProgramLoadsTheModulesOfItsListAndClosesThemAtTheEnd)
     const int closing = Find_Event(got, "msg 0x5F6 w=1", run);
     EXPECT_GT(closing, run);
     EXPECT_GT(Find_Event(got, "close", closing), closing);
+}
+
+// The program under the leak checker: what it allocates for itself, the test
+// channel's input among it, is freed by its end.
+TEST_F(ProgramTest, ARunDrivenThroughItsTestChannelLeavesNoLeak)
+{
+    const QString runtime = QStringLiteral(QOV_LEAK_RUNTIME);
+    if (runtime.isEmpty())
+        GTEST_SKIP() << "no leak checker to preload (or the build checks by itself)";
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    Program qov(program_, runtime);
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
+    qov.Send("hide");
+    qov.Send("close");
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    ASSERT_TRUE(qov.Finish());
+    EXPECT_FALSE(qov.Errors().contains("LeakSanitizer")) << qov.Errors().toStdString();
+    EXPECT_EQ(qov.Exit_Code(), 0);
 }

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -242,6 +248,72 @@ TEST_F(IniTest, ByteOrderMarkIsKeptAndIgnored)
     ASSERT_TRUE(ini.WriteString("S", "L", "W"));
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(read(), "\xEF\xBB\xBF[S]\r\nK=V\r\nL=W\r\n");
+}
+
+TEST_F(IniTest, LastIndexNamesTheHighestNumberedKeyOfAPrefix)
+{
+    write("[List]\nTotal=2000000000\nItem 000=a\n item 007 =b\nItem 3=c\nItem Download 012=x\nItem 9x=y\n"
+          "Item =z\nItem 99999999999999999999999=huge\n[Empty]\nTotal=3\n[list]\nItem 050=second section\n");
+    IniFile ini(path());
+    struct Case {
+        const char* Section;
+        const char* Prefix;
+        int64_t Last;
+    };
+    const Case cases[] = {
+        {"List", "Item ", INT64_MAX}, // a number past any count bounds nothing
+        {"List", "Item Download ", 12},
+        {"LIST", "item download ", 12}, // names compare as the file's names do
+        {"Empty", "Item ", -1},
+        {"Missing", "Item ", -1},
+        {"List", "Other ", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.LastIndex(c.Section, c.Prefix), c.Last) << c.Section << " / " << c.Prefix;
+
+    write("[List]\nItem 000=a\n item 007 =b\nItem 3=c\nItem 9x=y\n");
+    IniFile small(path());
+    EXPECT_EQ(small.LastIndex("List", "Item "), 7) << "blanks around the key name are not part of it";
+}
+
+// A save killed half-way leaves ".<name>.XXXXXX" behind; the next save of
+// that file removes such leftovers, and only those no writer may still use.
+TEST_F(IniTest, ASaveRemovesTheStaleTemporariesOfItsOwnFileOnly)
+{
+    write("[S]\nK=V\n");
+    const auto make = [&](const char* name, bool old) {
+        write("half", name);
+        if (old) {
+            const timeval past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+            ::utimes(path(name).c_str(), past);
+        }
+    };
+    make(".settings.ini.AbC123", true);  // stale: goes
+    make(".settings.ini.Zz9xY0", true);  // stale: goes
+    make(".settings.ini.Fresh1", false); // may be a writer that has just begun
+    make(".settings.ini.Lockd1", true);  // a live writer holds it
+    make(".other.ini.Old123", true);     // another file's
+    make(".settings.ini.toolong7", true);
+    make("settings.ini.Old123", true);
+    make(".settings.ini.Ab-123", true);
+    const int held = ::open(path(".settings.ini.Lockd1").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    {
+        IniFile ini(path());
+        ASSERT_TRUE(ini.WriteString("S", "K", "W"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    ::close(held);
+
+    QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    const QStringList want = {".other.ini.Old123",    ".settings.ini.Ab-123", ".settings.ini.Fresh1",
+                              ".settings.ini.Lockd1", ".settings.ini.toolong7", "settings.ini",
+                              "settings.ini.Old123"};
+    EXPECT_EQ(left, want);
+    EXPECT_EQ(read(), "[S]\nK=W\n");
 }
 
 } // namespace
