@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QRegularExpression>
+#include <QThread>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,6 +71,25 @@ protected:
         ASSERT_NE(view_, nullptr);
     }
 
+    // Combination counts run on a worker: a tab counts while its Cancel shows.
+    bool counting() const
+    {
+        for (QPushButton* b : pages_->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^CancelButton"))))
+            if (!b->isHidden())
+                return true;
+        return false;
+    }
+    void pump()
+    {
+        HostFixture::pump();
+        for (int i = 0; i < 20000 && pages_ && counting(); ++i) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(pages_ && counting()) << "a count never ended";
+        HostFixture::pump();
+    }
+
     template <typename T>
     T* child(const char* name) const
     {
@@ -115,9 +136,9 @@ protected:
     QStringList boxTexts(const char* name) const
     {
         QStringList v;
-        auto* box = child<QListWidget>(name);
-        for (int i = 0; box && i < box->count(); ++i)
-            v << box->item(i)->text();
+        auto* box = child<QListView>(name);
+        for (int i = 0; box && i < box->model()->rowCount(); ++i)
+            v << box->model()->index(i, 0).data().toString();
         return v;
     }
     // Draws (1-based) for which the rule holds, counted here.
@@ -381,8 +402,8 @@ TEST_F(Searches, TwoDrawsShareOnlyOnePairAndItsClickListsBoth)
     EXPECT_EQ(items("ComboBox5").size(), 5);
     choose("ComboBox5", "2 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02"}) << "numbers in any order";
-    auto* box = child<QListWidget>("ListBox1");
-    emit box->itemClicked(box->item(0));
+    auto* box = child<QListView>("ListBox1");
+    emit box->clicked(box->model()->index(0, 0));
     pump();
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
     EXPECT_EQ(label("Label1"), "Combinations");
@@ -437,8 +458,8 @@ TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
     open();
     choose("ComboBox5", "7 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"No Combinations Found"});
-    auto* box = child<QListWidget>("ListBox1");
-    emit box->itemClicked(box->item(0));
+    auto* box = child<QListView>("ListBox1");
+    emit box->clicked(box->model()->index(0, 0));
     pump();
     EXPECT_TRUE(listedDraws().empty());
     auto* menu = box->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
@@ -487,7 +508,7 @@ TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCan
     choose("ComboBox5", "10 Main");
     const QStringList tens = boxTexts("ListBox1");
     ASSERT_FALSE(tens.isEmpty());
-    auto* menu = child<QListWidget>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
     pump();
     EXPECT_EQ(rangeLabel("Label11"), "1,646,492,110,120");
