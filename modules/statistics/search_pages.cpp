@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,9 +40,11 @@ struct Busy {
 
 QString megabytes(uint64_t bytes)
 {
-    return qov_statistics::Grouped_Number(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)) +
-           QStringLiteral(" MB");
+    return QString::fromStdString(qov_finder::FormatMegabytes(bytes, QLocale().groupSeparator().toStdString()));
 }
+
+// A count that ends this soon is shown at once.
+constexpr int32_t kQuickCountMs = 30;
 
 } // namespace
 
@@ -936,6 +939,10 @@ void TMainFrame_Stats_SearchPages::startCount(int List, int32_t KeepFrom, After 
     options.memory_limit = c.Memory_Limit;
     options.listing_bytes = qov_finder::kListingBytes;
     c.Job.Start(std::move(result), k, options);
+    if (c.Job.Wait_For(kQuickCountMs)) {
+        countEnded(List);
+        return;
+    }
     c.Cancel->show();
     page_.Set_Progress(0);
     countTimer_->start();

@@ -1,5 +1,6 @@
 #include "finder_job.h"
 
+#include <chrono>
 #include <new>
 
 namespace qov_finder {
@@ -35,6 +36,16 @@ void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const Sea
             r->text_order = {};
         finished_.store(true, std::memory_order_release);
     });
+}
+
+bool FinderJob::Wait_For(int32_t ms) const
+{
+    if (!worker_.joinable())
+        return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!Finished() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return Finished();
 }
 
 void FinderJob::Cancel()

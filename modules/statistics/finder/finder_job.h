@@ -39,6 +39,9 @@ public:
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
     int32_t Percent() const { return percent_.load(std::memory_order_relaxed); }
 
+    // Waits up to `ms` milliseconds for the worker; whether it has finished.
+    // A small count then shows at once, without a round through the poll.
+    bool Wait_For(int32_t ms) const;
     // Stops the worker (it looks at least every few tens of milliseconds) and
     // waits for it; the result is dropped.
     void Cancel();
