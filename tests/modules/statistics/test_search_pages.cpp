@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -538,4 +539,93 @@ TEST_F(Searches, AReloadRunsTheActiveSearchAgain)
     qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
     pump();
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4, 7}));
+}
+
+namespace {
+
+std::vector<Draw_Def> twentyOf80(int Count, unsigned Seed)
+{
+    std::mt19937 rng(Seed);
+    std::vector<int> pool(80);
+    std::iota(pool.begin(), pool.end(), 1);
+    std::vector<Draw_Def> draws;
+    for (int d = 0; d < Count; ++d) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        draws.push_back({std::vector<int>(pool.begin(), pool.begin() + 20)});
+    }
+    return draws;
+}
+
+} // namespace
+
+TEST_F(Searches, ALongCountKeepsTheWindowAnsweringAndCancelShowsNothing)
+{
+    writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 5));
+    open();
+    auto* sizes = child<QComboBox>("ComboBox5");
+    auto* cancel = child<QPushButton>("CancelButton1");
+    const int five = sizes->findText(QStringLiteral("5 Main"));
+    ASSERT_GE(five, 0);
+    sizes->setCurrentIndex(five);
+    emit sizes->activated(five);
+    HostFixture::pump();
+    ASSERT_FALSE(cancel->isHidden()) << "five of 3,000 draws of twenty is a long count";
+    // Other searches answer meanwhile.
+    child<QLineEdit>("SpinEdit1")->setText(QStringLiteral("1"));
+    child<QLineEdit>("SpinEdit2")->setText(QStringLiteral("1600"));
+    child<QPushButton>("Button2")->click();
+    HostFixture::pump();
+    EXPECT_EQ(listedDraws().size(), 3000u) << "the sum search ran during the count";
+    EXPECT_FALSE(cancel->isHidden()) << "the other search did not wait for the count";
+    cancel->click();
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_FALSE(counting());
+    EXPECT_TRUE(boxTexts("ListBox1").isEmpty()) << "nothing of a stopped count";
+    // Nothing arrives later either.
+    for (int i = 0; i < 10; ++i)
+        HostFixture::pump();
+    EXPECT_TRUE(boxTexts("ListBox1").isEmpty());
+}
+
+TEST_F(Searches, ADatabaseChangeDuringACountShowsTheNewDrawsOnly)
+{
+    writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 6));
+    open();
+    auto* sizes = child<QComboBox>("ComboBox5");
+    const int five = sizes->findText(QStringLiteral("5 Main"));
+    sizes->setCurrentIndex(five);
+    emit sizes->activated(five);
+    HostFixture::pump();
+    ASSERT_TRUE(counting());
+    // Two draws that share exactly the five numbers 1 to 5.
+    std::vector<int> first(20), second(20);
+    std::iota(first.begin(), first.end(), 1);
+    std::iota(second.begin() + 5, second.end(), 41);
+    std::iota(second.begin(), second.begin() + 5, 1);
+    writeDb("Keno", {{"Main", 20, 80, false}}, {{first}, {second}});
+    qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
+    pump();
+    EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02 - 03 - 04 - 05"});
+}
+
+TEST_F(Searches, ReListRunsAtOnceWhenEveryCountIsAboveTheDefaultThreshold)
+{
+    // Every pair of these three equal draws is held three times: minimum 3.
+    writeDb("One set", {{"Main", 6, 49, false}}, {{{1, 2, 3, 4, 5, 6}}, {{1, 2, 3, 4, 5, 6}}, {{6, 5, 4, 3, 2, 1}}});
+    open();
+    choose("ComboBox5", "2 Main");
+    ASSERT_EQ(boxTexts("ListBox1").size(), 15);
+    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    ASSERT_NE(rangeLimits(), nullptr);
+    EXPECT_EQ(rangeLabel("Label5"), "3");
+    EXPECT_EQ(rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), "3");
+    auto* relist = rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button2"));
+    ASSERT_TRUE(relist->isEnabled()) << "no typing needed";
+    rangeLimits()->findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->setChecked(true);
+    relist->click();
+    pump();
+    EXPECT_EQ(boxTexts("ListBox1").size(), 15);
+    EXPECT_EQ(rangeLabel("Label9"), "15");
 }

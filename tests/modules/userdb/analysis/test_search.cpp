@@ -10,6 +10,10 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <random>
 
 using namespace qov_analysis;
 
@@ -21,6 +25,16 @@ QStringList lines(QListView* list)
     for (int i = 0; i < list->model()->rowCount(); ++i)
         l << list->model()->index(i, 0).data().toString();
     return l;
+}
+
+// Counts run on a worker thread: wait for them as the window would.
+void settle(TQOV_Tessaly_ComboSearch_Page& page)
+{
+    for (int i = 0; i < 20000 && (page.Counting(1) || page.Counting(2)); ++i) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(page.Counting(1) || page.Counting(2)) << "a count never ended";
 }
 
 class Search_Test : public ::testing::Test {
@@ -48,6 +62,8 @@ TEST_F(Search_Test, TheWorkedExample)
     EXPECT_EQ(page.ComboBox[0]->currentIndex(), -1);
 
     page.ComboBox[0]->setCurrentIndex(0);
+
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
     EXPECT_EQ(frame->Label4->text(), "3");
     EXPECT_EQ(frame->Label5->text(), "1");
@@ -56,6 +72,8 @@ TEST_F(Search_Test, TheWorkedExample)
     EXPECT_TRUE(frame->Button2->isEnabled());
 
     page.ComboBox[0]->setCurrentIndex(1);
+
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02 - 03"}));
     EXPECT_EQ(frame->Label11->text(), "18,424");
 }
@@ -63,10 +81,12 @@ TEST_F(Search_Test, TheWorkedExample)
 TEST_F(Search_Test, ReListBelowAndAboveTheValue)
 {
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     frame->RadioButton1->setChecked(true);
     frame->CheckBox1->setChecked(false);
     frame->SpinEdit1->setValue(2);
     frame->Button2->click();
+    settle(page);
     // Pairs held by exactly one entry: 15 + 15 - 3 shared pairs of each.
     EXPECT_EQ(page.ListBox[0]->model()->rowCount(), 24);
     EXPECT_EQ(frame->Label9->text(), "24");
@@ -77,12 +97,14 @@ TEST_F(Search_Test, ReListBelowAndAboveTheValue)
     frame->RadioButton3->setChecked(true);
     frame->CheckBox1->setChecked(true);
     frame->Button2->click();
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
 }
 
 TEST_F(Search_Test, NoRepeatsAndRefreshAfterAChange)
 {
     page.ComboBox[0]->setCurrentIndex(3); // size 5
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"No Combinations Found"}));
     EXPECT_EQ(frame->Label4->text(), "0");
     EXPECT_EQ(frame->Label5->text(), "0");
@@ -91,8 +113,10 @@ TEST_F(Search_Test, NoRepeatsAndRefreshAfterAChange)
 
     // Deleting an entry searches again at once.
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     host.db.Entries.Delete(1);
     page.RefreshSearch();
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"No Combinations Found"}));
 }
 
@@ -100,6 +124,7 @@ TEST_F(Search_Test, ClickingACombinationSelectsItsEntries)
 {
     host.Add({{2, 3, 20, 30, 40, 49}});
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     QListView* list = page.ListBox[0];
     const int row = static_cast<int>(lines(list).indexOf("02 - 03"));
     ASSERT_GE(row, 0);
@@ -113,9 +138,58 @@ TEST_F(Search_Test, ASearchBeyondMemoryIsRefusedWithAWarning)
 {
     page.Memory_Limit = 64;
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_TRUE(host.errors[0].contains("more than the memory can hold"));
+    EXPECT_TRUE(host.errors[0].contains("would need about")) << "names what it needs";
+    EXPECT_TRUE(host.errors[0].contains("(1 MB)")) << "and the limit";
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"No Combinations Found"}));
+}
+
+TEST_F(Search_Test, AChangeDuringACountShowsTheNewEntriesOnly)
+{
+    std::mt19937 rng(49);
+    std::vector<int> pool(49);
+    for (int i = 0; i < 49; ++i)
+        pool[static_cast<std::size_t>(i)] = i + 1;
+    for (int e = 0; e < 100000; ++e) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::sort(pool.begin(), pool.begin() + 6);
+        host.Add({{pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]}});
+    }
+    page.ComboBox[0]->setCurrentIndex(3); // size 5, on the old entries
+    // The entries change: the first two only are left, which share 01 - 02 - 03.
+    host.db.Entries.SetLength(2);
+    host.Add({{1, 2, 3, 20, 30, 40}});
+    page.RefreshSearch();
+    settle(page);
+    page.ComboBox[0]->setCurrentIndex(1); // size 3
+    settle(page);
+    EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02 - 03"}));
+    EXPECT_EQ(frame->Label6->text(), "3");
+}
+
+TEST_F(Search_Test, CancelStopsACountAndShowsNothingOfIt)
+{
+    std::mt19937 rng(50);
+    std::vector<int> pool(49);
+    for (int i = 0; i < 49; ++i)
+        pool[static_cast<std::size_t>(i)] = i + 1;
+    for (int e = 0; e < 200000; ++e) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::sort(pool.begin(), pool.begin() + 6);
+        host.Add({{pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]}});
+    }
+    page.ComboBox[0]->setCurrentIndex(4); // size 6
+    if (!page.Counting(1))
+        GTEST_SKIP() << "the count ended before it could be stopped";
+    EXPECT_FALSE(page.CancelButton->isHidden());
+    page.CancelButton->click();
+    EXPECT_FALSE(page.Counting(1));
+    EXPECT_TRUE(page.CancelButton->isHidden());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lines(page.ListBox[0]).isEmpty());
+    EXPECT_EQ(frame->Label4->text(), "0");
 }
 
 TEST(Search, TwoSeparateSetsAndASinglePick)
