@@ -1050,6 +1050,20 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
             const uint64_t high = x.high ^ y.high;
             return (x.high & high & (~high + 1)) != 0;
         };
+        // A run sorts fastest as a copy of its masks side by side; a run too
+        // long for a small copy sorts its positions in place.
+        struct Packed {
+            uint64_t low, high;
+            int32_t at;
+        };
+        auto packedLess = [](const Packed& x, const Packed& y) {
+            if (const uint64_t low = x.low ^ y.low)
+                return (x.low & low & (~low + 1)) != 0;
+            const uint64_t high = x.high ^ y.high;
+            return (x.high & high & (~high + 1)) != 0;
+        };
+        constexpr std::size_t kPackedRun = std::size_t{1} << 20;
+        std::vector<Packed> packed;
         std::size_t from = 0;
         while (from < order.size()) {
             const int32_t smallest = t[from].Smallest();
@@ -1057,9 +1071,18 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
             while (to < order.size() && t[to].Smallest() == smallest)
                 ++to;
             ticker.Stretch(static_cast<int32_t>(100 * from / order.size()), static_cast<int32_t>(100 * to / order.size()));
-            if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
-                                 order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker))
+            if (to - from <= kPackedRun) {
+                packed.clear();
+                for (std::size_t i = from; i < to; ++i)
+                    packed.push_back({t[i].low, t[i].high, static_cast<int32_t>(i)});
+                if (!cancellableSort(packed.begin(), packed.end(), packedLess, ticker))
+                    return FinderStatus::kCancelled;
+                for (std::size_t i = from; i < to; ++i)
+                    order[i] = packed[i - from].at;
+            } else if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
+                                        order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker)) {
                 return FinderStatus::kCancelled;
+            }
             from = to;
         }
         return FinderStatus::kOk;

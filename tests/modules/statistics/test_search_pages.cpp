@@ -522,6 +522,7 @@ TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCan
     apply->click();
     pump();
     EXPECT_TRUE(answers_.Saw(QStringLiteral("would need about"))) << "refused with its message";
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("more than the 1,024 MB it may use"))) << "the limit named";
     EXPECT_EQ(boxTexts("ListBox1"), tens);
     EXPECT_EQ(rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), "2");
 }
