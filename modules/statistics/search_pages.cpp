@@ -43,8 +43,11 @@ QString megabytes(uint64_t bytes)
     return QString::fromStdString(qov_finder::FormatMegabytes(bytes, QLocale().groupSeparator().toStdString()));
 }
 
-// A count that ends this soon is shown at once.
-constexpr int32_t kQuickCountMs = 30;
+// A count that ends this soon is shown at once; a small one (a few hundred
+// thousand subsets, milliseconds of work) is always waited for.
+constexpr int32_t kQuickCountMs = 15;
+constexpr int32_t kSmallCountMs = 250;
+constexpr qov_finder::Count128 kSmallCount = 1 << 18;
 
 } // namespace
 
@@ -938,8 +941,10 @@ void TMainFrame_Stats_SearchPages::startCount(int List, int32_t KeepFrom, After 
     options.keep_from = KeepFrom;
     options.memory_limit = c.Memory_Limit;
     options.listing_bytes = qov_finder::kListingBytes;
+    const qov_finder::Count128 each = qov_finder::SaturatingBinomial(set.Total_Selections, k);
+    const bool small = each <= kSmallCount && each * static_cast<qov_finder::Count128>(l->Draws.Length()) <= kSmallCount;
     c.Job.Start(std::move(result), k, options);
-    if (c.Job.Wait_For(kQuickCountMs)) {
+    if (c.Job.Wait_For(small ? kSmallCountMs : kQuickCountMs)) {
         countEnded(List);
         return;
     }

@@ -24,14 +24,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace qov_analysis {
 
 namespace {
 
-// A count that ends this soon is shown at once.
-constexpr int32_t kQuickCountMs = 30;
+// A count that ends this soon is shown at once; a small one (a few hundred
+// thousand subsets, milliseconds of work) is always waited for.
+constexpr int32_t kQuickCountMs = 15;
+constexpr int32_t kSmallCountMs = 250;
+constexpr qov_finder::Count128 kSmallCount = 1 << 18;
 
 QString formatted(int64_t Value)
 {
@@ -146,7 +150,9 @@ void TMainFrame_UDBase_Combo_Sensitivity::SetupRangeFrame(int32_t Found, int32_t
     Label5->setText(formatted(Minimum));
     Label6->setText(formatted(Maximum));
     Label11->setText(Possible);
-    SpinEdit1->setValue(Value);
+    // The value is held between the search's limits (as a spin edit holds
+    // it), so a minimum above 2 does not leave "Re-&List" waiting for typing.
+    SpinEdit1->setValue(Minimum == 0 && Maximum == 0 ? Value : std::clamp(Value, Minimum, std::max(Minimum, Maximum)));
     Update_Relist_Button();
 }
 
@@ -341,8 +347,12 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
     options.keep_from = KeepFrom;
     options.memory_limit = Memory_Limit;
     options.listing_bytes = qov_finder::kListingBytes;
+    const int32_t picks = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Total_Selections : 0;
+    const qov_finder::Count128 each = qov_finder::SaturatingBinomial(picks, size_[t]);
+    const bool small =
+        each <= kSmallCount && each * static_cast<qov_finder::Count128>(db ? db->Entries.Length() : 0) <= kSmallCount;
     jobs_[t].Start(std::move(result), size_[t], options);
-    if (jobs_[t].Wait_For(kQuickCountMs)) {
+    if (jobs_[t].Wait_For(small ? kSmallCountMs : kQuickCountMs)) {
         countEnded(Tab);
         return;
     }

@@ -169,27 +169,57 @@ TEST_F(Search_Test, AChangeDuringACountShowsTheNewEntriesOnly)
     EXPECT_EQ(frame->Label6->text(), "3");
 }
 
-TEST_F(Search_Test, CancelStopsACountAndShowsNothingOfIt)
+TEST(Search, CancelStopsACountAndShowsNothingOfIt)
 {
-    std::mt19937 rng(50);
-    std::vector<int> pool(49);
-    for (int i = 0; i < 49; ++i)
+    // Twenty of 80 in 3,000 entries: fives take seconds to count.
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    host.lotto.User_Number_Sets.SetLength(1);
+    host.lotto.User_Number_Sets[0].Total_Selections = 20;
+    host.lotto.User_Number_Sets[0].Highest_Value = 80;
+    host.Take_Sets();
+    std::mt19937 rng(80);
+    std::vector<int> pool(80);
+    for (int i = 0; i < 80; ++i)
         pool[static_cast<std::size_t>(i)] = i + 1;
-    for (int e = 0; e < 200000; ++e) {
+    std::string location;
+    for (int e = 0; e < 3000; ++e) {
         std::shuffle(pool.begin(), pool.end(), rng);
-        std::sort(pool.begin(), pool.begin() + 6);
-        host.Add({{pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]}});
+        std::sort(pool.begin(), pool.begin() + 20);
+        const int32_t at = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
+        ASSERT_EQ(host.db.Entries[at].Numbers[0].Length(), 20);
+        for (int p = 0; p < 20; ++p)
+            host.db.Entries[at].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
     }
-    page.ComboBox[0]->setCurrentIndex(4); // size 6
-    if (!page.Counting(1))
-        GTEST_SKIP() << "the count ended before it could be stopped";
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.ComboBox[0]->setCurrentIndex(3); // size 5
+    ASSERT_TRUE(page.Counting(1));
     EXPECT_FALSE(page.CancelButton->isHidden());
     page.CancelButton->click();
     EXPECT_FALSE(page.Counting(1));
     EXPECT_TRUE(page.CancelButton->isHidden());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(lines(page.ListBox[0]).isEmpty());
-    EXPECT_EQ(frame->Label4->text(), "0");
+    EXPECT_TRUE(lines(page.ListBox[0]).isEmpty()) << "nothing of a stopped count";
+    EXPECT_EQ(page.Frame_Sensitivity[0]->Label4->text(), "0");
+}
+
+TEST_F(Search_Test, ReListNeedsNoTypingWhenEveryCountIsAboveTwo)
+{
+    page.ComboBox[0]->setCurrentIndex(5 - 2); // size 5
+    settle(page);
+    host.db.Entries.SetLength(0);
+    for (int i = 0; i < 3; ++i)
+        host.Add({{1, 2, 3, 4, 5, 6}});
+    page.RefreshSearch();
+    settle(page);
+    EXPECT_EQ(frame->Label5->text(), "3");
+    EXPECT_EQ(frame->SpinEdit1->value(), 3) << "the value held at the minimum";
+    EXPECT_TRUE(frame->Button2->isEnabled());
+    frame->RadioButton2->setChecked(true);
+    frame->Button2->click();
+    settle(page);
+    EXPECT_EQ(frame->Label9->text(), "6"); // C(6, 5) fives, each held three times
 }
 
 TEST(Search, TwoSeparateSetsAndASinglePick)
