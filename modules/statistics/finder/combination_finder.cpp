@@ -1050,20 +1050,13 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
             const uint64_t high = x.high ^ y.high;
             return (x.high & high & (~high + 1)) != 0;
         };
-        // A run sorts fastest as a copy of its masks side by side; a run too
-        // long for a small copy sorts its positions in place.
-        struct Packed {
-            uint64_t low, high;
-            int32_t at;
-        };
-        auto packedLess = [](const Packed& x, const Packed& y) {
-            if (const uint64_t low = x.low ^ y.low)
-                return (x.low & low & (~low + 1)) != 0;
-            const uint64_t high = x.high ^ y.high;
-            return (x.high & high & (~high + 1)) != 0;
-        };
-        constexpr std::size_t kPackedRun = std::size_t{1} << 20;
-        std::vector<Packed> packed;
+        // Within a run, lexicographic order is a stable counting sort on each
+        // later position, last position first: linear in the run. A run too
+        // long for its small working copy sorts its positions in place.
+        constexpr std::size_t kRadixBytes = std::size_t{64} << 20;
+        const std::size_t k = order.empty() ? 0 : static_cast<std::size_t>(t[0].Size());
+        std::vector<uint8_t> numbers;
+        std::vector<int32_t> from_, to_;
         std::size_t from = 0;
         while (from < order.size()) {
             const int32_t smallest = t[from].Smallest();
@@ -1071,14 +1064,31 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
             while (to < order.size() && t[to].Smallest() == smallest)
                 ++to;
             ticker.Stretch(static_cast<int32_t>(100 * from / order.size()), static_cast<int32_t>(100 * to / order.size()));
-            if (to - from <= kPackedRun) {
-                packed.clear();
-                for (std::size_t i = from; i < to; ++i)
-                    packed.push_back({t[i].low, t[i].high, static_cast<int32_t>(i)});
-                if (!cancellableSort(packed.begin(), packed.end(), packedLess, ticker))
-                    return FinderStatus::kCancelled;
-                for (std::size_t i = from; i < to; ++i)
-                    order[i] = packed[i - from].at;
+            const std::size_t m = to - from;
+            if (m * (k + 2 * sizeof(int32_t)) <= kRadixBytes) {
+                numbers.resize(m * k);
+                for (std::size_t i = 0; i < m; ++i)
+                    numbersOf(maskOf(t[from + i]), numbers.data() + i * k);
+                from_.resize(m);
+                to_.resize(m);
+                for (std::size_t i = 0; i < m; ++i)
+                    from_[i] = static_cast<int32_t>(i);
+                for (std::size_t pos = k; pos-- > 1;) {
+                    if (!ticker.At(static_cast<double>(k - pos) / static_cast<double>(k)))
+                        return FinderStatus::kCancelled;
+                    std::size_t start[kMaxHighest + 2] = {};
+                    for (std::size_t i = 0; i < m; ++i)
+                        ++start[numbers[i * k + pos] + 1];
+                    for (std::size_t v = 1; v <= kMaxHighest + 1; ++v)
+                        start[v] += start[v - 1];
+                    for (std::size_t i = 0; i < m; ++i) {
+                        const int32_t e = from_[i];
+                        to_[start[numbers[static_cast<std::size_t>(e) * k + pos]]++] = e;
+                    }
+                    from_.swap(to_);
+                }
+                for (std::size_t i = 0; i < m; ++i)
+                    order[from + i] = static_cast<int32_t>(from) + from_[i];
             } else if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
                                         order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker)) {
                 return FinderStatus::kCancelled;
