@@ -2,6 +2,8 @@
 // size k, list at threshold 2. On the bundled 6-of-49 game and on a generated
 // 3,000-draw 20-of-80 history.
 #include "combination_finder.h"
+#include "combination_list_model.h"
+#include "finder_job.h"
 #include "sample_db.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -78,5 +81,46 @@ BENCHMARK(BM_FinderBundled)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
 
 void BM_Finder20Of80(benchmark::State& state) { runSearch(state, twentyOf80(), 80); }
 BENCHMARK(BM_Finder20Of80)->Arg(3)->Arg(4)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// What a combinations tab does for a size: copy the draws, count on the
+// worker, order by text, list at 2 through the model and make the texts of a
+// first screen (40 rows). The peak resident size of the process is reported
+// as well (run one size alone for its own peak).
+void runTab(benchmark::State& state, const Draws& draws, int32_t highest)
+{
+    const int32_t k = static_cast<int32_t>(state.range(0));
+    int32_t listed = 0;
+    for (auto _ : state) {
+        auto result = std::make_unique<FinderResult>();
+        result->finder.Reset(highest);
+        for (const auto& d : draws)
+            result->finder.AddDraw(std::span<const int32_t>(d));
+        SearchOptions options;
+        options.listing_bytes = kListingBytes;
+        FinderJob job;
+        job.Start(std::move(result), k, options);
+        std::shared_ptr<const FinderResult> shown = job.Take();
+        if (!shown || shown->status != FinderStatus::kOk) {
+            state.SkipWithError("search refused");
+            return;
+        }
+        TQOV_Combination_List_Model model;
+        model.Set_Result(shown);
+        std::vector<int32_t> rows;
+        CountLimits limits{shown->finder.Minimum(), shown->finder.Maximum()};
+        shown->finder.ListAtThreshold(2, rows, limits, shown->text_order);
+        model.Set_Rows(std::move(rows), true);
+        for (int r = 0; r < 40 && r < model.rowCount(); ++r)
+            benchmark::DoNotOptimize(model.index(r, 0).data());
+        listed = model.Listed();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["listed"] = listed;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_Tab20Of80(benchmark::State& state) { runTab(state, twentyOf80(), 80); }
+BENCHMARK(BM_Tab20Of80)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

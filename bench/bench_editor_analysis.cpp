@@ -3,6 +3,12 @@
 // step while 10,000 entries are added one by one (goal: one update under 50 us).
 #include "bench_app.h"
 #include "combination_search.h"
+#include "combination_list_model.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
 #include "lotto.h"
 #include "sample_db.h"
 #include "summary_list.h"
@@ -59,6 +65,16 @@ struct Bench_Host : UDBase_Analysis_Host {
     }
 };
 
+// Waits for the tab's count as the window's poll would see it end.
+void settle(TQOV_Tessaly_ComboSearch_Page& page)
+{
+    while (page.Counting(1)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        QCoreApplication::processEvents();
+    }
+}
+
+// A whole search of one size on 50,000 entries, until its list is shown.
 void BM_Editor_Combination_Search(benchmark::State& state)
 {
     ensureApplication();
@@ -72,11 +88,33 @@ void BM_Editor_Combination_Search(benchmark::State& state)
     page.ComboBox[0]->blockSignals(false);
     for (auto _ : state) {
         page.SearchTab(1);
+        settle(page);
         page.UpdateRangeFrames();
     }
-    state.counters["found"] = static_cast<double>(page.Limits(1).maximum > 0 ? page.Finder(1).Table().size() : 0);
+    state.counters["found"] = static_cast<double>(page.Lines[0]->Listed());
 }
 BENCHMARK(BM_Editor_Combination_Search)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
+
+// What an edit costs the window while a size is chosen on 200,000 entries:
+// the refresh hands the count to the worker and returns.
+void BM_Editor_Edit_With_Size_Chosen(benchmark::State& state)
+{
+    ensureApplication();
+    Bench_Host host;
+    host.Fill(200000);
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.ComboBox[0]->blockSignals(true);
+    page.ComboBox[0]->setCurrentIndex(static_cast<int>(state.range(0)) - 2);
+    page.ComboBox[0]->blockSignals(false);
+    for (auto _ : state) {
+        page.RefreshSearch();
+        state.PauseTiming();
+        settle(page);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Editor_Edit_With_Size_Chosen)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
 
 void BM_Editor_Summary_Adds(benchmark::State& state)
 {

@@ -139,10 +139,17 @@ void TQOV_Statistics_Search_Sensitivity_Page::Setup(int32_t Found, int32_t Maxim
     Label11->setText(qov_statistics::Grouped_Count(possible.value_or(0)));
     SpinEdit1->Set_Limits(Minimum, Maximum);
     SpinEdit1->blockSignals(true);
-    SpinEdit1->setText(QString::number(Threshold));
+    // Held between the new limits, as any value set here: a threshold of 2
+    // below a minimum of 3 shows 3, and "Re-&List" can run without typing.
+    SpinEdit1->Set_Value(Threshold);
     SpinEdit1->blockSignals(false);
     valueChanged();
     Button1->setEnabled(Button1->isEnabled() && ItemIndex != -1);
+}
+
+void TQOV_Statistics_Search_Sensitivity_Page::Show_Relisted(int32_t Found)
+{
+    Label9->setText(qov_statistics::Grouped_Number(Found));
 }
 
 void TQOV_Statistics_Search_Sensitivity_Page::showEvent(QShowEvent* event)
@@ -197,7 +204,8 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
             return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
         };
         pages_->ListCombinationsInRange(to32(low), to32(high), list_);
-        Label9->setText(qov_statistics::Grouped_Number(pages_ ? pages_->Listed_Count(list_) : 0));
+        if (pages_ && !pages_->Counting(list_))
+            Label9->setText(qov_statistics::Grouped_Number(pages_->Listed_Count(list_)));
     }
     QOV_Error_Reporter::Set_Busy_Cursor(false);
 }

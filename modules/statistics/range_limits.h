@@ -23,6 +23,8 @@ public:
 
     void Setup(int32_t Found, int32_t Maximum, int List, int32_t K, int ItemIndex, int32_t Threshold,
                int32_t Minimum, int32_t Highest);
+    // A "Re-&List" that needed a new count shows what it listed when that ends.
+    void Show_Relisted(int32_t Found);
 
     QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label9 = nullptr, *Label11 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;

@@ -1,5 +1,6 @@
 #include "search_pages.h"
 
+#include "combination_list_model.h"
 #include "number_text.h"
 #include "qov_error_report.h"
 #include "qt_text.h"
@@ -15,10 +16,12 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +40,14 @@ struct Busy {
 
 QString megabytes(uint64_t bytes)
 {
-    return qov_statistics::Grouped_Number(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)) +
-           QStringLiteral(" MB");
+    return QString::fromStdString(qov_finder::FormatMegabytes(bytes, QLocale().groupSeparator().toStdString()));
 }
+
+// A count that ends this soon is shown at once; a small one (a few hundred
+// thousand subsets, milliseconds of work) is always waited for.
+constexpr int32_t kQuickCountMs = 15;
+constexpr int32_t kSmallCountMs = 250;
+constexpr qov_finder::Count128 kSmallCount = 1 << 18;
 
 } // namespace
 
@@ -94,13 +102,22 @@ struct TMainFrame_Stats_SearchPages::Combination_List {
     int Number = 1; // 1 or 2
     int Set = 0;    // the main set it counts
     QComboBox* Sizes = nullptr;
-    QListWidget* Box = nullptr;
+    QListView* Box = nullptr;
+    TQOV_Combination_List_Model* Model = nullptr; // the shown count and its rows
+    QPushButton* Cancel = nullptr;
     QMenu* Popup = nullptr;
     std::vector<int32_t> Thresholds;
     int32_t Minimum = 0, Maximum = 0;
-    int32_t Size = 0; // k of the last count
-    qov_finder::CombinationFinder Finder;
-    std::vector<int32_t> Found; // table positions last listed
+    int32_t Size = 0; // k of the shown count
+    uint64_t Memory_Limit = qov_finder::kDefaultMemoryLimit;
+
+    // The running count, and what it lists when it ends.
+    qov_finder::FinderJob Job;
+    int32_t Counted_K = 0;
+    int32_t Keep = 2;
+    After Then = After::Threshold;
+    int32_t Low = 0, High = 0;
+    uint64_t Fingerprint = 0; // of the draws it copied
 };
 
 // ---------------------------------------------------------------------------
@@ -159,6 +176,9 @@ TMainFrame_Stats_SearchPages::TMainFrame_Stats_SearchPages(TQOV_Statistics_Page&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl1);
+    countTimer_ = new QTimer(this);
+    countTimer_->setInterval(30);
+    connect(countTimer_, &QTimer::timeout, this, [this] { pollCounts(); });
 
     auto limits = std::make_unique<TQOV_Statistics_Search_Sensitivity_Page>(this, &Page);
     rangeLimits_ = static_cast<TQOV_Statistics_Search_Sensitivity_Page*>(Page.Frame().Own_Window(std::move(limits)));
@@ -275,9 +295,16 @@ QWidget* TMainFrame_Stats_SearchPages::buildCombinationPage(int List)
     l.Sizes->setObjectName(List == 1 ? QStringLiteral("ComboBox5") : QStringLiteral("ComboBox6"));
     l.Sizes->setEditable(true);
     l.Sizes->setInsertPolicy(QComboBox::NoInsert);
-    l.Box = new QListWidget(tab);
+    l.Box = new QListView(tab);
     l.Box->setObjectName(List == 1 ? QStringLiteral("ListBox1") : QStringLiteral("ListBox2"));
     l.Box->setUniformItemSizes(true);
+    l.Box->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l.Model = new TQOV_Combination_List_Model(l.Box);
+    l.Box->setModel(l.Model);
+    l.Cancel = new QPushButton(QStringLiteral("Cancel"), tab);
+    l.Cancel->setObjectName(List == 1 ? QStringLiteral("CancelButton1") : QStringLiteral("CancelButton2"));
+    l.Cancel->hide();
+    connect(l.Cancel, &QPushButton::clicked, this, [this, List] { Cancel_Count(List); });
     l.Box->setContextMenuPolicy(Qt::CustomContextMenu);
     l.Popup = new QMenu(l.Box);
     l.Popup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -291,10 +318,11 @@ QWidget* TMainFrame_Stats_SearchPages::buildCombinationPage(int List)
     connect(l.Box, &QWidget::customContextMenuRequested, this,
             [this, List](const QPoint& pos) { list(List).Popup->popup(list(List).Box->mapToGlobal(pos)); });
     connect(l.Sizes, &QComboBox::activated, this, [this, List] { sizeChange(List); });
-    connect(l.Box, &QListWidget::itemClicked, this,
-            [this, List](QListWidgetItem* item) { showCombinationDraws(List, item); });
+    connect(l.Box, &QListView::clicked, this,
+            [this, List](const QModelIndex& item) { showCombinationDraws(List, item); });
     layout->addWidget(l.Sizes);
     layout->addWidget(l.Box, 1);
+    layout->addWidget(l.Cancel);
     if (List == 1) {
         ComboBox5 = l.Sizes;
         ListBox1 = l.Box;
@@ -420,9 +448,9 @@ void TMainFrame_Stats_SearchPages::SetupPages()
                 c.Sizes->addItem(QStringLiteral("%1 ").arg(k) + title);
             c.Sizes->setCurrentIndex(-1);
             c.Thresholds.assign(static_cast<std::size_t>(c.Sizes->count()), 2);
-            c.Box->clear();
-            c.Found.clear();
-            c.Finder.Reset(std::clamp(set.Highest_Value, 0, qov_finder::kMaxHighest));
+            c.Job.Cancel();
+            c.Cancel->hide();
+            c.Model->Set_Result(nullptr);
             c.Size = 0;
             c.Minimum = c.Maximum = 0;
         };
@@ -792,9 +820,10 @@ void TMainFrame_Stats_SearchPages::RepeatSearch(int Mode)
     case 10:
     case 11: {
         Combination_List& c = list(Mode - 9);
-        if (chosen_.Item >= 0 && chosen_.Item < c.Box->count()) {
-            c.Box->setCurrentRow(chosen_.Item);
-            showCombinationDraws(Mode - 9, c.Box->item(chosen_.Item));
+        if (chosen_.Item >= 0 && chosen_.Item < c.Model->rowCount()) {
+            const QModelIndex item = c.Model->index(chosen_.Item, 0);
+            c.Box->setCurrentIndex(item);
+            showCombinationDraws(Mode - 9, item);
         }
         break;
     }
@@ -812,22 +841,18 @@ void TMainFrame_Stats_SearchPages::sizeChange(int List)
     if (list(List).Sizes->currentIndex() < 0)
         return;
     FindCombinations(List);
-    if (rangeLimits_ && rangeLimits_->isVisible())
-        ShowRangeLimits();
 }
 
-void TMainFrame_Stats_SearchPages::refused(int List, qov_finder::FinderStatus Status, int32_t K, int32_t KeepFrom)
+void TMainFrame_Stats_SearchPages::refused(int List, qov_finder::FinderStatus Status, int32_t K,
+                                           const qov_finder::SearchEstimate& Estimate, uint64_t Limit)
 {
-    Combination_List& c = list(List);
+    (void)List;
     QString text;
     if (Status == qov_finder::FinderStatus::kMemoryLimit) {
-        qov_finder::SearchOptions options;
-        options.keep_from = KeepFrom;
-        const qov_finder::SearchEstimate e = c.Finder.Estimate(K, options);
         text = QStringLiteral("Searching for combinations of %1 numbers would need about %2 of memory, more than "
                               "the %3 it may use.\r\rPlease choose fewer numbers or a higher threshold.")
                    .arg(K)
-                   .arg(megabytes(e.memory_bytes), megabytes(options.memory_limit));
+                   .arg(megabytes(Estimate.memory_bytes), megabytes(Limit));
     } else if (Status == qov_finder::FinderStatus::kUnsupportedHighest) {
         text = QStringLiteral("Combinations can only be searched in number sets of up to %1 numbers.")
                    .arg(qov_finder::kMaxHighest);
@@ -838,103 +863,224 @@ void TMainFrame_Stats_SearchPages::refused(int List, qov_finder::FinderStatus St
         messages->ShowPage(text, QStringLiteral("Combinations"), 2, {1}, {QStringLiteral("&OK")});
 }
 
-bool TMainFrame_Stats_SearchPages::count(int List, int32_t KeepFrom)
+uint64_t TMainFrame_Stats_SearchPages::drawsFingerprint(int Set) const
+{
+    // FNV-1a over the draws' numbers of the set: a reload that changes them
+    // changes this, so a count of the old draws is never shown.
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ULL;
+    };
+    const TQOV_Lotto* l = lotto();
+    if (!l)
+        return 0;
+    mix(static_cast<uint64_t>(l->Draws.Length()));
+    for (const TQOV_Database_Structure& d : l->Draws) {
+        if (!d.Numbers.InRange(Set)) {
+            mix(0xFFFF);
+            continue;
+        }
+        mix(static_cast<uint64_t>(d.Numbers[Set].Length()) | 0x100);
+        for (uint8_t n : d.Numbers[Set])
+            mix(n);
+    }
+    return h;
+}
+
+bool TMainFrame_Stats_SearchPages::Counting(int List) const
+{
+    return list(List).Job.Active();
+}
+
+void TMainFrame_Stats_SearchPages::Cancel_Count(int List)
+{
+    Combination_List& c = list(List);
+    if (!c.Job.Active())
+        return;
+    c.Job.Cancel();
+    c.Cancel->hide();
+    page_.Set_Progress(0);
+    // Nothing of a stopped count is shown.
+    c.Model->Set_Result(nullptr);
+    c.Minimum = c.Maximum = 0;
+    c.Size = 0;
+    page_.Finish_Search();
+}
+
+void TMainFrame_Stats_SearchPages::startCount(int List, int32_t KeepFrom, After Then)
 {
     page_.Location("QOV Statistics 208031");
     Combination_List& c = list(List);
+    c.Job.Cancel();
     const TQOV_Lotto* l = lotto();
     const int32_t k = c.Sizes->currentIndex() + 2;
-    c.Size = k;
-    c.Minimum = c.Maximum = 0;
     if (!l || !l->Main_Number_Sets.InRange(c.Set))
-        return false;
+        return;
     page_.Location("QOV Statistics 208032");
     const Lotto_Numbers_Framework& set = l->Main_Number_Sets[c.Set];
     if (set.Highest_Value < 1 || set.Highest_Value > qov_finder::kMaxHighest) {
-        refused(List, qov_finder::FinderStatus::kUnsupportedHighest, k, KeepFrom);
-        return false;
+        refused(List, qov_finder::FinderStatus::kUnsupportedHighest, k, {}, 0);
+        c.Model->Set_Result(nullptr);
+        fillBox(List, {}, true);
+        return;
     }
-    c.Finder.Reset(set.Highest_Value);
+    // The worker counts its own copy of the draws.
+    auto result = std::make_unique<qov_finder::FinderResult>();
+    result->finder.Reset(set.Highest_Value);
     static const DynArray<uint8_t> none;
     for (const TQOV_Database_Structure& d : l->Draws) {
         const DynArray<uint8_t>& numbers = d.Numbers.InRange(c.Set) ? d.Numbers[c.Set] : none;
-        c.Finder.AddDraw(std::span<const uint8_t>(numbers.Data(), static_cast<std::size_t>(numbers.Length())));
+        result->finder.AddDraw(std::span<const uint8_t>(numbers.Data(), static_cast<std::size_t>(numbers.Length())));
     }
+    c.Fingerprint = drawsFingerprint(c.Set);
+    c.Keep = KeepFrom;
+    c.Then = Then;
+    c.Counted_K = k;
     qov_finder::SearchOptions options;
     options.keep_from = KeepFrom;
-    // One thread for everything: the count hands the window its events now
-    // and then, but no input, so nothing else starts meanwhile.
-    searching_ = true;
-    const qov_finder::FinderStatus status = c.Finder.Search(k, options, [this](int32_t percent) {
-        page_.Set_Progress(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    });
-    searching_ = false;
-    page_.Set_Progress(0);
-    if (status != qov_finder::FinderStatus::kOk) {
-        refused(List, status, k, KeepFrom);
-        return false;
+    options.memory_limit = c.Memory_Limit;
+    options.listing_bytes = qov_finder::kListingBytes;
+    const qov_finder::Count128 each = qov_finder::SaturatingBinomial(set.Total_Selections, k);
+    const bool small = each <= kSmallCount && each * static_cast<qov_finder::Count128>(l->Draws.Length()) <= kSmallCount;
+    c.Job.Start(std::move(result), k, options);
+    if (c.Job.Wait_For(small ? kSmallCountMs : kQuickCountMs)) {
+        countEnded(List);
+        return;
     }
-    c.Minimum = c.Finder.Minimum();
-    c.Maximum = c.Finder.Maximum();
-    return true;
+    c.Cancel->show();
+    page_.Set_Progress(0);
+    countTimer_->start();
+}
+
+void TMainFrame_Stats_SearchPages::pollCounts()
+{
+    bool running = false;
+    for (int List = 1; List <= 2; ++List) {
+        Combination_List& c = list(List);
+        if (!c.Job.Active())
+            continue;
+        if (drawsFingerprint(c.Set) != c.Fingerprint) {
+            // The draws changed under the count: count the new ones instead.
+            c.Job.Cancel();
+            c.Cancel->hide();
+            FindCombinations(List);
+            running = running || c.Job.Active();
+            continue;
+        }
+        if (c.Job.Finished()) {
+            countEnded(List);
+            running = running || c.Job.Active();
+            continue;
+        }
+        page_.Set_Progress(c.Job.Percent());
+        running = true;
+    }
+    if (!running)
+        countTimer_->stop();
+}
+
+void TMainFrame_Stats_SearchPages::countEnded(int List)
+{
+    Combination_List& c = list(List);
+    std::unique_ptr<qov_finder::FinderResult> result = c.Job.Take();
+    c.Cancel->hide();
+    page_.Set_Progress(0);
+    if (!result)
+        return;
+    try {
+        const qov_finder::FinderStatus status = result->status;
+        const int index = c.Sizes->currentIndex();
+        if (status != qov_finder::FinderStatus::kOk) {
+            if (status == qov_finder::FinderStatus::kMemoryLimit && c.Keep < 2 && c.Then == After::Threshold &&
+                index >= 0 && index < static_cast<int>(c.Thresholds.size())) {
+                // Single draws too were refused: the size goes back to the default threshold.
+                refused(List, status, c.Counted_K, result->finder.LastEstimate(), c.Memory_Limit);
+                c.Thresholds[static_cast<std::size_t>(index)] = 2;
+                startCount(List, 2, After::Threshold);
+                return;
+            }
+            refused(List, status, c.Counted_K, result->finder.LastEstimate(), c.Memory_Limit);
+            c.Model->Set_Result(nullptr);
+            c.Minimum = c.Maximum = 0;
+            c.Size = 0;
+            fillBox(List, {}, status != qov_finder::FinderStatus::kCancelled);
+            page_.Finish_Search();
+            return;
+        }
+        // A listing after a count of every subset keeps the limits it had.
+        const bool again = c.Keep < 2 && c.Size == c.Counted_K;
+        const int32_t minimum = c.Minimum, maximum = c.Maximum;
+        c.Size = c.Counted_K;
+        c.Model->Set_Result(std::shared_ptr<const qov_finder::FinderResult>(std::move(result)));
+        if (again) {
+            c.Minimum = minimum;
+            c.Maximum = maximum;
+        } else {
+            c.Minimum = c.Model->Result()->finder.Minimum();
+            c.Maximum = c.Model->Result()->finder.Maximum();
+        }
+        if (c.Then == After::Range) {
+            ListCombinationsInRange(c.Low, c.High, List);
+            if (rangeLimits_)
+                rangeLimits_->Show_Relisted(Listed_Count(List));
+        } else {
+            ListCombinations(List);
+            page_.Finish_Search();
+            if (rangeLimits_ && rangeLimits_->isVisible())
+                ShowRangeLimits();
+        }
+    } catch (const std::exception&) {
+        page_.Report(QStringLiteral("Error while Searching for Possible Combinations."));
+    }
 }
 
 void TMainFrame_Stats_SearchPages::FindCombinations(int List)
 {
     page_.Location("QOV Statistics 208030");
-    if (searching_)
-        return;
-    QCoreApplication::processEvents();
     page_.Set_Progress(0);
-    Busy busy;
     Combination_List& c = list(List);
     try {
-        c.Box->clear();
-        c.Found.clear();
+        c.Job.Cancel();
+        c.Model->Set_Result(nullptr);
+        c.Size = 0;
+        c.Minimum = c.Maximum = 0;
         const int index = c.Sizes->currentIndex();
         if (index < 0 || index >= static_cast<int>(c.Thresholds.size()))
             return;
-        int32_t& threshold = c.Thresholds[static_cast<std::size_t>(index)];
-        // Subsets of one draw only when the listing reaches them; refused
-        // that, the size goes back to the default threshold.
-        bool counted = count(List, threshold < 2 ? 1 : 2);
-        if (!counted && threshold < 2) {
-            threshold = 2;
-            counted = count(List, 2);
-        }
-        if (!counted) {
-            fillBox(List, {}, true);
-            c.Minimum = c.Maximum = 0;
-        } else {
-            ListCombinations(List);
-        }
+        // Subsets of one draw are kept only when the listing reaches them.
+        const int32_t threshold = c.Thresholds[static_cast<std::size_t>(index)];
+        startCount(List, threshold < 2 ? 1 : 2, After::Threshold);
     } catch (const std::exception&) {
         page_.Set_Progress(0);
         page_.Report(QStringLiteral("Error while Searching for Possible Combinations."));
     }
-    page_.Set_Progress(0);
-    page_.Finish_Search();
 }
 
 void TMainFrame_Stats_SearchPages::fillBox(int List, const std::vector<int32_t>& Found, bool NoneItem)
 {
     Combination_List& c = list(List);
-    c.Found = Found;
-    const std::span<const qov_finder::FoundCombination> table = c.Finder.Table();
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(Found.size()));
-    for (int32_t i : Found)
-        texts << QString::fromStdString(table[static_cast<std::size_t>(i)].Text());
-    // The list shows its texts in alphabetical order.
-    texts.sort();
-    c.Box->setUpdatesEnabled(false);
-    c.Box->clear();
-    c.Box->addItems(texts);
-    if (texts.isEmpty() && NoneItem)
-        c.Box->addItem(kNoCombinations);
-    c.Box->setUpdatesEnabled(true);
+    // Found follows the text order, so the rows read as a sorted list.
+    c.Model->Set_Rows(Found, NoneItem);
+}
+
+bool TMainFrame_Stats_SearchPages::fullTableFits(int List)
+{
+    Combination_List& c = list(List);
+    const qov_finder::FinderResult* shown = c.Model->Result();
+    if (!shown)
+        return false;
+    // The shown count already holds the draws; keeping every subset is
+    // planned without the pairs of draws, so this estimate is quick.
+    qov_finder::SearchOptions options;
+    options.keep_from = 1;
+    options.memory_limit = c.Memory_Limit;
+    options.listing_bytes = qov_finder::kListingBytes;
+    const qov_finder::SearchEstimate e = shown->finder.Estimate(c.Size, options);
+    if (e.status == qov_finder::FinderStatus::kOk)
+        return true;
+    refused(List, e.status, c.Size, e, c.Memory_Limit);
+    return false;
 }
 
 void TMainFrame_Stats_SearchPages::ListCombinations(int List)
@@ -942,37 +1088,24 @@ void TMainFrame_Stats_SearchPages::ListCombinations(int List)
     page_.Location("QOV Statistics 208034");
     Combination_List& c = list(List);
     const int index = c.Sizes->currentIndex();
-    if (index < 0 || index >= static_cast<int>(c.Thresholds.size()) || c.Size == 0) {
+    const qov_finder::FinderResult* shown = c.Model->Result();
+    if (index < 0 || index >= static_cast<int>(c.Thresholds.size()) || c.Size == 0 || !shown) {
         fillBox(List, {}, true);
         return;
     }
-    const int32_t threshold = c.Thresholds[static_cast<std::size_t>(index)];
+    int32_t& threshold = c.Thresholds[static_cast<std::size_t>(index)];
     std::vector<int32_t> found;
     qov_finder::CountLimits limits{c.Minimum, c.Maximum};
-    qov_finder::FinderStatus status = c.Finder.ListAtThreshold(threshold, found, limits);
+    qov_finder::FinderStatus status = shown->finder.ListAtThreshold(threshold, found, limits, shown->text_order);
     if (status == qov_finder::FinderStatus::kNeedsFullTable) {
         // The table keeps repeated subsets only; this threshold reaches the others.
-        const int32_t minimum = c.Minimum, maximum = c.Maximum;
-        if (!count(List, 1)) {
-            // Refused: the size keeps the default threshold and its table.
-            c.Thresholds[static_cast<std::size_t>(index)] = 2;
-            if (count(List, 2)) {
-                limits = {c.Minimum, c.Maximum};
-                if (c.Finder.ListAtThreshold(2, found, limits) != qov_finder::FinderStatus::kOk)
-                    found.clear();
-                c.Minimum = limits.minimum;
-                c.Maximum = limits.maximum;
-                fillBox(List, found, true);
-                return;
-            }
-            fillBox(List, {}, true);
-            c.Minimum = c.Maximum = 0;
+        if (fullTableFits(List)) {
+            startCount(List, 1, After::Threshold);
             return;
         }
-        c.Minimum = minimum;
-        c.Maximum = maximum;
-        limits = {c.Minimum, c.Maximum};
-        status = c.Finder.ListAtThreshold(threshold, found, limits);
+        // Refused: the size keeps the default threshold and its table.
+        threshold = 2;
+        status = shown->finder.ListAtThreshold(threshold, found, limits, shown->text_order);
     }
     if (status != qov_finder::FinderStatus::kOk)
         found.clear();
@@ -986,31 +1119,25 @@ void TMainFrame_Stats_SearchPages::ListCombinations(int List)
 void TMainFrame_Stats_SearchPages::ListCombinationsInRange(int32_t Low, int32_t High, int List)
 {
     page_.Location("QOV Statistics 208037");
-    if (searching_)
-        return;
     Combination_List& c = list(List);
-    if (c.Size == 0) {
+    if (c.Job.Active())
+        return;
+    const qov_finder::FinderResult* shown = c.Model->Result();
+    if (c.Size == 0 || !shown) {
         fillBox(List, {}, false);
         return;
     }
     std::vector<int32_t> found;
-    qov_finder::FinderStatus status = c.Finder.ListInRange(Low, High, found);
+    qov_finder::FinderStatus status = shown->finder.ListInRange(Low, High, found, shown->text_order);
     if (status == qov_finder::FinderStatus::kNeedsFullTable) {
-        const int32_t minimum = c.Minimum, maximum = c.Maximum;
-        const int32_t size = c.Size;
-        if (!count(List, 1)) {
-            // Refused: the table of repeated subsets comes back for later listings.
-            count(List, 2);
-            c.Minimum = minimum;
-            c.Maximum = maximum;
-            c.Size = size;
-            fillBox(List, {}, false);
-            page_.Finish_Search();
+        if (fullTableFits(List)) {
+            c.Low = Low;
+            c.High = High;
+            startCount(List, 1, After::Range);
             return;
         }
-        c.Minimum = minimum;
-        c.Maximum = maximum;
-        status = c.Finder.ListInRange(Low, High, found);
+        found.clear();
+        status = qov_finder::FinderStatus::kOk;
     }
     if (status != qov_finder::FinderStatus::kOk)
         found.clear();
@@ -1022,7 +1149,7 @@ void TMainFrame_Stats_SearchPages::SetThreshold(int32_t Value, int ItemIndex, in
 {
     page_.Location("QOV Statistics 208036");
     Combination_List& c = list(List);
-    if (ItemIndex < 0 || ItemIndex >= static_cast<int>(c.Thresholds.size()) || searching_)
+    if (ItemIndex < 0 || ItemIndex >= static_cast<int>(c.Thresholds.size()) || c.Job.Active())
         return;
     c.Thresholds[static_cast<std::size_t>(ItemIndex)] = Value;
     ListCombinations(List);
@@ -1031,10 +1158,7 @@ void TMainFrame_Stats_SearchPages::SetThreshold(int32_t Value, int ItemIndex, in
 
 int32_t TMainFrame_Stats_SearchPages::Listed_Count(int List) const
 {
-    const QListWidget* box = list(List).Box;
-    if (box->count() == 1 && box->item(0)->text() == kNoCombinations)
-        return 0;
-    return box->count();
+    return list(List).Model->Listed();
 }
 
 void TMainFrame_Stats_SearchPages::ShowRangeLimits()
@@ -1080,27 +1204,25 @@ bool TMainFrame_Stats_SearchPages::drawHasCombination(int32_t Draw) const
     return true;
 }
 
-void TMainFrame_Stats_SearchPages::showCombinationDraws(int List, QListWidgetItem* Item)
+void TMainFrame_Stats_SearchPages::showCombinationDraws(int List, const QModelIndex& Item)
 {
     page_.Location("QOV Statistics 008035");
     QCoreApplication::processEvents();
     Combination_List& c = list(List);
-    if (!Item || c.Box->count() == 0 || Item->text() == kNoCombinations || searching_)
+    const qov_finder::FoundCombination* combination = Item.isValid() ? c.Model->Combination(Item.row()) : nullptr;
+    if (!combination || c.Job.Active())
         return;
     const TQOV_Lotto* l = lotto();
     if (!l)
         return;
     try {
-        const QString text = Item->text();
-        const int32_t index = c.Finder.FindText(text.toStdString());
-        if (index < 0)
-            return;
+        const QString text = Item.data().toString();
         page_.Frame_Stats_Display->Reset_Display(false);
         chosen_.List = List;
         chosen_.Text = text;
         chosen_.Description = QStringLiteral("(Combinations: ") + text + QStringLiteral(")");
-        chosen_.Numbers = c.Finder.Table()[static_cast<std::size_t>(index)].Numbers();
-        chosen_.Item = c.Box->row(Item);
+        chosen_.Numbers = combination->Numbers();
+        chosen_.Item = Item.row();
 
         page_.Location("QOV Statistics 008036");
         page_.Set_Progress(0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "combination_finder.h"
+#include "finder_job.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -19,11 +20,12 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class TQOV_Lotto;
 class TQOV_Statistics_Page;
 class TQOV_Statistics_Search_Sensitivity_Page;
@@ -61,8 +63,12 @@ public:
     void RepeatSearch(int Mode);
     QString Describe_Search() const;
     bool DrawMatchesSearch(int32_t DrawIndex) const;
-    // A combination count is running: the window takes no input meanwhile.
-    bool Searching() const { return searching_; }
+    // Combination counts run off the window thread on their own copy of the
+    // draws, so a database change never has to wait for one.
+    bool Searching() const { return false; }
+    // A count of that list is running (its Cancel button shows).
+    bool Counting(int List) const;
+    void Cancel_Count(int List);
 
     // The combination finder, also for the "Range Limits" window.
     void FindCombinations(int List);
@@ -81,7 +87,7 @@ public:
     QCheckBox* CheckBox1 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
     QComboBox *ComboBox5 = nullptr, *ComboBox6 = nullptr;
-    QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr;
+    QListView *ListBox1 = nullptr, *ListBox2 = nullptr;
 
 private:
     struct Combination_List;
@@ -112,17 +118,26 @@ private:
                    const QString& SubCaption, bool MachineCaptions);
     bool matches(int Mode, int32_t Draw) const;
     void sizeChange(int List);
-    bool count(int List, int32_t KeepFrom);
+    // Starts a count of the list's size on a copy of the draws; Then says what
+    // is listed when it ends.
+    enum class After { Threshold, Range };
+    void startCount(int List, int32_t KeepFrom, After Then);
+    void pollCounts();
+    void countEnded(int List);
+    uint64_t drawsFingerprint(int Set) const;
+    // Whether a count keeping single draws too would fit; the refusal otherwise.
+    bool fullTableFits(int List);
     void fillBox(int List, const std::vector<int32_t>& Found, bool NoneItem);
-    void showCombinationDraws(int List, QListWidgetItem* Item);
+    void showCombinationDraws(int List, const QModelIndex& Item);
     bool drawHasCombination(int32_t Draw) const;
-    void refused(int List, qov_finder::FinderStatus Status, int32_t K, int32_t KeepFrom);
+    void refused(int List, qov_finder::FinderStatus Status, int32_t K, const qov_finder::SearchEstimate& Estimate,
+                 uint64_t Limit);
     QString setTitle(int Set) const;
 
     TQOV_Statistics_Page& page_;
     std::unique_ptr<Combination_List> lists_[2];
     QPointer<TQOV_Statistics_Search_Sensitivity_Page> rangeLimits_;
-    bool searching_ = false;
+    QTimer* countTimer_ = nullptr;
 
     // The stored inputs of each kind of search.
     struct {

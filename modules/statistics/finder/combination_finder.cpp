@@ -378,6 +378,7 @@ struct CombinationFinder::Impl {
         Count128 pairHits = 0;      // subsets met in pairs of draws, repeats included
         bool pairsCounted = false;
         Count128 tableEntries = 0;  // hash entries needed, at most
+        uint64_t listingBytes = 0;  // per kept combination, beside the table
     };
 
     static Plan plan(const CombinationFinder& f, int32_t k, const SearchOptions& options, Ticker& ticker);
@@ -387,7 +388,7 @@ struct CombinationFinder::Impl {
                                 Ticker& ticker);
     static FinderStatus runPairs(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
                                  uint64_t limit, Ticker& ticker);
-    static void finish(CombinationFinder& f, int32_t keep, Ticker& ticker);
+    static bool finish(CombinationFinder& f, int32_t keep, Ticker& ticker);
 };
 
 int32_t FoundCombination::Size() const
@@ -531,6 +532,8 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     e.possible = choose(f.highest_, k);
     e.distinct_bound = std::min(e.subsets, e.possible);
     const Count128 keptBound = keep <= 1 ? e.distinct_bound : std::min(e.subsets / keep, e.possible);
+    p.listingBytes = options.listing_bytes;
+    const Count128 listing = satMul(keptBound, options.listing_bytes);
 
     struct Candidate {
         FinderMethod method;
@@ -547,7 +550,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     if (e.possible <= (Count128{1} << 31)) {
         rank.allowed = true;
         const Count128 counters = e.possible * 4;
-        rank.memory = satAdd(counters, satMul(keptBound, kEntryBytes));
+        rank.memory = satAdd(satAdd(counters, satMul(keptBound, kEntryBytes)), listing);
         const Count128 perUpdate = counters > kCacheBytes ? 6 : 2;
         rank.cost = satAdd(satMul(e.subsets, 2 * perUpdate), e.possible);
         rank.kept = keptBound;
@@ -559,6 +562,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         const Count128 slots = slotsFor(hash.table);
         hash.memory = satMul(slots, kEntryBytes);
         const Count128 perProbe = hash.memory > kCacheBytes ? 24 : 4;
+        hash.memory = satAdd(hash.memory, listing);
         hash.cost = satAdd(satMul(e.subsets, perProbe), satMul(keptBound, 20));
         hash.kept = keptBound;
     }
@@ -626,6 +630,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         const Count128 perProbe = pairs.memory > kCacheBytes ? 24 : 4;
         pairs.cost = satAdd(pairBase, satMul(hits, perProbe));
         pairs.kept = std::min(keptBound, pairs.table);
+        pairs.memory = satAdd(pairs.memory, satMul(pairs.kept, options.listing_bytes));
         consider(pairs);
     }
 
@@ -671,11 +676,13 @@ SearchEstimate CombinationFinder::Estimate(int32_t k, const SearchOptions& optio
 FinderStatus CombinationFinder::Search(int32_t k, const SearchOptions& options, const ProgressFn& progress)
 {
     clearResult();
+    last_estimate_ = {};
     Ticker ticker(progress);
     ticker.Stretch(0, 20);
     if (!ticker.At(0))
         return FinderStatus::kCancelled;
     const Impl::Plan plan = Impl::plan(*this, k, options, ticker);
+    last_estimate_ = plan.estimate;
     if (plan.estimate.status != FinderStatus::kOk)
         return plan.estimate.status;
 
@@ -744,7 +751,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         lowest = lowest == 0 ? c : std::min(lowest, c);
         highest = std::max(highest, c);
     }
-    if (Count128(possible) * 4 + Count128(kept) * kEntryBytes > limit)
+    if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
         return FinderStatus::kMemoryLimit;
     if (!f.table_->entries.Allocate(kept))
         return FinderStatus::kMemoryLimit;
@@ -878,8 +885,7 @@ FinderStatus CombinationFinder::Impl::runHash(CombinationFinder& f, int32_t k, i
     f.distinct_ = table.Used();
     f.minimum_ = lowest;
     f.maximum_ = highest;
-    finish(f, keep, ticker);
-    return FinderStatus::kOk;
+    return finish(f, keep, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;
 }
 
 FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
@@ -955,31 +961,184 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
     f.distinct_ = single + table.Used();
     f.minimum_ = lowest;
     f.maximum_ = highest;
-    finish(f, keep, ticker);
-    return FinderStatus::kOk;
+    return finish(f, keep, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;
 }
 
-void CombinationFinder::Impl::finish(CombinationFinder& f, int32_t, Ticker& ticker)
+namespace {
+
+struct SortCancelled {};
+
+// A comparison that asks the ticker now and then and leaves the sort by an
+// exception when it is cancelled: a sort of millions must stop in time too.
+template <class Less>
+class CancellableLess {
+public:
+    CancellableLess(Less less, Ticker& ticker, double expected) : less_(less), ticker_(&ticker), expected_(expected) {}
+
+    template <class T>
+    bool operator()(const T& a, const T& b)
+    {
+        if ((++calls_ & 0xFFFF) == 0 && !ticker_->At(static_cast<double>(calls_) / expected_))
+            throw SortCancelled{};
+        return less_(a, b);
+    }
+
+private:
+    Less less_;
+    Ticker* ticker_;
+    double expected_;
+    uint64_t calls_ = 0;
+};
+
+template <class It, class Less>
+bool cancellableSort(It first, It last, Less less, Ticker& ticker)
+{
+    const double n = static_cast<double>(last - first);
+    try {
+        std::sort(first, last, CancellableLess<Less>(less, ticker, n * std::log2(n + 2.0) + 1.0));
+    } catch (const SortCancelled&) {
+        return false;
+    }
+    return !ticker.Cancelled();
+}
+
+// The order of the numbers' own texts ("0#"): 10 before 100 before 11.
+struct TextRanks {
+    int32_t rank[kMaxHighest + 1] = {};
+
+    TextRanks()
+    {
+        std::vector<std::pair<std::string, int32_t>> texts;
+        for (int32_t v = 1; v <= kMaxHighest; ++v)
+            texts.emplace_back(twoDigits(v), v);
+        std::sort(texts.begin(), texts.end());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            rank[texts[i].second] = static_cast<int32_t>(i);
+    }
+};
+
+} // namespace
+
+bool CombinationFinder::Impl::finish(CombinationFinder& f, int32_t, Ticker& ticker)
 {
     ticker.Stretch(90, 100);
     ticker.At(0);
     f.table_->entries.Shrink(f.table_->size);
     FoundCombination* s = f.table_->entries.Data();
-    if (s)
-        std::sort(s, s + f.table_->size, listingBefore);
+    return !s || cancellableSort(s, s + f.table_->size, listingBefore, ticker);
 }
 
+FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const ProgressFn& progress) const
+{
+    const std::span<const FoundCombination> table = Table();
+    order.resize(table.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int32_t>(i);
+    Ticker ticker(progress);
+    if (!ticker.At(0))
+        return FinderStatus::kCancelled;
+    const FoundCombination* t = table.data();
+    if (highest_ <= 99) {
+        // Two-digit texts sort as the numbers do: of two combinations of one
+        // size the first holds the lowest number they differ in. The table is
+        // already by smallest number, so each run of one sorts on its own.
+        auto less = [t](int32_t a, int32_t b) {
+            const FoundCombination& x = t[a];
+            const FoundCombination& y = t[b];
+            if (const uint64_t low = x.low ^ y.low)
+                return (x.low & low & (~low + 1)) != 0;
+            const uint64_t high = x.high ^ y.high;
+            return (x.high & high & (~high + 1)) != 0;
+        };
+        // Within a run, lexicographic order is a stable counting sort on each
+        // later position, last position first: linear in the run. A run too
+        // long for its small working copy sorts its positions in place.
+        constexpr std::size_t kRadixBytes = std::size_t{64} << 20;
+        const std::size_t k = order.empty() ? 0 : static_cast<std::size_t>(t[0].Size());
+        std::vector<uint8_t> numbers;
+        std::vector<int32_t> from_, to_;
+        std::size_t from = 0;
+        while (from < order.size()) {
+            const int32_t smallest = t[from].Smallest();
+            std::size_t to = from + 1;
+            while (to < order.size() && t[to].Smallest() == smallest)
+                ++to;
+            ticker.Stretch(static_cast<int32_t>(100 * from / order.size()), static_cast<int32_t>(100 * to / order.size()));
+            const std::size_t m = to - from;
+            if (m * (k + 2 * sizeof(int32_t)) <= kRadixBytes) {
+                numbers.resize(m * k);
+                for (std::size_t i = 0; i < m; ++i)
+                    numbersOf(maskOf(t[from + i]), numbers.data() + i * k);
+                from_.resize(m);
+                to_.resize(m);
+                for (std::size_t i = 0; i < m; ++i)
+                    from_[i] = static_cast<int32_t>(i);
+                for (std::size_t pos = k; pos-- > 1;) {
+                    if (!ticker.At(static_cast<double>(k - pos) / static_cast<double>(k)))
+                        return FinderStatus::kCancelled;
+                    std::size_t start[kMaxHighest + 2] = {};
+                    for (std::size_t i = 0; i < m; ++i)
+                        ++start[numbers[i * k + pos] + 1];
+                    for (std::size_t v = 1; v <= kMaxHighest + 1; ++v)
+                        start[v] += start[v - 1];
+                    for (std::size_t i = 0; i < m; ++i) {
+                        const int32_t e = from_[i];
+                        to_[start[numbers[static_cast<std::size_t>(e) * k + pos]]++] = e;
+                    }
+                    from_.swap(to_);
+                }
+                for (std::size_t i = 0; i < m; ++i)
+                    order[from + i] = static_cast<int32_t>(from) + from_[i];
+            } else if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
+                                        order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker)) {
+                return FinderStatus::kCancelled;
+            }
+            from = to;
+        }
+        return FinderStatus::kOk;
+    }
+    // Three-digit numbers: texts compare number by number in the order of the
+    // numbers' texts, a shorter text first where one begins the other.
+    static const TextRanks ranks;
+    auto less = [t](int32_t a, int32_t b) {
+        uint8_t x[kMaxHighest], y[kMaxHighest];
+        const int32_t n = numbersOf(maskOf(t[a]), x);
+        const int32_t m = numbersOf(maskOf(t[b]), y);
+        for (int32_t i = 0; i < n && i < m; ++i)
+            if (x[i] != y[i])
+                return ranks.rank[x[i]] < ranks.rank[y[i]];
+        return n < m;
+    };
+    return cancellableSort(order.begin(), order.end(), less, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;
+}
+
+namespace {
+
+template <class Keep>
+void collect(std::span<const FoundCombination> table, std::span<const int32_t> order, std::vector<int32_t>& found,
+             Keep keep)
+{
+    found.clear();
+    if (order.size() == table.size() && !order.empty()) {
+        for (const int32_t i : order)
+            if (keep(table[static_cast<std::size_t>(i)].count))
+                found.push_back(i);
+        return;
+    }
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (keep(table[i].count))
+            found.push_back(static_cast<int32_t>(i));
+}
+
+} // namespace
+
 FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<int32_t>& found,
-                                                CountLimits& limits) const
+                                                CountLimits& limits, std::span<const int32_t> order) const
 {
     const Count128 missing = distinct_ - table_->size;
     if (size_ > 0 && missing > 0 && threshold < kept_from_)
         return FinderStatus::kNeedsFullTable;
-    found.clear();
-    const std::span<const FoundCombination> table = Table();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].count >= threshold)
-            found.push_back(static_cast<int32_t>(i));
+    collect(Table(), order, found, [threshold](int32_t count) { return count >= threshold; });
     if (distinct_ > 0) {
         limits.minimum = std::min(limits.minimum, minimum_);
         limits.maximum = std::max(limits.maximum, maximum_);
@@ -989,16 +1148,13 @@ FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<i
     return FinderStatus::kOk;
 }
 
-FinderStatus CombinationFinder::ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found) const
+FinderStatus CombinationFinder::ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found,
+                                            std::span<const int32_t> order) const
 {
     const Count128 missing = distinct_ - table_->size;
     if (size_ > 0 && missing > 0 && low < kept_from_ && high >= 1 && low <= high)
         return FinderStatus::kNeedsFullTable;
-    found.clear();
-    const std::span<const FoundCombination> table = Table();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].count >= low && table[i].count <= high)
-            found.push_back(static_cast<int32_t>(i));
+    collect(Table(), order, found, [low, high](int32_t count) { return count >= low && count <= high; });
     return FinderStatus::kOk;
 }
 

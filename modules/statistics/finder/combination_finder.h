@@ -68,6 +68,9 @@ struct SearchOptions {
     int32_t keep_from = 2;
     uint64_t memory_limit = kDefaultMemoryLimit;
     FinderMethod method = FinderMethod::kAuto;
+    // Bytes a listing keeps beside the table per kept combination (its text
+    // order and its rows), so that the limit covers the count and the list.
+    uint64_t listing_bytes = 0;
 };
 
 struct SearchEstimate {
@@ -81,8 +84,8 @@ struct SearchEstimate {
 };
 
 // Called with 0..100 while a search runs (on every change and at least every few
-// tens of milliseconds); returning false cancels. The window processes its
-// events here, so it stays responsive on the one thread everything runs on.
+// tens of milliseconds); returning false cancels. It runs on the thread of the
+// search, which may be a worker thread.
 using ProgressFn = std::function<bool(int32_t percent)>;
 
 // The minimum and maximum a combinations tab shows beside its list.
@@ -121,6 +124,13 @@ public:
     // first, so after a failure the table is empty.
     FinderStatus Search(int32_t k, const SearchOptions& options = {}, const ProgressFn& progress = {});
 
+    // What the last Search planned; after a refusal it names the memory needed.
+    const SearchEstimate& LastEstimate() const { return last_estimate_; }
+
+    // Every table position in the order of the combinations' texts (the order
+    // a sorted list of them shows). kCancelled when the progress asked to stop.
+    FinderStatus TextOrder(std::vector<int32_t>& order, const ProgressFn& progress = {}) const;
+
     // The last search (zeros and an empty table before one or after a failure).
     int32_t Size() const { return size_; }
     int32_t KeptFrom() const { return kept_from_; }
@@ -136,9 +146,12 @@ public:
     // `limits` follows the tab's rule: the minimum is lowered and the maximum
     // raised to the table's, and both become 0 when nothing is listed. (Right
     // after a search, start from {Minimum(), Maximum()}.)
-    FinderStatus ListAtThreshold(int32_t threshold, std::vector<int32_t>& found, CountLimits& limits) const;
+    // With `order` (such as TextOrder()) the positions follow it.
+    FinderStatus ListAtThreshold(int32_t threshold, std::vector<int32_t>& found, CountLimits& limits,
+                                 std::span<const int32_t> order = {}) const;
     // Table positions of the combinations with low <= count <= high.
-    FinderStatus ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found) const;
+    FinderStatus ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found,
+                             std::span<const int32_t> order = {}) const;
 
     // Table position of the combination whose Text() is `text`, -1 when none.
     int32_t FindText(std::string_view text) const;
@@ -164,6 +177,7 @@ private:
     Count128 subsets_ = 0;
     int32_t minimum_ = 0;
     int32_t maximum_ = 0;
+    SearchEstimate last_estimate_;
     struct Storage;
     std::unique_ptr<Storage> table_;
 };

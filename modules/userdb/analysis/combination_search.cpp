@@ -1,6 +1,7 @@
 #include "combination_search.h"
 
 #include "combination_count.h"
+#include "combination_list_model.h"
 #include "lotto.h"
 #include "qov_error_report.h"
 #include "qt_text.h"
@@ -14,7 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QStringListModel>
+#include <QTimer>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,13 +24,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace qov_analysis {
 
 namespace {
 
-const QString kNone = QStringLiteral("No Combinations Found");
+// A count that ends this soon is shown at once; a small one (a few hundred
+// thousand subsets, milliseconds of work) is always waited for.
+constexpr int32_t kQuickCountMs = 15;
+constexpr int32_t kSmallCountMs = 250;
+constexpr qov_finder::Count128 kSmallCount = 1 << 18;
 
 QString formatted(int64_t Value)
 {
@@ -144,7 +150,9 @@ void TMainFrame_UDBase_Combo_Sensitivity::SetupRangeFrame(int32_t Found, int32_t
     Label5->setText(formatted(Minimum));
     Label6->setText(formatted(Maximum));
     Label11->setText(Possible);
-    SpinEdit1->setValue(Value);
+    // The value is held between the search's limits (as a spin edit holds
+    // it), so a minimum above 2 does not leave "Re-&List" waiting for typing.
+    SpinEdit1->setValue(Minimum == 0 && Maximum == 0 ? Value : std::clamp(Value, Minimum, std::max(Minimum, Maximum)));
     Update_Relist_Button();
 }
 
@@ -173,7 +181,6 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     const char* captions[] = {"Combinations", "Combinations 2"};
     for (int t = 0; t < 2; ++t) {
-        finder_[static_cast<std::size_t>(t)] = std::make_unique<qov_finder::CombinationFinder>();
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(t + 1));
         auto* combo = new QComboBox(sheet);
@@ -183,7 +190,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
         list->setUniformItemSizes(true);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setMinimumSize(200, 260);
-        auto* lines = new QStringListModel(list);
+        auto* lines = new TQOV_Combination_List_Model(list);
         list->setModel(lines);
         Lines[static_cast<std::size_t>(t)] = lines;
         auto* frame = new TMainFrame_UDBase_Combo_Sensitivity(sheet);
@@ -211,7 +218,9 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             Busy busy;
             QCoreApplication::processEvents();
             RelistRange(low, high, frame->Range_Tab);
-            frame->Label9->setText(formatted(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->rowCount()));
+            // A re-list that needs a new count shows its figure when that ends.
+            if (!Counting(frame->Range_Tab))
+                frame->Label9->setText(formatted(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->Listed()));
         };
         TabSheet[static_cast<std::size_t>(t)] = sheet;
         ComboBox[static_cast<std::size_t>(t)] = combo;
@@ -224,9 +233,19 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(12);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->hide();
+    connect(CancelButton, &QPushButton::clicked, this, [this] { Cancel_Counts(); });
+    timer_ = new QTimer(this);
+    timer_->setInterval(30);
+    connect(timer_, &QTimer::timeout, this, [this] { pollCounts(); });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ProgressBar1, 1);
+    bottom->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addWidget(ProgressBar1);
+    layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -238,11 +257,6 @@ void TQOV_Tessaly_ComboSearch_Page::showEvent(QShowEvent* Event)
     QWidget::showEvent(Event);
 }
 
-QStringList TQOV_Tessaly_ComboSearch_Page::Lines_Of(int Tab) const
-{
-    return Lines[static_cast<std::size_t>(Tab - 1)]->stringList();
-}
-
 void TQOV_Tessaly_ComboSearch_Page::SetupSearch()
 {
     host_.Location("QOV User DBase Combination Search 010001");
@@ -250,6 +264,11 @@ void TQOV_Tessaly_ComboSearch_Page::SetupSearch()
         const TQOV_Lotto_Misc* lotto = host_.Lotto();
         const int32_t sets = lotto ? lotto->User_Number_Sets.Length() : 0;
         used_ = {false, false};
+        for (int tab = 1; tab <= 2; ++tab) {
+            jobs_[static_cast<std::size_t>(tab - 1)].Cancel();
+            Lines[static_cast<std::size_t>(tab - 1)]->Set_Result(nullptr);
+        }
+        CancelButton->hide();
         for (QComboBox* combo : ComboBox)
             combo->clear();
         if (sets >= 1 && lotto->User_Number_Sets[0].Total_Selections >= 2) {
@@ -288,15 +307,34 @@ void TQOV_Tessaly_ComboSearch_Page::FillSizes(int32_t SetIndex, int Tab)
     combo->setCurrentIndex(-1);
 }
 
-bool TQOV_Tessaly_ComboSearch_Page::runSearch(int Tab, int32_t KeepFrom)
+bool TQOV_Tessaly_ComboSearch_Page::refusedMemory(const qov_finder::SearchEstimate& Estimate)
+{
+    if (Estimate.status != qov_finder::FinderStatus::kMemoryLimit)
+        return false;
+    const std::string sep = QLocale().groupSeparator().toStdString();
+    host_.Report_Error(QStringLiteral("This search counts %1 combinations and would need about %2 of memory, more "
+                                      "than the memory can hold (%3). Choose a smaller size.")
+                           .arg(qov_text::FromLatin1(qov_finder::FormatCount(Estimate.subsets, sep)),
+                                qov_text::FromLatin1(qov_finder::FormatMegabytes(Estimate.memory_bytes, sep)),
+                                qov_text::FromLatin1(qov_finder::FormatMegabytes(Memory_Limit, sep))));
+    return true;
+}
+
+void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool Relist, int32_t Low, int32_t High)
 {
     const std::size_t t = static_cast<std::size_t>(Tab - 1);
-    qov_finder::CombinationFinder& finder = *finder_[t];
+    jobs_[t].Cancel();
+    pending_[t] = {Relist, Low, High};
     const TQOV_User_Lotto_DBase* db = host_.Database();
     const int32_t set = setOf(Tab);
     const int32_t highest = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Highest_Value : 0;
-    if (finder.Reset(highest) != qov_finder::FinderStatus::kOk)
-        return false;
+    // The worker counts its own copy of the entries, so edits may go on.
+    auto result = std::make_unique<qov_finder::FinderResult>();
+    qov_finder::CombinationFinder& finder = result->finder;
+    if (finder.Reset(highest) != qov_finder::FinderStatus::kOk) {
+        fillList(Tab, {}, !Relist);
+        return;
+    }
     host_.Location("QOV User DBase Combination Search 010006");
     for (int32_t e = 0; db && e < db->Entries.Length(); ++e) {
         const auto& sets = db->Entries[e].Numbers;
@@ -308,86 +346,151 @@ bool TQOV_Tessaly_ComboSearch_Page::runSearch(int Tab, int32_t KeepFrom)
     qov_finder::SearchOptions options;
     options.keep_from = KeepFrom;
     options.memory_limit = Memory_Limit;
-    auto progress = [this](int32_t percent) {
-        ProgressBar1->setValue(percent);
-        QCoreApplication::processEvents();
-        return !host_.Closing();
-    };
-    const qov_finder::SearchEstimate estimate = finder.Estimate(size_[t], options, progress);
-    if (estimate.status == qov_finder::FinderStatus::kMemoryLimit) {
-        const QString sep = QLocale().groupSeparator();
-        host_.Report_Error(QStringLiteral("This search counts %1 combinations, more than the memory can hold. "
-                                          "Choose a smaller size.")
-                               .arg(qov_text::FromLatin1(qov_finder::FormatCount(estimate.subsets, sep.toStdString()))));
-        return false;
+    options.listing_bytes = qov_finder::kListingBytes;
+    const int32_t picks = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Total_Selections : 0;
+    const qov_finder::Count128 each = qov_finder::SaturatingBinomial(picks, size_[t]);
+    const bool small =
+        each <= kSmallCount && each * static_cast<qov_finder::Count128>(db ? db->Entries.Length() : 0) <= kSmallCount;
+    jobs_[t].Start(std::move(result), size_[t], options);
+    if (jobs_[t].Wait_For(small ? kSmallCountMs : kQuickCountMs)) {
+        countEnded(Tab);
+        return;
     }
-    return finder.Search(size_[t], options, progress) == qov_finder::FinderStatus::kOk;
+    CancelButton->show();
+    timer_->start();
+}
+
+void TQOV_Tessaly_ComboSearch_Page::pollCounts()
+{
+    bool running = false;
+    int percent = 0;
+    for (int tab = 1; tab <= 2; ++tab) {
+        qov_finder::FinderJob& job = jobs_[static_cast<std::size_t>(tab - 1)];
+        if (!job.Active())
+            continue;
+        if (host_.Closing()) {
+            job.Cancel();
+            continue;
+        }
+        if (job.Finished()) {
+            countEnded(tab);
+            continue;
+        }
+        running = true;
+        percent = std::max(percent, job.Percent());
+    }
+    ProgressBar1->setValue(running ? percent : 0);
+    if (!running) {
+        CancelButton->hide();
+        timer_->stop();
+    }
+}
+
+void TQOV_Tessaly_ComboSearch_Page::Cancel_Counts()
+{
+    for (int tab = 1; tab <= 2; ++tab) {
+        const std::size_t t = static_cast<std::size_t>(tab - 1);
+        if (!jobs_[t].Active())
+            continue;
+        jobs_[t].Cancel();
+        // Nothing of a stopped count is shown.
+        Lines[t]->Set_Result(nullptr);
+        limits_[t] = {};
+    }
+    CancelButton->hide();
+    ProgressBar1->setValue(0);
+    UpdateRangeFrames();
+}
+
+void TQOV_Tessaly_ComboSearch_Page::countEnded(int Tab)
+{
+    host_.Location("QOV User DBase Combination Search 010007");
+    const std::size_t t = static_cast<std::size_t>(Tab - 1);
+    std::unique_ptr<qov_finder::FinderResult> result = jobs_[t].Take();
+    if (!jobs_[0].Active() && !jobs_[1].Active()) {
+        CancelButton->hide();
+        ProgressBar1->setValue(0);
+    }
+    if (!result)
+        return;
+    try {
+        const Pending pending = pending_[t];
+        if (result->status != qov_finder::FinderStatus::kOk) {
+            refusedMemory(result->finder.LastEstimate());
+            Lines[t]->Set_Result(nullptr);
+            if (!pending.Relist)
+                limits_[t] = {};
+            fillList(Tab, {}, !pending.Relist);
+        } else {
+            Lines[t]->Set_Result(std::shared_ptr<const qov_finder::FinderResult>(std::move(result)));
+            const qov_finder::FinderResult& shown = *Lines[t]->Result();
+            std::vector<int32_t> found;
+            if (pending.Relist) {
+                if (shown.finder.ListInRange(pending.Low, pending.High, found, shown.text_order) !=
+                    qov_finder::FinderStatus::kOk)
+                    found.clear();
+                fillList(Tab, found, false);
+                Frame_Sensitivity[t]->Label9->setText(formatted(Lines[t]->Listed()));
+                return;
+            }
+            qov_finder::CountLimits limits{shown.finder.Minimum(), shown.finder.Maximum()};
+            shown.finder.ListAtThreshold(2, found, limits, shown.text_order);
+            limits_[t] = limits;
+            fillList(Tab, found, true);
+        }
+        UpdateRangeFrames();
+    } catch (...) {
+        host_.Report_Error(QStringLiteral("Error while Searching for Possible Combinations."));
+    }
 }
 
 void TQOV_Tessaly_ComboSearch_Page::fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine)
 {
     host_.Location("QOV User DBase Combination Search 010007");
-    const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
-    const auto table = finder.Table();
-    // In ascending order of their numbers, compared on the packed masks: of
-    // two combinations of one size, the smaller holds the lowest number in
-    // which they differ. With two-digit numbers that is the order of the texts.
-    std::vector<int32_t> order(Found);
-    std::sort(order.begin(), order.end(), [&table](int32_t a, int32_t b) {
-        const qov_finder::FoundCombination& x = table[static_cast<std::size_t>(a)];
-        const qov_finder::FoundCombination& y = table[static_cast<std::size_t>(b)];
-        const uint64_t low = x.low ^ y.low;
-        if (low != 0)
-            return (x.low & low & (~low + 1)) != 0;
-        const uint64_t high = x.high ^ y.high;
-        return high != 0 && (x.high & high & (~high + 1)) != 0;
-    });
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(order.size()));
-    for (int32_t i : order) {
-        const std::string t = table[static_cast<std::size_t>(i)].Text();
-        lines.push_back(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
-    }
-    if (lines.isEmpty() && NoneLine)
-        lines.push_back(kNone);
-    Lines[static_cast<std::size_t>(Tab - 1)]->setStringList(lines);
+    // Found follows the text order the count made: ascending numbers.
+    Lines[static_cast<std::size_t>(Tab - 1)]->Set_Rows(Found, NoneLine);
 }
 
 void TQOV_Tessaly_ComboSearch_Page::SearchTab(int Tab)
 {
     host_.Location("QOV User DBase Combination Search 010005");
     const std::size_t t = static_cast<std::size_t>(Tab - 1);
-    QCoreApplication::processEvents();
     ProgressBar1->setValue(0);
-    Busy busy;
-    Lines[t]->setStringList({});
+    jobs_[t].Cancel();
+    Lines[t]->Set_Result(nullptr);
     size_[t] = ComboBox[t]->currentIndex() + 2;
     limits_[t] = {};
     try {
-        std::vector<int32_t> found;
-        if (runSearch(Tab, 2)) {
-            const qov_finder::CombinationFinder& finder = *finder_[t];
-            qov_finder::CountLimits limits{finder.Minimum(), finder.Maximum()};
-            finder.ListAtThreshold(2, found, limits);
-            limits_[t] = limits;
-        }
-        fillList(Tab, found, true);
+        startCount(Tab, 2, false, 0, 0);
     } catch (...) {
         host_.Report_Error(QStringLiteral("Error while Searching for Possible Combinations."));
     }
-    ProgressBar1->setValue(0);
 }
 
 void TQOV_Tessaly_ComboSearch_Page::RelistRange(int32_t Low, int32_t High, int Tab)
 {
     host_.Location("QOV User DBase Combination Search 010018");
     const std::size_t t = static_cast<std::size_t>(Tab - 1);
+    if (jobs_[t].Active())
+        return;
     try {
+        const qov_finder::FinderResult* shown = Lines[t]->Result();
         std::vector<int32_t> found;
-        qov_finder::FinderStatus status = finder_[t]->ListInRange(Low, High, found);
-        // Counts below 2 need the combinations of single entries as well.
-        if (status == qov_finder::FinderStatus::kNeedsFullTable && runSearch(Tab, 1))
-            status = finder_[t]->ListInRange(Low, High, found);
+        qov_finder::FinderStatus status =
+            shown ? shown->finder.ListInRange(Low, High, found, shown->text_order) : qov_finder::FinderStatus::kOk;
+        if (status == qov_finder::FinderStatus::kNeedsFullTable) {
+            // Counts below 2 need the combinations of single entries as well;
+            // that plan needs no pairs of entries, so it is quick to judge.
+            qov_finder::SearchOptions options;
+            options.keep_from = 1;
+            options.memory_limit = Memory_Limit;
+            options.listing_bytes = qov_finder::kListingBytes;
+            if (!refusedMemory(shown->finder.Estimate(size_[t], options))) {
+                startCount(Tab, 1, true, Low, High);
+                return;
+            }
+            status = qov_finder::FinderStatus::kMemoryLimit;
+        }
         if (status != qov_finder::FinderStatus::kOk)
             found.clear();
         fillList(Tab, found, false);
@@ -406,8 +509,7 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             const std::size_t t = static_cast<std::size_t>(tab - 1);
             if (!used_[t])
                 continue;
-            const QStringList& lines = Lines[t]->stringList();
-            const int found = lines.isEmpty() || lines.front() == kNone ? 0 : static_cast<int>(lines.size());
+            const int found = Lines[t]->Listed();
             const int32_t set = setOf(tab);
             QString possible;
             if (lotto && lotto->User_Number_Sets.InRange(set)) {
@@ -429,6 +531,8 @@ void TQOV_Tessaly_ComboSearch_Page::RefreshSearch()
     host_.Location("QOV User DBase Combination Search 010016");
     if (host_.Closing())
         return;
+    // Each search starts on a copy of the entries and the edit goes on; a
+    // search still running on the old entries is dropped first.
     bool searched = false;
     for (int tab = 1; tab <= 2; ++tab) {
         if (used_[static_cast<std::size_t>(tab - 1)] && ComboBox[static_cast<std::size_t>(tab - 1)]->currentIndex() >= 0) {
@@ -445,17 +549,16 @@ void TQOV_Tessaly_ComboSearch_Page::ShowEntriesWithCombination(int Tab)
     host_.Location("QOV User DBase Combination Search 010013");
     try {
         QCoreApplication::processEvents();
-        const QModelIndex current = ListBox[static_cast<std::size_t>(Tab - 1)]->currentIndex();
-        const QString text = current.data().toString();
-        if (!current.isValid() || text == kNone)
-            return;
-        const qov_finder::CombinationFinder& finder = *finder_[static_cast<std::size_t>(Tab - 1)];
-        const int32_t at = finder.FindText(text.toStdString());
-        if (at < 0)
+        const std::size_t t = static_cast<std::size_t>(Tab - 1);
+        const QModelIndex current = ListBox[t]->currentIndex();
+        const qov_finder::FoundCombination* combination =
+            current.isValid() ? Lines[t]->Combination(current.row()) : nullptr;
+        // The shown list always counts the entries as they are: every change empties it first.
+        if (!combination || jobs_[t].Active())
             return;
         ProgressBar1->setValue(0);
         host_.Location("QOV User DBase Combination Search 010014");
-        host_.Select_Entries(finder.DrawsHolding(finder.Table()[static_cast<std::size_t>(at)]));
+        host_.Select_Entries(Lines[t]->Result()->finder.DrawsHolding(*combination));
         ProgressBar1->setValue(0);
     } catch (...) {
         host_.Report_Error(QStringLiteral("Error while displaying Statistics."));

@@ -6,6 +6,7 @@
 
 #include "analysis_host.h"
 #include "combination_finder.h"
+#include "finder_job.h"
 
 #include <QWidget>
 
@@ -17,7 +18,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListView;
-class QStringListModel;
+class QTimer;
+class TQOV_Combination_List_Model;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -67,16 +69,19 @@ public:
     QTabWidget* PageControl1;
     std::array<QWidget*, 2> TabSheet{};
     std::array<QComboBox*, 2> ComboBox{};
-    // In ascending order of their numbers; a plain list model, so long results fill at once.
+    // In ascending order of their numbers, over the finder's own table.
     std::array<QListView*, 2> ListBox{};
-    std::array<QStringListModel*, 2> Lines{};
-    QStringList Lines_Of(int Tab) const;
+    std::array<TQOV_Combination_List_Model*, 2> Lines{};
     std::array<TMainFrame_UDBase_Combo_Sensitivity*, 2> Frame_Sensitivity{};
     QProgressBar* ProgressBar1;
+    // Stops the running counts; shown while one runs.
+    QPushButton* CancelButton;
 
-    // Room a search may take; beyond it the search is refused with a warning.
+    // Room a search may take, its list included; beyond it the search is refused with a warning.
     uint64_t Memory_Limit = qov_finder::kDefaultMemoryLimit;
-    const qov_finder::CombinationFinder& Finder(int Tab) const { return *finder_[static_cast<std::size_t>(Tab - 1)]; }
+    // A count runs off the window thread on a copy of the entries.
+    bool Counting(int Tab) const { return jobs_[static_cast<std::size_t>(Tab - 1)].Active(); }
+    void Cancel_Counts();
     // Limits of each tab's last search.
     qov_finder::CountLimits Limits(int Tab) const { return limits_[static_cast<std::size_t>(Tab - 1)]; }
     bool Tab_Used(int Tab) const { return used_[static_cast<std::size_t>(Tab - 1)]; }
@@ -85,15 +90,27 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    bool runSearch(int Tab, int32_t KeepFrom);
+    // Starts a count of the tab's size; a range re-list (Low .. High) follows
+    // it when Relist is set, else the listing at 2.
+    void startCount(int Tab, int32_t KeepFrom, bool Relist, int32_t Low, int32_t High);
+    void pollCounts();
+    void countEnded(int Tab);
+    bool refusedMemory(const qov_finder::SearchEstimate& Estimate);
     void fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine);
     int32_t setOf(int Tab) const { return Tab - 1; }
 
+    struct Pending {
+        bool Relist = false;
+        int32_t Low = 0, High = 0;
+    };
+
     UDBase_Analysis_Host& host_;
-    std::array<std::unique_ptr<qov_finder::CombinationFinder>, 2> finder_;
+    std::array<qov_finder::FinderJob, 2> jobs_;
+    std::array<Pending, 2> pending_{};
     std::array<qov_finder::CountLimits, 2> limits_{};
     std::array<bool, 2> used_{};
     std::array<int32_t, 2> size_{};
+    QTimer* timer_;
 };
 
 } // namespace qov_analysis

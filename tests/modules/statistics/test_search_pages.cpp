@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QRegularExpression>
+#include <QThread>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -69,6 +72,25 @@ protected:
         ASSERT_NE(view_, nullptr);
     }
 
+    // Combination counts run on a worker: a tab counts while its Cancel shows.
+    bool counting() const
+    {
+        for (QPushButton* b : pages_->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^CancelButton"))))
+            if (!b->isHidden())
+                return true;
+        return false;
+    }
+    void pump()
+    {
+        HostFixture::pump();
+        for (int i = 0; i < 20000 && pages_ && counting(); ++i) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(pages_ && counting()) << "a count never ended";
+        HostFixture::pump();
+    }
+
     template <typename T>
     T* child(const char* name) const
     {
@@ -115,9 +137,9 @@ protected:
     QStringList boxTexts(const char* name) const
     {
         QStringList v;
-        auto* box = child<QListWidget>(name);
-        for (int i = 0; box && i < box->count(); ++i)
-            v << box->item(i)->text();
+        auto* box = child<QListView>(name);
+        for (int i = 0; box && i < box->model()->rowCount(); ++i)
+            v << box->model()->index(i, 0).data().toString();
         return v;
     }
     // Draws (1-based) for which the rule holds, counted here.
@@ -381,8 +403,8 @@ TEST_F(Searches, TwoDrawsShareOnlyOnePairAndItsClickListsBoth)
     EXPECT_EQ(items("ComboBox5").size(), 5);
     choose("ComboBox5", "2 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02"}) << "numbers in any order";
-    auto* box = child<QListWidget>("ListBox1");
-    emit box->itemClicked(box->item(0));
+    auto* box = child<QListView>("ListBox1");
+    emit box->clicked(box->model()->index(0, 0));
     pump();
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
     EXPECT_EQ(label("Label1"), "Combinations");
@@ -437,8 +459,8 @@ TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
     open();
     choose("ComboBox5", "7 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"No Combinations Found"});
-    auto* box = child<QListWidget>("ListBox1");
-    emit box->itemClicked(box->item(0));
+    auto* box = child<QListView>("ListBox1");
+    emit box->clicked(box->model()->index(0, 0));
     pump();
     EXPECT_TRUE(listedDraws().empty());
     auto* menu = box->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
@@ -487,7 +509,7 @@ TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCan
     choose("ComboBox5", "10 Main");
     const QStringList tens = boxTexts("ListBox1");
     ASSERT_FALSE(tens.isEmpty());
-    auto* menu = child<QListWidget>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
     pump();
     EXPECT_EQ(rangeLabel("Label11"), "1,646,492,110,120");
@@ -500,6 +522,7 @@ TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCan
     apply->click();
     pump();
     EXPECT_TRUE(answers_.Saw(QStringLiteral("would need about"))) << "refused with its message";
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("more than the 1,024 MB it may use"))) << "the limit named";
     EXPECT_EQ(boxTexts("ListBox1"), tens);
     EXPECT_EQ(rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), "2");
 }
@@ -517,4 +540,93 @@ TEST_F(Searches, AReloadRunsTheActiveSearchAgain)
     qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
     pump();
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 4, 7}));
+}
+
+namespace {
+
+std::vector<Draw_Def> twentyOf80(int Count, unsigned Seed)
+{
+    std::mt19937 rng(Seed);
+    std::vector<int> pool(80);
+    std::iota(pool.begin(), pool.end(), 1);
+    std::vector<Draw_Def> draws;
+    for (int d = 0; d < Count; ++d) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        draws.push_back({std::vector<int>(pool.begin(), pool.begin() + 20)});
+    }
+    return draws;
+}
+
+} // namespace
+
+TEST_F(Searches, ALongCountKeepsTheWindowAnsweringAndCancelShowsNothing)
+{
+    writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 5));
+    open();
+    auto* sizes = child<QComboBox>("ComboBox5");
+    auto* cancel = child<QPushButton>("CancelButton1");
+    const int five = sizes->findText(QStringLiteral("5 Main"));
+    ASSERT_GE(five, 0);
+    sizes->setCurrentIndex(five);
+    emit sizes->activated(five);
+    HostFixture::pump();
+    ASSERT_FALSE(cancel->isHidden()) << "five of 3,000 draws of twenty is a long count";
+    // Other searches answer meanwhile.
+    child<QLineEdit>("SpinEdit1")->setText(QStringLiteral("1"));
+    child<QLineEdit>("SpinEdit2")->setText(QStringLiteral("1600"));
+    child<QPushButton>("Button2")->click();
+    HostFixture::pump();
+    EXPECT_EQ(listedDraws().size(), 3000u) << "the sum search ran during the count";
+    EXPECT_FALSE(cancel->isHidden()) << "the other search did not wait for the count";
+    cancel->click();
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_FALSE(counting());
+    EXPECT_TRUE(boxTexts("ListBox1").isEmpty()) << "nothing of a stopped count";
+    // Nothing arrives later either.
+    for (int i = 0; i < 10; ++i)
+        HostFixture::pump();
+    EXPECT_TRUE(boxTexts("ListBox1").isEmpty());
+}
+
+TEST_F(Searches, ADatabaseChangeDuringACountShowsTheNewDrawsOnly)
+{
+    writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 6));
+    open();
+    auto* sizes = child<QComboBox>("ComboBox5");
+    const int five = sizes->findText(QStringLiteral("5 Main"));
+    sizes->setCurrentIndex(five);
+    emit sizes->activated(five);
+    HostFixture::pump();
+    ASSERT_TRUE(counting());
+    // Two draws that share exactly the five numbers 1 to 5.
+    std::vector<int> first(20), second(20);
+    std::iota(first.begin(), first.end(), 1);
+    std::iota(second.begin() + 5, second.end(), 41);
+    std::iota(second.begin(), second.begin() + 5, 1);
+    writeDb("Keno", {{"Main", 20, 80, false}}, {{first}, {second}});
+    qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
+    pump();
+    EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02 - 03 - 04 - 05"});
+}
+
+TEST_F(Searches, ReListRunsAtOnceWhenEveryCountIsAboveTheDefaultThreshold)
+{
+    // Every pair of these three equal draws is held three times: minimum 3.
+    writeDb("One set", {{"Main", 6, 49, false}}, {{{1, 2, 3, 4, 5, 6}}, {{1, 2, 3, 4, 5, 6}}, {{6, 5, 4, 3, 2, 1}}});
+    open();
+    choose("ComboBox5", "2 Main");
+    ASSERT_EQ(boxTexts("ListBox1").size(), 15);
+    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    ASSERT_NE(rangeLimits(), nullptr);
+    EXPECT_EQ(rangeLabel("Label5"), "3");
+    EXPECT_EQ(rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), "3");
+    auto* relist = rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button2"));
+    ASSERT_TRUE(relist->isEnabled()) << "no typing needed";
+    rangeLimits()->findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->setChecked(true);
+    relist->click();
+    pump();
+    EXPECT_EQ(boxTexts("ListBox1").size(), 15);
+    EXPECT_EQ(rangeLabel("Label9"), "15");
 }

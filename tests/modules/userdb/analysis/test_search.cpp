@@ -10,6 +10,10 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <random>
 
 using namespace qov_analysis;
 
@@ -21,6 +25,16 @@ QStringList lines(QListView* list)
     for (int i = 0; i < list->model()->rowCount(); ++i)
         l << list->model()->index(i, 0).data().toString();
     return l;
+}
+
+// Counts run on a worker thread: wait for them as the window would.
+void settle(TQOV_Tessaly_ComboSearch_Page& page)
+{
+    for (int i = 0; i < 20000 && (page.Counting(1) || page.Counting(2)); ++i) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(page.Counting(1) || page.Counting(2)) << "a count never ended";
 }
 
 class Search_Test : public ::testing::Test {
@@ -48,6 +62,8 @@ TEST_F(Search_Test, TheWorkedExample)
     EXPECT_EQ(page.ComboBox[0]->currentIndex(), -1);
 
     page.ComboBox[0]->setCurrentIndex(0);
+
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
     EXPECT_EQ(frame->Label4->text(), "3");
     EXPECT_EQ(frame->Label5->text(), "1");
@@ -56,6 +72,8 @@ TEST_F(Search_Test, TheWorkedExample)
     EXPECT_TRUE(frame->Button2->isEnabled());
 
     page.ComboBox[0]->setCurrentIndex(1);
+
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02 - 03"}));
     EXPECT_EQ(frame->Label11->text(), "18,424");
 }
@@ -63,10 +81,12 @@ TEST_F(Search_Test, TheWorkedExample)
 TEST_F(Search_Test, ReListBelowAndAboveTheValue)
 {
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     frame->RadioButton1->setChecked(true);
     frame->CheckBox1->setChecked(false);
     frame->SpinEdit1->setValue(2);
     frame->Button2->click();
+    settle(page);
     // Pairs held by exactly one entry: 15 + 15 - 3 shared pairs of each.
     EXPECT_EQ(page.ListBox[0]->model()->rowCount(), 24);
     EXPECT_EQ(frame->Label9->text(), "24");
@@ -77,12 +97,14 @@ TEST_F(Search_Test, ReListBelowAndAboveTheValue)
     frame->RadioButton3->setChecked(true);
     frame->CheckBox1->setChecked(true);
     frame->Button2->click();
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
 }
 
 TEST_F(Search_Test, NoRepeatsAndRefreshAfterAChange)
 {
     page.ComboBox[0]->setCurrentIndex(3); // size 5
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"No Combinations Found"}));
     EXPECT_EQ(frame->Label4->text(), "0");
     EXPECT_EQ(frame->Label5->text(), "0");
@@ -91,8 +113,10 @@ TEST_F(Search_Test, NoRepeatsAndRefreshAfterAChange)
 
     // Deleting an entry searches again at once.
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     host.db.Entries.Delete(1);
     page.RefreshSearch();
+    settle(page);
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"No Combinations Found"}));
 }
 
@@ -100,6 +124,7 @@ TEST_F(Search_Test, ClickingACombinationSelectsItsEntries)
 {
     host.Add({{2, 3, 20, 30, 40, 49}});
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     QListView* list = page.ListBox[0];
     const int row = static_cast<int>(lines(list).indexOf("02 - 03"));
     ASSERT_GE(row, 0);
@@ -113,9 +138,88 @@ TEST_F(Search_Test, ASearchBeyondMemoryIsRefusedWithAWarning)
 {
     page.Memory_Limit = 64;
     page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_TRUE(host.errors[0].contains("more than the memory can hold"));
+    EXPECT_TRUE(host.errors[0].contains("would need about")) << "names what it needs";
+    EXPECT_TRUE(host.errors[0].contains("(1 MB)")) << "and the limit";
     EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"No Combinations Found"}));
+}
+
+TEST_F(Search_Test, AChangeDuringACountShowsTheNewEntriesOnly)
+{
+    std::mt19937 rng(49);
+    std::vector<int> pool(49);
+    for (int i = 0; i < 49; ++i)
+        pool[static_cast<std::size_t>(i)] = i + 1;
+    for (int e = 0; e < 100000; ++e) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::sort(pool.begin(), pool.begin() + 6);
+        host.Add({{pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]}});
+    }
+    page.ComboBox[0]->setCurrentIndex(3); // size 5, on the old entries
+    // The entries change: the first two only are left, which share 01 - 02 - 03.
+    host.db.Entries.SetLength(2);
+    host.Add({{1, 2, 3, 20, 30, 40}});
+    page.RefreshSearch();
+    settle(page);
+    page.ComboBox[0]->setCurrentIndex(1); // size 3
+    settle(page);
+    EXPECT_EQ(lines(page.ListBox[0]), (QStringList{"01 - 02 - 03"}));
+    EXPECT_EQ(frame->Label6->text(), "3");
+}
+
+TEST(Search, CancelStopsACountAndShowsNothingOfIt)
+{
+    // Twenty of 80 in 3,000 entries: fives take seconds to count.
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    host.lotto.User_Number_Sets.SetLength(1);
+    host.lotto.User_Number_Sets[0].Total_Selections = 20;
+    host.lotto.User_Number_Sets[0].Highest_Value = 80;
+    host.Take_Sets();
+    std::mt19937 rng(80);
+    std::vector<int> pool(80);
+    for (int i = 0; i < 80; ++i)
+        pool[static_cast<std::size_t>(i)] = i + 1;
+    std::string location;
+    for (int e = 0; e < 3000; ++e) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::sort(pool.begin(), pool.begin() + 20);
+        const int32_t at = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
+        ASSERT_EQ(host.db.Entries[at].Numbers[0].Length(), 20);
+        for (int p = 0; p < 20; ++p)
+            host.db.Entries[at].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
+    }
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.ComboBox[0]->setCurrentIndex(3); // size 5
+    ASSERT_TRUE(page.Counting(1));
+    EXPECT_FALSE(page.CancelButton->isHidden());
+    page.CancelButton->click();
+    EXPECT_FALSE(page.Counting(1));
+    EXPECT_TRUE(page.CancelButton->isHidden());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lines(page.ListBox[0]).isEmpty()) << "nothing of a stopped count";
+    EXPECT_EQ(page.Frame_Sensitivity[0]->Label4->text(), "0");
+}
+
+TEST_F(Search_Test, ReListNeedsNoTypingWhenEveryCountIsAboveTwo)
+{
+    page.ComboBox[0]->setCurrentIndex(5 - 2); // size 5
+    settle(page);
+    host.db.Entries.SetLength(0);
+    for (int i = 0; i < 3; ++i)
+        host.Add({{1, 2, 3, 4, 5, 6}});
+    page.RefreshSearch();
+    settle(page);
+    EXPECT_EQ(frame->Label5->text(), "3");
+    EXPECT_EQ(frame->SpinEdit1->value(), 3) << "the value held at the minimum";
+    EXPECT_TRUE(frame->Button2->isEnabled());
+    frame->RadioButton2->setChecked(true);
+    frame->Button2->click();
+    settle(page);
+    EXPECT_EQ(frame->Label9->text(), "6"); // C(6, 5) fives, each held three times
 }
 
 TEST(Search, TwoSeparateSetsAndASinglePick)

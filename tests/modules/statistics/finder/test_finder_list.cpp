@@ -1,0 +1,166 @@
+// A count on the worker thread and the list model over its table: the rows
+// and counts of the old sorted text list, the memory the list adds, and a
+// cancel of a long count.
+#include "combination_list_model.h"
+#include "finder_job.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace qov_finder;
+
+namespace {
+
+std::unique_ptr<FinderResult> draws(int32_t Highest, int32_t Picks, int32_t Count, unsigned Seed)
+{
+    auto r = std::make_unique<FinderResult>();
+    r->finder.Reset(Highest);
+    std::mt19937 rng(Seed);
+    std::vector<int32_t> pool(static_cast<std::size_t>(Highest));
+    std::iota(pool.begin(), pool.end(), 1);
+    for (int32_t d = 0; d < Count; ++d) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        r->finder.AddDraw(std::span<const int32_t>(pool.data(), static_cast<std::size_t>(Picks)));
+    }
+    return r;
+}
+
+std::unique_ptr<FinderResult> run(std::unique_ptr<FinderResult> Draws, int32_t K, SearchOptions Options = {})
+{
+    FinderJob job;
+    job.Start(std::move(Draws), K, Options);
+    return job.Take();
+}
+
+struct ListCase {
+    int32_t highest, picks, count, k;
+};
+
+class ModelRows : public ::testing::TestWithParam<ListCase> {};
+
+// What the list showed before: every text at threshold 2, sorted as text.
+TEST_P(ModelRows, ListTheSameTextsAndCountsInTheSameOrderAsTheSortedTexts)
+{
+    const ListCase c = GetParam();
+    std::shared_ptr<const FinderResult> result = run(draws(c.highest, c.picks, c.count, 77), c.k);
+    ASSERT_EQ(result->status, FinderStatus::kOk);
+    const CombinationFinder& f = result->finder;
+
+    std::vector<int32_t> found;
+    CountLimits limits{f.Minimum(), f.Maximum()};
+    ASSERT_EQ(f.ListAtThreshold(2, found, limits), FinderStatus::kOk);
+    ASSERT_GT(found.size(), 10u) << "a fixture that lists something";
+    std::vector<std::pair<QString, int32_t>> before;
+    for (int32_t i : found)
+        before.emplace_back(QString::fromStdString(f.Table()[static_cast<std::size_t>(i)].Text()),
+                            f.Table()[static_cast<std::size_t>(i)].count);
+    std::sort(before.begin(), before.end()); // texts are distinct
+
+    TQOV_Combination_List_Model model;
+    model.Set_Result(result);
+    std::vector<int32_t> rows;
+    CountLimits again{f.Minimum(), f.Maximum()};
+    ASSERT_EQ(f.ListAtThreshold(2, rows, again, result->text_order), FinderStatus::kOk);
+    model.Set_Rows(rows, true);
+    ASSERT_EQ(model.rowCount(), static_cast<int>(before.size()));
+    EXPECT_EQ(model.Listed(), static_cast<int32_t>(before.size()));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QModelIndex at = model.index(r, 0);
+        ASSERT_EQ(at.data().toString(), before[static_cast<std::size_t>(r)].first) << "row " << r;
+        ASSERT_EQ(at.data(TQOV_Combination_List_Model::CountRole).toInt(), before[static_cast<std::size_t>(r)].second);
+    }
+    EXPECT_EQ(again.minimum, limits.minimum);
+    EXPECT_EQ(again.maximum, limits.maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, ModelRows,
+                         ::testing::Values(ListCase{49, 6, 400, 2}, ListCase{80, 20, 300, 3},
+                                           // three-digit numbers: "100" sorts between "10" and "11"
+                                           ListCase{120, 30, 200, 2}, ListCase{128, 40, 60, 3}));
+
+TEST(ModelRows, NothingFoundIsOneLineThatIsNoCombination)
+{
+    std::shared_ptr<const FinderResult> result = run(draws(49, 6, 2, 1), 6);
+    ASSERT_EQ(result->status, FinderStatus::kOk);
+    TQOV_Combination_List_Model model;
+    model.Set_Result(result);
+    model.Set_Rows({}, true);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "No Combinations Found");
+    EXPECT_EQ(model.Listed(), 0);
+    EXPECT_EQ(model.Combination(0), nullptr);
+    model.Set_Rows({}, false);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(FinderMemory, TheLimitCoversTheListAsWellAsTheCount)
+{
+    SearchOptions counting;
+    counting.listing_bytes = 0;
+    const SearchEstimate alone = draws(80, 20, 300, 3)->finder.Estimate(4, counting);
+    ASSERT_EQ(alone.status, FinderStatus::kOk);
+
+    SearchOptions listing = counting;
+    listing.listing_bytes = kListingBytes;
+    const SearchEstimate both = draws(80, 20, 300, 3)->finder.Estimate(4, listing);
+    EXPECT_GE(both.memory_bytes, alone.memory_bytes + both.result_bound * kListingBytes);
+
+    // Room for the count alone: enough without a list, refused with one.
+    counting.memory_limit = alone.memory_bytes;
+    listing.memory_limit = alone.memory_bytes;
+    EXPECT_EQ(run(draws(80, 20, 300, 3), 4, counting)->status, FinderStatus::kOk);
+    const std::unique_ptr<FinderResult> refused = run(draws(80, 20, 300, 3), 4, listing);
+    EXPECT_EQ(refused->status, FinderStatus::kMemoryLimit);
+    EXPECT_TRUE(refused->finder.Table().empty());
+    EXPECT_GT(refused->finder.LastEstimate().memory_bytes, listing.memory_limit) << "what the message names";
+    EXPECT_TRUE(refused->text_order.empty());
+}
+
+TEST(FinderMemory, MegabytesRoundUp)
+{
+    EXPECT_EQ(FormatMegabytes(64, ","), "1 MB");
+    EXPECT_EQ(FormatMegabytes(uint64_t{1} << 20, ","), "1 MB");
+    EXPECT_EQ(FormatMegabytes((uint64_t{1} << 30) + 1, ","), "1,025 MB");
+}
+
+TEST(FinderJobs, CancelStopsALongCountAndLeavesNothing)
+{
+    FinderJob job;
+    job.Start(draws(80, 20, 3000, 9), 5, {});
+    // Let it get under way; the count of five of 3,000 draws of twenty takes seconds.
+    while (job.Percent() == 0 && !job.Finished())
+        std::this_thread::yield();
+    ASSERT_FALSE(job.Finished());
+    job.Cancel();
+    EXPECT_FALSE(job.Active());
+    EXPECT_FALSE(job.Finished());
+    EXPECT_EQ(job.Take(), nullptr) << "a stopped count hands nothing over";
+
+    // The same job counts again afterwards.
+    job.Start(draws(49, 6, 50, 2), 2, {});
+    const std::unique_ptr<FinderResult> r = job.Take();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->status, FinderStatus::kOk);
+    EXPECT_EQ(r->text_order.size(), r->finder.Table().size());
+}
+
+TEST(FinderJobs, ACancelWhileOrderingTheTextsStopsToo)
+{
+    // A progress that cancels on the first call of the ordering.
+    const std::unique_ptr<FinderResult> r = run(draws(80, 20, 300, 4), 3);
+    ASSERT_EQ(r->status, FinderStatus::kOk);
+    std::vector<int32_t> order;
+    EXPECT_EQ(r->finder.TextOrder(order, [](int32_t) { return false; }), FinderStatus::kCancelled);
+    EXPECT_EQ(r->finder.TextOrder(order), FinderStatus::kOk);
+    EXPECT_EQ(order, r->text_order);
+}
+
+} // namespace
