@@ -1,10 +1,10 @@
 #include "ambrit_divisions.h"
 
+#include "number_text.h"
 #include "qt_text.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -51,7 +51,7 @@ void TMainFrame_Lotto_Ambrit_WinningTypes::Show_Rows(const qov_hit_rank::Divisio
         const qov_hit_rank::Winning_Division_Hits_Framework& row = Range->Rows[static_cast<std::size_t>(i)];
         QTreeWidgetItem* item = ListView1->topLevelItem(i);
         item->setText(0, qov_text::FromLatin1(row.Name));
-        item->setText(1, QLocale().toString(row.Count));
+        item->setText(1, qov_text::Grouped_Number(row.Count));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "ambrit_list.h"
+#include "number_text.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 
@@ -15,7 +15,7 @@ namespace {
 
 QString twoDigits(int32_t v)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    return qov_text::Two_Digits(v);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ QString Ambrit_Rank_Model::Cell_Text(int SourceRow, int Column) const
     case Column_Draw:
         return QString::number(Row_Number(SourceRow));
     case Column_Matrix_ID:
-        return ranks->Has_Matrix_ID(SourceRow) ? QLocale().toString(ranks->Matrix_ID(SourceRow)) : QString();
+        return ranks->Has_Matrix_ID(SourceRow) ? qov_text::Grouped_Number(ranks->Matrix_ID(SourceRow)) : QString();
     case Column_Hit_Ranks:
         return QString::fromLatin1(ranks->Hit_Ranks_Text(SourceRow).c_str());
     default: {

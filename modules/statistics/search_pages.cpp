@@ -37,7 +37,7 @@ struct Busy {
 
 QString megabytes(uint64_t bytes)
 {
-    return qov_statistics::Grouped_Number(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)) +
+    return qov_text::Grouped_Number(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)) +
            QStringLiteral(" MB");
 }
 

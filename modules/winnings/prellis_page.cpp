@@ -15,11 +15,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,15 +68,35 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(12);
 
+    Draw_List_Hint = new QWidget(this);
+    Draw_List_Hint->setObjectName(QStringLiteral("Draw_List_Hint"));
+    auto* hintText = new QLabel(QStringLiteral("No draws selected: select the draws to check in the \"Draw List\"."),
+                                Draw_List_Hint);
+    hintText->setObjectName(QStringLiteral("Draw_List_Hint_Text"));
+    hintText->setTextFormat(Qt::PlainText);
+    hintText->setWordWrap(true);
+    ShowDrawList1 = new QPushButton(QStringLiteral("Show Draw List"), Draw_List_Hint);
+    ShowDrawList1->setObjectName(QStringLiteral("ShowDrawList1"));
+    connect(ShowDrawList1, &QPushButton::clicked, this, [this] { Show_Draw_List(); });
+    auto* hintRow = new QHBoxLayout(Draw_List_Hint);
+    hintRow->setContentsMargins(2, 0, 2, 0);
+    hintRow->addWidget(hintText, 1);
+    hintRow->addWidget(ShowDrawList1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 2);
     layout->setSpacing(4);
+    layout->addWidget(Draw_List_Hint);
     layout->addStretch(1); // the result list takes this place in Prepare
     layout->addWidget(PageControl1);
     layout->addWidget(ProgressBar1);
 }
 
-TQOV_Prellis_Page::~TQOV_Prellis_Page() = default;
+TQOV_Prellis_Page::~TQOV_Prellis_Page()
+{
+    // The lists announce their emptying while the children go.
+    destroying_ = true;
+}
 
 const TQOV_Lotto* TQOV_Prellis_Page::Lotto() const
 {
@@ -105,13 +126,6 @@ WindowHandle TQOV_Prellis_Page::ownWindow() const
 DragDrop_Framework* TQOV_Prellis_Page::dragDrop() const
 {
     return frame_.Write<DragDrop_Framework>(qov_cell::Track_DragDrop);
-}
-
-QString TQOV_Prellis_Page::moneyText(double Value) const
-{
-    const QLocale locale;
-    return qov_text::FromLatin1(qov_winnings::Format_Money(Value, qov_text::ToLatin1(locale.groupSeparator()),
-                                                            qov_text::ToLatin1(locale.decimalPoint())));
 }
 
 // ---------------------------------------------------------------- opening
@@ -201,7 +215,9 @@ void TQOV_Prellis_Page::closeEvent(QCloseEvent* event)
 void TQOV_Prellis_Page::LottoList_Changed()
 {
     const LottoList_Map_Framework* record = frame_.Read<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
-    if (!record || record->Indices.Length() == 0) {
+    const bool none = !record || record->Indices.Length() == 0;
+    Draw_List_Hint->setVisible(none);
+    if (none) {
         if (Result_Model->Source_Row_Count() > 0)
             Clear_Results();
         Reset_Display();

@@ -3,6 +3,7 @@
 #include "combination_count.h"
 #include "lotto.h"
 #include "qov_error_report.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "user_dbase.h"
 
@@ -33,7 +34,7 @@ const QString kNone = QStringLiteral("No Combinations Found");
 
 QString formatted(int64_t Value)
 {
-    return QLocale().toString(static_cast<qlonglong>(Value));
+    return qov_text::Grouped_Number(Value);
 }
 
 struct Busy {
@@ -315,10 +316,9 @@ bool TQOV_Tessaly_ComboSearch_Page::runSearch(int Tab, int32_t KeepFrom)
     };
     const qov_finder::SearchEstimate estimate = finder.Estimate(size_[t], options, progress);
     if (estimate.status == qov_finder::FinderStatus::kMemoryLimit) {
-        const QString sep = QLocale().groupSeparator();
         host_.Report_Error(QStringLiteral("This search counts %1 combinations, more than the memory can hold. "
                                           "Choose a smaller size.")
-                               .arg(qov_text::FromLatin1(qov_finder::FormatCount(estimate.subsets, sep.toStdString()))));
+                               .arg(qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(estimate.subsets, "")))));
         return false;
     }
     return finder.Search(size_[t], options, progress) == qov_finder::FinderStatus::kOk;
@@ -413,7 +413,7 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             if (lotto && lotto->User_Number_Sets.InRange(set)) {
                 host_.Location("QOV UDBase Combination Range Limits 010001");
                 if (const auto c = qov_finder::ExactBinomial(lotto->User_Number_Sets[set].Highest_Value, size_[t]))
-                    possible = qov_text::FromLatin1(qov_finder::FormatCount(*c, QLocale().groupSeparator().toStdString()));
+                    possible = qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(*c, "")));
             }
             Frame_Sensitivity[t]->SetupRangeFrame(found, limits_[t].maximum, tab, size_[t], ComboBox[t]->currentIndex(),
                                                   2, limits_[t].minimum, possible);
