@@ -1,5 +1,15 @@
 #include "number_text.h"
 
+#include "combinatorics.h"
+#include "lotto.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -77,6 +87,42 @@ QString File_Size_Text(int64_t Bytes, const QLocale& Locale)
 QString Two_Digits(int64_t Value)
 {
     return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0'));
+}
+
+int Cell_Width(const QAbstractItemView& View, const QString& Text)
+{
+    // The item delegates keep the focus frame's margin and one pixel on each
+    // side; the coloured-number cells three pixels; the grid takes one more.
+    const int margin = std::max(3, View.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &View) + 1);
+    return View.fontMetrics().horizontalAdvance(Text) + 2 * margin + 2;
+}
+
+int Header_Width(const QHeaderView& Header, const QString& Caption)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&Header);
+    option.text = Caption;
+    option.fontMetrics = Header.fontMetrics();
+    if (Header.isSortIndicatorShown())
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    const QSize size = Header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &Header);
+    return std::max(size.width(), Header.fontMetrics().horizontalAdvance(Caption) + 8);
+}
+
+QString Widest_Numbers_Text(const Lotto_Numbers_Framework& Set, int Count, const QFontMetrics& Metrics)
+{
+    QString widest = QStringLiteral("00");
+    const int low = std::clamp(Set.Lowest_Value, 0, 255);
+    const int high = std::clamp(Set.Highest_Value, low, 255);
+    for (int v = low; v <= high; ++v) {
+        const QString label = QString::fromLatin1(qov_numbers::NumberLabelOf(Set, v).c_str());
+        if (Metrics.horizontalAdvance(label) > Metrics.horizontalAdvance(widest))
+            widest = label;
+    }
+    QStringList all;
+    for (int i = 0; i < std::max(1, Count); ++i)
+        all << widest;
+    return all.join(QStringLiteral(" - "));
 }
 
 } // namespace qov_text

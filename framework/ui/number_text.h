@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+class QAbstractItemView;
+class QFontMetrics;
+class QHeaderView;
+struct Lotto_Numbers_Framework;
+
 namespace qov_text {
 
 // "###,###,###,##0": groups of three digits, at least one digit.
@@ -26,5 +31,14 @@ QString File_Size_Text(int64_t Bytes, const QLocale& Locale = QLocale());
 
 // "0#": at least two digits ("07").
 QString Two_Digits(int64_t Value);
+
+// Widths that keep number texts whole in lists, whatever font the desktop uses.
+// A cell of View showing Text, with the cell's margins.
+int Cell_Width(const QAbstractItemView& View, const QString& Text);
+// A section of Header captioned Caption, with room for the sort indicator
+// when the header shows one.
+int Header_Width(const QHeaderView& Header, const QString& Caption);
+// The widest text of Count numbers of Set joined by " - " in Metrics' font.
+QString Widest_Numbers_Text(const Lotto_Numbers_Framework& Set, int Count, const QFontMetrics& Metrics);
 
 } // namespace qov_text

@@ -4,6 +4,7 @@
 #include "prellis_page.h"
 
 #include "message_page.h"
+#include "number_text.h"
 #include "qov_cells.h"
 #include "qov_lottolist_map.h"
 #include "qov_shell.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,8 +54,9 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     setWindowTitle(QStringLiteral("Check Winnings"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // 643 wide at first; wider where the desktop's font needs more room for
+    // the result columns, which scroll meanwhile.
     setMinimumWidth(643);
-    setMaximumWidth(643);
     setMinimumHeight(421);
 
     PageControl1 = new QTabWidget(this);
@@ -170,19 +173,34 @@ void TQOV_Prellis_Page::Set_Up()
     QHeaderView* header = Frame_LottoList->ListView1->horizontalHeader();
     for (int c = 0; c < Result_Model->Column_Count(); ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
-    header->resizeSection(0, 50);
-    // Dates and set captions keep their room whatever font the desktop uses.
-    const QFontMetrics metrics = header->fontMetrics();
-    header->resizeSection(1, std::max(70, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 16));
+    // The widths laid out for an 8-point font, widened wherever the desktop's
+    // font would cut a caption or a value: every hit must stay in sight.
+    QTableView* view = Frame_LottoList->ListView1;
+    auto caption = [&](int column) { return Result_Model->headerData(column, Qt::Horizontal).toString(); };
+    auto fit = [&](int column, int width, const QString& widest) {
+        header->resizeSection(column, std::max({width, qov_text::Header_Width(*header, caption(column)),
+                                                widest.isEmpty() ? 0 : qov_text::Cell_Width(*view, widest)}));
+    };
+    int32_t entries = 1;
+    for (const qov_winnings::QD5_DBase_File_Array_FrameWork& file : loaded_)
+        if (file.User_Database)
+            entries = std::max(entries, file.User_Database->Entries.Length());
+    fit(0, 50, QString::number(entries));
+    QString widestDate;
+    for (const TQOV_Database_Structure& draw : lotto->Draws) {
+        const QString date = qov_text::FromShort(draw.Date);
+        if (view->fontMetrics().horizontalAdvance(date) > view->fontMetrics().horizontalAdvance(widestDate))
+            widestDate = date;
+    }
+    fit(1, 70, widestDate);
     const int pointSize = 8;
     for (int s = 0; s < Result_Model->Set_Count(); ++s) {
-        const int numbers = lotto->User_Number_Sets.InRange(s) ? lotto->User_Number_Sets[s].Total_Selections : 1;
-        const QString caption = Result_Model->headerData(2 + s, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int captionWidth = metrics.horizontalAdvance(caption) + 16;
-        header->resizeSection(2 + s, std::max({50, 4 * (pointSize - 1) * (numbers - 1), captionWidth}));
+        const Lotto_Numbers_Framework& set = lotto->User_Number_Sets[s];
+        fit(2 + s, std::max(50, 4 * (pointSize - 1) * (set.Total_Selections - 1)),
+            qov_text::Widest_Numbers_Text(set, set.Total_Selections, view->fontMetrics()));
     }
-    header->resizeSection(Result_Model->Winning_Type_Column(), 130);
-    header->resizeSection(Result_Model->File_Column(), 175);
+    fit(Result_Model->Winning_Type_Column(), 130, QString());
+    fit(Result_Model->File_Column(), 175, QString());
 }
 
 void TQOV_Prellis_Page::Save_Groups(qov_platform::IniFile& Ini)

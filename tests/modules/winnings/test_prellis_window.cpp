@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QTableView>
 #include <QTabWidget>
@@ -462,4 +464,56 @@ TEST_F(PrellisWindow, InsertAndDeleteFollowTheListsWithoutTheMenu)
     pump();
     EXPECT_EQ(files_->topLevelItemCount(), 0) << "Delete removes the selected file";
     EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST_F(PrellisWindow, NoResultColumnCutsItsCaptionOrItsNumbers)
+{
+    writeDb();
+    const std::string file = entryFile("wide.qd5", {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 48}, {10, 11, 12, 13, 44, 49}});
+    open();
+    addFile(file);
+    loadFiles();
+    selectDraws({0, 1});
+    const std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 3u);
+    QHeaderView* header = results_->horizontalHeader();
+    const QFontMetrics cells = results_->fontMetrics();
+    for (int c = 0; c < results_->model()->columnCount(); ++c) {
+        const QString caption = results_->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption));
+    }
+    // The caption, the date and every number of the entry; the numbers are
+    // painted three pixels in from each side.
+    for (const QStringList& row : rows)
+        for (int c = 0; c <= 2; ++c)
+            EXPECT_GE(header->sectionSize(c), cells.horizontalAdvance(row[c]) + 6) << row[c].toStdString();
+    EXPECT_GE(header->sectionSize(2), cells.horizontalAdvance(QStringLiteral("49 - 49 - 49 - 49 - 49 - 49")) + 6)
+        << "room for the widest numbers of the set";
+
+    // Where the columns need more than the first width, the player can widen the window.
+    window_->resize(header->length() + 40, window_->height());
+    pump();
+    EXPECT_GE(window_->width(), header->length() + 40);
+}
+
+TEST_F(PrellisWindow, GroupedNumbersKeepTheLocalesSeparators)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    writeDb();
+    const std::string file = entryFile("many.qd5", std::vector<Numbers>(1200, Numbers{40, 41, 42, 43, 44, 45}));
+    open();
+    addFile(file);
+    ASSERT_EQ(files_->topLevelItemCount(), 1);
+    const QString narrow(QChar(0x202F));
+    EXPECT_EQ(files_->topLevelItem(0)->text(2), "1" + narrow + "200");
+    EXPECT_EQ(files_->topLevelItem(0)->text(3), "2" + narrow + "400,00");
+    loadFiles();
+    EXPECT_EQ(label("Label7"), "1" + narrow + "200");
+    selectDraws({0, 1});
+    EXPECT_EQ(label("Label7"), "2" + narrow + "400");
+    EXPECT_EQ(label("Label8"), "4" + narrow + "800,00");
+    EXPECT_EQ(label("Label10"), "Lost 4" + narrow + "800,00");
+    QLocale::setDefault(before);
 }
