@@ -1,11 +1,13 @@
 // The ticket check: 100,000 entries against 1,000 draws of the sample 6/49
-// game (a separate bonus ball of 1..10, 8 divisions).
+// game (a separate bonus ball of 1..10, 8 divisions); and sorting its result list.
+#include "result_model.h"
 #include "sample_db.h"
 #include "winnings_check.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -83,3 +85,56 @@ void BM_CheckWinningsWithoutCopies(benchmark::State& state)
 
 BENCHMARK(BM_CheckWinnings)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CheckWinningsWithoutCopies)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Sorting the result list of a big check: ten million winning rows over the
+// fixture's files and draws, sorted by each kind of column.
+namespace {
+
+constexpr int kSortRows = 10000000;
+
+struct Sort_Fixture {
+    qov_winnings::Check_Result result;
+    std::unique_ptr<TQOV_Winnings_Model> model;
+
+    Sort_Fixture()
+    {
+        Winnings_Fixture& f = fixture();
+        std::mt19937 rnd(7);
+        result.Rows.resize(kSortRows);
+        for (qov_winnings::Winning_Row& row : result.Rows) {
+            row.Draw_Index = static_cast<int32_t>(rnd() % kDraws);
+            row.File_Index = 1;
+            row.Entry_Index = static_cast<int32_t>(rnd() % kEntries);
+            row.Division = static_cast<int32_t>(rnd() % 8);
+        }
+        model = std::make_unique<TQOV_Winnings_Model>([&f] { return &f.db; }, f.files, result);
+        model->Build_Result_Columns();
+        model->Show_Rows(kSortRows);
+        model->Reload();
+    }
+};
+
+Sort_Fixture& sortFixture()
+{
+    static Sort_Fixture f;
+    return f;
+}
+
+// Arguments: the column (0 caption, 1 date, 2 numbers, 4 division, 5 file).
+void BM_SortTenMillionResultRows(benchmark::State& state)
+{
+    Sort_Fixture& f = sortFixture();
+    const int column = static_cast<int>(state.range(0));
+    bool ascending = false;
+    for (auto _ : state) {
+        // Alternating directions, so every pass really reorders the rows.
+        f.model->Sort_Rows(column, ascending);
+        ascending = !ascending;
+        benchmark::DoNotOptimize(f.model->Source_Row(0));
+    }
+    state.counters["rows"] = kSortRows;
+}
+
+} // namespace
+
+BENCHMARK(BM_SortTenMillionResultRows)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);

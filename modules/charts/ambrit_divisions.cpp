@@ -1,11 +1,15 @@
 #include "ambrit_divisions.h"
 
+#include "number_text.h"
 #include "qt_text.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,7 +32,8 @@ TMainFrame_Lotto_Ambrit_WinningTypes::TMainFrame_Lotto_Ambrit_WinningTypes(QWidg
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ListView1->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    ListView1->header()->resizeSection(1, std::min(75, fontMetrics().horizontalAdvance(QStringLiteral("00,000")) + 8));
+    ListView1->header()->resizeSection(1, std::max(qov_text::Cell_Width(*ListView1, qov_text::Grouped_Number(88888)),
+                                                   std::min(75, fontMetrics().horizontalAdvance(QStringLiteral("00,000")) + 8)));
     QPalette palette = ListView1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     ListView1->setPalette(palette);
@@ -51,7 +56,7 @@ void TMainFrame_Lotto_Ambrit_WinningTypes::Show_Rows(const qov_hit_rank::Divisio
         const qov_hit_rank::Winning_Division_Hits_Framework& row = Range->Rows[static_cast<std::size_t>(i)];
         QTreeWidgetItem* item = ListView1->topLevelItem(i);
         item->setText(0, qov_text::FromLatin1(row.Name));
-        item->setText(1, QLocale().toString(row.Count));
+        item->setText(1, qov_text::Grouped_Number(row.Count));
     }
 }
 
@@ -63,7 +68,6 @@ TQOV_Lotto_Ambrit_WinningTypes_Page::TQOV_Lotto_Ambrit_WinningTypes_Page(
     setWindowTitle(QStringLiteral("Winning Divisions  (Quarvel)"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedWidth(236);
     // The small font the fixed width was laid out for.
     QFont small = font();
     small.setPointSize(8);
@@ -100,6 +104,15 @@ TQOV_Lotto_Ambrit_WinningTypes_Page::TQOV_Lotto_Ambrit_WinningTypes_Page(
     layout->setSpacing(0);
     layout->addWidget(PageControl1, 1);
     layout->addWidget(StatusBar1);
+
+    // Fixed, but never so narrow that a tab or the caption is cut.
+    const QTabBar* bar = PageControl1->findChild<QTabBar*>();
+    const int frame = PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+    const int tabs = bar ? bar->sizeHint().width() + 2 * frame + 4 : 0;
+    // The window manager's title bar: its font is the desktop's, beside an icon and three buttons.
+    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) +
+                      4 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    setFixedWidth(std::max({236, tabs, title}));
 }
 
 int TQOV_Lotto_Ambrit_WinningTypes_Page::Active_Range() const

@@ -1,9 +1,10 @@
 #include "ambrit_list.h"
+#include "combinatorics.h"
+#include "number_text.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 
@@ -15,7 +16,7 @@ namespace {
 
 QString twoDigits(int32_t v)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    return qov_text::Two_Digits(v);
 }
 
 } // namespace
@@ -75,7 +76,7 @@ QString Ambrit_Rank_Model::Cell_Text(int SourceRow, int Column) const
     case Column_Draw:
         return QString::number(Row_Number(SourceRow));
     case Column_Matrix_ID:
-        return ranks->Has_Matrix_ID(SourceRow) ? QLocale().toString(ranks->Matrix_ID(SourceRow)) : QString();
+        return ranks->Has_Matrix_ID(SourceRow) ? qov_text::Grouped_Number(ranks->Matrix_ID(SourceRow)) : QString();
     case Column_Hit_Ranks:
         return QString::fromLatin1(ranks->Hit_Ranks_Text(SourceRow).c_str());
     default: {
@@ -185,14 +186,26 @@ TMainFrame_Lotto_Ambrit_List::TMainFrame_Lotto_Ambrit_List(QOV_List_Module Modul
     header->setSortIndicatorShown(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setMinimumSectionSize(20);
-    header->resizeSection(Ambrit_Rank_Model::Column_Draw, 50);
-    header->resizeSection(Ambrit_Rank_Model::Column_Matrix_ID, 80);
-    // Wide enough for K two-digit ranks, however large the font is.
-    const int formula = 4 * (8 - 1) * (SetSelections - 1);
-    const int needed = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("00 - ").repeated(SetSelections)) + 6;
-    header->resizeSection(Ambrit_Rank_Model::Column_Hit_Ranks, std::max({50, formula, needed}));
+    // The widths laid out for an 8-point font, widened wherever the desktop's
+    // font would cut a caption or the widest value of the column.
+    auto fit = [&](int column, int width, const QString& widest) {
+        header->resizeSection(column, std::max({width,
+                                                qov_text::Header_Width(*header, Model->Column_Caption(column)),
+                                                qov_text::Cell_Width(*ListView1, widest)}));
+    };
+    const int ranks = Model->Column_Count() - Ambrit_Rank_Model::Column_First_Rank;
+    std::string location;
+    const int64_t ids = Binomial64(std::max(ranks, 1), std::clamp(SetSelections, 1, std::max(ranks, 1)), location);
+    fit(Ambrit_Rank_Model::Column_Draw, 50, QStringLiteral("00000"));
+    fit(Ambrit_Rank_Model::Column_Matrix_ID, 80, qov_text::Grouped_Number(std::max<int64_t>(ids, 0)));
+    const QString widestRank = qov_text::Two_Digits(std::max(ranks, 1));
+    QStringList hitRanks;
+    for (int k = 0; k < std::max(SetSelections, 1); ++k)
+        hitRanks << widestRank;
+    fit(Ambrit_Rank_Model::Column_Hit_Ranks, std::max(50, 4 * (8 - 1) * (SetSelections - 1)),
+        hitRanks.join(QStringLiteral(" - ")));
     for (int c = Ambrit_Rank_Model::Column_First_Rank; c < Model->Column_Count(); ++c)
-        header->resizeSection(c, 25);
+        fit(c, 25, widestRank);
 
     SetupTheStats1 = new QAction(QStringLiteral("Setup The Stats"), PopupMenu1);
     SetupTheStats1->setObjectName(QStringLiteral("SetupTheStats1"));

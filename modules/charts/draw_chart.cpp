@@ -2,6 +2,7 @@
 
 #include "combinatorics.h"
 #include "matrix_offsets.h"
+#include "number_text.h"
 #include "qt_text.h"
 
 #include <QLinearGradient>
@@ -40,7 +41,7 @@ constexpr int kMouseZoomPixels = 16;
 
 QString numberText(int64_t v)
 {
-    return QLocale().toString(static_cast<qlonglong>(v));
+    return qov_text::Grouped_Number(v);
 }
 
 QImage pointerImage(const Pointer_Style& s)

@@ -2,6 +2,7 @@
 
 #include "combination_count.h"
 #include "number_text.h"
+#include "qt_text.h"
 #include "qov_error_report.h"
 #include "search_pages.h"
 #include "search_values.h"
@@ -130,13 +131,13 @@ void TQOV_Statistics_Search_Sensitivity_Page::Setup(int32_t Found, int32_t Maxim
     threshold_ = Threshold;
     itemIndex_ = ItemIndex;
     list_ = List;
-    Label9->setText(qov_statistics::Grouped_Number(Found));
-    Label4->setText(qov_statistics::Grouped_Number(Found));
-    Label5->setText(qov_statistics::Grouped_Number(Minimum));
-    Label6->setText(qov_statistics::Grouped_Number(Maximum));
+    Label9->setText(qov_text::Grouped_Number(Found));
+    Label4->setText(qov_text::Grouped_Number(Found));
+    Label5->setText(qov_text::Grouped_Number(Minimum));
+    Label6->setText(qov_text::Grouped_Number(Maximum));
     // Exact for every size: C(80, 7) is 3,176,716,400, past any 32-bit value.
     const std::optional<qov_finder::Count128> possible = qov_finder::ExactBinomial(Highest, K);
-    Label11->setText(qov_statistics::Grouped_Count(possible.value_or(0)));
+    Label11->setText(qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(possible.value_or(0), ""))));
     SpinEdit1->Set_Limits(Minimum, Maximum);
     SpinEdit1->blockSignals(true);
     // Held between the new limits, as any value set here: a threshold of 2
@@ -149,7 +150,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::Setup(int32_t Found, int32_t Maxim
 
 void TQOV_Statistics_Search_Sensitivity_Page::Show_Relisted(int32_t Found)
 {
-    Label9->setText(qov_statistics::Grouped_Number(Found));
+    Label9->setText(qov_text::Grouped_Number(Found));
 }
 
 void TQOV_Statistics_Search_Sensitivity_Page::showEvent(QShowEvent* event)
@@ -205,7 +206,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
         };
         pages_->ListCombinationsInRange(to32(low), to32(high), list_);
         if (pages_ && !pages_->Counting(list_))
-            Label9->setText(qov_statistics::Grouped_Number(pages_->Listed_Count(list_)));
+            Label9->setText(qov_text::Grouped_Number(pages_->Listed_Count(list_)));
     }
     QOV_Error_Reporter::Set_Busy_Cursor(false);
 }

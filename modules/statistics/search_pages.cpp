@@ -40,7 +40,8 @@ struct Busy {
 
 QString megabytes(uint64_t bytes)
 {
-    return QString::fromStdString(qov_finder::FormatMegabytes(bytes, QLocale().groupSeparator().toStdString()));
+    return qov_text::Grouped_Number(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)) +
+           QStringLiteral(" MB");
 }
 
 // A count that ends this soon is shown at once; a small one (a few hundred

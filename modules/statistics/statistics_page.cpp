@@ -4,6 +4,7 @@
 #include "qov_error_report.h"
 #include "qov_plugin_records.h"
 #include "qov_window.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "search_pages.h"
 #include "summary_page.h"
@@ -28,7 +29,7 @@ using qov_statistics::Graph_Target;
 
 QString formatCount(int64_t value)
 {
-    return QLocale().toString(static_cast<qlonglong>(value));
+    return qov_text::Grouped_Number(value);
 }
 
 QString numberLabel(const TQOV_Lotto& lotto, int32_t set, int32_t number)

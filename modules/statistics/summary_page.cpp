@@ -109,7 +109,7 @@ QString TQOV_StatsSummary_Model::Cell_Text(int SourceRow, int Column) const
     if (Column == 0)
         return TQOV_List_Model::Cell_Text(SourceRow, Column);
     const std::optional<int64_t> v = value(SourceRow, Column);
-    return v ? qov_statistics::Grouped_Number(*v) : QString();
+    return v ? qov_text::Grouped_Number(*v) : QString();
 }
 
 std::optional<int64_t> TQOV_StatsSummary_Model::Integer_Value(int SourceRow, int Column) const

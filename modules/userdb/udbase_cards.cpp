@@ -1,5 +1,6 @@
 #include "udbase_cards.h"
 
+#include "number_text.h"
 #include "qt_text.h"
 
 #include <QKeyEvent>
@@ -122,7 +123,7 @@ QString TMainFrame_UDBase_Selections::Cell_Text(int32_t SetIndex, int Col, int R
         labelled = true;
     }
     if (!labelled)
-        text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        text = qov_text::Two_Digits(n);
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include "message_page.h"
 #include "module_exports.h"
 #include "qov_dropfiles.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "summary_list.h"
 #include "udbase_summary_module.h"
@@ -121,8 +122,7 @@ QString groupedText(int64_t Value)
 {
     if (Value < 0)
         return QStringLiteral("---");
-    const QString sep = QLocale().groupSeparator();
-    return QString::fromStdString(qov_wheel::GroupedNumber(Value, sep.isEmpty() ? ',' : sep.at(0).toLatin1()));
+    return qov_text::Grouped_Number(Value);
 }
 
 QIcon notLoadedIcon()

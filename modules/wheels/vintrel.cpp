@@ -8,6 +8,7 @@
 #include "message_page.h"
 #include "module_exports.h"
 #include "qov_dropfiles.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "udbase_editor.h"
 #include "visual_orbel.h"
@@ -221,10 +222,6 @@ public:
             l->setFont(plain);
             l->setStyleSheet(QString());
         }
-        const char thousands = QLocale().groupSeparator().isEmpty()
-                                   ? ','
-                                   : QLocale().groupSeparator().at(0).toLatin1();
-        const char decimal = QLocale().decimalPoint().isEmpty() ? '.' : QLocale().decimalPoint().at(0).toLatin1();
         if (s.Status == qov_wheel::WheelStatus::Incomplete || !s.Possible_Combinations) {
             page()->Label4->setText(s.Status == qov_wheel::WheelStatus::TooLarge
                                        ? QString::fromLatin1(qov_wheel::kWheelTooLargeMessage)
@@ -234,8 +231,8 @@ public:
                 warn(page()->Label4);
             return;
         }
-        page()->Label4->setText(QString::fromStdString(qov_wheel::GroupedNumber(*s.Possible_Combinations, thousands)));
-        page()->Label6->setText(s.FileBytes ? QString::fromStdString(qov_wheel::FileSizeText(*s.FileBytes, thousands, decimal))
+        page()->Label4->setText(qov_text::Grouped_Number(*s.Possible_Combinations));
+        page()->Label6->setText(s.FileBytes ? qov_text::File_Size_Text(*s.FileBytes)
                                            : QStringLiteral("0 Bytes"));
         if (s.CountWarning || s.Status == qov_wheel::WheelStatus::TooLarge)
             warn(page()->Label4);

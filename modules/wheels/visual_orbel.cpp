@@ -3,6 +3,7 @@
 #include "combinatorics.h"
 #include "lotto.h"
 #include "qov_cells.h"
+#include "number_text.h"
 #include "qt_text.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ namespace {
 
 QString twoDigits(int v)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    return qov_text::Two_Digits(v);
 }
 
 // Used positions on aqua; in a selected row they are bold black, the rest in
@@ -149,7 +150,7 @@ QString Visual_Orbel_Model::Cell_Text(int SourceRow, int Column) const
         return TQOV_List_Model::Cell_Text(SourceRow, Column);
     const auto row = static_cast<std::size_t>(SourceRow);
     if (Column == 1)
-        return ids_[row] > 0 ? QLocale().toString(static_cast<qlonglong>(ids_[row])) : QString();
+        return ids_[row] > 0 ? qov_text::Grouped_Number(ids_[row]) : QString();
     if (Column == 2)
         return texts_[row];
     return twoDigits(Column - First_Position_Column + 1);

@@ -4,6 +4,7 @@
 
 #include "lotto.h"
 #include "message_page.h"
+#include "number_text.h"
 #include "qov_cells.h"
 #include "qov_dropfiles.h"
 #include "qov_shell.h"
@@ -228,9 +229,24 @@ QWidget* TQOV_Prellis_Page::buildFileCentre()
     connect(Files_List, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { Files_Menu->popup(Files_List->viewport()->mapToGlobal(at)); });
 
-    connect(Dates_List, &QTreeWidget::itemSelectionChanged, this, [this] { Show_Group_Files(); });
+    connect(Dates_List, &QTreeWidget::itemSelectionChanged, this, [this] {
+        Show_Group_Files();
+        updateFileCentreCommands();
+    });
+    // The short-cuts Insert and Delete follow the same rules as the menus,
+    // so their state is kept current and not only when a menu opens.
+    connect(Files_List, &QTreeWidget::itemSelectionChanged, this, [this] { updateFileCentreCommands(); });
+    QAbstractItemModel* files = Files_List->model();
+    connect(files, &QAbstractItemModel::rowsInserted, this, [this] { updateFileCentreCommands(); });
+    connect(files, &QAbstractItemModel::rowsRemoved, this, [this] { updateFileCentreCommands(); });
+    connect(files, &QAbstractItemModel::modelReset, this, [this] { updateFileCentreCommands(); });
+    QAbstractItemModel* dates = Dates_List->model();
+    connect(dates, &QAbstractItemModel::rowsInserted, this, [this] { updateFileCentreCommands(); });
+    connect(dates, &QAbstractItemModel::rowsRemoved, this, [this] { updateFileCentreCommands(); });
     connect(Dates_List, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { dateItemChanged(item); });
     connect(Files_List, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { fileItemChanged(item); });
+
+    updateFileCentreCommands();
 
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(2, 2, 2, 2);
@@ -290,7 +306,6 @@ void TQOV_Prellis_Page::Show_Group_Files()
 
 void TQOV_Prellis_Page::addFileRow(const qov_winnings::File_Row& Row, int Caption)
 {
-    const QLocale locale;
     auto* item = new QTreeWidgetItem(Files_List);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
     item->setText(0, QString::number(Caption));
@@ -302,9 +317,8 @@ void TQOV_Prellis_Page::addFileRow(const qov_winnings::File_Row& Row, int Captio
         item->setText(2, QString::fromLatin1(qov_winnings::kNoValue));
         item->setText(3, QString::fromLatin1(qov_winnings::kNoValue));
     } else {
-        item->setText(2, qov_text::FromLatin1(
-                             qov_winnings::Format_Whole(Row.Entry_Count, qov_text::ToLatin1(locale.groupSeparator()))));
-        item->setText(3, moneyText(Row.Cost));
+        item->setText(2, qov_text::Grouped_Number(Row.Entry_Count));
+        item->setText(3, qov_text::Money_Text(Row.Cost));
     }
     item->setCheckState(0, Row.Checked ? Qt::Checked : Qt::Unchecked);
 }
@@ -349,6 +363,14 @@ void TQOV_Prellis_Page::Check_All_Files(bool Checked)
     if (group >= 0)
         for (auto& f : groups_[static_cast<std::size_t>(group)].Files)
             f.Checked = Checked;
+}
+
+void TQOV_Prellis_Page::updateFileCentreCommands()
+{
+    if (destroying_)
+        return;
+    datesPopup();
+    filesPopup();
 }
 
 void TQOV_Prellis_Page::datesPopup()

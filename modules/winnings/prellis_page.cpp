@@ -4,6 +4,7 @@
 #include "prellis_page.h"
 
 #include "message_page.h"
+#include "number_text.h"
 #include "qov_cells.h"
 #include "qov_lottolist_map.h"
 #include "qov_shell.h"
@@ -15,12 +16,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,8 +54,9 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     setWindowTitle(QStringLiteral("Check Winnings"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // 643 wide at first; wider where the desktop's font needs more room for
+    // the result columns, which scroll meanwhile.
     setMinimumWidth(643);
-    setMaximumWidth(643);
     setMinimumHeight(421);
 
     PageControl1 = new QTabWidget(this);
@@ -67,15 +71,35 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(12);
 
+    Draw_List_Hint = new QWidget(this);
+    Draw_List_Hint->setObjectName(QStringLiteral("Draw_List_Hint"));
+    auto* hintText = new QLabel(QStringLiteral("No draws selected: select the draws to check in the \"Draw List\"."),
+                                Draw_List_Hint);
+    hintText->setObjectName(QStringLiteral("Draw_List_Hint_Text"));
+    hintText->setTextFormat(Qt::PlainText);
+    hintText->setWordWrap(true);
+    ShowDrawList1 = new QPushButton(QStringLiteral("Show Draw List"), Draw_List_Hint);
+    ShowDrawList1->setObjectName(QStringLiteral("ShowDrawList1"));
+    connect(ShowDrawList1, &QPushButton::clicked, this, [this] { Show_Draw_List(); });
+    auto* hintRow = new QHBoxLayout(Draw_List_Hint);
+    hintRow->setContentsMargins(2, 0, 2, 0);
+    hintRow->addWidget(hintText, 1);
+    hintRow->addWidget(ShowDrawList1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 2);
     layout->setSpacing(4);
+    layout->addWidget(Draw_List_Hint);
     layout->addStretch(1); // the result list takes this place in Prepare
     layout->addWidget(PageControl1);
     layout->addWidget(ProgressBar1);
 }
 
-TQOV_Prellis_Page::~TQOV_Prellis_Page() = default;
+TQOV_Prellis_Page::~TQOV_Prellis_Page()
+{
+    // The lists announce their emptying while the children go.
+    destroying_ = true;
+}
 
 const TQOV_Lotto* TQOV_Prellis_Page::Lotto() const
 {
@@ -105,13 +129,6 @@ WindowHandle TQOV_Prellis_Page::ownWindow() const
 DragDrop_Framework* TQOV_Prellis_Page::dragDrop() const
 {
     return frame_.Write<DragDrop_Framework>(qov_cell::Track_DragDrop);
-}
-
-QString TQOV_Prellis_Page::moneyText(double Value) const
-{
-    const QLocale locale;
-    return qov_text::FromLatin1(qov_winnings::Format_Money(Value, qov_text::ToLatin1(locale.groupSeparator()),
-                                                            qov_text::ToLatin1(locale.decimalPoint())));
 }
 
 // ---------------------------------------------------------------- opening
@@ -156,19 +173,34 @@ void TQOV_Prellis_Page::Set_Up()
     QHeaderView* header = Frame_LottoList->ListView1->horizontalHeader();
     for (int c = 0; c < Result_Model->Column_Count(); ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
-    header->resizeSection(0, 50);
-    // Dates and set captions keep their room whatever font the desktop uses.
-    const QFontMetrics metrics = header->fontMetrics();
-    header->resizeSection(1, std::max(70, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 16));
+    // The widths laid out for an 8-point font, widened wherever the desktop's
+    // font would cut a caption or a value: every hit must stay in sight.
+    QTableView* view = Frame_LottoList->ListView1;
+    auto caption = [&](int column) { return Result_Model->headerData(column, Qt::Horizontal).toString(); };
+    auto fit = [&](int column, int width, const QString& widest) {
+        header->resizeSection(column, std::max({width, qov_text::Header_Width(*header, caption(column)),
+                                                widest.isEmpty() ? 0 : qov_text::Cell_Width(*view, widest)}));
+    };
+    int32_t entries = 1;
+    for (const qov_winnings::QD5_DBase_File_Array_FrameWork& file : loaded_)
+        if (file.User_Database)
+            entries = std::max(entries, file.User_Database->Entries.Length());
+    fit(0, 50, QString::number(entries));
+    QString widestDate;
+    for (const TQOV_Database_Structure& draw : lotto->Draws) {
+        const QString date = qov_text::FromShort(draw.Date);
+        if (view->fontMetrics().horizontalAdvance(date) > view->fontMetrics().horizontalAdvance(widestDate))
+            widestDate = date;
+    }
+    fit(1, 70, widestDate);
     const int pointSize = 8;
     for (int s = 0; s < Result_Model->Set_Count(); ++s) {
-        const int numbers = lotto->User_Number_Sets.InRange(s) ? lotto->User_Number_Sets[s].Total_Selections : 1;
-        const QString caption = Result_Model->headerData(2 + s, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int captionWidth = metrics.horizontalAdvance(caption) + 16;
-        header->resizeSection(2 + s, std::max({50, 4 * (pointSize - 1) * (numbers - 1), captionWidth}));
+        const Lotto_Numbers_Framework& set = lotto->User_Number_Sets[s];
+        fit(2 + s, std::max(50, 4 * (pointSize - 1) * (set.Total_Selections - 1)),
+            qov_text::Widest_Numbers_Text(set, set.Total_Selections, view->fontMetrics()));
     }
-    header->resizeSection(Result_Model->Winning_Type_Column(), 130);
-    header->resizeSection(Result_Model->File_Column(), 175);
+    fit(Result_Model->Winning_Type_Column(), 130, QString());
+    fit(Result_Model->File_Column(), 175, QString());
 }
 
 void TQOV_Prellis_Page::Save_Groups(qov_platform::IniFile& Ini)
@@ -201,7 +233,9 @@ void TQOV_Prellis_Page::closeEvent(QCloseEvent* event)
 void TQOV_Prellis_Page::LottoList_Changed()
 {
     const LottoList_Map_Framework* record = frame_.Read<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
-    if (!record || record->Indices.Length() == 0) {
+    const bool none = !record || record->Indices.Length() == 0;
+    Draw_List_Hint->setVisible(none);
+    if (none) {
         if (Result_Model->Source_Row_Count() > 0)
             Clear_Results();
         Reset_Display();

@@ -7,6 +7,7 @@
 
 #include "list_frame.h"
 #include "module_kit.h"
+#include "result_model.h"
 #include "winnings_check.h"
 #include "winnings_display.h"
 #include "winnings_files.h"
@@ -26,38 +27,6 @@ class QPushButton;
 class QTabWidget;
 class TQOV_Lotto;
 class TQOV_Prellis_Page;
-
-// The winning rows of the last check.
-class TQOV_Winnings_Model : public TQOV_List_Model {
-public:
-    explicit TQOV_Winnings_Model(const TQOV_Prellis_Page& Page, QObject* parent = nullptr);
-
-    // Columns follow the database's user sets.
-    void Build_Result_Columns();
-    int Set_Count() const { return static_cast<int>(setTitles_.size()); }
-    int First_Set_Column() const { return 2; }
-    int Winning_Type_Column() const { return 2 + Set_Count(); }
-    int File_Column() const { return 3 + Set_Count(); }
-
-    // How many rows of the check the list shows: the rows are announced
-    // only once the check is complete.
-    void Show_Rows(int Count) { shown_ = Count; }
-
-    int Source_Row_Count() const override { return shown_; }
-    int Column_Count() const override { return 4 + Set_Count(); }
-    QString Column_Caption(int Column) const override;
-    int64_t Row_Number(int SourceRow) const override;
-    QString Cell_Text(int SourceRow, int Column) const override;
-    Sort_Rule Column_Sort_Rule(int Column) const override;
-    Qt::Alignment Column_Alignment(int Column) const override;
-    // The row's copy in the result user database has the row's index.
-    int32_t Send_Index(int SourceRow) const override { return SourceRow; }
-
-private:
-    const TQOV_Prellis_Page& page_;
-    QStringList setTitles_;
-    int shown_ = 0;
-};
 
 // Paints a set's numbers one by one in the colours of their hits.
 class TQOV_Winnings_Delegate : public QStyledItemDelegate {
@@ -128,6 +97,8 @@ public:
     void Clear_Results();
     void Select_Winning_Type_Rows(const QString& WinningType);
     void Recheck_Winnings();
+    // Asks the host's draw-list window to show itself.
+    void Show_Draw_List();
     void Save_Html();
 
     // The winnings display.
@@ -159,6 +130,9 @@ public:
     TQOV_Winnings_Model* Result_Model = nullptr;
     QAction* SavetoHTMLFile1 = nullptr;
     QAction* RecheckWinnings1 = nullptr;
+    // Shown while no draw is selected: the check needs draws of the "Draw List".
+    QWidget* Draw_List_Hint = nullptr;
+    QPushButton* ShowDrawList1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     // Winnings display.
@@ -186,11 +160,15 @@ private:
     QWidget* buildDisplay();
     QWidget* buildFileCentre();
     QString htmlTag(const QOV_Html_Tag& Tag) const;
+    // Also applied whenever the rows or the selection change, for the short-cuts.
     void resultPopup();
     void fillResultDatabase();
     void reportProblems(const qov_winnings::File_Problems& Problems);
     int selectedGroup() const;
     void addFileRow(const qov_winnings::File_Row& Row, int Caption);
+    // The enabling rules of both file-centre menus, applied whenever the
+    // lists or their selections change.
+    void updateFileCentreCommands();
     void datesPopup();
     void filesPopup();
     void dateItemChanged(QTreeWidgetItem* item);
@@ -201,7 +179,6 @@ private:
     void fileDropped();
     DragDrop_Framework* dragDrop() const;
     WindowHandle ownWindow() const;
-    QString moneyText(double Value) const;
 
     qov_kit::Module_Frame& frame_;
     qov_platform::SharedCell pluginArray_, addonButtons_, pluginsMenu_, dragDropCell_;
@@ -213,5 +190,6 @@ private:
     std::unique_ptr<TQOV_User_Lotto_DBase> resultDb_;
     bool resultFilled_ = false;
     bool updating_ = false;
+    bool destroying_ = false;
     std::string dragFileName_; // Source_Name of a dragged file row
 };

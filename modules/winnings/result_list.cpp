@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -32,77 +31,6 @@ const char* const kValueLabelNames[5] = {"Label6", "Label7", "Label8", "Label9",
 const char* const kCaptionTexts[5] = {"Q.O.V File", "Total Entries", "Total Cost", "Total Winnings", "Win / Loose"};
 
 } // namespace
-
-// ---------------------------------------------------------------- model
-
-TQOV_Winnings_Model::TQOV_Winnings_Model(const TQOV_Prellis_Page& Page, QObject* parent)
-    : TQOV_List_Model(parent), page_(Page)
-{
-}
-
-void TQOV_Winnings_Model::Build_Result_Columns()
-{
-    beginResetModel();
-    setTitles_.clear();
-    if (const TQOV_Lotto* lotto = page_.Lotto())
-        for (const Lotto_Numbers_Framework& set : lotto->User_Number_Sets)
-            setTitles_ << qov_text::FromShort(set.Title);
-    endResetModel();
-}
-
-QString TQOV_Winnings_Model::Column_Caption(int Column) const
-{
-    if (Column == kSeqColumn)
-        return QStringLiteral("Seq.");
-    if (Column == kDateColumn)
-        return QStringLiteral("Date");
-    if (Column >= First_Set_Column() && Column < Winning_Type_Column())
-        return setTitles_[Column - First_Set_Column()];
-    if (Column == Winning_Type_Column())
-        return QStringLiteral("        Winning Type");
-    return QStringLiteral("                  Q.O.V File");
-}
-
-int64_t TQOV_Winnings_Model::Row_Number(int SourceRow) const
-{
-    const auto& rows = page_.Result().Rows;
-    return SourceRow >= 0 && static_cast<std::size_t>(SourceRow) < rows.size()
-               ? rows[static_cast<std::size_t>(SourceRow)].Entry_Index + 1
-               : 0;
-}
-
-QString TQOV_Winnings_Model::Cell_Text(int SourceRow, int Column) const
-{
-    const auto& rows = page_.Result().Rows;
-    const TQOV_Lotto* lotto = page_.Lotto();
-    if (!lotto || SourceRow < 0 || static_cast<std::size_t>(SourceRow) >= rows.size())
-        return QString();
-    const qov_winnings::Row_Texts t =
-        qov_winnings::Result_Row_Texts(*lotto, page_.Loaded(), rows[static_cast<std::size_t>(SourceRow)]);
-    if (Column == kSeqColumn)
-        return qov_text::FromLatin1(t.Caption);
-    if (Column == kDateColumn)
-        return qov_text::FromLatin1(t.Date);
-    if (Column >= First_Set_Column() && Column < Winning_Type_Column()) {
-        const std::size_t s = static_cast<std::size_t>(Column - First_Set_Column());
-        return s < t.Numbers.size() ? qov_text::FromLatin1(t.Numbers[s]) : QString();
-    }
-    if (Column == Winning_Type_Column())
-        return qov_text::FromLatin1(t.Winning_Type);
-    return qov_text::FromLatin1(t.File);
-}
-
-TQOV_List_Model::Sort_Rule TQOV_Winnings_Model::Column_Sort_Rule(int Column) const
-{
-    return Column == kSeqColumn ? Sort_Rule::Caption : Sort_Rule::Text;
-}
-
-Qt::Alignment TQOV_Winnings_Model::Column_Alignment(int Column) const
-{
-    if (Column == kSeqColumn || Column >= Winning_Type_Column())
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    return Qt::AlignCenter;
-}
 
 // ---------------------------------------------------------------- painting
 
@@ -193,7 +121,7 @@ void TQOV_Prellis_Page::buildResultList()
     kind.Locations.Fill_DragDrop_Indices = "QOV Prellis 007007";
     kind.Locations.Html = "QOV Lotto List HTML 001001";
 
-    Result_Model = new TQOV_Winnings_Model(*this);
+    Result_Model = new TQOV_Winnings_Model([this] { return Lotto(); }, loaded_, result_);
     Frame_LottoList = new TQOV_List_Frame(module, kind, Result_Model, this);
     Frame_LottoList->setObjectName(QStringLiteral("Frame_LottoList"));
     Frame_LottoList->ListView1->setItemDelegate(new TQOV_Winnings_Delegate(*this, Result_Model, Frame_LottoList));
@@ -213,14 +141,21 @@ void TQOV_Prellis_Page::buildResultList()
     RecheckWinnings1->setObjectName(QStringLiteral("RecheckWinnings1"));
     connect(RecheckWinnings1, &QAction::triggered, this, [this] { Recheck_Winnings(); });
     Frame_LottoList->OnPopup = [this] { resultPopup(); };
+    // The selection commands' short-cuts follow the rows and the selection.
+    connect(Result_Model, &QAbstractItemModel::modelReset, this, [this] { resultPopup(); });
+    connect(Frame_LottoList->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { resultPopup(); });
+    resultPopup();
 
     auto* box = static_cast<QVBoxLayout*>(layout());
-    delete box->takeAt(0); // the place kept for the list
-    box->insertWidget(0, Frame_LottoList, 1);
+    delete box->takeAt(1); // the place kept for the list, below the hint
+    box->insertWidget(1, Frame_LottoList, 1);
 }
 
 void TQOV_Prellis_Page::resultPopup()
 {
+    if (destroying_)
+        return;
     const bool rows = Result_Model->rowCount() > 0;
     for (QAction* a : {Frame_LottoList->SelectAll1, Frame_LottoList->SelectEven1, Frame_LottoList->SelectOdd1,
                        Frame_LottoList->InvertSelection1})
@@ -234,6 +169,13 @@ void TQOV_Prellis_Page::Recheck_Winnings()
     const LottoList_Map_Framework* record = frame_.Read<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
     if (record)
         qov_platform::PostMessage(record->List_Window, WM_LOTTOLIST_RECHECK, 0, 0);
+}
+
+void TQOV_Prellis_Page::Show_Draw_List()
+{
+    const LottoList_Map_Framework* record = frame_.Read<LottoList_Map_Framework>(qov_cell::QOV_LottoList_Map);
+    if (record)
+        qov_platform::SendMessage(record->List_Window, WM_PLUGIN_SHOW, 0, 0);
 }
 
 void TQOV_Prellis_Page::Select_Winning_Type_Rows(const QString& WinningType)
@@ -388,16 +330,15 @@ void TQOV_Prellis_Page::Refresh_Display()
     if (!lotto)
         return;
     Location("QOV Prellis 009002");
-    const QLocale locale;
-    const qov_winnings::Winnings_Display_Texts t = qov_winnings::Display_Texts(
-        *lotto, totals_, qov_text::ToLatin1(locale.groupSeparator()), qov_text::ToLatin1(locale.decimalPoint()));
-    if (Display_List->topLevelItemCount() != static_cast<int>(t.Divisions.size()))
+    const qov_winnings::Winnings_Display_Values values = qov_winnings::Display_Values(*lotto, totals_);
+    const qov_winnings::Display_Labels t = qov_winnings::Display_Labels_Of(values);
+    if (Display_List->topLevelItemCount() != static_cast<int>(values.Divisions.size()))
         Build_Display();
-    for (int i = 0; i < Display_List->topLevelItemCount(); ++i)
-        Display_List->topLevelItem(i)->setText(1, qov_text::FromLatin1(t.Hits[static_cast<std::size_t>(i)]));
-    const std::string* values[5] = {&t.File, &t.Entries, &t.Cost, &t.Winnings, &t.Balance};
+    for (int i = 0; i < Display_List->topLevelItemCount() && i < t.Hits.size(); ++i)
+        Display_List->topLevelItem(i)->setText(1, t.Hits[i]);
+    const QString* texts[5] = {&t.File, &t.Entries, &t.Cost, &t.Winnings, &t.Balance};
     for (int i = 0; i < 5; ++i)
-        Value_Labels[i]->setText(qov_text::FromLatin1(*values[i]));
+        Value_Labels[i]->setText(*texts[i]);
 }
 
 void TQOV_Prellis_Page::Reset_Display()

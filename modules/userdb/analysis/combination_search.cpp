@@ -4,6 +4,7 @@
 #include "combination_list_model.h"
 #include "lotto.h"
 #include "qov_error_report.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "user_dbase.h"
 
@@ -39,7 +40,7 @@ constexpr qov_finder::Count128 kSmallCount = 1 << 18;
 
 QString formatted(int64_t Value)
 {
-    return QLocale().toString(static_cast<qlonglong>(Value));
+    return qov_text::Grouped_Number(Value);
 }
 
 struct Busy {
@@ -311,12 +312,14 @@ bool TQOV_Tessaly_ComboSearch_Page::refusedMemory(const qov_finder::SearchEstima
 {
     if (Estimate.status != qov_finder::FinderStatus::kMemoryLimit)
         return false;
-    const std::string sep = QLocale().groupSeparator().toStdString();
+    const auto megabytes = [](uint64_t bytes) {
+        return qov_text::Grouped_Number(static_cast<int64_t>((bytes + (uint64_t{1} << 20) - 1) >> 20)) +
+               QStringLiteral(" MB");
+    };
     host_.Report_Error(QStringLiteral("This search counts %1 combinations and would need about %2 of memory, more "
                                       "than the memory can hold (%3). Choose a smaller size.")
-                           .arg(qov_text::FromLatin1(qov_finder::FormatCount(Estimate.subsets, sep)),
-                                qov_text::FromLatin1(qov_finder::FormatMegabytes(Estimate.memory_bytes, sep)),
-                                qov_text::FromLatin1(qov_finder::FormatMegabytes(Memory_Limit, sep))));
+                           .arg(qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(Estimate.subsets, ""))),
+                                megabytes(Estimate.memory_bytes), megabytes(Memory_Limit)));
     return true;
 }
 
@@ -515,7 +518,7 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             if (lotto && lotto->User_Number_Sets.InRange(set)) {
                 host_.Location("QOV UDBase Combination Range Limits 010001");
                 if (const auto c = qov_finder::ExactBinomial(lotto->User_Number_Sets[set].Highest_Value, size_[t]))
-                    possible = qov_text::FromLatin1(qov_finder::FormatCount(*c, QLocale().groupSeparator().toStdString()));
+                    possible = qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(*c, "")));
             }
             Frame_Sensitivity[t]->SetupRangeFrame(found, limits_[t].maximum, tab, size_[t], ComboBox[t]->currentIndex(),
                                                   2, limits_[t].minimum, possible);

@@ -3,6 +3,7 @@
 #include "combinatorics.h"
 #include "lotto.h"
 #include "qov_error_report.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "user_dbase.h"
 
@@ -115,7 +116,7 @@ QString TMainFrame_UDBase_Graph::label(int Number) const
     if (lotto && !isGroup() && lotto->User_Number_Sets.InRange(index()))
         text = qov_numbers::NumberLabelOf(lotto->User_Number_Sets[index()], Number);
     if (text.empty())
-        return QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0'));
+        return qov_text::Two_Digits(Number);
     return qov_text::FromLatin1(text);
 }
 
@@ -231,7 +232,7 @@ void TMainFrame_UDBase_Graph::MarkNumber(int Number)
     }
     host.Select_Entries(entries);
     host.Show_Marked_Number(label(Number) + suffix_,
-                            QLocale().toString(host.Selected_Entry_Count()) + QStringLiteral(" Times"));
+                            qov_text::Grouped_Number(host.Selected_Entry_Count()) + QStringLiteral(" Times"));
 }
 
 void TMainFrame_UDBase_Graph::HighlightBar(int BarIndex)
@@ -257,7 +258,7 @@ int TMainFrame_UDBase_Graph::MarkedBarIndex() const
 QString TMainFrame_UDBase_Graph::TimesText(int BarIndex) const
 {
     const int64_t value = static_cast<int64_t>(Chart1->Bar_At(BarIndex).Value);
-    return QStringLiteral("Total Times Selected: ") + QLocale().toString(static_cast<qlonglong>(value)) +
+    return QStringLiteral("Total Times Selected: ") + qov_text::Grouped_Number(value) +
            QStringLiteral(" Times ");
 }
 

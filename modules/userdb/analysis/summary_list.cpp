@@ -4,6 +4,7 @@
 #include "lotto.h"
 #include "qov_cells.h"
 #include "qov_error_report.h"
+#include "number_text.h"
 #include "qt_text.h"
 #include "user_dbase.h"
 
@@ -44,7 +45,7 @@ int32_t countNumbers(const TQOV_User_DBase& DB, int32_t Entry, int32_t Set, F f)
 
 QString formatted(int64_t Value)
 {
-    return QLocale().toString(static_cast<qlonglong>(Value));
+    return qov_text::Grouped_Number(Value);
 }
 
 } // namespace

@@ -3,24 +3,10 @@
 #include "user_dbase.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace qov_winnings {
 
 namespace {
-
-std::string groupDigits(uint64_t value, std::string_view Thousands)
-{
-    const std::string digits = std::to_string(value);
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += Thousands;
-        out += digits[i];
-    }
-    return out;
-}
 
 int64_t toCents(double value)
 {
@@ -28,25 +14,6 @@ int64_t toCents(double value)
 }
 
 } // namespace
-
-std::string Format_Whole(int64_t Value, std::string_view Thousands)
-{
-    const uint64_t magnitude = Value < 0 ? 0 - static_cast<uint64_t>(Value) : static_cast<uint64_t>(Value);
-    return (Value < 0 ? "-" : "") + groupDigits(magnitude, Thousands);
-}
-
-std::string Format_Money(double Value, std::string_view Thousands, std::string_view Decimal)
-{
-    const int64_t cents = toCents(Value);
-    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    const uint64_t fraction = magnitude % 100;
-    std::string out = cents < 0 ? "-" : "";
-    out += groupDigits(magnitude / 100, Thousands);
-    out += Decimal;
-    out += static_cast<char>('0' + fraction / 10);
-    out += static_cast<char>('0' + fraction % 10);
-    return out;
-}
 
 double Play_Price(const TQOV_Lotto_DBase& db)
 {
@@ -74,36 +41,22 @@ std::vector<Division_Line> Division_Lines(const TQOV_Lotto_DBase& db)
     return lines;
 }
 
-Winnings_Display_Texts Display_Texts(const TQOV_Lotto_DBase& db, const QOV_Winnings_Display_FrameWork& Totals,
-                                     std::string_view Thousands, std::string_view Decimal)
+Winnings_Display_Values Display_Values(const TQOV_Lotto_DBase& db, const QOV_Winnings_Display_FrameWork& Totals)
 {
-    Winnings_Display_Texts t;
-    t.Divisions = Division_Lines(db);
-    for (Division_Line& line : t.Divisions) {
+    Winnings_Display_Values v;
+    v.Divisions = Division_Lines(db);
+    for (Division_Line& line : v.Divisions) {
         const std::size_t g = static_cast<std::size_t>(line.Game), m = static_cast<std::size_t>(line.Division);
         if (g < Totals.Division_Hits.size() && m < Totals.Division_Hits[g].size())
             line.Hits = Totals.Division_Hits[g][m];
-        t.Hits.push_back(Format_Whole(line.Hits, Thousands));
     }
-
     if (Totals.Files_Counted < 2 && Totals.Entry_Total == 0)
-        return t;
-    if (Totals.Files_Counted >= 3)
-        t.File = kMultipleFiles;
-    else
-        t.File = qov_names::FileNameOnly(Totals.Last_File);
-
-    const Winnings_Balance b = Balance_Of(db, Totals);
-    t.Entries = Format_Whole(Totals.Entry_Total, Thousands);
-    t.Cost = Format_Money(b.Cost, Thousands, Decimal);
-    t.Winnings = Format_Money(b.Winnings, Thousands, Decimal);
-    if (b.Balance_Cents < 0)
-        t.Balance = "Lost " + Format_Money(static_cast<double>(-b.Balance_Cents) / 100.0, Thousands, Decimal);
-    else if (b.Balance_Cents > 0)
-        t.Balance = "Won " + Format_Money(static_cast<double>(b.Balance_Cents) / 100.0, Thousands, Decimal);
-    else
-        t.Balance = "Equal Win.";
-    return t;
+        return v;
+    v.Shown = true;
+    v.File = Totals.Files_Counted >= 3 ? std::string(kMultipleFiles) : qov_names::FileNameOnly(Totals.Last_File);
+    v.Entries = Totals.Entry_Total;
+    v.Money = Balance_Of(db, Totals);
+    return v;
 }
 
 } // namespace qov_winnings

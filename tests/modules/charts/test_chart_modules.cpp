@@ -6,6 +6,7 @@
 #include "host_fixture.h"
 #include "qov_cells.h"
 #include "qov_lottolist_map.h"
+#include "lotto_fixtures.h"
 #include "user_dbase.h"
 
 #include "combinatorics.h"
@@ -14,12 +15,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -53,6 +57,25 @@ bool writeDatabase(Program_Folder& folder, int draws)
         for (int i = 0; i < 6; ++i)
             numbers.push_back(db.Draws[d].Numbers[0][i]);
         db.Draws[d].Matrix_Offset = rankOf(numbers);
+    }
+    db.File_Name = folder.File("Databases/default.qvx");
+    std::string loc;
+    return db.SaveToFile(loc);
+}
+
+// The same game with a bonus ball drawn on its own, 1 of 10.
+bool writeBonusDatabase(Program_Folder& folder, int draws)
+{
+    TQOV_Lotto db;
+    Program_Folder::Make_Database(db, "Chart Lotto 6/49 + 1/10", "Lotto", "", draws);
+    db.Main_Number_Sets.SetLength(2);
+    qov_test::SetNumbers(db.Main_Number_Sets[1], "Bonus Ball", 1, 10, true);
+    db.User_Number_Sets.SetLength(2);
+    qov_test::SetNumbers(db.User_Number_Sets[1], "Bonus Ball", 1, 10, true);
+    for (int d = 0; d < draws; ++d) {
+        db.Draws[d].Numbers.SetLength(2);
+        db.Draws[d].Numbers[1].SetLength(1);
+        db.Draws[d].Numbers[1][0] = static_cast<uint8_t>(1 + d % 10);
     }
     db.File_Name = folder.File("Databases/default.qvx");
     std::string loc;
@@ -569,4 +592,49 @@ TEST_F(ChartModules, TheDivisionViewFilesEveryDrawOncePerBandAndSelectsADivision
         EXPECT_TRUE(selectedRows(view).empty()) << item->text(0).toStdString();
         break;
     }
+}
+
+TEST_F(ChartModules, NoHitRankColumnAndNoDivisionTabIsCut)
+{
+    ASSERT_TRUE(writeBonusDatabase(folder_, 8));
+    startWith();
+    QWidget* ambrit = open("Lotto Ambrit (Quarvel)");
+    ASSERT_NE(ambrit, nullptr);
+    auto* tabs = ambrit->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->isTabVisible(1)) << "the bonus ball is drawn on its own";
+    actionOf(ambrit, "SetupTheStats1")->trigger();
+    pump();
+    for (const int list : {1, 2}) {
+        SCOPED_TRACE("list " + std::to_string(list));
+        auto* view = qobject_cast<QTableView*>(listOf(ambrit, list));
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->model()->rowCount(), 0);
+        QHeaderView* header = view->horizontalHeader();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                EXPECT_GE(header->sectionSize(c), view->fontMetrics().horizontalAdvance(cell(view, r, c)))
+                    << cell(view, r, c).toStdString();
+        }
+    }
+    EXPECT_EQ(listOf(ambrit, 2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Bonus Ball"));
+
+    actionOf(ambrit, "WinningDivisions1")->trigger();
+    pump();
+    QWidget* divisions = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("Winning Divisions  (Quarvel)"))
+            divisions = w;
+    ASSERT_NE(divisions, nullptr);
+    const QTabBar* bar = divisions->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 3);
+    for (int t = 0; t < bar->count(); ++t) {
+        EXPECT_LE(bar->tabRect(t).right(), bar->width()) << bar->tabText(t).toStdString() << " lies inside the bar";
+        EXPECT_GE(bar->tabRect(t).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(t)));
+    }
+    EXPECT_GE(divisions->width(), QFontMetrics(QApplication::font()).horizontalAdvance(divisions->windowTitle()))
+        << "the title bar has room for its caption";
 }

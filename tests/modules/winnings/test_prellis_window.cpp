@@ -4,15 +4,20 @@
 // per division and the totals; unreadable files; older lists; a restart.
 #include "draw_list_page.h"
 #include "host_fixture.h"
+#include "qov_cells.h"
+#include "qov_lottolist_map.h"
 #include "winnings_test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -158,6 +163,32 @@ protected:
     QTreeWidget* dates_ = nullptr;
     QTreeWidget* files_ = nullptr;
     QTreeWidget* display_ = nullptr;
+};
+
+// The host's draw-list window as far as the checker goes: it names itself in
+// the cell and shows itself when asked.
+class Draw_List_Stand_In : public QWidget {
+public:
+    Draw_List_Stand_In()
+    {
+        cell_.Open(qov_cell::QOV_LottoList_Map, sizeof(LottoList_Map_Framework));
+        before_ = record()->List_Window;
+        record()->List_Window = qov_platform::HandleOf(this);
+        auto* dispatcher = new qov_platform::MessageDispatcher(this);
+        dispatcher->On(WM_PLUGIN_SHOW, [this](const qov_platform::MessageRecord&) -> qov_platform::LResult {
+            ++Shown;
+            show();
+            return 1;
+        });
+    }
+    ~Draw_List_Stand_In() override { record()->List_Window = before_; }
+    LottoList_Map_Framework* record() { return cell_.As<LottoList_Map_Framework>(); }
+
+    int Shown = 0;
+
+private:
+    qov_platform::SharedCell cell_;
+    WindowHandle before_ = 0;
 };
 
 } // namespace
@@ -352,4 +383,137 @@ TEST_F(PrellisWindow, GroupsAndCheckBoxesSurviveARestart)
     const std::vector<QStringList> rows = resultRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][4], "first.qd5");
+}
+
+TEST_F(PrellisWindow, WithoutSelectedDrawsItSaysWhereToSelectThemAndShowsTheDrawList)
+{
+    writeDb();
+    const std::string file = entryFile("hint.qd5", {{1, 2, 3, 4, 5, 6}});
+    open();
+    addFile(file);
+    loadFiles();
+    auto* hint = window_->findChild<QWidget*>(QStringLiteral("Draw_List_Hint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible()) << "a fresh start has no draws selected";
+    auto* text = hint->findChild<QLabel*>(QStringLiteral("Draw_List_Hint_Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("\"Draw List\""))) << text->text().toStdString();
+    EXPECT_TRUE(resultRows().empty());
+    {
+        Draw_List_Stand_In list;
+        auto* button = hint->findChild<QPushButton*>(QStringLiteral("ShowDrawList1"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        pump();
+        EXPECT_EQ(list.Shown, 1);
+        EXPECT_TRUE(list.isVisible());
+    }
+
+    selectDraws({0});
+    EXPECT_EQ(resultRows().size(), 1u);
+    EXPECT_FALSE(hint->isVisible()) << "with draws selected the hint goes";
+    selectDraws({0}, true); // the Ctrl+click takes the draw out of the selection
+    EXPECT_TRUE(resultRows().empty());
+    EXPECT_TRUE(hint->isVisible());
+}
+
+TEST_F(PrellisWindow, InsertAndDeleteFollowTheListsWithoutTheMenu)
+{
+    writeDb();
+    const std::string file = entryFile("keys.qd5", {{1, 2, 3, 4, 5, 6}});
+    open();
+    // The player works on the files' tab.
+    auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    pump();
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    ASSERT_NE(menu, nullptr);
+    QAction* add = menu->findChild<QAction*>(QStringLiteral("AddFiles1"));
+    QAction* remove = menu->findChild<QAction*>(QStringLiteral("DeleteFile1"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    // The menu was last opened while no group was selected.
+    dates_->clearSelection();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+
+    QTest::mouseClick(dates_->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      dates_->visualItemRect(dates_->topLevelItem(0)).center());
+    pump();
+    EXPECT_TRUE(add->isEnabled()) << "a selected group takes files";
+    window_->activateWindow();
+    files_->setFocus();
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(file));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Insert);
+    pump();
+    ASSERT_EQ(files_->topLevelItemCount(), 1) << "Insert adds files";
+    EXPECT_FALSE(remove->isEnabled()) << "no file row is selected";
+    // The window is active again once the file dialog has gone.
+    window_->activateWindow();
+    files_->setFocus();
+
+    QTest::mouseClick(files_->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      files_->visualItemRect(files_->topLevelItem(0)).center());
+    pump();
+    EXPECT_TRUE(remove->isEnabled());
+    answers_.Queue(QStringLiteral("&Yes"));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Delete);
+    pump();
+    EXPECT_EQ(files_->topLevelItemCount(), 0) << "Delete removes the selected file";
+    EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST_F(PrellisWindow, NoResultColumnCutsItsCaptionOrItsNumbers)
+{
+    writeDb();
+    const std::string file = entryFile("wide.qd5", {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 48}, {10, 11, 12, 13, 44, 49}});
+    open();
+    addFile(file);
+    loadFiles();
+    selectDraws({0, 1});
+    const std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 3u);
+    QHeaderView* header = results_->horizontalHeader();
+    const QFontMetrics cells = results_->fontMetrics();
+    for (int c = 0; c < results_->model()->columnCount(); ++c) {
+        const QString caption = results_->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption));
+    }
+    // The caption, the date and every number of the entry; the numbers are
+    // painted three pixels in from each side.
+    for (const QStringList& row : rows)
+        for (int c = 0; c <= 2; ++c)
+            EXPECT_GE(header->sectionSize(c), cells.horizontalAdvance(row[c]) + 6) << row[c].toStdString();
+    EXPECT_GE(header->sectionSize(2), cells.horizontalAdvance(QStringLiteral("49 - 49 - 49 - 49 - 49 - 49")) + 6)
+        << "room for the widest numbers of the set";
+
+    // Where the columns need more than the first width, the player can widen the window.
+    window_->resize(header->length() + 40, window_->height());
+    pump();
+    EXPECT_GE(window_->width(), header->length() + 40);
+}
+
+TEST_F(PrellisWindow, GroupedNumbersKeepTheLocalesSeparators)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    writeDb();
+    const std::string file = entryFile("many.qd5", std::vector<Numbers>(1200, Numbers{40, 41, 42, 43, 44, 45}));
+    open();
+    addFile(file);
+    ASSERT_EQ(files_->topLevelItemCount(), 1);
+    const QString narrow(QChar(0x202F));
+    EXPECT_EQ(files_->topLevelItem(0)->text(2), "1" + narrow + "200");
+    EXPECT_EQ(files_->topLevelItem(0)->text(3), "2" + narrow + "400,00");
+    loadFiles();
+    EXPECT_EQ(label("Label7"), "1" + narrow + "200");
+    selectDraws({0, 1});
+    EXPECT_EQ(label("Label7"), "2" + narrow + "400");
+    EXPECT_EQ(label("Label8"), "4" + narrow + "800,00");
+    EXPECT_EQ(label("Label10"), "Lost 4" + narrow + "800,00");
+    QLocale::setDefault(before);
 }

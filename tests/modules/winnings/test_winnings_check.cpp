@@ -108,13 +108,17 @@ TEST(WinningsCheck, SelectedDrawsAgainstASmallFileGiveTheRowsByDivisionAndTheTot
     EXPECT_DOUBLE_EQ(r.Totals.Total_Winnings, 48000.5 + 1450.25 + 48.75 + 9.5 + 2000000 + 11);
     EXPECT_EQ(r.Totals.Division_Hits, (std::vector<std::vector<int64_t>>{{1, 1, 1, 1, 2, 0}}));
 
-    const Winnings_Display_Texts t = Display_Texts(db, r.Totals, ",", ".");
+    const Winnings_Display_Values t = Display_Values(db, r.Totals);
+    EXPECT_TRUE(t.Shown);
     EXPECT_EQ(t.File, "Multiple Q.O.V Files Loaded.");
-    EXPECT_EQ(t.Entries, "15");
-    EXPECT_EQ(t.Cost, "30.00");
-    EXPECT_EQ(t.Winnings, "2,049,520.00");
-    EXPECT_EQ(t.Balance, "Won 2,049,490.00");
-    EXPECT_EQ(t.Hits, (std::vector<std::string>{"1", "1", "1", "1", "2", "0"}));
+    EXPECT_EQ(t.Entries, 15);
+    EXPECT_DOUBLE_EQ(t.Money.Cost, 30.0);
+    EXPECT_DOUBLE_EQ(t.Money.Winnings, 2049520.0);
+    EXPECT_EQ(t.Money.Balance_Cents, 204949000);
+    std::vector<int64_t> hits;
+    for (const Division_Line& line : t.Divisions)
+        hits.push_back(line.Hits);
+    EXPECT_EQ(hits, (std::vector<int64_t>{1, 1, 1, 1, 2, 0}));
     EXPECT_EQ(t.Divisions[1].Caption, "Match 5 + Bonus");
 
     const Row_Texts first = Result_Row_Texts(db, files, r.Rows[0]);
@@ -174,12 +178,12 @@ TEST(WinningsCheck, TenEntriesAtTwoWithNoWinAreLostTwenty)
     const int32_t indexes[] = {0};
     const Check_Result r = Check(db, files, indexes, 1);
     EXPECT_TRUE(r.Rows.empty());
-    const Winnings_Display_Texts t = Display_Texts(db, r.Totals, ",", ".");
+    const Winnings_Display_Values t = Display_Values(db, r.Totals);
     EXPECT_EQ(t.File, "ten.qd5");
-    EXPECT_EQ(t.Entries, "10");
-    EXPECT_EQ(t.Cost, "20.00");
-    EXPECT_EQ(t.Winnings, "0.00");
-    EXPECT_EQ(t.Balance, "Lost 20.00");
+    EXPECT_EQ(t.Entries, 10);
+    EXPECT_DOUBLE_EQ(t.Money.Cost, 20.0);
+    EXPECT_DOUBLE_EQ(t.Money.Winnings, 0.0);
+    EXPECT_EQ(t.Money.Balance_Cents, -2000);
 }
 
 // A second game with more divisions than the first: its wins are counted and
@@ -210,10 +214,10 @@ TEST(WinningsCheck, EachGameIsSizedAndPaidByItsOwnDivisionsAndWithoutPayoutsEver
         EXPECT_EQ(r.Totals.Division_Hits,
                   (std::vector<std::vector<int64_t>>{{0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 1}}));
         EXPECT_DOUBLE_EQ(r.Totals.Total_Winnings, 418 * p);
-        const Winnings_Display_Texts t = Display_Texts(db, r.Totals, ",", ".");
-        ASSERT_EQ(t.Hits.size(), 14u);
+        const Winnings_Display_Values t = Display_Values(db, r.Totals);
+        ASSERT_EQ(t.Divisions.size(), 14u);
         EXPECT_EQ(t.Divisions[13].Caption, "Plus 4 + Bonus");
-        EXPECT_EQ(t.Hits[13], "1");
+        EXPECT_EQ(t.Divisions[13].Hits, 1);
     }
 }
 
@@ -227,9 +231,9 @@ TEST(WinningsCheck, WithoutPayoutsEveryWinShowsZeroAndAllWinsAreCounted)
     const Check_Result r = Check(db, files, indexes, 2);
     ExpectRows(db, r, {{0, 1, 0, 0, 1, 0}, {0, 1, 1, 0, 2, 0}, {0, 1, 2, 0, 3, 0}, {0, 1, 3, 0, 4, 0}, {1, 1, 4, 0, 0, 0}});
     EXPECT_EQ(r.Totals.Division_Hits, (std::vector<std::vector<int64_t>>{{1, 1, 1, 1, 1, 0}}));
-    const Winnings_Display_Texts t = Display_Texts(db, r.Totals, ",", ".");
-    EXPECT_EQ(t.Winnings, "0.00");
-    EXPECT_EQ(t.Balance, "Lost 28.00");
+    const Winnings_Display_Values t = Display_Values(db, r.Totals);
+    EXPECT_DOUBLE_EQ(t.Money.Winnings, 0.0);
+    EXPECT_EQ(t.Money.Balance_Cents, -2800);
 }
 
 TEST(WinningsCheck, IndexesBeyondTheDrawsAreSkipped)

@@ -298,53 +298,35 @@ TEST(WinningsFiles, GroupsAndCheckBoxesSurviveARestartPerDatabase)
     EXPECT_EQ(ReadText(ini).find("/t/c.qd3"), std::string::npos);
 }
 
-TEST(WinningsDisplay, NumbersAreFormattedWithTheGivenSeparators)
-{
-    struct Case {
-        double value;
-        const char* thousands;
-        const char* decimal;
-        const char* text;
-    } cases[] = {
-        {0, ",", ".", "0.00"},          {20, ",", ".", "20.00"},           {1234.5, ",", ".", "1,234.50"},
-        {999999.994, ",", ".", "999,999.99"}, {999999.996, ",", ".", "1,000,000.00"}, {1234567.25, ".", ",", "1.234.567,25"},
-        {-1500, ",", ".", "-1,500.00"}, {0.125, " ", ",", "0,13"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Format_Money(c.value, c.thousands, c.decimal), c.text) << c.value;
-    EXPECT_EQ(Format_Whole(0, ","), "0");
-    EXPECT_EQ(Format_Whole(999, ","), "999");
-    EXPECT_EQ(Format_Whole(1000, ","), "1,000");
-    EXPECT_EQ(Format_Whole(123456789012, "\xa0"), "123\xa0" "456\xa0" "789\xa0" "012");
-}
-
 TEST(WinningsDisplay, TheLabelsFollowTheLoadedFilesAndTheBalance)
 {
     const TQOV_Lotto db = BonusGameWithDraw();
     QOV_Winnings_Display_FrameWork totals;
     totals.Reset(db);
-    Winnings_Display_Texts t = Display_Texts(db, totals, ",", ".");
-    for (const std::string* s : {&t.File, &t.Entries, &t.Cost, &t.Winnings, &t.Balance})
-        EXPECT_EQ(*s, "---");
-    EXPECT_EQ(t.Hits, std::vector<std::string>(6, "0"));
+    Winnings_Display_Values t = Display_Values(db, totals);
+    EXPECT_FALSE(t.Shown) << "every value label shows ---";
+    ASSERT_EQ(t.Divisions.size(), 6u);
+    for (const Division_Line& line : t.Divisions)
+        EXPECT_EQ(line.Hits, 0);
 
     // After a load of two files: the second's name and entries.
     const std::string a = SaveEntries(db, "disp_a.qd5", {{{1, 2, 3, 4, 5, 6}}, {{1, 2, 3, 4, 5, 7}}});
     const std::string b = SaveEntries(db, "disp_b.qd5", {{{1, 2, 3, 4, 5, 6}}});
     Loaded_Files files = Load_Checked_Files(db, {Group("ALL", {a, b})});
     Read_Loaded_Files(db, files, totals);
-    t = Display_Texts(db, totals, ",", ".");
+    t = Display_Values(db, totals);
+    EXPECT_TRUE(t.Shown);
     EXPECT_EQ(t.File, "disp_b.qd5");
-    EXPECT_EQ(t.Entries, "1");
-    EXPECT_EQ(t.Cost, "2.00");
+    EXPECT_EQ(t.Entries, 1);
+    EXPECT_DOUBLE_EQ(t.Money.Cost, 2.0);
 
     // Winnings equal to the cost, also when the sum is not exact in binary.
     totals.Files_Counted = 2;
     totals.Entry_Total = 3;
     totals.Total_Winnings = 0.1 + 0.2 + 5.7;
-    EXPECT_EQ(Display_Texts(db, totals, ",", ".").Balance, "Equal Win.");
+    EXPECT_EQ(Display_Values(db, totals).Money.Balance_Cents, 0) << "Equal Win.";
     totals.Total_Winnings = 6.01;
-    EXPECT_EQ(Display_Texts(db, totals, ",", ".").Balance, "Won 0.01");
+    EXPECT_EQ(Display_Values(db, totals).Money.Balance_Cents, 1);
     totals.Files_Counted = 4;
-    EXPECT_EQ(Display_Texts(db, totals, ",", ".").File, "Multiple Q.O.V Files Loaded.");
+    EXPECT_EQ(Display_Values(db, totals).File, "Multiple Q.O.V Files Loaded.");
 }
