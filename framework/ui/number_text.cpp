@@ -68,6 +68,12 @@ QString Money_Text(double Value, const QLocale& Locale)
     return whole < 0 ? Locale.negativeSign() + text : text;
 }
 
+QString Megabytes_Text(uint64_t Bytes, const QLocale& Locale)
+{
+    const uint64_t mb = (Bytes >> 20) + ((Bytes & ((uint64_t{1} << 20) - 1)) != 0 ? 1 : 0);
+    return Grouped_Number(static_cast<int64_t>(mb), Locale) + QStringLiteral(" MB");
+}
+
 QString File_Size_Text(int64_t Bytes, const QLocale& Locale)
 {
     QString text = Grouped_Number(Bytes, Locale) + QStringLiteral(" Bytes");

@@ -29,6 +29,9 @@ QString Money_Text(double Value, const QLocale& Locale = QLocale());
 // A file's size: "3,276 Bytes (3 KB)", whole KB and MB, tenths of a GB.
 QString File_Size_Text(int64_t Bytes, const QLocale& Locale = QLocale());
 
+// Memory a search needs, in whole megabytes rounded up: "1,025 MB".
+QString Megabytes_Text(uint64_t Bytes, const QLocale& Locale = QLocale());
+
 // "0#": at least two digits ("07").
 QString Two_Digits(int64_t Value);
 

@@ -38,12 +38,6 @@ struct Busy {
     ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
 };
 
-QString megabytes(uint64_t bytes)
-{
-    return qov_text::Grouped_Number(static_cast<int64_t>((bytes + (1u << 20) - 1) >> 20)) +
-           QStringLiteral(" MB");
-}
-
 // A count that ends this soon is shown at once; a small one (a few hundred
 // thousand subsets, milliseconds of work) is always waited for.
 constexpr int32_t kQuickCountMs = 15;
@@ -853,7 +847,7 @@ void TMainFrame_Stats_SearchPages::refused(int List, qov_finder::FinderStatus St
         text = QStringLiteral("Searching for combinations of %1 numbers would need about %2 of memory, more than "
                               "the %3 it may use.\r\rPlease choose fewer numbers or a higher threshold.")
                    .arg(K)
-                   .arg(megabytes(Estimate.memory_bytes), megabytes(Limit));
+                   .arg(qov_text::Megabytes_Text(Estimate.memory_bytes), qov_text::Megabytes_Text(Limit));
     } else if (Status == qov_finder::FinderStatus::kUnsupportedHighest) {
         text = QStringLiteral("Combinations can only be searched in number sets of up to %1 numbers.")
                    .arg(qov_finder::kMaxHighest);

@@ -85,10 +85,4 @@ std::string FormatCount(Count128 value, std::string_view separator)
     return text;
 }
 
-std::string FormatMegabytes(uint64_t bytes, std::string_view separator)
-{
-    const uint64_t mb = bytes / (uint64_t{1} << 20) + (bytes % (uint64_t{1} << 20) != 0 ? 1 : 0);
-    return FormatCount(mb, separator) + " MB";
-}
-
 } // namespace qov_finder

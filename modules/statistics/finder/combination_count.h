@@ -24,7 +24,4 @@ Count128 SaturatingBinomial(int64_t n, int64_t k);
 // (a non-breaking space in UTF-8).
 std::string FormatCount(Count128 value, std::string_view separator);
 
-// Bytes as whole megabytes, rounded up, grouped as FormatCount: "1,024 MB".
-std::string FormatMegabytes(uint64_t bytes, std::string_view separator);
-
 } // namespace qov_finder

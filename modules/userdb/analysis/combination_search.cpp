@@ -312,14 +312,10 @@ bool TQOV_Tessaly_ComboSearch_Page::refusedMemory(const qov_finder::SearchEstima
 {
     if (Estimate.status != qov_finder::FinderStatus::kMemoryLimit)
         return false;
-    const auto megabytes = [](uint64_t bytes) {
-        return qov_text::Grouped_Number(static_cast<int64_t>((bytes + (uint64_t{1} << 20) - 1) >> 20)) +
-               QStringLiteral(" MB");
-    };
     host_.Report_Error(QStringLiteral("This search counts %1 combinations and would need about %2 of memory, more "
                                       "than the memory can hold (%3). Choose a smaller size.")
                            .arg(qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(Estimate.subsets, ""))),
-                                megabytes(Estimate.memory_bytes), megabytes(Memory_Limit)));
+                                qov_text::Megabytes_Text(Estimate.memory_bytes), qov_text::Megabytes_Text(Memory_Limit)));
     return true;
 }
 

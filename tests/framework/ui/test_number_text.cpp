@@ -120,6 +120,16 @@ TEST(NumberText, FileSizesTakeTheirUnitFromTheSize)
         EXPECT_EQ(qov_text::File_Size_Text(c.bytes, us), QString::fromLatin1(c.text)) << c.bytes;
 }
 
+TEST(NumberText, MegabytesRoundUpAndKeepTheSeparatorWhole)
+{
+    const QLocale us(QStringLiteral("en_US"));
+    EXPECT_EQ(qov_text::Megabytes_Text(64, us), "1 MB");
+    EXPECT_EQ(qov_text::Megabytes_Text(uint64_t{1} << 20, us), "1 MB");
+    EXPECT_EQ(qov_text::Megabytes_Text((uint64_t{1} << 30) + 1, us), "1,025 MB");
+    EXPECT_EQ(qov_text::Megabytes_Text((uint64_t{1} << 30) + 1, QLocale(QStringLiteral("fr_FR"))),
+              "1" + QString(kNarrowNoBreak) + "025 MB");
+}
+
 TEST(NumberText, TwoDigitTexts)
 {
     EXPECT_EQ(qov_text::Two_Digits(0), "00");

@@ -124,13 +124,6 @@ TEST(FinderMemory, TheLimitCoversTheListAsWellAsTheCount)
     EXPECT_TRUE(refused->text_order.empty());
 }
 
-TEST(FinderMemory, MegabytesRoundUp)
-{
-    EXPECT_EQ(FormatMegabytes(64, ","), "1 MB");
-    EXPECT_EQ(FormatMegabytes(uint64_t{1} << 20, ","), "1 MB");
-    EXPECT_EQ(FormatMegabytes((uint64_t{1} << 30) + 1, ","), "1,025 MB");
-}
-
 TEST(FinderJobs, CancelStopsALongCountAndLeavesNothing)
 {
     FinderJob job;
