@@ -527,21 +527,22 @@ TEST_F(Files, TheFileDialogsShowEachFilterOnceAndAllFilesFindsEveryKind)
         QFile f(folder + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    // The texts the filter box offers, as one line.
     auto filters = [](QFileDialog& d) {
         QStringList out;
         auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         for (int i = 0; combo && i < combo->count(); ++i)
             out << combo->itemText(i);
-        return out;
+        return out.join(QStringLiteral(" | ")).toStdString();
     };
     QFileDialog open;
     protocols->Prepare_Open_Dialog(open);
     EXPECT_EQ(open.windowTitle(), "Load Q.O.V File (*.qd5)");
-    EXPECT_EQ(filters(open), (QStringList{"Q.O.V File (*.qd5)", "QD4 File (*.qd4)", "QD3 File (*.qd3)",
-                                          "All Files (*.qd5, *.qd4, *.qd3)"}));
+    EXPECT_EQ(filters(open),
+              "Q.O.V File (*.qd5) | QD4 File (*.qd4) | QD3 File (*.qd3) | All Files (*.qd5, *.qd4, *.qd3)");
     QFileDialog save;
     protocols->Prepare_Save_Dialog(save);
-    EXPECT_EQ(filters(save), QStringList{"Q.O.V File (*.qd5)"});
+    EXPECT_EQ(filters(save), "Q.O.V File (*.qd5)");
 
     // "All Files" lists the three kinds and nothing else.
     open.setDirectory(folder);
@@ -555,9 +556,9 @@ TEST_F(Files, TheFileDialogsShowEachFilterOnceAndAllFilesFindsEveryKind)
         for (int r = 0; r < files->model()->rowCount(root); ++r)
             out << files->model()->index(r, 0, root).data().toString();
         out.sort();
-        return out;
+        return out.join(QLatin1Char(' ')).toStdString();
     };
-    const QStringList expected{"a.qd5", "b.qd4", "c.qd3"};
+    const std::string expected = "a.qd5 b.qd4 c.qd3";
     QTest::qWaitFor([&] { return names() == expected; }, 5000);
     EXPECT_EQ(names(), expected);
 }

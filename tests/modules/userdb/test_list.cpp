@@ -107,6 +107,17 @@ TEST_F(Entry_List, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)
     }
 }
 
+TEST_F(Entry_List, SeveralNewRowsTakeTheirPlacesInTheSortAtOnce)
+{
+    AddEntries({{5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 49}});
+    list->Reset_Rows();
+    list->ListView1ColumnClick(1);
+    AddEntries({{1, 2, 3, 4, 5, 6}, {10, 20, 30, 40, 41, 42}, {2, 3, 4, 5, 6, 7}});
+    list->AddEntryRows({2, 3, 4});
+    EXPECT_EQ(column(0), (QStringList{"3", "2", "5", "1", "4"}));
+    EXPECT_EQ(list->Sort_Column(), 1);
+}
+
 TEST_F(Entry_List, SortingByANumberColumnGoesByTheNumbersAndTheDirectionCarriesOver)
 {
     AddEntries({{5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 49}, {1, 2, 3, 4, 5, 6}, {10, 20, 30, 40, 41, 42}});
