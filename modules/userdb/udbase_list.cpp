@@ -221,6 +221,7 @@ void TMainFrame_UDBase_List::BuildColumns()
     header->resizeSection(model_->File_Column(), 215);
     header->setSectionResizeMode(model_->File_Column(), QHeaderView::Fixed);
     header->setStretchLastSection(false);
+    fittedDigits_ = 0;
     fitSequenceColumn();
 }
 
@@ -259,15 +260,18 @@ int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
 void TMainFrame_UDBase_List::fitSequenceColumn()
 {
     // "Seq." holds the entry numbers: wide enough for the highest one.
-    const QFontMetrics metrics = ListView1->fontMetrics();
-    int digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
-    const int digits = static_cast<int>(QString::number(std::max(1, model_->Source_Row_Count())).size());
-    QHeaderView* header = ListView1->horizontalHeader();
-    const int width = std::max(50, digit * digits + kCellMargin);
-    if (header->sectionSize(0) != width)
-        header->resizeSection(0, width);
+    if (digitWidth_ == 0) {
+        const QFontMetrics metrics = ListView1->fontMetrics();
+        for (char c = '0'; c <= '9'; ++c)
+            digitWidth_ = std::max(digitWidth_, metrics.horizontalAdvance(QLatin1Char(c)));
+    }
+    int digits = 1;
+    for (int n = model_->Source_Row_Count(); n >= 10; n /= 10)
+        ++digits;
+    if (digits == fittedDigits_)
+        return;
+    fittedDigits_ = digits;
+    ListView1->horizontalHeader()->resizeSection(0, std::max(50, digitWidth_ * digits + kCellMargin));
 }
 
 void TMainFrame_UDBase_List::Expect_Removal(std::vector<int32_t> Entries)

@@ -125,6 +125,8 @@ private:
     static constexpr int kCellMargin = 12;
     int widestNumbersText(int SetIndex) const;
     void fitSequenceColumn();
+    int digitWidth_ = 0;   // of the widest digit in the list's font
+    int fittedDigits_ = 0; // "Seq." is wide enough for this many
 
     TQOV_UDBase_List_Model* model_; // a child of the frame
     std::vector<int32_t> expectedRemoval_;

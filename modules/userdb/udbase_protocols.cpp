@@ -401,7 +401,10 @@ bool TMainFrame_UDBase_Protocols::loadNames(bool Replace, bool FromReopen, int32
         views_.Clear_Cards();
         views_.Update_Command_Buttons();
         rebuildEntryList(appended);
+        // Told once the list shows what did load.
+        showBadEntries();
     }
+    badEntries_.clear();
     return loaded;
 }
 
@@ -429,7 +432,6 @@ bool TMainFrame_UDBase_Protocols::LoadSingleFile(const std::string& FileName, bo
     addToReopen(FileName, FromReopen, ReopenIndex);
     multipleFiles_ = false;
     lastLoaded_ = FileName;
-    showBadEntries();
     return true;
 }
 
@@ -481,8 +483,6 @@ bool TMainFrame_UDBase_Protocols::LoadMultipleFiles(const std::vector<std::strin
         multipleFiles_ = !Replace || loadedFiles >= 2;
     if (!unsuitable_.empty() || !failed_.empty())
         showLoadErrors();
-    if (loadedFiles > 0)
-        showBadEntries();
     return loadedFiles > 0;
 }
 

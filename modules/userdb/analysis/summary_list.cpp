@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
@@ -18,6 +19,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace qov_analysis {
 
@@ -265,6 +269,11 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     connect(ExportTo1, &QAction::triggered, this,
             [this] { frame_->Export_Csv_Command(QStringLiteral("Export to CSV File (*.csv)")); });
 
+    // "Seq." grows with the entries, whatever way the rows came.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitSequenceColumn(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitSequenceColumn(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { fitSequenceColumn(); });
+
     frame_->ListView1->setAcceptDrops(true);
     frame_->ListView1->setDragDropMode(QAbstractItemView::DragDrop);
     frame_->ListView1->viewport()->installEventFilter(this);
@@ -286,9 +295,48 @@ void TMainFrame_UDBase_StatsSummary_List::SetupColumns()
     QHeaderView* header = frame_->ListView1->horizontalHeader();
     header->setStretchLastSection(false);
     for (int c = 0; c < model_->Column_Count(); ++c) {
-        const int width = c == model_->Offset_Column() ? 75 : 50;
+        const int width = c == model_->Offset_Column() ? std::max(75, widestOffsetText()) : 50;
         header->resizeSection(c, std::max(width, header->fontMetrics().horizontalAdvance(model_->Column_Caption(c)) + 12));
     }
+    fittedDigits_ = 0;
+    fitSequenceColumn();
+}
+
+int TMainFrame_UDBase_StatsSummary_List::widestOffsetText() const
+{
+    // The highest offset the game has: its number of combinations.
+    const TQOV_User_Lotto_DBase* db = host_.Database();
+    if (!db)
+        return 0;
+    std::string location;
+    int64_t highest = 0;
+    try {
+        if (db->GameKind() == 1 && db->Number_Sets.Length() > 0)
+            highest = db->CombinationCount(0, location);
+        else if (db->GameKind() == 2 && db->Number_Sets.Length() > 1)
+            highest = int64_t{db->CombinationCount(0, location)} * db->CombinationCount(1, location);
+    } catch (...) {
+        highest = 0;
+    }
+    highest = std::clamp<int64_t>(highest, 0, INT32_MAX);
+    return frame_->ListView1->fontMetrics().horizontalAdvance(QLocale().toString(static_cast<qlonglong>(highest))) +
+           kCellMargin;
+}
+
+void TMainFrame_UDBase_StatsSummary_List::fitSequenceColumn()
+{
+    if (digitWidth_ == 0) {
+        const QFontMetrics metrics = frame_->ListView1->fontMetrics();
+        for (char c = '0'; c <= '9'; ++c)
+            digitWidth_ = std::max(digitWidth_, metrics.horizontalAdvance(QLatin1Char(c)));
+    }
+    int digits = 1;
+    for (int n = model_->rowCount(); n >= 10; n /= 10)
+        ++digits;
+    if (digits == fittedDigits_) // rows come one by one: most change nothing
+        return;
+    fittedDigits_ = digits;
+    frame_->ListView1->horizontalHeader()->resizeSection(0, std::max(50, digitWidth_ * digits + kCellMargin));
 }
 
 void TMainFrame_UDBase_StatsSummary_List::showAgain()

@@ -116,6 +116,12 @@ private:
     void popupOpening();
     void showAgain();
     void report(const QString& Text) const;
+    // Columns of numbers are never narrower than their widest value.
+    static constexpr int kCellMargin = 12;
+    int widestOffsetText() const;
+    void fitSequenceColumn();
+    int digitWidth_ = 0;   // of the widest digit in the list's font
+    int fittedDigits_ = 0; // "Seq." is wide enough for this many
 
     UDBase_Analysis_Host& host_;
     Summary_Variant variant_;
