@@ -216,12 +216,12 @@ void TMainFrame_UDBase_List::BuildColumns()
         // Never narrower than its caption, so a one-number set's title stays readable.
         const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(s + 1)) + 16;
         header->resizeSection(s + 1, std::max({50, caption, (fontSize - 1) * 4 * std::max(0, count - 1),
-                                               widestNumbersText(s) + kCellMargin}));
+                                               widestNumbersText(s) + Number_Cell_Margin}));
     }
     header->resizeSection(model_->File_Column(), 215);
     header->setSectionResizeMode(model_->File_Column(), QHeaderView::Fixed);
     header->setStretchLastSection(false);
-    fittedDigits_ = 0;
+    sequenceFit_.Reset();
     fitSequenceColumn();
 }
 
@@ -259,19 +259,7 @@ int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
 
 void TMainFrame_UDBase_List::fitSequenceColumn()
 {
-    // "Seq." holds the entry numbers: wide enough for the highest one.
-    if (digitWidth_ == 0) {
-        const QFontMetrics metrics = ListView1->fontMetrics();
-        for (char c = '0'; c <= '9'; ++c)
-            digitWidth_ = std::max(digitWidth_, metrics.horizontalAdvance(QLatin1Char(c)));
-    }
-    int digits = 1;
-    for (int n = model_->Source_Row_Count(); n >= 10; n /= 10)
-        ++digits;
-    if (digits == fittedDigits_)
-        return;
-    fittedDigits_ = digits;
-    ListView1->horizontalHeader()->resizeSection(0, std::max(50, digitWidth_ * digits + kCellMargin));
+    sequenceFit_.Fit(ListView1, model_->Source_Row_Count());
 }
 
 void TMainFrame_UDBase_List::Expect_Removal(std::vector<int32_t> Entries)

@@ -5,6 +5,7 @@
 // change goes through the protocols frame, which tells the list afterwards.
 #pragma once
 
+#include "column_fit.h"
 #include "list_frame.h"
 #include "user_dbase.h"
 
@@ -122,11 +123,9 @@ private:
     void popupRules();
     QString htmlTag(const QOV_Html_Tag& Tag) const;
     // Columns of numbers are never narrower than their widest value.
-    static constexpr int kCellMargin = 12;
     int widestNumbersText(int SetIndex) const;
     void fitSequenceColumn();
-    int digitWidth_ = 0;   // of the widest digit in the list's font
-    int fittedDigits_ = 0; // "Seq." is wide enough for this many
+    Sequence_Column_Fit sequenceFit_;
 
     TQOV_UDBase_List_Model* model_; // a child of the frame
     std::vector<int32_t> expectedRemoval_;

@@ -128,15 +128,10 @@ QString TMainFrame_UDBase_Protocols::File_Label_Text() const
     return currentFile_.empty() ? QStringLiteral("---") : FromPath(currentFile_);
 }
 
-void TMainFrame_UDBase_Protocols::setModified(bool Modified)
+void TMainFrame_UDBase_Protocols::Set_Modified(bool Modified)
 {
     modified_ = Modified;
     views_.Update_Command_Buttons();
-}
-
-void TMainFrame_UDBase_Protocols::Set_Modified(bool Modified)
-{
-    setModified(Modified);
 }
 
 // ---------------------------------------------------------------- the database
@@ -177,7 +172,7 @@ int32_t TMainFrame_UDBase_Protocols::AddCardEntry(const Card_Marks& Cards)
     const int32_t e = qov_userdb::AddCardEntry(*working_, lotto_, Cards, *location_);
     views_.Entry_Added(e);
     views_.Refresh_Statistics();
-    setModified(true);
+    Set_Modified(true);
     return e;
 }
 
@@ -188,7 +183,7 @@ bool TMainFrame_UDBase_Protocols::ApplyCardToEntry(int32_t Entry, const Card_Mar
         return false;
     views_.Entry_Updated(Entry);
     views_.Refresh_Statistics();
-    setModified(true);
+    Set_Modified(true);
     return true;
 }
 
@@ -209,7 +204,7 @@ int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int
     views_.List_Reset();
     views_.Process_Pending();
     views_.Refresh_Statistics();
-    setModified(true);
+    Set_Modified(true);
     return deleted;
 }
 
@@ -228,7 +223,7 @@ bool TMainFrame_UDBase_Protocols::AddQuickPick()
         return false;
     views_.Entry_Added(e);
     views_.Refresh_Statistics();
-    setModified(true);
+    Set_Modified(true);
     return true;
 }
 
@@ -237,7 +232,7 @@ void TMainFrame_UDBase_Protocols::ClearDatabase()
     setLocation(6);
     working_->Entries.Clear();
     currentFile_.clear();
-    setModified(false);
+    Set_Modified(false);
     multipleFiles_ = false;
     views_.List_Reset();
     views_.Show_File_Label(File_Label_Text());
@@ -547,7 +542,7 @@ void TMainFrame_UDBase_Protocols::rebuildEntryList(bool Appended)
     views_.Set_Progress(0);
     views_.List_Reset();
     // Entries appended to unsaved ones are not on disk as they are now.
-    setModified(Appended);
+    Set_Modified(Appended);
     views_.Process_Pending();
     views_.Refresh_Statistics();
     if (multipleFiles_) {
@@ -588,7 +583,7 @@ bool TMainFrame_UDBase_Protocols::SaveCurrentFile()
     Busy busy;
     if (!writeTo(currentFile_))
         return false;
-    setModified(false);
+    Set_Modified(false);
     SetEntryLabelsToFile(currentFile_);
     NotifyFileSaved();
     return true;
@@ -616,7 +611,7 @@ bool TMainFrame_UDBase_Protocols::SaveFileAs()
     // The entries are now this one file's, whatever files they came from.
     multipleFiles_ = false;
     addToReopen(name, false, -1);
-    setModified(false);
+    Set_Modified(false);
     SetEntryLabelsToFile(name);
     views_.Show_File_Label(File_Label_Text());
     NotifyFileSaved();
@@ -696,7 +691,7 @@ int32_t TMainFrame_UDBase_Protocols::ReceiveDropData()
     if (added > 0) {
         views_.List_Reset();
         views_.Process_Pending();
-        setModified(true);
+        Set_Modified(true);
     }
     map.Close();
     views_.Refresh_Statistics();

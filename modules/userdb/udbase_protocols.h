@@ -229,7 +229,6 @@ private:
     // noting what is wrong, and gives the others their offsets.
     void admitEntries(TQOV_User_Lotto_DBase& Read, const std::string& FileName);
     void showBadEntries();
-    void setModified(bool Modified);
     bool loadNames(bool Replace, bool FromReopen, int32_t ReopenIndex, bool AlwaysMultiple);
     void rebuildEntryList(bool Appended);
     void showLoadErrors();

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
@@ -298,7 +297,7 @@ void TMainFrame_UDBase_StatsSummary_List::SetupColumns()
         const int width = c == model_->Offset_Column() ? std::max(75, widestOffsetText()) : 50;
         header->resizeSection(c, std::max(width, header->fontMetrics().horizontalAdvance(model_->Column_Caption(c)) + 12));
     }
-    fittedDigits_ = 0;
+    sequenceFit_.Reset();
     fitSequenceColumn();
 }
 
@@ -320,23 +319,12 @@ int TMainFrame_UDBase_StatsSummary_List::widestOffsetText() const
     }
     highest = std::clamp<int64_t>(highest, 0, INT32_MAX);
     return frame_->ListView1->fontMetrics().horizontalAdvance(QLocale().toString(static_cast<qlonglong>(highest))) +
-           kCellMargin;
+           qov_userdb::Number_Cell_Margin;
 }
 
 void TMainFrame_UDBase_StatsSummary_List::fitSequenceColumn()
 {
-    if (digitWidth_ == 0) {
-        const QFontMetrics metrics = frame_->ListView1->fontMetrics();
-        for (char c = '0'; c <= '9'; ++c)
-            digitWidth_ = std::max(digitWidth_, metrics.horizontalAdvance(QLatin1Char(c)));
-    }
-    int digits = 1;
-    for (int n = model_->rowCount(); n >= 10; n /= 10)
-        ++digits;
-    if (digits == fittedDigits_) // rows come one by one: most change nothing
-        return;
-    fittedDigits_ = digits;
-    frame_->ListView1->horizontalHeader()->resizeSection(0, std::max(50, digitWidth_ * digits + kCellMargin));
+    sequenceFit_.Fit(frame_->ListView1, model_->rowCount());
 }
 
 void TMainFrame_UDBase_StatsSummary_List::showAgain()

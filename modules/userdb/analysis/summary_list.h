@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis_host.h"
+#include "column_fit.h"
 #include "list_frame.h"
 #include "list_model.h"
 
@@ -117,11 +118,9 @@ private:
     void showAgain();
     void report(const QString& Text) const;
     // Columns of numbers are never narrower than their widest value.
-    static constexpr int kCellMargin = 12;
     int widestOffsetText() const;
     void fitSequenceColumn();
-    int digitWidth_ = 0;   // of the widest digit in the list's font
-    int fittedDigits_ = 0; // "Seq." is wide enough for this many
+    qov_userdb::Sequence_Column_Fit sequenceFit_;
 
     UDBase_Analysis_Host& host_;
     Summary_Variant variant_;
