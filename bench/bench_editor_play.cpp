@@ -1,8 +1,10 @@
-// Double Matrix Play on a big sorted entry list: 100,000 entries sorted by
-// their numbers, 1,000 of them selected, one new entry each. The time covers
-// the play and the list taking the new rows in its sort.
+// Double Matrix Play on big sorted lists: 100,000 entries sorted by their
+// numbers, 1,000 of them selected, one new entry each (goal: under 300 ms).
+// The first time covers the play and the entry list taking the new rows in its
+// sort; the second the summary window doing the same with a sorted tab.
 #include "bench_app.h"
 #include "double_matrix.h"
+#include "summary_list.h"
 #include "udbase_list.h"
 
 #include <QItemSelection>
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 namespace {
@@ -90,6 +93,47 @@ void BM_Editor_Double_Matrix_Play_Sorted(benchmark::State& state)
     }
 }
 
+struct Play_Host : qov_analysis::UDBase_Analysis_Host {
+    TQOV_Lotto lotto;
+    TQOV_User_Lotto_DBase db;
+    TQOV_User_Lotto_DBase* Database() override { return &db; }
+    TQOV_Lotto_Misc* Lotto() override { return &lotto; }
+};
+
+void BM_Editor_Double_Matrix_Play_Sorted_Summary(benchmark::State& state)
+{
+    qov_bench::Application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<Play_Host>();
+        makeGame(host->lotto);
+        host->db.Number_Sets = host->lotto.User_Number_Sets;
+        fill(host->db);
+        auto page = std::make_unique<qov_analysis::TQOV_Tessaly_StatsSummary_Page>(*host);
+        page->RebuildTabs();
+        page->FollowListReset(host->db.Entries.Length());
+        page->Summary_Lists()[0]->Frame()->ListView1ColumnClick(6); // sorted by "Sum"
+        std::vector<int32_t> sources;
+        for (int32_t e = 0; e < kEntries; e += kEntries / kSelected)
+            sources.push_back(e);
+        qov_analysis::Double_Matrix_Orders orders;
+        orders.Build(host->lotto, host->db);
+        std::string location;
+        const qov_analysis::Play_Result played =
+            qov_analysis::DoubleMatrixPlay(host->db, &host->lotto, orders, nullptr, sources, false, 2, location);
+        state.ResumeTiming();
+
+        page->AddEntriesRows(played.Added);
+
+        state.PauseTiming();
+        state.counters["rows"] = page->Summary_Lists()[0]->Model()->rowCount();
+        page.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Editor_Double_Matrix_Play_Sorted)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Editor_Double_Matrix_Play_Sorted_Summary)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -372,6 +372,19 @@ void TMainFrame_UDBase_StatsSummary_List::AddSummaryRow(int32_t Entry)
         frame_->Reload();
 }
 
+void TMainFrame_UDBase_StatsSummary_List::AddSummaryRows(const std::vector<int32_t>& Entries)
+{
+    // In natural order each row is simply appended; a sorted list would sort
+    // again for every row, so it shows them all at once.
+    const bool sorted = !model_->Natural_Order();
+    if (sorted)
+        Set_Updating(true);
+    for (int32_t e : Entries)
+        AddSummaryRow(e);
+    if (sorted)
+        Set_Updating(false);
+}
+
 void TMainFrame_UDBase_StatsSummary_List::UpdateEntryRow(int32_t Entry)
 {
     host_.Location((std::string(variant_.Location_Tag) + " 005013").c_str());
@@ -652,6 +665,12 @@ void TQOV_Tessaly_StatsSummary_Page::AddEntryRows(int32_t Entry)
 {
     host_.Location("QOV User DBase Statistics Summary 005011");
     each([Entry](TMainFrame_UDBase_StatsSummary_List& l) { l.AddSummaryRow(Entry); });
+}
+
+void TQOV_Tessaly_StatsSummary_Page::AddEntriesRows(const std::vector<int32_t>& Entries)
+{
+    host_.Location("QOV User DBase Statistics Summary 005011");
+    each([&Entries](TMainFrame_UDBase_StatsSummary_List& l) { l.AddSummaryRows(Entries); });
 }
 
 void TQOV_Tessaly_StatsSummary_Page::UpdateEntryRows(int32_t Entry)

@@ -93,6 +93,8 @@ public:
     void SetupColumns();
     void ClearList();
     void AddSummaryRow(int32_t Entry);
+    // Rows for several new entries (ascending); a sorted list sorts once.
+    void AddSummaryRows(const std::vector<int32_t>& Entries);
     void UpdateEntryRow(int32_t Entry);
     void DeleteEntryRow(int32_t Entry);
     void DeleteEntryRowStep(int Step, int32_t Index);
@@ -146,6 +148,7 @@ public:
     void ClearLists();
     void SetListsUpdating(bool Updating);
     void AddEntryRows(int32_t Entry);
+    void AddEntriesRows(const std::vector<int32_t>& Entries);
     void UpdateEntryRows(int32_t Entry);
     void DeleteEntryRows(int32_t Entry);
     void DeleteEntryRowsStep(int Step, int32_t Index);

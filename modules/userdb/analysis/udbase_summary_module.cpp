@@ -37,8 +37,7 @@ void UDBase_Summary_Module::Entries_Added(const std::vector<int32_t>& Entries)
 {
     UDBase_Editor_Module::Entries_Added(Entries);
     if (summary_)
-        for (int32_t e : Entries)
-            summary_->AddEntryRows(e);
+        summary_->AddEntriesRows(Entries);
 }
 
 void UDBase_Summary_Module::Entry_Updated(int32_t Entry)

@@ -219,6 +219,28 @@ TEST_F(Summary_Rows, DeletingEntriesRenumbersAndKeepsTheSort)
     EXPECT_EQ(cell(list, 0, sum), "41");
 }
 
+TEST_F(Summary_Rows, SeveralAddedEntriesTakeTheirPlacesSortedOrNot)
+{
+    const int sum = list->Model()->Sum_Column();
+    for (bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted by sum" : "natural order");
+        list->Frame()->Set_Sort_Order(sorted ? sum : 0, true);
+        const int32_t before = host.db.Entries.Length();
+        // Sums 22 and 23: both belong between captions 1 and 2 by sum.
+        const int32_t a = host.Add({{1, 2, 3, 4, 5, 7}});
+        const int32_t b = host.Add({{1, 2, 3, 4, 5, 8}});
+        page.AddEntriesRows({a, b});
+        ASSERT_EQ(list->Model()->rowCount(), before + 2);
+        const QString first = QString::number(a + 1), second = QString::number(b + 1);
+        if (sorted) {
+            EXPECT_EQ(captions().mid(0, 3), (QStringList{"1", first, second}));
+        } else {
+            EXPECT_EQ(captions().mid(before), (QStringList{first, second}));
+        }
+        EXPECT_EQ(cell(list, list->Model()->Display_Row(b), sum), "23");
+    }
+}
+
 TEST_F(Summary_Rows, AnAddedEntryInASortedListFindsItsPlace)
 {
     const int sum = list->Model()->Sum_Column();
