@@ -52,9 +52,9 @@ void parse(const std::vector<unsigned char>& bytes, Extent part, StoredFile& out
     if (part == Extent::Sets)
         return;
     out.entries = in.I32();
-    // Entries without numbers would take no bytes at all; a count of them is
-    // refused rather than trusted, so no count can size a huge array.
-    in.CheckFits(out.entries, out.entryBytes > 0 ? out.entryBytes : 1);
+    // Entries of sets that hold no numbers take no bytes, yet the writer keeps
+    // their count; the memory check below bounds what such a count may cost.
+    in.CheckFits(out.entries, out.entryBytes);
     // Every entry gets one array per set, also for the sets that hold no numbers.
     AllocationTally entry;
     entry.Add(sizeof(TQOV_User_Database_Structure));

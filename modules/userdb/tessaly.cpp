@@ -311,8 +311,8 @@ private:
             const qov_analysis::Play_Result played =
                 qov_analysis::DoubleMatrixPlay(protocols_->Working(), lotto, orders_, statsRecord(), sources, Inverse,
                                                Mode, frame_->Location, [this](int Percent) { Set_Progress(Percent); });
-            for (int32_t e : played.Added)
-                Entry_Added(e);
+            // One re-sort for the whole play, not one per new entry.
+            Entries_Added(played.Added);
             if (!played.Added.empty()) {
                 protocols_->Set_Modified(true);
                 Refresh_Statistics();

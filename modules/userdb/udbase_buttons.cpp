@@ -201,30 +201,31 @@ UDBase_Command_States TMainFrame_UDBase_Buttons::states() const
 
 void TMainFrame_UDBase_Buttons::UpdateCommandButtons()
 {
+    // The menu items too: their short cuts work while the menus are closed.
     const UDBase_Command_States s = states();
     Buttons[1]->setEnabled(s.Add);
     Buttons[2]->setEnabled(s.Apply);
     Buttons[3]->setEnabled(s.Delete);
-}
-
-void TMainFrame_UDBase_Buttons::FileMenuOpening()
-{
-    const UDBase_Command_States s = states();
     Save_QD5_DBase->setEnabled(s.Save);
     Save_QD5_DBase_As->setEnabled(s.Save_As);
     Exporttocsv1->setEnabled(s.Export_Csv);
     SaveToHTMLFile1->setEnabled(s.Save_Html);
     MatrixDecoder1->setEnabled(s.Decoder);
     StatisticsSummary1->setEnabled(s.Statistics_Summary);
+    for (QAction* play : Plays)
+        play->setEnabled(s.Plays);
+}
+
+void TMainFrame_UDBase_Buttons::FileMenuOpening()
+{
+    UpdateCommandButtons();
     if (reopen_)
         RefreshReopenMenu(*reopen_);
 }
 
 void TMainFrame_UDBase_Buttons::PlayMenuOpening()
 {
-    const UDBase_Command_States s = states();
-    for (QAction* play : Plays)
-        play->setEnabled(s.Plays);
+    UpdateCommandButtons();
 }
 
 void TMainFrame_UDBase_Buttons::RefreshReopenMenu(const Reopen_List& List)

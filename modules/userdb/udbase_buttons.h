@@ -101,7 +101,8 @@ public:
     std::function<void(int K)> On_Reopen;
     std::function<void(bool Inverse, int Mode)> On_Play;
 
-    // Buttons 2 to 4 follow the rules (after card clicks, selections, loads...).
+    // Buttons 2 to 4 and the menu items follow the rules: whenever what they
+    // look at changes (card clicks, selections, loads, edits, saves).
     void UpdateCommandButtons();
     // The file menu's and play menu's rules, as when they open.
     void FileMenuOpening();

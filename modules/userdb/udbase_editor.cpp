@@ -179,6 +179,12 @@ void UDBase_Editor_Module::Entry_Added(int32_t Entry)
         list()->AddEntryRow(Entry);
 }
 
+void UDBase_Editor_Module::Entries_Added(const std::vector<int32_t>& Entries)
+{
+    if (list() && !Entries.empty())
+        list()->AddEntryRows(Entries);
+}
+
 void UDBase_Editor_Module::Entry_Updated(int32_t Entry)
 {
     if (list())

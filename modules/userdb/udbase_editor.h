@@ -93,6 +93,7 @@ public:
 
     void List_Reset() override;
     void Entry_Added(int32_t Entry) override;
+    void Entries_Added(const std::vector<int32_t>& Entries) override;
     void Entry_Updated(int32_t Entry) override;
     void Labels_Changed() override;
     void Clear_List_Selection() override;

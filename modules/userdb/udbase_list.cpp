@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -214,11 +215,51 @@ void TMainFrame_UDBase_List::BuildColumns()
         const int32_t count = model_->Database()->Number_Sets[s].Total_Selections;
         // Never narrower than its caption, so a one-number set's title stays readable.
         const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(s + 1)) + 16;
-        header->resizeSection(s + 1, std::max({50, caption, (fontSize - 1) * 4 * std::max(0, count - 1)}));
+        header->resizeSection(s + 1, std::max({50, caption, (fontSize - 1) * 4 * std::max(0, count - 1),
+                                               widestNumbersText(s) + Number_Cell_Margin}));
     }
     header->resizeSection(model_->File_Column(), 215);
     header->setSectionResizeMode(model_->File_Column(), QHeaderView::Fixed);
     header->setStretchLastSection(false);
+    sequenceFit_.Reset();
+    fitSequenceColumn();
+}
+
+int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
+{
+    // The set's widest number or label repeated over every place of an entry,
+    // written as the list writes it.
+    const TQOV_User_Lotto_DBase* db = model_->Database();
+    if (!db || !db->Number_Sets.InRange(SetIndex))
+        return 0;
+    const Lotto_Numbers_Framework& set = db->Number_Sets[SetIndex];
+    const int32_t K = set.Total_Selections;
+    if (K <= 0 || K > 255)
+        return 0;
+    TQOV_User_Lotto_DBase probe;
+    probe.Number_Sets = db->Number_Sets;
+    probe.Entries.SetLength(1);
+    probe.Entries[0].Numbers.SetLength(probe.Number_Sets.Length());
+    probe.Entries[0].Numbers[SetIndex].SetLength(K);
+    const QFontMetrics metrics = ListView1->fontMetrics();
+    int widest = 0;
+    for (int32_t n = std::max(0, set.Lowest_Value); n <= std::min(255, set.Highest_Value); ++n) {
+        for (uint8_t& v : probe.Entries[0].Numbers[SetIndex])
+            v = static_cast<uint8_t>(n);
+        std::string location, text;
+        try {
+            probe.EntryNumbersText(0, SetIndex, location, text);
+        } catch (...) {
+            continue;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(qov_text::FromLatin1(text)));
+    }
+    return widest;
+}
+
+void TMainFrame_UDBase_List::fitSequenceColumn()
+{
+    sequenceFit_.Fit(ListView1, model_->Source_Row_Count());
 }
 
 void TMainFrame_UDBase_List::Expect_Removal(std::vector<int32_t> Entries)
@@ -243,12 +284,23 @@ void TMainFrame_UDBase_List::Reset_Rows()
         Reload();
     expectedRemoval_.clear();
     countBeforeRemoval_ = -1;
+    fitSequenceColumn();
 }
 
 void TMainFrame_UDBase_List::AddEntryRow(int32_t)
 {
     // The new row takes its place in the present sort.
     Reload();
+    fitSequenceColumn();
+}
+
+void TMainFrame_UDBase_List::AddEntryRows(const std::vector<int32_t>& Entries)
+{
+    // One reload sorts once, however many rows came.
+    if (Entries.empty())
+        return;
+    Reload();
+    fitSequenceColumn();
 }
 
 void TMainFrame_UDBase_List::UpdateEntryRow(int32_t Entry)

@@ -5,6 +5,7 @@
 // change goes through the protocols frame, which tells the list afterwards.
 #pragma once
 
+#include "column_fit.h"
 #include "list_frame.h"
 #include "user_dbase.h"
 
@@ -93,6 +94,8 @@ public:
     void Reset_Rows();
     void Expect_Removal(std::vector<int32_t> Entries);
     void AddEntryRow(int32_t Entry);
+    // Rows for several new entries, placed in the present sort at once.
+    void AddEntryRows(const std::vector<int32_t>& Entries);
     void UpdateEntryRow(int32_t Entry);
     void Labels_Changed();
     void ClearListSelection();
@@ -119,6 +122,10 @@ protected:
 private:
     void popupRules();
     QString htmlTag(const QOV_Html_Tag& Tag) const;
+    // Columns of numbers are never narrower than their widest value.
+    int widestNumbersText(int SetIndex) const;
+    void fitSequenceColumn();
+    Sequence_Column_Fit sequenceFit_;
 
     TQOV_UDBase_List_Model* model_; // a child of the frame
     std::vector<int32_t> expectedRemoval_;

@@ -26,6 +26,13 @@ int32_t Append_User_Entries(TQOV_User_DBase& DB, const TQOV_Lotto_DBase* Lotto, 
 
 // Stores the entry's combination index (what the list shows beside it).
 void Update_Matrix_Offset(TQOV_User_Lotto_DBase& DB, int32_t Entry, std::string& Location);
+// The same for every entry from First on: files hold no offsets.
+void Update_Matrix_Offsets(TQOV_User_Lotto_DBase& DB, int32_t First, std::string& Location);
+
+// What makes the entry's numbers unusable, or empty when nothing does: a
+// number outside its set's Lowest_Value .. Highest_Value, or one that repeats
+// in its set.
+std::string EntryNumbersProblem(const TQOV_User_DBase& DB, int32_t Entry);
 
 // "Add Numbers": a new entry holding the cards' marks; its index.
 int32_t AddCardEntry(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, const Card_Marks& Cards,

@@ -128,6 +128,12 @@ QString TMainFrame_UDBase_Protocols::File_Label_Text() const
     return currentFile_.empty() ? QStringLiteral("---") : FromPath(currentFile_);
 }
 
+void TMainFrame_UDBase_Protocols::Set_Modified(bool Modified)
+{
+    modified_ = Modified;
+    views_.Update_Command_Buttons();
+}
+
 // ---------------------------------------------------------------- the database
 
 bool TMainFrame_UDBase_Protocols::CreateWorkingDatabase(const TQOV_Lotto_DBase* Lotto,
@@ -166,7 +172,7 @@ int32_t TMainFrame_UDBase_Protocols::AddCardEntry(const Card_Marks& Cards)
     const int32_t e = qov_userdb::AddCardEntry(*working_, lotto_, Cards, *location_);
     views_.Entry_Added(e);
     views_.Refresh_Statistics();
-    modified_ = true;
+    Set_Modified(true);
     return e;
 }
 
@@ -177,7 +183,7 @@ bool TMainFrame_UDBase_Protocols::ApplyCardToEntry(int32_t Entry, const Card_Mar
         return false;
     views_.Entry_Updated(Entry);
     views_.Refresh_Statistics();
-    modified_ = true;
+    Set_Modified(true);
     return true;
 }
 
@@ -198,7 +204,7 @@ int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int
     views_.List_Reset();
     views_.Process_Pending();
     views_.Refresh_Statistics();
-    modified_ = true;
+    Set_Modified(true);
     return deleted;
 }
 
@@ -217,7 +223,7 @@ bool TMainFrame_UDBase_Protocols::AddQuickPick()
         return false;
     views_.Entry_Added(e);
     views_.Refresh_Statistics();
-    modified_ = true;
+    Set_Modified(true);
     return true;
 }
 
@@ -226,7 +232,7 @@ void TMainFrame_UDBase_Protocols::ClearDatabase()
     setLocation(6);
     working_->Entries.Clear();
     currentFile_.clear();
-    modified_ = false;
+    Set_Modified(false);
     multipleFiles_ = false;
     views_.List_Reset();
     views_.Show_File_Label(File_Label_Text());
@@ -322,6 +328,27 @@ void TMainFrame_UDBase_Protocols::addToReopen(const std::string& FileName, bool 
     views_.Reopen_List_Changed();
 }
 
+void TMainFrame_UDBase_Protocols::Prepare_Open_Dialog(QFileDialog& Dialog) const
+{
+    Dialog.setWindowTitle(kinds_.Open_Title);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setOption(QFileDialog::HideNameFilterDetails);
+    Dialog.setFileMode(QFileDialog::ExistingFiles);
+    Dialog.setDirectory(QStringLiteral("."));
+    Dialog.setNameFilter(kinds_.Open_Filter);
+}
+
+void TMainFrame_UDBase_Protocols::Prepare_Save_Dialog(QFileDialog& Dialog) const
+{
+    Dialog.setWindowTitle(kinds_.Save_Title);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setOption(QFileDialog::HideNameFilterDetails);
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setDefaultSuffix(kinds_.Default_Suffix);
+    Dialog.setDirectory(QStringLiteral("."));
+    Dialog.setNameFilter(kinds_.Save_Filter);
+}
+
 bool TMainFrame_UDBase_Protocols::LoadFiles(bool SkipDialog, bool Replace, bool FromReopen, int32_t ReopenIndex)
 {
     setLocation(10);
@@ -331,10 +358,11 @@ bool TMainFrame_UDBase_Protocols::LoadFiles(bool SkipDialog, bool Replace, bool 
         if (dialogs_.Open_Files) {
             chosen = dialogs_.Open_Files();
         } else {
-            for (const QString& name : QFileDialog::getOpenFileNames(nullptr, kinds_.Open_Title, QStringLiteral("."),
-                                                                     kinds_.Open_Filter, nullptr,
-                                                                     QFileDialog::DontUseNativeDialog))
-                chosen.push_back(qov_text::ToPath(name));
+            QFileDialog dialog;
+            Prepare_Open_Dialog(dialog);
+            if (dialog.exec() == QDialog::Accepted)
+                for (const QString& name : dialog.selectedFiles())
+                    chosen.push_back(qov_text::ToPath(name));
         }
         if (chosen.empty())
             return false;
@@ -368,7 +396,10 @@ bool TMainFrame_UDBase_Protocols::loadNames(bool Replace, bool FromReopen, int32
         views_.Clear_Cards();
         views_.Update_Command_Buttons();
         rebuildEntryList(appended);
+        // Told once the list shows what did load.
+        showBadEntries();
     }
+    badEntries_.clear();
     return loaded;
 }
 
@@ -390,6 +421,8 @@ bool TMainFrame_UDBase_Protocols::LoadSingleFile(const std::string& FileName, bo
         report(QStringLiteral("Error while loading database file: ") + FromPath(FileName));
         return false;
     }
+    badEntries_.clear();
+    admitEntries(*read, FileName);
     working_->Entries.Swap(read->Entries);
     addToReopen(FileName, FromReopen, ReopenIndex);
     multipleFiles_ = false;
@@ -403,6 +436,7 @@ bool TMainFrame_UDBase_Protocols::LoadMultipleFiles(const std::vector<std::strin
     setLocation(12);
     unsuitable_.clear();
     failed_.clear();
+    badEntries_.clear();
     std::vector<std::string> names;
     for (auto it = Files.rbegin(); it != Files.rend(); ++it)
         if (!it->empty())
@@ -421,6 +455,7 @@ bool TMainFrame_UDBase_Protocols::LoadMultipleFiles(const std::vector<std::strin
             if (qov_file::Exists(name) && FileSuitable(name, true)) {
                 const std::unique_ptr<TQOV_User_Lotto_DBase> read = newTemporary();
                 if (readInto(*read, name)) {
+                    admitEntries(*read, name);
                     appendEntries(gathered->Entries, read->Entries);
                     ++loadedFiles;
                     lastLoaded_ = name;
@@ -444,6 +479,41 @@ bool TMainFrame_UDBase_Protocols::LoadMultipleFiles(const std::vector<std::strin
     if (!unsuitable_.empty() || !failed_.empty())
         showLoadErrors();
     return loadedFiles > 0;
+}
+
+void TMainFrame_UDBase_Protocols::admitEntries(TQOV_User_Lotto_DBase& Read, const std::string& FileName)
+{
+    // A handful of lines tell the user what is wrong; the rest are counted.
+    constexpr int kShown = 10;
+    std::vector<int32_t> bad;
+    QString lines;
+    for (int32_t e = 0; e < Read.Entries.Length(); ++e) {
+        const std::string problem = EntryNumbersProblem(Read, e);
+        if (problem.empty())
+            continue;
+        if (static_cast<int>(bad.size()) < kShown)
+            lines += QStringLiteral("Entry %1, ").arg(e + 1) + qov_text::FromLatin1(problem) + QLatin1Char('\r');
+        bad.push_back(e);
+    }
+    if (!bad.empty()) {
+        DeleteEntries(Read, bad);
+        if (!badEntries_.isEmpty())
+            badEntries_ += QLatin1Char('\r');
+        badEntries_ += FromPath(FileName) + QLatin1Char('\r') + lines;
+        if (static_cast<int>(bad.size()) > kShown)
+            badEntries_ += QStringLiteral("and %1 more.\r").arg(static_cast<int>(bad.size()) - kShown);
+    }
+    std::string location;
+    Update_Matrix_Offsets(Read, 0, location);
+}
+
+void TMainFrame_UDBase_Protocols::showBadEntries()
+{
+    if (badEntries_.isEmpty())
+        return;
+    ask(QStringLiteral("Entries with unusable numbers were left out:\r\r") + badEntries_, QStringLiteral("Error"),
+        Icon_Error, kOkResult, kOk);
+    badEntries_.clear();
 }
 
 void TMainFrame_UDBase_Protocols::showLoadErrors()
@@ -472,7 +542,7 @@ void TMainFrame_UDBase_Protocols::rebuildEntryList(bool Appended)
     views_.Set_Progress(0);
     views_.List_Reset();
     // Entries appended to unsaved ones are not on disk as they are now.
-    modified_ = Appended;
+    Set_Modified(Appended);
     views_.Process_Pending();
     views_.Refresh_Statistics();
     if (multipleFiles_) {
@@ -486,6 +556,7 @@ void TMainFrame_UDBase_Protocols::rebuildEntryList(bool Appended)
             currentFile_.clear();
     }
     views_.Show_File_Label(File_Label_Text());
+    views_.Update_Command_Buttons();
 }
 
 bool TMainFrame_UDBase_Protocols::writeTo(const std::string& FileName)
@@ -512,7 +583,7 @@ bool TMainFrame_UDBase_Protocols::SaveCurrentFile()
     Busy busy;
     if (!writeTo(currentFile_))
         return false;
-    modified_ = false;
+    Set_Modified(false);
     SetEntryLabelsToFile(currentFile_);
     NotifyFileSaved();
     return true;
@@ -525,10 +596,8 @@ bool TMainFrame_UDBase_Protocols::SaveFileAs()
     if (dialogs_.Save_File) {
         name = dialogs_.Save_File();
     } else {
-        QFileDialog dialog(nullptr, kinds_.Save_Title, QStringLiteral("."), kinds_.Save_Filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(kinds_.Default_Suffix);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QFileDialog dialog;
+        Prepare_Save_Dialog(dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = qov_text::ToPath(dialog.selectedFiles().front());
     }
@@ -539,8 +608,10 @@ bool TMainFrame_UDBase_Protocols::SaveFileAs()
     if (!writeTo(name))
         return false;
     currentFile_ = name;
+    // The entries are now this one file's, whatever files they came from.
+    multipleFiles_ = false;
     addToReopen(name, false, -1);
-    modified_ = false;
+    Set_Modified(false);
     SetEntryLabelsToFile(name);
     views_.Show_File_Label(File_Label_Text());
     NotifyFileSaved();
@@ -620,7 +691,7 @@ int32_t TMainFrame_UDBase_Protocols::ReceiveDropData()
     if (added > 0) {
         views_.List_Reset();
         views_.Process_Pending();
-        modified_ = true;
+        Set_Modified(true);
     }
     map.Close();
     views_.Refresh_Statistics();

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
+
 namespace qov_userdb {
 
 // Results of the message page's buttons.
@@ -46,6 +48,13 @@ public:
     // the list, which keeps its sort order.
     virtual void List_Reset() {}
     virtual void Entry_Added(int32_t Entry) {}
+    // Several entries appended at once (ascending): the list takes its rows
+    // and sorts once.
+    virtual void Entries_Added(const std::vector<int32_t>& Entries)
+    {
+        for (int32_t e : Entries)
+            Entry_Added(e);
+    }
     virtual void Entry_Updated(int32_t Entry) {}
     // These entries (ascending, as they were numbered before) were deleted;
     // List_Reset follows.
@@ -88,10 +97,13 @@ struct UDBase_File_Kinds {
     std::vector<std::string> User_Files = {".qd5"}; // read whole, like ".qd5"
     std::string Current_Kind = ".qd5";              // loaded files of this kind become current
     QString Open_Title = QStringLiteral("Load Q.O.V File (*.qd5)");
-    QString Open_Filter = QStringLiteral("Q.O.V File (*.qd5);;QD4 File (*.qd4);;QD3 File (*.qd3);;"
+    // Shown with the patterns hidden: Qt takes them from the last parentheses
+    // and shows what comes before, the caption the user reads.
+    QString Open_Filter = QStringLiteral("Q.O.V File (*.qd5) (*.qd5);;QD4 File (*.qd4) (*.qd4);;"
+                                         "QD3 File (*.qd3) (*.qd3);;"
                                          "All Files (*.qd5, *.qd4, *.qd3) (*.qd5 *.qd4 *.qd3)");
     QString Save_Title = QStringLiteral("Save to Q.O.V File (*.qd5)");
-    QString Save_Filter = QStringLiteral("Q.O.V File (*.qd5)");
+    QString Save_Filter = QStringLiteral("Q.O.V File (*.qd5) (*.qd5)");
     QString Default_Suffix = QStringLiteral("qd5");
     // Tag of the location codes ("QOV Tessaly").
     std::string Location_Tag = "QOV Tessaly";
@@ -141,7 +153,8 @@ public:
 
     const std::string& Current_File() const { return currentFile_; }
     bool Modified() const { return modified_; }
-    void Set_Modified(bool Modified) { modified_ = Modified; }
+    // The command rules look at it, so the buttons and menu items follow.
+    void Set_Modified(bool Modified);
     bool Multiple_Files() const { return multipleFiles_; }
     int32_t Guard_Answer() const { return guardAnswer_; }
     Reopen_List& Reopen() { return reopen_; }
@@ -174,6 +187,9 @@ public:
     // The file commands.
     // The names the open dialog would hand on (reopen items, drops).
     void Set_Open_Files(std::vector<std::string> Files) { openFiles_ = std::move(Files); }
+    // The open and save dialogs as the file commands show them.
+    void Prepare_Open_Dialog(QFileDialog& Dialog) const;
+    void Prepare_Save_Dialog(QFileDialog& Dialog) const;
     bool LoadFiles(bool SkipDialog, bool Replace, bool FromReopen, int32_t ReopenIndex);
     bool LoadSingleFile(const std::string& FileName, bool FromReopen, int32_t ReopenIndex);
     bool LoadMultipleFiles(const std::vector<std::string>& Files, bool Replace, bool FromReopen,
@@ -209,6 +225,10 @@ private:
     std::unique_ptr<TQOV_User_Lotto_DBase> newTemporary() const;
     bool isUserFile(const std::string& FileName) const;
     bool readInto(TQOV_User_Lotto_DBase& Target, const std::string& FileName);
+    // Keeps the entries of a file read apart whose numbers are unusable out,
+    // noting what is wrong, and gives the others their offsets.
+    void admitEntries(TQOV_User_Lotto_DBase& Read, const std::string& FileName);
+    void showBadEntries();
     bool loadNames(bool Replace, bool FromReopen, int32_t ReopenIndex, bool AlwaysMultiple);
     void rebuildEntryList(bool Appended);
     void showLoadErrors();
@@ -242,6 +262,7 @@ private:
     std::vector<std::string> openFiles_;
     std::string lastLoaded_;
     std::vector<std::string> unsuitable_, failed_;
+    QString badEntries_; // what admitEntries left out, for the one message after a load
 };
 
 } // namespace qov_userdb

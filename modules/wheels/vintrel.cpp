@@ -78,12 +78,12 @@ qov_userdb::UDBase_File_Kinds fileKinds()
     k.User_Files = {".qvw", ".qd5"};
     k.Current_Kind = ".qvw";
     k.Open_Title = QStringLiteral("Load Orbel File (*.qvw)");
-    // Both patterns in the last filter: one entry of a list separated by a
-    // comma would match no file at all.
-    k.Open_Filter = QStringLiteral("Orbel File (*.qvw);;Q.O.V File (*.qd5);;QD4 File (*.qd4);;QD3 File (*.qd3);;"
+    // The patterns in the last parentheses; the dialog shows what comes before.
+    k.Open_Filter = QStringLiteral("Orbel File (*.qvw) (*.qvw);;Q.O.V File (*.qd5) (*.qd5);;QD4 File (*.qd4) (*.qd4);;"
+                                   "QD3 File (*.qd3) (*.qd3);;"
                                    "All Files (*.qvw, *.qd5, *.qd4, *.qd3) (*.qvw *.qd5 *.qd4 *.qd3)");
     k.Save_Title = QStringLiteral("Save to Orbel File (*.qvw)");
-    k.Save_Filter = QStringLiteral("Orbel File (*.qvw)");
+    k.Save_Filter = QStringLiteral("Orbel File (*.qvw) (*.qvw)");
     k.Default_Suffix = QStringLiteral("qvw");
     k.Location_Tag = "QOV Orbels Generator";
     return k;

@@ -493,6 +493,9 @@ std::vector<ValidFile> validFiles()
         {"a first set of no numbers", {0, 2}, {{{}, {3, 9}}}},
         {"only sets of no numbers and no entries", {0, 0}, {}},
         {"no sets and no entries", {}, {}},
+        // What the writer makes of entries that hold no numbers.
+        {"no sets and one entry", {}, {{}}},
+        {"two sets of no numbers and three entries", {0, 0}, {{{}, {}}, {{}, {}}, {{}, {}}}},
     };
     // Within what a reader may allocate for a file of this size.
     ValidFile many{"a set of one number among 500 of none, three entries", std::vector<int32_t>(500, 0), {}};

@@ -332,6 +332,18 @@ void TQOV_Tessaly_Graph_Tabs::Setup()
 void TQOV_Tessaly_Graph_Tabs::Refresh()
 {
     host_.Location("QOV Tessaly 005001");
+    // The entries changed: a marked number no longer describes them, so the
+    // mark, the selection it made and its labels go.
+    bool marked = false;
+    for (int t = 0; t < count(); ++t) {
+        TMainFrame_UDBase_Graph* graph = Graph(t);
+        marked = marked || (graph->Marking_Enabled && graph->Marked_Number() > 0);
+        graph->Marking_Enabled = false;
+        graph->ClearHighlight();
+    }
+    clickedLast_ = -1;
+    if (marked)
+        host_.Select_Entries({});
     host_.Show_Marked_Number(QStringLiteral("---"), QStringLiteral("---"));
     const TQOV_User_Lotto_DBase* db = host_.Database();
     if (db)
@@ -343,7 +355,7 @@ void TQOV_Tessaly_Graph_Tabs::Refresh()
         if (!db || db->Entries.Length() == 0)
             graph->Empty();
         else
-            graph->DrawGraph(graph->Ball(), true, graph->Organized());
+            graph->DrawGraph(graph->Ball(), false, graph->Organized());
     }
 }
 

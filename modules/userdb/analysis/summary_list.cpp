@@ -20,6 +20,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+
 namespace qov_analysis {
 
 namespace {
@@ -266,6 +269,11 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     connect(ExportTo1, &QAction::triggered, this,
             [this] { frame_->Export_Csv_Command(QStringLiteral("Export to CSV File (*.csv)")); });
 
+    // "Seq." grows with the entries, whatever way the rows came.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitSequenceColumn(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitSequenceColumn(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { fitSequenceColumn(); });
+
     frame_->ListView1->setAcceptDrops(true);
     frame_->ListView1->setDragDropMode(QAbstractItemView::DragDrop);
     frame_->ListView1->viewport()->installEventFilter(this);
@@ -287,9 +295,37 @@ void TMainFrame_UDBase_StatsSummary_List::SetupColumns()
     QHeaderView* header = frame_->ListView1->horizontalHeader();
     header->setStretchLastSection(false);
     for (int c = 0; c < model_->Column_Count(); ++c) {
-        const int width = c == model_->Offset_Column() ? 75 : 50;
+        const int width = c == model_->Offset_Column() ? std::max(75, widestOffsetText()) : 50;
         header->resizeSection(c, std::max(width, header->fontMetrics().horizontalAdvance(model_->Column_Caption(c)) + 12));
     }
+    sequenceFit_.Reset();
+    fitSequenceColumn();
+}
+
+int TMainFrame_UDBase_StatsSummary_List::widestOffsetText() const
+{
+    // The highest offset the game has: its number of combinations.
+    const TQOV_User_Lotto_DBase* db = host_.Database();
+    if (!db)
+        return 0;
+    std::string location;
+    int64_t highest = 0;
+    try {
+        if (db->GameKind() == 1 && db->Number_Sets.Length() > 0)
+            highest = db->CombinationCount(0, location);
+        else if (db->GameKind() == 2 && db->Number_Sets.Length() > 1)
+            highest = int64_t{db->CombinationCount(0, location)} * db->CombinationCount(1, location);
+    } catch (...) {
+        highest = 0;
+    }
+    highest = std::clamp<int64_t>(highest, 0, INT32_MAX);
+    return frame_->ListView1->fontMetrics().horizontalAdvance(QLocale().toString(static_cast<qlonglong>(highest))) +
+           qov_userdb::Number_Cell_Margin;
+}
+
+void TMainFrame_UDBase_StatsSummary_List::fitSequenceColumn()
+{
+    sequenceFit_.Fit(frame_->ListView1, model_->rowCount());
 }
 
 void TMainFrame_UDBase_StatsSummary_List::showAgain()
@@ -335,6 +371,19 @@ void TMainFrame_UDBase_StatsSummary_List::AddSummaryRow(int32_t Entry)
     }
     if (!model_->Insert_Last_Row())
         frame_->Reload();
+}
+
+void TMainFrame_UDBase_StatsSummary_List::AddSummaryRows(const std::vector<int32_t>& Entries)
+{
+    // In natural order each row is simply appended; a sorted list would sort
+    // again for every row, so it shows them all at once.
+    const bool sorted = !model_->Natural_Order();
+    if (sorted)
+        Set_Updating(true);
+    for (int32_t e : Entries)
+        AddSummaryRow(e);
+    if (sorted)
+        Set_Updating(false);
 }
 
 void TMainFrame_UDBase_StatsSummary_List::UpdateEntryRow(int32_t Entry)
@@ -617,6 +666,12 @@ void TQOV_Tessaly_StatsSummary_Page::AddEntryRows(int32_t Entry)
 {
     host_.Location("QOV User DBase Statistics Summary 005011");
     each([Entry](TMainFrame_UDBase_StatsSummary_List& l) { l.AddSummaryRow(Entry); });
+}
+
+void TQOV_Tessaly_StatsSummary_Page::AddEntriesRows(const std::vector<int32_t>& Entries)
+{
+    host_.Location("QOV User DBase Statistics Summary 005011");
+    each([&Entries](TMainFrame_UDBase_StatsSummary_List& l) { l.AddSummaryRows(Entries); });
 }
 
 void TQOV_Tessaly_StatsSummary_Page::UpdateEntryRows(int32_t Entry)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis_host.h"
+#include "column_fit.h"
 #include "list_frame.h"
 #include "list_model.h"
 
@@ -92,6 +93,8 @@ public:
     void SetupColumns();
     void ClearList();
     void AddSummaryRow(int32_t Entry);
+    // Rows for several new entries (ascending); a sorted list sorts once.
+    void AddSummaryRows(const std::vector<int32_t>& Entries);
     void UpdateEntryRow(int32_t Entry);
     void DeleteEntryRow(int32_t Entry);
     void DeleteEntryRowStep(int Step, int32_t Index);
@@ -116,6 +119,10 @@ private:
     void popupOpening();
     void showAgain();
     void report(const QString& Text) const;
+    // Columns of numbers are never narrower than their widest value.
+    int widestOffsetText() const;
+    void fitSequenceColumn();
+    qov_userdb::Sequence_Column_Fit sequenceFit_;
 
     UDBase_Analysis_Host& host_;
     Summary_Variant variant_;
@@ -141,6 +148,7 @@ public:
     void ClearLists();
     void SetListsUpdating(bool Updating);
     void AddEntryRows(int32_t Entry);
+    void AddEntriesRows(const std::vector<int32_t>& Entries);
     void UpdateEntryRows(int32_t Entry);
     void DeleteEntryRows(int32_t Entry);
     void DeleteEntryRowsStep(int Step, int32_t Index);

@@ -33,6 +33,13 @@ void UDBase_Summary_Module::Entry_Added(int32_t Entry)
         summary_->AddEntryRows(Entry);
 }
 
+void UDBase_Summary_Module::Entries_Added(const std::vector<int32_t>& Entries)
+{
+    UDBase_Editor_Module::Entries_Added(Entries);
+    if (summary_)
+        summary_->AddEntriesRows(Entries);
+}
+
 void UDBase_Summary_Module::Entry_Updated(int32_t Entry)
 {
     UDBase_Editor_Module::Entry_Updated(Entry);

@@ -21,6 +21,7 @@ public:
 
     void List_Reset() override;
     void Entry_Added(int32_t Entry) override;
+    void Entries_Added(const std::vector<int32_t>& Entries) override;
     void Entry_Updated(int32_t Entry) override;
     void Entries_Deleted(const std::vector<int32_t>& Entries) override;
 

@@ -290,6 +290,8 @@ WheelResult GenerateOrbelNumbers(const TOrbel_Current& current, const TQOV_User_
                     entry.Numbers[i][j] = static_cast<uint8_t>(picks[line.Numbers[i][j] - 1u]);
             }
             entry.Label = label;
+            // The file holds no offsets; every reader of the entry expects one.
+            entry.Matrix_Offset = target.EntryMatrixOffset(e, location);
             ++done;
             if (done % kProgressEvery == 0 && done < total && progress && !progress(done, total))
                 result.Outcome = WheelOutcome::Cancelled;

@@ -90,7 +90,7 @@ ApplyResult ApplySelectedOrbel(const TQOV_Lotto_DBase& db, std::vector<Orbel_Whe
                                int32_t selected, TOrbel_Current& current, TQOV_User_DBase_Files& wheel);
 
 // Appends one entry per line of wheel to target, labelled "Orbel Generated",
-// each position mapped onto current.Picks. Refused, with nothing appended,
+// each position mapped onto current.Picks, with its Matrix_Offset. Refused, with nothing appended,
 // when no wheel is current or a position lies outside its set's picks. A
 // cancelled run keeps the entries appended until then.
 WheelResult GenerateOrbelNumbers(const TOrbel_Current& current, const TQOV_User_DBase& wheel,

@@ -424,6 +424,7 @@ WheelResult GenerateWheelIntoDatabase(TQOV_User_DBase_Misc& db, const std::vecto
                 for (int32_t v : lines.Positions(i))
                     *bytes++ = static_cast<uint8_t>(v);
             }
+            entry.Matrix_Offset = db.EntryMatrixOffset(e, location);
             ++done;
             if (!lines.Next())
                 break;

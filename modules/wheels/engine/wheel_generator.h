@@ -111,8 +111,8 @@ WheelResult GenerateWheelToFile(const DynArray<Lotto_Numbers_Framework>& sets,
                                 const WheelProgress& progress = {});
 
 // Appends one entry per line to db (sized by its sets' Total_Selections,
-// positions as the numbers, empty label, Matrix_Offset left for the list to
-// compute). A cancelled or failed run keeps the entries appended until then.
+// positions as the numbers, empty label, Matrix_Offset computed as for an
+// added entry). A cancelled or failed run keeps the entries appended until then.
 WheelResult GenerateWheelIntoDatabase(TQOV_User_DBase_Misc& db, const std::vector<int32_t>& Wheel_Picks,
                                       const WheelProgress& progress = {});
 

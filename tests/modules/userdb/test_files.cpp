@@ -5,6 +5,13 @@
 #include "qov_dropfiles.h"
 #include "qov_ini.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QTest>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -412,6 +419,148 @@ TEST_F(Files, OldListsSuitOnlyTheSixOf49Game)
     EXPECT_TRUE(protocols->FileSuitable(path, false));
     lotto.Main_Number_Sets[1].Highest_Value = 10;
     EXPECT_FALSE(protocols->FileSuitable(path, false));
+}
+
+TEST_F(Files, EntriesThatEnterFromFilesGetTheirMatrixOffsets)
+{
+    // 1..6 is the first combination of 6 of 49, 44..49 the last.
+    const std::string first = SaveFile("offsets_first.qd5", {{1, 2, 3, 4, 5, 6}, {5, 10, 15, 20, 25, 30}});
+    const std::string last = SaveFile("offsets_last.qd5", {{44, 45, 46, 47, 48, 49}});
+    const std::string old = Path("offsets.qd4");
+    WriteBytes(old, Qd4Record("old", {1, 2, 3, 4, 5, 7}));
+    std::string location;
+    auto expectOffsets = [&] {
+        for (int32_t e = 0; e < W().Entries.Length(); ++e)
+            EXPECT_EQ(W().Entries[e].Matrix_Offset, W().EntryMatrixOffset(e, location)) << "entry " << e;
+    };
+
+    ASSERT_TRUE(Load(first)); // one file
+    ASSERT_EQ(W().Entries.Length(), 2);
+    EXPECT_EQ(W().Entries[0].Matrix_Offset, 1);
+    expectOffsets();
+
+    answers = {Answer_No}; // appended, through the path of several files
+    ASSERT_TRUE(Drop({last, old}));
+    ASSERT_EQ(W().Entries.Length(), 4);
+    EXPECT_EQ(NumbersOf(2), (std::vector<int>{1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(W().Entries[2].Matrix_Offset, 2);
+    EXPECT_EQ(W().Entries[3].Matrix_Offset, 13983816);
+    expectOffsets();
+}
+
+TEST_F(Files, SaveAsAfterSeveralFilesMakesTheSavedFileCurrent)
+{
+    const std::string a = SaveFile("several_a.qd5", {{1, 2, 3, 4, 5, 6}});
+    const std::string b = SaveFile("several_b.qd5", {{7, 8, 9, 10, 11, 12}});
+    protocols->Set_Open_Files({a, b});
+    ASSERT_TRUE(protocols->LoadFiles(true, true, false, -1));
+    ASSERT_TRUE(protocols->Multiple_Files());
+    EXPECT_EQ(views.File_Label, "Multiple Database Files Loaded.");
+
+    saveAnswer = Path("editor.qd5");
+    ASSERT_TRUE(protocols->SaveFileAs());
+    EXPECT_FALSE(protocols->Multiple_Files());
+    EXPECT_EQ(protocols->Current_File(), saveAnswer);
+    EXPECT_EQ(views.File_Label, qov_text::FromPath(saveAnswer));
+
+    // A later Save writes that file without asking for a name.
+    AddEntries({{13, 14, 15, 16, 17, 18}});
+    protocols->Set_Modified(true);
+    saveAnswer.clear(); // a save dialog would be cancelled
+    ASSERT_TRUE(protocols->Save());
+    EXPECT_FALSE(protocols->Modified());
+    TQOV_User_Lotto_DBase back;
+    back.Number_Sets = W().Number_Sets;
+    std::string location;
+    ASSERT_TRUE(back.LoadFromFile(false, Path("editor.qd5"), location));
+    EXPECT_EQ(back.Entries.Length(), 3);
+}
+
+TEST_F(Files, EntriesWithUnusableNumbersAreLeftOutAndNamed)
+{
+    AddEntries({{40, 41, 42, 43, 44, 45}}, "open");
+    const std::string path = SaveFile("bad_numbers.qd5", {{1, 2, 3, 4, 5, 6},
+                                                          {1, 2, 3, 4, 5, 50},
+                                                          {7, 8, 9, 10, 11, 12},
+                                                          {0, 2, 3, 4, 5, 6},
+                                                          {3, 7, 7, 8, 9, 10},
+                                                          {250, 1, 2, 3, 4, 5}});
+    struct Case {
+        const char* what;
+        bool several; // through the path of several files (a drop, appended)
+    };
+    for (const Case& c : {Case{"one file", false}, Case{"a drop appended", true}}) {
+        SCOPED_TRACE(c.what);
+        pages.clear();
+        const int32_t before = c.several ? W().Entries.Length() : 0;
+        if (c.several) {
+            answers = {Answer_No};
+            ASSERT_TRUE(Drop({path}));
+        } else {
+            ASSERT_TRUE(Load(path));
+        }
+        // Only the two sound entries arrive, in their order, with their offsets.
+        ASSERT_EQ(W().Entries.Length(), before + 2);
+        EXPECT_EQ(NumbersOf(before), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(NumbersOf(before + 1), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+        EXPECT_EQ(W().Entries[before].Matrix_Offset, 1);
+        // One message names the file, each bad entry and what is wrong with it.
+        ASSERT_FALSE(pages.empty());
+        const Page_Shown& page = pages.back();
+        EXPECT_EQ(page.Caption, "Error");
+        EXPECT_TRUE(page.Msg.contains(qov_text::FromPath(path))) << page.Msg.toStdString();
+        for (const char* line : {"Entry 2, User Numbers: 50 is not a number from 1 to 49.",
+                                 "Entry 4, User Numbers: 0 is not a number from 1 to 49.", "Entry 5, User Numbers: 7 is there twice.",
+                                 "Entry 6, User Numbers: 250 is not a number from 1 to 49."})
+            EXPECT_TRUE(page.Msg.contains(QString::fromLatin1(line))) << line << "\n" << page.Msg.toStdString();
+        EXPECT_FALSE(page.Msg.contains(QStringLiteral("Entry 1,"))) << page.Msg.toStdString();
+        EXPECT_FALSE(page.Msg.contains(QStringLiteral("Entry 3,"))) << page.Msg.toStdString();
+    }
+}
+
+TEST_F(Files, TheFileDialogsShowEachFilterOnceAndAllFilesFindsEveryKind)
+{
+    const QString folder = QString::fromStdString(qov_test::TempPath("dialog_folder"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"a.qd5", "b.qd4", "c.qd3", "d.txt"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The texts the filter box offers, as one line.
+    auto filters = [](QFileDialog& d) {
+        QStringList out;
+        auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; combo && i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out.join(QStringLiteral(" | ")).toStdString();
+    };
+    QFileDialog open;
+    protocols->Prepare_Open_Dialog(open);
+    EXPECT_EQ(open.windowTitle(), "Load Q.O.V File (*.qd5)");
+    EXPECT_EQ(filters(open),
+              "Q.O.V File (*.qd5) | QD4 File (*.qd4) | QD3 File (*.qd3) | All Files (*.qd5, *.qd4, *.qd3)");
+    QFileDialog save;
+    protocols->Prepare_Save_Dialog(save);
+    EXPECT_EQ(filters(save), "Q.O.V File (*.qd5)");
+
+    // "All Files" lists the three kinds and nothing else.
+    open.setDirectory(folder);
+    open.selectNameFilter(open.nameFilters().last());
+    open.show();
+    auto* files = open.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(files, nullptr);
+    auto names = [&] {
+        QStringList out;
+        const QModelIndex root = files->rootIndex();
+        for (int r = 0; r < files->model()->rowCount(root); ++r)
+            out << files->model()->index(r, 0, root).data().toString();
+        out.sort();
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    const std::string expected = "a.qd5 b.qd4 c.qd3";
+    QTest::qWaitFor([&] { return names() == expected; }, 5000);
+    EXPECT_EQ(names(), expected);
 }
 
 } // namespace

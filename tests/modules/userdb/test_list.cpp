@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 using namespace userdb_test;
@@ -72,6 +74,48 @@ TEST_F(Entry_List, ColumnsAndCellsComeFromTheDatabase)
     EXPECT_EQ(column(0), QStringList{"1"});
     EXPECT_EQ(column(1), QStringList{"03 - 11 - 17 - 28 - 36 - 44"});
     EXPECT_EQ(column(2), QStringList{"mine.qd5"});
+}
+
+TEST_F(Entry_List, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)
+{
+    QTableView* view = list->ListView1;
+    QHeaderView* header = view->horizontalHeader();
+    // What the view needs around a cell's text before it cuts it short.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    auto needs = [&](const QString& text) { return view->fontMetrics().horizontalAdvance(text) + margin; };
+
+    EXPECT_GE(header->sectionSize(0), 50) << "never narrower than it was";
+    std::string location;
+    const int32_t first = qov_userdb::Append_User_Entries(W(), &lotto, 200000, location);
+    for (int32_t e = first; e < W().Entries.Length(); ++e)
+        for (int j = 0; j < 6; ++j)
+            W().Entries[e].Numbers[0][j] = static_cast<uint8_t>(j + 1);
+    list->Reset_Rows();
+    ASSERT_EQ(column(0).last(), QStringLiteral("200000"));
+    EXPECT_GE(header->sectionSize(0), needs(QStringLiteral("200000")));
+
+    // Three-digit numbers of a set of 6 out of 249.
+    struct Case {
+        int32_t highest;
+        const char* widest;
+    };
+    for (const Case& c : {Case{49, "48 - 48 - 48 - 48 - 48 - 48"}, Case{249, "248 - 248 - 248 - 248 - 248 - 248"}}) {
+        SCOPED_TRACE(c.highest);
+        W().Number_Sets[0].Highest_Value = c.highest;
+        list->BuildColumns();
+        EXPECT_GE(header->sectionSize(1), needs(QString::fromLatin1(c.widest)));
+    }
+}
+
+TEST_F(Entry_List, SeveralNewRowsTakeTheirPlacesInTheSortAtOnce)
+{
+    AddEntries({{5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 49}});
+    list->Reset_Rows();
+    list->ListView1ColumnClick(1);
+    AddEntries({{1, 2, 3, 4, 5, 6}, {10, 20, 30, 40, 41, 42}, {2, 3, 4, 5, 6, 7}});
+    list->AddEntryRows({2, 3, 4});
+    EXPECT_EQ(column(0), (QStringList{"3", "2", "5", "1", "4"}));
+    EXPECT_EQ(list->Sort_Column(), 1);
 }
 
 TEST_F(Entry_List, SortingByANumberColumnGoesByTheNumbersAndTheDirectionCarriesOver)

@@ -204,6 +204,28 @@ TEST_F(Tessaly, AddApplyAndDeleteInASortedListKeepTheSort)
     EXPECT_EQ(view()->model()->index(4, 0).data().toString(), QStringLiteral("9"));
 }
 
+TEST_F(Tessaly, CtrlSSavesAnEditBeforeTheFileMenuWasEverOpened)
+{
+    const std::string path = writeEntries("ctrl_s.qd5", 2);
+    load(path);
+    ASSERT_EQ(fileLabel(), QString::fromStdString(path));
+    EXPECT_FALSE(action("Save_QD5_DBase")->isEnabled()) << "nothing to save yet";
+    EXPECT_TRUE(action("Save_QD5_DBase_As")->isEnabled());
+
+    markAll({1, 2, 3, 4, 5, 6});
+    button(2)->click();
+    pump();
+    EXPECT_TRUE(action("Save_QD5_DBase")->isEnabled());
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    pump();
+    TQOV_User_Lotto_DBase back(folder_.File("Databases/default.qvx"), location_);
+    ASSERT_TRUE(back.LoadFromFile(false, path, location_));
+    EXPECT_EQ(back.Entries.Length(), 3) << "Ctrl+S wrote the new entry";
+    EXPECT_FALSE(action("Save_QD5_DBase")->isEnabled()) << "saved: nothing left to save";
+}
+
 TEST_F(Tessaly, SaveAsThenNewThenReopenGivesTheEntriesBack)
 {
     markAll({1, 2, 3, 4, 5, 6});

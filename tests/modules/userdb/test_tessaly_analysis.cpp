@@ -348,10 +348,38 @@ TEST_F(Tessaly_Analysis, TheGraphFollowsTheEntriesAndAClickSelectsTheEntriesOfAN
     deleteRows({0});
     EXPECT_EQ(bars(0)->at(1), 0.0) << "the deleted entry's numbers are no longer counted";
     EXPECT_EQ(bars(0)->at(0), 1.0);
-    // The marked number stays marked: its one entry left is selected.
-    EXPECT_EQ(label("Stats_For_Label"), QStringLiteral("01"));
-    EXPECT_EQ(label("Total_Label"), QStringLiteral("1 Times"));
-    EXPECT_EQ(selectedRows(), QList<int>{0});
+    // The edit ends the mark: nothing selected for it, both labels cleared.
+    EXPECT_EQ(label("Stats_For_Label"), QStringLiteral("---"));
+    EXPECT_EQ(label("Total_Label"), QStringLiteral("---"));
+    EXPECT_TRUE(selectedRows().isEmpty());
+}
+
+TEST_F(Tessaly_Analysis, AddingAfterABarClickAddsTheCardsAndKeepsThemThere)
+{
+    Open(SixOf49({}));
+    add({1, 7, 8, 9, 10, 11});
+    add({2, 3, 4, 5, 6, 12});
+    emit bars(0)->clicked(6); // number 7
+    pump();
+    ASSERT_EQ(selectedRows(), QList<int>{0});
+    ASSERT_EQ(label("Stats_For_Label"), QStringLiteral("07"));
+
+    add({13, 14, 15, 16, 17, 18});
+    ASSERT_EQ(view()->model()->rowCount(), 3);
+    EXPECT_EQ(column(1).last(), QStringLiteral("13 - 14 - 15 - 16 - 17 - 18"));
+    EXPECT_TRUE(selectedRows().isEmpty()) << "the refresh does not select the 7-entry again";
+    EXPECT_EQ(label("Stats_For_Label"), QStringLiteral("---"));
+    EXPECT_EQ(label("Total_Label"), QStringLiteral("---"));
+    EXPECT_FALSE(button(3)->isEnabled()) << "Apply needs a selection";
+    EXPECT_FALSE(button(4)->isEnabled()) << "Delete needs a selection";
+
+    // The cards still hold 13..18, so Add adds them once more.
+    ASSERT_TRUE(button(2)->isEnabled());
+    button(2)->click();
+    pump();
+    ASSERT_EQ(view()->model()->rowCount(), 4);
+    EXPECT_EQ(column(1).last(), QStringLiteral("13 - 14 - 15 - 16 - 17 - 18"));
+    EXPECT_TRUE(selectedRows().isEmpty());
 }
 
 TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAfterEachChange)

@@ -153,6 +153,7 @@ TEST_F(Orbels, AppliesAWheelOfEightNumbersToThePicks)
     EXPECT_EQ(cell(0, 2), QStringLiteral("07"));
     EXPECT_EQ(cell(27, 1), QStringLiteral("14 - 22 - 31 - 38 - 41 - 47"));
     EXPECT_EQ(cell(27, 3), QStringLiteral("Orbel Generated"));
+    EXPECT_TRUE(action("Save_QD5_DBase")->isEnabled()) << "Ctrl+S saves the generated entries at once";
 
     // The wheel, the cards and the picks stay: generating again appends.
     EXPECT_TRUE(button(2)->isEnabled());

@@ -130,6 +130,8 @@ TEST_F(Vintrel, GeneratesIntoTheListAndSavesAWheelFileTheEditorReads)
     answers_.Queue(QStringLiteral("file:") + QString::fromStdString(path));
     QMenu* fileMenu = window()->findChild<QWidget*>(QStringLiteral("TMainFrame_UDBase_Buttons"))
                           ->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    // Ctrl+S works at once: the rules ran when the entries came.
+    EXPECT_TRUE(action("Save_QD5_DBase")->isEnabled()) << "enabled before the menu ever opened";
     emit fileMenu->aboutToShow(); // the menu's rules, as when it opens
     ASSERT_TRUE(action("Save_QD5_DBase")->isEnabled());
     action("Save_QD5_DBase")->trigger();

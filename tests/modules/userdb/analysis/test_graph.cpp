@@ -94,11 +94,24 @@ TEST_F(Graph_Test, ClickingABarMarksItsEntriesAndStaysRedWhenOrganized)
     EXPECT_EQ(graph->Chart1->Highlighted_Bar(), 1); // 5 is second by count
     EXPECT_EQ(graph->Chart1->OnHint(1), "User Numbers: 05\rTotal Times Selected: 2 Times ");
 
-    // An entry change redraws and marks again.
+    // An entry change redraws with the new counts and forgets the mark: no
+    // red bar, no selection made for it, both labels back to "---".
     host.Add({{5, 9, 0, 0, 0, 0}});
     tabs.Refresh();
-    EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(graph->Chart1->Bar_At(0).Number, 5);
+    EXPECT_EQ(graph->Chart1->Bar_At(0).Value, 3);
+    EXPECT_EQ(graph->Chart1->Highlighted_Bar(), -1);
+    EXPECT_EQ(graph->Marked_Number(), -1);
+    EXPECT_TRUE(host.selected.empty());
+    EXPECT_EQ(host.statsFor, "---");
+    EXPECT_EQ(host.occurrences, "---");
+
+    // Nor does a later change bring it back.
+    host.selected = {1};
+    host.Add({{5, 11, 0, 0, 0, 0}});
+    tabs.Refresh();
+    EXPECT_EQ(host.selected, (std::vector<int32_t>{1})) << "a selection the graph did not make stays";
+    EXPECT_EQ(host.statsFor, "---");
 }
 
 TEST_F(Graph_Test, BallMenuAndPositionCounts)

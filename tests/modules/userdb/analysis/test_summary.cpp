@@ -4,6 +4,8 @@
 #include "summary_list.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QTabWidget>
 
 using namespace qov_analysis;
@@ -48,6 +50,39 @@ TEST(Summary, RowOfTheWorkedExample)
     std::string loc;
     EXPECT_EQ(row[9], QLocale().toString(host.db.EntryMatrixOffset(e, loc)));
     EXPECT_TRUE(row[9].contains(QLatin1Char(','))); // thousands separators
+}
+
+TEST(Summary, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)
+{
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    TQOV_Tessaly_StatsSummary_Page page(host);
+    page.RebuildTabs();
+    auto* list = page.Summary_Lists()[0];
+    auto* view = list->findChild<QTableView*>(QStringLiteral("ListView1"));
+    ASSERT_NE(view, nullptr);
+    QHeaderView* header = view->horizontalHeader();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    auto needs = [&](const QString& text) { return view->fontMetrics().horizontalAdvance(text) + margin; };
+
+    // The last combination of 6 of 49 has the highest offset.
+    const int32_t e = host.Add({{44, 45, 46, 47, 48, 49}});
+    page.AddEntryRows(e);
+    const int offsetColumn = list->Model()->columnCount() - 1;
+    ASSERT_EQ(cell(list, 0, offsetColumn), QLocale().toString(13983816));
+    EXPECT_GE(header->sectionSize(offsetColumn), needs(cell(list, 0, offsetColumn)));
+
+    // Rows added one by one, and in bulk after a clear.
+    for (int i = 1; i < 100000; ++i)
+        host.Add({{1, 2, 3, 4, 5, 6}});
+    page.SetListsUpdating(true);
+    for (int32_t i = 1; i < host.db.Entries.Length(); ++i)
+        page.AddEntryRows(i);
+    page.SetListsUpdating(false);
+    ASSERT_EQ(cell(list, 99999, 0), QStringLiteral("100000"));
+    EXPECT_GE(header->sectionSize(0), needs(QStringLiteral("100000")));
+    page.ClearLists();
+    EXPECT_EQ(header->sectionSize(0), 50) << "back to its width without rows";
 }
 
 TEST(Summary, DecadeCaptionsFollowTheSet)
@@ -182,6 +217,28 @@ TEST_F(Summary_Rows, DeletingEntriesRenumbersAndKeepsTheSort)
     page.DeleteEntryRows(0);
     EXPECT_EQ(captions(), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(cell(list, 0, sum), "41");
+}
+
+TEST_F(Summary_Rows, SeveralAddedEntriesTakeTheirPlacesSortedOrNot)
+{
+    const int sum = list->Model()->Sum_Column();
+    for (bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted by sum" : "natural order");
+        list->Frame()->Set_Sort_Order(sorted ? sum : 0, true);
+        const int32_t before = host.db.Entries.Length();
+        // Sums 22 and 23: both belong between captions 1 and 2 by sum.
+        const int32_t a = host.Add({{1, 2, 3, 4, 5, 7}});
+        const int32_t b = host.Add({{1, 2, 3, 4, 5, 8}});
+        page.AddEntriesRows({a, b});
+        ASSERT_EQ(list->Model()->rowCount(), before + 2);
+        const QString first = QString::number(a + 1), second = QString::number(b + 1);
+        if (sorted) {
+            EXPECT_EQ(captions().mid(0, 3), (QStringList{"1", first, second}));
+        } else {
+            EXPECT_EQ(captions().mid(before), (QStringList{first, second}));
+        }
+        EXPECT_EQ(cell(list, list->Model()->Display_Row(b), sum), "23");
+    }
 }
 
 TEST_F(Summary_Rows, AnAddedEntryInASortedListFindsItsPlace)

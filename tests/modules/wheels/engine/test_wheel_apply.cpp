@@ -103,11 +103,17 @@ TEST(OrbelApply, TheTwentyEightLineExample)
     EXPECT_EQ(numbersOf(target.Entries[0], 0), (std::vector<int>{3, 9, 14, 22, 31, 38}));
     EXPECT_EQ(numbersOf(target.Entries[27], 0), (std::vector<int>{14, 22, 31, 38, 41, 47}));
     std::set<std::vector<int>> distinct;
+    std::set<int32_t> offsets;
     for (int32_t e = 0; e < 28; ++e) {
         EXPECT_EQ(target.Entries[e].Label.Str(), "Orbel Generated");
         distinct.insert(numbersOf(target.Entries[e], 0));
+        // Each generated entry carries the offset an added entry would get.
+        EXPECT_EQ(target.Entries[e].Matrix_Offset, target.EntryMatrixOffset(e, loc)) << "entry " << e;
+        offsets.insert(target.Entries[e].Matrix_Offset);
     }
     EXPECT_EQ(distinct.size(), 28u);
+    EXPECT_EQ(offsets.size(), 28u);
+    EXPECT_EQ(offsets.count(0), 0u);
 }
 
 TEST(OrbelApply, TwoSetWheelMapsEachSetOntoItsOwnPicks)

@@ -348,7 +348,11 @@ TEST(WheelIntoDatabase, AppendsThePositionsAfterExistingEntries)
             std::vector<int> got(entry.Numbers[s].begin(), entry.Numbers[s].end());
             EXPECT_EQ(got, expected[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)]) << "entry " << e;
         }
+        EXPECT_EQ(entry.Matrix_Offset, db.EntryMatrixOffset(e + 2, loc)) << "entry " << e;
     }
+    // The first line, 1 2 3 4 5 6 with 1, is the first combination of the game.
+    EXPECT_EQ(db.Entries[2].Matrix_Offset, 1);
+    EXPECT_EQ(db.Entries[0].Matrix_Offset, 0) << "entries already there are left alone";
     EXPECT_TRUE(db.SaveToFile(qov_test::TempPath("generated.qvw"), loc));
 }
 

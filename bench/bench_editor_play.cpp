@@ -1,0 +1,139 @@
+// Double Matrix Play on big sorted lists: 100,000 entries sorted by their
+// numbers, 1,000 of them selected, one new entry each (goal: under 300 ms).
+// The first time covers the play and the entry list taking the new rows in its
+// sort; the second the summary window doing the same with a sorted tab.
+#include "bench_app.h"
+#include "double_matrix.h"
+#include "summary_list.h"
+#include "udbase_list.h"
+
+#include <QItemSelection>
+#include <QItemSelectionModel>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kEntries = 100000;
+constexpr int kSelected = 1000;
+
+void makeGame(TQOV_Lotto& lotto)
+{
+    lotto.Title = "Bench 6/49";
+    lotto.Main_Number_Sets.SetLength(1);
+    Lotto_Numbers_Framework& set = lotto.Main_Number_Sets[0];
+    set.Title = "Main";
+    set.Total_Selections = 6;
+    set.User_Selections = 6;
+    set.Lowest_Value = 1;
+    set.Highest_Value = 49;
+    set.Grid.Columns.Count = 7;
+    set.Grid.Rows.Count = 7;
+    lotto.User_Number_Sets = lotto.Main_Number_Sets;
+}
+
+void fill(TQOV_User_Lotto_DBase& db)
+{
+    db.Entries.SetLength(kEntries);
+    std::mt19937 random(11);
+    for (int32_t e = 0; e < kEntries; ++e) {
+        uint8_t pool[49];
+        for (int i = 0; i < 49; ++i)
+            pool[i] = static_cast<uint8_t>(i + 1);
+        for (int i = 0; i < 6; ++i)
+            std::swap(pool[i], pool[i + random() % (49 - i)]);
+        std::sort(pool, pool + 6);
+        db.Entries[e].Numbers.SetLength(1);
+        db.Entries[e].Numbers[0].SetLength(6);
+        for (int i = 0; i < 6; ++i)
+            db.Entries[e].Numbers[0][i] = pool[i];
+    }
+}
+
+void BM_Editor_Double_Matrix_Play_Sorted(benchmark::State& state)
+{
+    qov_bench::Application();
+    TQOV_Lotto lotto;
+    makeGame(lotto);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TQOV_User_Lotto_DBase db;
+        db.Number_Sets = lotto.User_Number_Sets;
+        fill(db);
+        qov_analysis::Double_Matrix_Orders orders;
+        orders.Build(lotto, db);
+        auto* model = new qov_userdb::TQOV_UDBase_List_Model();
+        qov_userdb::TMainFrame_UDBase_List frame(QOV_List_Module{}, qov_userdb::TMainFrame_UDBase_List::Editor_Kind(),
+                                                 model);
+        model->Set_Database(&db, &lotto);
+        frame.BuildColumns();
+        frame.resize(640, 480);
+        frame.Reset_Rows();
+        frame.ListView1ColumnClick(1); // sorted by "Main Numbers"
+        QItemSelection ranges;
+        for (int r = 0; r < kEntries && ranges.size() < kSelected; r += kEntries / kSelected)
+            ranges.append(QItemSelectionRange(model->index(r, 0), model->index(r, model->columnCount() - 1)));
+        frame.ListView1->selectionModel()->select(ranges, QItemSelectionModel::Select);
+        const std::vector<int32_t> sources = frame.Selected_Entries();
+        std::string location;
+        state.ResumeTiming();
+
+        const qov_analysis::Play_Result played =
+            qov_analysis::DoubleMatrixPlay(db, &lotto, orders, nullptr, sources, false, 2, location);
+        frame.AddEntryRows(played.Added);
+
+        state.PauseTiming();
+        state.counters["added"] = static_cast<double>(played.Added.size());
+        state.counters["rows"] = model->rowCount();
+        state.ResumeTiming();
+    }
+}
+
+struct Play_Host : qov_analysis::UDBase_Analysis_Host {
+    TQOV_Lotto lotto;
+    TQOV_User_Lotto_DBase db;
+    TQOV_User_Lotto_DBase* Database() override { return &db; }
+    TQOV_Lotto_Misc* Lotto() override { return &lotto; }
+};
+
+void BM_Editor_Double_Matrix_Play_Sorted_Summary(benchmark::State& state)
+{
+    qov_bench::Application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<Play_Host>();
+        makeGame(host->lotto);
+        host->db.Number_Sets = host->lotto.User_Number_Sets;
+        fill(host->db);
+        auto page = std::make_unique<qov_analysis::TQOV_Tessaly_StatsSummary_Page>(*host);
+        page->RebuildTabs();
+        page->FollowListReset(host->db.Entries.Length());
+        page->Summary_Lists()[0]->Frame()->ListView1ColumnClick(6); // sorted by "Sum"
+        std::vector<int32_t> sources;
+        for (int32_t e = 0; e < kEntries; e += kEntries / kSelected)
+            sources.push_back(e);
+        qov_analysis::Double_Matrix_Orders orders;
+        orders.Build(host->lotto, host->db);
+        std::string location;
+        const qov_analysis::Play_Result played =
+            qov_analysis::DoubleMatrixPlay(host->db, &host->lotto, orders, nullptr, sources, false, 2, location);
+        state.ResumeTiming();
+
+        page->AddEntriesRows(played.Added);
+
+        state.PauseTiming();
+        state.counters["rows"] = page->Summary_Lists()[0]->Model()->rowCount();
+        page.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Editor_Double_Matrix_Play_Sorted)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Editor_Double_Matrix_Play_Sorted_Summary)->Iterations(3)->Unit(benchmark::kMillisecond);
