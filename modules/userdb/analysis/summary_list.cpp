@@ -319,8 +319,7 @@ int TMainFrame_UDBase_StatsSummary_List::widestOffsetText() const
         highest = 0;
     }
     highest = std::clamp<int64_t>(highest, 0, INT32_MAX);
-    return frame_->ListView1->fontMetrics().horizontalAdvance(QLocale().toString(static_cast<qlonglong>(highest))) +
-           qov_userdb::Number_Cell_Margin;
+    return qov_text::Cell_Width(*frame_->ListView1, qov_text::Grouped_Number(highest));
 }
 
 void TMainFrame_UDBase_StatsSummary_List::fitSequenceColumn()
