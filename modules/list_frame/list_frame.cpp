@@ -14,6 +14,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -544,11 +545,21 @@ void TQOV_List_Frame::Rows_Removed(const std::vector<int32_t>& Removed)
 // ---------------------------------------------------------------------------
 // HTML
 
+QString qov_list::Shipped_Template(const QString& Name)
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("html/") + Name);
+}
+
 QString TQOV_List_Frame::Template_File() const
 {
-    if (kind_.Template_Name.isEmpty() || !module_.Template_Path)
+    if (kind_.Template_Name.isEmpty())
         return QString();
-    return module_.Template_Path(kind_.Template_Name);
+    const QString own = module_.Template_Path ? module_.Template_Path(kind_.Template_Name) : QString();
+    if (!own.isEmpty() && QFileInfo(own).isFile())
+        return own;
+    // A downloaded or self-made database has no templates of its own.
+    const QString shipped = qov_list::Shipped_Template(kind_.Template_Name);
+    return QFileInfo(shipped).isFile() || own.isEmpty() ? shipped : own;
 }
 
 bool TQOV_List_Frame::Template_Exists() const

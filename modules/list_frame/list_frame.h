@@ -34,6 +34,9 @@ namespace qov_list {
 // The format of the drag object a list starts: it carries nothing, the
 // receiver reads Track_DragDrop.
 inline constexpr char DragDrop_Mime_Type[] = "application/x-qov-dragdrop";
+// The template of that name shipped with the program, in "html" of the
+// program folder (the host's working folder).
+QString Shipped_Template(const QString& Name);
 } // namespace qov_list
 
 // What a module hands each of its lists. Cells are the module's own open
@@ -158,7 +161,8 @@ public:
     // is kept without sorting again.
     void Rows_Removed(const std::vector<int32_t>& Removed);
 
-    // HTML export.
+    // HTML export. The template in the draw database's own HTML folder, else
+    // the one shipped with the program; when neither exists, the first.
     QString Template_File() const;
     bool Template_Exists() const;
     bool SaveHtmlFile(const QString& TemplateFile, const QString& OutputFile);
