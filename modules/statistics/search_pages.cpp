@@ -223,8 +223,10 @@ QWidget* TMainFrame_Stats_SearchPages::buildEvenOddPage()
     auto* grid = new QVBoxLayout(tab);
     Label14 = new QLabel(QStringLiteral("Without Bonus Ball"), tab);
     Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setTextFormat(Qt::PlainText);
     Label15 = new QLabel(QStringLiteral("With Bonus Ball"), tab);
     Label15->setObjectName(QStringLiteral("Label15"));
+    Label15->setTextFormat(Qt::PlainText);
     ComboBox13 = new QComboBox(tab);
     ComboBox13->setObjectName(QStringLiteral("ComboBox13"));
     ComboBox13->setProperty("Tag", 0);

@@ -14,6 +14,8 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -238,6 +240,32 @@ TEST_F(StatisticsWindow, TabsAndTagsFollowTheNumberGroups)
         EXPECT_EQ(names.size(), tabs_->count()) << "tab names are distinct";
         Stop();
     }
+}
+
+TEST_F(StatisticsWindow, SetTitlesShowAsTheyAreWritten)
+{
+    const std::string main = "Main \"N\" <i>x</i>";
+    writeDb("Titles", {{main.c_str(), 6, 49, false}, {"<b>Bonus</b>", 1, 10, true}}, {{{1, 2, 3, 4, 5, 6}, {7}}});
+    open();
+    const QString title = QString::fromStdString(main);
+    ASSERT_EQ(tabs_->tabText(0), title);
+    // The graph's title as it is drawn.
+    QStringList drawn;
+    for (QGraphicsItem* item : chart(0)->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            drawn << text->toPlainText();
+    }
+    EXPECT_TRUE(drawn.contains(title + " - Not Organized ")) << drawn.join('|').toStdString();
+    // The even/odd page names the sets.
+    for (const char* name : {"Label14", "Label15"}) {
+        auto* l = window_->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(label("Label14"), title);
+    EXPECT_EQ(label("Label15"), "<b>Bonus</b>");
+    emit bars(0)->hovered(true, 1);
+    EXPECT_TRUE(chart(0)->toolTip().startsWith(title + ": 02\n")) << chart(0)->toolTip().toStdString();
 }
 
 TEST_F(StatisticsWindow, BarsEqualCountsMadeHereAndANeverDrawnBallListsNothing)
