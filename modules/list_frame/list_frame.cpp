@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
+#include <QStyle>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -526,6 +527,25 @@ void TQOV_List_Frame::Set_Sort_Order(int Column, bool Ascending)
     sortColumn_ = Column;
     sortAscending_ = Ascending;
     sortNow();
+}
+
+void TQOV_List_Frame::Fit_Column(int Column, const QString& Widest, int Minimum)
+{
+    QHeaderView* header = ListView1->horizontalHeader();
+    QStyle* style = ListView1->style();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Room for the caption, its margins and the sort mark beside it.
+    const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(Column)) + 4 * headerMargin +
+                        style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
+    const int value = ListView1->fontMetrics().horizontalAdvance(Widest) + 2 * cellMargin + 8;
+    header->resizeSection(Column, std::max({Minimum, caption, value}));
+}
+
+int TQOV_List_Frame::Full_Width() const
+{
+    const int scrollBar = ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    return ListView1->horizontalHeader()->length() + scrollBar + 2 * ListView1->frameWidth();
 }
 
 void TQOV_List_Frame::Reload()

@@ -155,6 +155,12 @@ public:
     int Sort_Column() const { return sortColumn_; }
     bool Sort_Ascending() const { return sortAscending_; }
     bool Is_Natural_Order() const { return sortColumn_ == 0 && sortAscending_; }
+    // Sizes a column to show its caption (and sort mark) and Widest, its
+    // widest value, whole; never below Minimum.
+    void Fit_Column(int Column, const QString& Widest, int Minimum);
+    // The width at which the view shows every column whole.
+    int Full_Width() const;
+
     // The module's rows changed: shows them again in the present sort.
     void Reload();
     // The module removed these source rows (ascending): the present order
