@@ -38,6 +38,7 @@ TQOV_Splash_Screen::TQOV_Splash_Screen(QWidget* parent)
     Version_Label->move(Window_Width - Version_Label->width() - 8, Window_Height - kStatusHeight - Version_Label->height() - 4);
 
     Status_Bar = new QLabel(this);
+    Status_Bar->setTextFormat(Qt::PlainText);
     Status_Bar->setGeometry(0, Window_Height - kStatusHeight, Window_Width, kStatusHeight);
     Status_Bar->setFrameShape(QFrame::StyledPanel);
     Status_Bar->setIndent(4);

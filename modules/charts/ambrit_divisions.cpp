@@ -95,6 +95,7 @@ TQOV_Lotto_Ambrit_WinningTypes_Page::TQOV_Lotto_Ambrit_WinningTypes_Page(
     Panel0->setMinimumWidth(50);
     Panel1 = new QLabel(StatusBar1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setTextFormat(Qt::PlainText);
     Panel1->setMinimumWidth(50);
     StatusBar1->addWidget(Panel0);
     StatusBar1->addWidget(Panel1, 1);

@@ -40,6 +40,7 @@ TQOV_Lotto_Ambrit_Progress_Page::TQOV_Lotto_Ambrit_Progress_Page()
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint);
     Panel1 = new QLabel(QStringLiteral("---"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setTextFormat(Qt::PlainText);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
     ProgressBar1 = new QProgressBar(this);

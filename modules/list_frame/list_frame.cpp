@@ -14,10 +14,12 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
+#include <QStyle>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -527,6 +529,25 @@ void TQOV_List_Frame::Set_Sort_Order(int Column, bool Ascending)
     sortNow();
 }
 
+void TQOV_List_Frame::Fit_Column(int Column, const QString& Widest, int Minimum)
+{
+    QHeaderView* header = ListView1->horizontalHeader();
+    QStyle* style = ListView1->style();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Room for the caption, its margins and the sort mark beside it.
+    const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(Column)) + 4 * headerMargin +
+                        style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
+    const int value = ListView1->fontMetrics().horizontalAdvance(Widest) + 2 * cellMargin + 8;
+    header->resizeSection(Column, std::max({Minimum, caption, value}));
+}
+
+int TQOV_List_Frame::Full_Width() const
+{
+    const int scrollBar = ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    return ListView1->horizontalHeader()->length() + scrollBar + 2 * ListView1->frameWidth();
+}
+
 void TQOV_List_Frame::Reload()
 {
     model_->Reload();
@@ -544,11 +565,21 @@ void TQOV_List_Frame::Rows_Removed(const std::vector<int32_t>& Removed)
 // ---------------------------------------------------------------------------
 // HTML
 
+QString qov_list::Shipped_Template(const QString& Name)
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("html/") + Name);
+}
+
 QString TQOV_List_Frame::Template_File() const
 {
-    if (kind_.Template_Name.isEmpty() || !module_.Template_Path)
+    if (kind_.Template_Name.isEmpty())
         return QString();
-    return module_.Template_Path(kind_.Template_Name);
+    const QString own = module_.Template_Path ? module_.Template_Path(kind_.Template_Name) : QString();
+    if (!own.isEmpty() && QFileInfo(own).isFile())
+        return own;
+    // A downloaded or self-made database has no templates of its own.
+    const QString shipped = qov_list::Shipped_Template(kind_.Template_Name);
+    return QFileInfo(shipped).isFile() || own.isEmpty() ? shipped : own;
 }
 
 bool TQOV_List_Frame::Template_Exists() const

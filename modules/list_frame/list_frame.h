@@ -34,6 +34,9 @@ namespace qov_list {
 // The format of the drag object a list starts: it carries nothing, the
 // receiver reads Track_DragDrop.
 inline constexpr char DragDrop_Mime_Type[] = "application/x-qov-dragdrop";
+// The template of that name shipped with the program, in "html" of the
+// program folder (the host's working folder).
+QString Shipped_Template(const QString& Name);
 } // namespace qov_list
 
 // What a module hands each of its lists. Cells are the module's own open
@@ -152,13 +155,20 @@ public:
     int Sort_Column() const { return sortColumn_; }
     bool Sort_Ascending() const { return sortAscending_; }
     bool Is_Natural_Order() const { return sortColumn_ == 0 && sortAscending_; }
+    // Sizes a column to show its caption (and sort mark) and Widest, its
+    // widest value, whole; never below Minimum.
+    void Fit_Column(int Column, const QString& Widest, int Minimum);
+    // The width at which the view shows every column whole.
+    int Full_Width() const;
+
     // The module's rows changed: shows them again in the present sort.
     void Reload();
     // The module removed these source rows (ascending): the present order
     // is kept without sorting again.
     void Rows_Removed(const std::vector<int32_t>& Removed);
 
-    // HTML export.
+    // HTML export. The template in the draw database's own HTML folder, else
+    // the one shipped with the program; when neither exists, the first.
     QString Template_File() const;
     bool Template_Exists() const;
     bool SaveHtmlFile(const QString& TemplateFile, const QString& OutputFile);

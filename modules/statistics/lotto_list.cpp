@@ -206,22 +206,32 @@ void TMainFrame_LottoList::Prepare_Columns()
     if (frame_->Module().Location)
         *frame_->Module().Location = "QOV Statistics 001004";
     model_->Prepare_Columns();
-    QHeaderView* header = frame_->ListView1->horizontalHeader();
     const TQOV_Lotto* lotto = model_->Lotto();
-    const int fontSize = std::max(1, frame_->ListView1->font().pointSize());
-    header->resizeSection(0, 50);
-    // The date keeps its room whatever font the desktop uses.
-    const int dateWidth = frame_->ListView1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
-    header->resizeSection(1, std::max(70, dateWidth));
+    // Every column shows its widest value whole: the highest draw number, a
+    // date, the widest labels of a set, the most draws ago.
+    const int draws = lotto ? std::max(lotto->Draws.Length(), 1) : 1;
+    const QString digits(QString::number(draws).size(), QLatin1Char('0'));
+    frame_->Fit_Column(0, digits, 50);
+    frame_->Fit_Column(1, QStringLiteral("00/00/0000"), 70);
+    const QFontMetrics metrics = frame_->ListView1->fontMetrics();
     for (int s = 0; s < model_->Set_Count(); ++s) {
-        const int positions = lotto ? positionsOf(lotto->Main_Number_Sets[s]) : 1;
-        // Room for the labels and their separators.
-        const int labels = (fontSize - 1) * 4 * (positions - 1) + 14 * positions;
-        const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(model_->First_Set_Column() + s)) + 16;
-        const int width = std::max({50, labels, caption});
-        header->resizeSection(model_->First_Set_Column() + s, width);
+        QString widest;
+        int positions = 1;
+        if (lotto) {
+            const Lotto_Numbers_Framework& set = lotto->Main_Number_Sets[s];
+            positions = std::max(1, positionsOf(set));
+            for (int32_t n = 1; n <= qov_statistics::Number_Count(set); ++n) {
+                const QString label = qov_text::FromLatin1(qov_numbers::NumberLabelOf(set, n));
+                if (metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widest))
+                    widest = label;
+            }
+        }
+        QStringList labels;
+        for (int p = 0; p < positions; ++p)
+            labels << widest;
+        frame_->Fit_Column(model_->First_Set_Column() + s, labels.join(QStringLiteral(" - ")), 50);
     }
-    header->resizeSection(model_->XAgo_Column(), 50);
+    frame_->Fit_Column(model_->XAgo_Column(), digits, 50);
 }
 
 void TMainFrame_LottoList::Clear_Draw_List()

@@ -1,4 +1,5 @@
 #include "search_pages.h"
+#include "tab_rows.h"
 
 #include "combination_list_model.h"
 #include "number_text.h"
@@ -168,9 +169,13 @@ TMainFrame_Stats_SearchPages::TMainFrame_Stats_SearchPages(TQOV_Statistics_Page&
             ShowRangeLimits();
     });
 
+    // Seven tabs do not fit one row of this width: they wrap.
+    TabRows = new TQOV_Tab_Rows(PageControl1, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl1);
+    layout->setSpacing(0);
+    layout->addWidget(TabRows);
+    layout->addWidget(PageControl1, 1);
     countTimer_ = new QTimer(this);
     countTimer_->setInterval(30);
     connect(countTimer_, &QTimer::timeout, this, [this] { pollCounts(); });
@@ -206,7 +211,7 @@ QWidget* TMainFrame_Stats_SearchPages::buildMachinePage()
 {
     auto* tab = new QWidget();
     tab->setObjectName(QStringLiteral("tsMachines"));
-    auto* grid = new QVBoxLayout(tab);
+    auto* grid = new QGridLayout(tab);
     auto* label16 = new QLabel(QStringLiteral("Machines && Sets"), tab);
     label16->setObjectName(QStringLiteral("Label16"));
     label16->setTextFormat(Qt::PlainText);
@@ -222,12 +227,16 @@ QWidget* TMainFrame_Stats_SearchPages::buildMachinePage()
         combo->setProperty("Tag", tag++);
         connect(combo, &QComboBox::activated, this, [this, combo] { machineChange(combo); });
     }
-    grid->addWidget(label16);
-    grid->addWidget(ComboBox1);
-    grid->addWidget(label17);
-    grid->addWidget(ComboBox2);
-    grid->addWidget(ComboBox3);
-    grid->addStretch(1);
+    // Captions beside their lists: the page lies under wrapped tabs.
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(4);
+    grid->addWidget(label16, 0, 0);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(label17, 1, 0);
+    grid->addWidget(ComboBox2, 1, 1);
+    grid->addWidget(ComboBox3, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
     return tab;
 }
 
@@ -235,11 +244,13 @@ QWidget* TMainFrame_Stats_SearchPages::buildEvenOddPage()
 {
     auto* tab = new QWidget();
     tab->setObjectName(QStringLiteral("tsEvenOdd"));
-    auto* grid = new QVBoxLayout(tab);
+    auto* grid = new QGridLayout(tab);
     Label14 = new QLabel(QStringLiteral("Without Bonus Ball"), tab);
     Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setTextFormat(Qt::PlainText);
     Label15 = new QLabel(QStringLiteral("With Bonus Ball"), tab);
     Label15->setObjectName(QStringLiteral("Label15"));
+    Label15->setTextFormat(Qt::PlainText);
     ComboBox13 = new QComboBox(tab);
     ComboBox13->setObjectName(QStringLiteral("ComboBox13"));
     ComboBox13->setProperty("Tag", 0);
@@ -248,11 +259,14 @@ QWidget* TMainFrame_Stats_SearchPages::buildEvenOddPage()
     ComboBox4->setProperty("Tag", 1);
     for (QComboBox* combo : {ComboBox13, ComboBox4})
         connect(combo, &QComboBox::activated, this, [this, combo] { evenOddChange(combo); });
-    grid->addWidget(Label14);
-    grid->addWidget(ComboBox13);
-    grid->addWidget(Label15);
-    grid->addWidget(ComboBox4);
-    grid->addStretch(1);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(4);
+    grid->addWidget(Label14, 0, 0);
+    grid->addWidget(ComboBox13, 0, 1);
+    grid->addWidget(Label15, 1, 0);
+    grid->addWidget(ComboBox4, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
     return tab;
 }
 
@@ -262,6 +276,8 @@ QWidget* TMainFrame_Stats_SearchPages::buildSumPage(const QString& Name, TQOV_Sp
     auto* tab = new QWidget();
     tab->setObjectName(Name);
     auto* grid = new QGridLayout(tab);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(4);
     grid->addWidget(new QLabel(QStringLiteral("Start"), tab), 0, 0);
     Start = new TQOV_Spin_Edit(tab);
     grid->addWidget(Start, 0, 1);
@@ -363,6 +379,7 @@ void TMainFrame_Stats_SearchPages::SetupPages()
         if (sets.Empty()) {
             for (int i = 0; i < PageControl1->count(); ++i)
                 PageControl1->setTabVisible(i, false);
+            TabRows->Sync();
             return;
         }
         const Lotto_Numbers_Framework& s0 = sets[0];
@@ -466,6 +483,7 @@ void TMainFrame_Stats_SearchPages::SetupPages()
                 break;
             }
         }
+        TabRows->Sync();
     } catch (const std::exception&) {
         page_.Report(QStringLiteral("Error while setting up Statistics."));
     }

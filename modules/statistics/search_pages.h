@@ -29,6 +29,7 @@ class QTimer;
 class TQOV_Lotto;
 class TQOV_Statistics_Page;
 class TQOV_Statistics_Search_Sensitivity_Page;
+class TQOV_Tab_Rows;
 
 // A number edit with limits. What is typed stays as typed (the searches read
 // and check it); a value set in code is held between the limits, unless both
@@ -79,6 +80,7 @@ public:
     int32_t Listed_Count(int List) const;
 
     QTabWidget* PageControl1 = nullptr;
+    TQOV_Tab_Rows* TabRows = nullptr; // the tabs of PageControl1, on several lines
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QComboBox *ComboBox13 = nullptr, *ComboBox4 = nullptr;
     QLabel *Label14 = nullptr, *Label15 = nullptr;

@@ -163,8 +163,11 @@ std::vector<int32_t> Summary_Sets(const TQOV_Lotto_DBase& Lotto, int32_t Tag)
             sets.push_back(Tag);
         return sets;
     }
+    // The list of group g counts the sets of that group, whichever it is.
+    const int32_t group = -Tag - 1;
+    const std::vector<int32_t> groupOf = qov_stats::Set_Groups(Lotto);
     for (int32_t s = 0; s < Lotto.Main_Number_Sets.Length(); ++s) {
-        if (!Lotto.Main_Number_Sets[s].Separate_Draw && !Lotto.Main_Number_Sets[s].Multiplier)
+        if (groupOf[static_cast<std::size_t>(s)] == group && !Lotto.Main_Number_Sets[s].Multiplier)
             sets.push_back(s);
     }
     return sets;

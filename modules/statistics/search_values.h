@@ -44,9 +44,8 @@ struct Draw_Split {
 };
 Draw_Split Split_Of(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase& Lotto, int32_t Draw);
 
-// The sets a summary list counts: set s for a Tag s >= 0; for a combined list
-// (negative Tag) every main set drawn with the first (no Separate_Draw, no
-// Multiplier).
+// The sets a summary list counts: set s for a Tag s >= 0; for the combined
+// list of group g (Tag -(g+1)) the sets of that group that are no multiplier.
 std::vector<int32_t> Summary_Sets(const TQOV_Lotto_DBase& Lotto, int32_t Tag);
 // Ten-number bands of a list: the largest Highest_Value of its sets div 10 + 1,
 // so every number of a combined list has its band.

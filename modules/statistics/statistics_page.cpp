@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "qt_text.h"
 #include "search_pages.h"
+#include "tab_rows.h"
 #include "summary_page.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QItemSelection>
 #include <QTableView>
@@ -83,6 +85,9 @@ TMainFrame_Stats_Display::TMainFrame_Stats_Display(TQOV_Statistics_Page& Page, Q
     labels_[1]->setFont(bold);
     labels_[2]->setFont(bold);
     // Captions left, values right; dates under their draws-ago values.
+    // A search's value and description may be longer than the panel is wide.
+    for (int i : {2, 11})
+        labels_[i]->setWordWrap(true);
     grid->addWidget(labels_[1], 0, 0);
     grid->addWidget(labels_[2], 0, 1);
     grid->addWidget(labels_[11], 1, 0, 1, 2);
@@ -443,6 +448,8 @@ TQOV_Statistics_Page::TQOV_Statistics_Page(qov_kit::Module_Frame& Frame) : frame
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
+    // The graphs keep their half of the fixed height whatever the lists below ask for.
+    PageControl1->setMinimumHeight(210);
 
     Frame_Stats_Display = new TMainFrame_Stats_Display(*this, this);
     Frame_Stats_Display->setFixedWidth(250);
@@ -450,7 +457,9 @@ TQOV_Statistics_Page::TQOV_Statistics_Page(qov_kit::Module_Frame& Frame) : frame
     auto* listLayout = new QVBoxLayout(listPlace_);
     listLayout->setContentsMargins(0, 0, 0, 0);
     Frame_Stats_SearchPages = new TMainFrame_Stats_SearchPages(*this, this);
-    Frame_Stats_SearchPages->setFixedWidth(260);
+    // Wide enough that the search tabs wrap to few lines under the graphs.
+    Frame_Stats_SearchPages->setFixedWidth(360);
+    Frame_Stats_SearchPages->TabRows->Sync();
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -459,7 +468,7 @@ TQOV_Statistics_Page::TQOV_Statistics_Page(qov_kit::Module_Frame& Frame) : frame
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedHeight(8);
 
-    auto* lower = new QHBoxLayout();
+    auto* lower = lower_ = new QHBoxLayout();
     lower->setSpacing(4);
     lower->addWidget(Frame_Stats_Display);
     lower->addWidget(listPlace_, 1);
@@ -532,6 +541,7 @@ void TQOV_Statistics_Page::Prepare_Lists()
     Frame_LottoList = new TMainFrame_LottoList(module, model, hooks, listPlace_);
     listPlace_->layout()->addWidget(Frame_LottoList);
     Frame_LottoList->Prepare_Columns();
+    fitListWidth();
 
     TQOV_Statistics_StatsSummary_Page::Hooks summary;
     summary.Module = module;
@@ -559,6 +569,24 @@ void TQOV_Statistics_Page::Prepare_Lists()
             summary_->raise();
         }
     });
+}
+
+void TQOV_Statistics_Page::fitListWidth()
+{
+    // The window opens as wide as the draw list needs to show every column,
+    // as far as the screen allows; beyond that the list scrolls.
+    listPlace_->setMinimumWidth(0);
+    lower_->invalidate();
+    layout()->invalidate();
+    const int others = layout()->minimumSize().width() - listPlace_->minimumSizeHint().width();
+    const QScreen* screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() - others - 16 : 0;
+    const int wanted = Frame_LottoList->List()->Full_Width();
+    const int list = room > 0 ? std::min(wanted, room) : wanted;
+    listPlace_->setMinimumWidth(list);
+    lower_->invalidate();
+    layout()->invalidate();
+    setMinimumWidth(std::max(791, others + list));
 }
 
 void TQOV_Statistics_Page::freeGraphTabs()
@@ -687,6 +715,7 @@ void TQOV_Statistics_Page::Database_Changed()
             // Other sets or other numbers: nothing of the old tabs, columns
             // or rows fits the new database.
             Frame_LottoList->Prepare_Columns();
+            fitListWidth();
             Frame_LottoList->Clear_Draw_List();
             Frame_Stats_Display->Reset_Display(true);
             Setup_Graph_Tabs(true);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -139,6 +140,7 @@ public:
     qov_kit::Geometry Summary_Geometry{70, 70, 200, 470};
 
 private:
+    void fitListWidth();
     void freeGraphTabs();
     void buildGroupTabs();
     void buildSetTabs();
@@ -152,6 +154,7 @@ private:
     bool changePending_ = false;
     QProgressBar* ProgressBar1;
     QWidget* listPlace_;
+    QHBoxLayout* lower_; // the panel, the list and the search pages
     std::vector<TMainFrame_Stats_Graph*> Graph_Frames; // children of the tabs
     std::vector<qov_statistics::Number_Group> Group_Names;
     int searchMode_ = 1;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -333,10 +334,36 @@ void TQOV_Statistics_StatsSummary_Page::addList(const QString& Caption, int32_t 
     QHeaderView* header = list->List()->ListView1->horizontalHeader();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(50);
-    for (int c = 0; c < model->Column_Count(); ++c)
-        header->resizeSection(c, c == model->Column_Count() - 1 ? 75 : 50);
+    fitColumns(*list);
     PageControl1->addTab(tab, Caption);
     lists_.push_back(list);
+}
+
+void TQOV_Statistics_StatsSummary_Page::fitColumns(TMainFrame_StatsSummary_List& List)
+{
+    // Every column shows its largest possible value whole: the highest draw
+    // number, all of a draw's numbers in one band, the highest sum, the total
+    // of combinations.
+    TQOV_List_Frame* frame = List.List();
+    TQOV_StatsSummary_Model* model = List.Model();
+    const TQOV_Lotto* lotto = model->Lotto();
+    if (!lotto)
+        return;
+    int64_t positions = 0, sum = 0;
+    for (int32_t s : qov_statistics::Summary_Sets(*lotto, model->Tag())) {
+        positions += std::max(0, lotto->Main_Number_Sets[s].Total_Selections);
+        sum += qov_statistics::Sum_Limit(lotto->Main_Number_Sets[s]);
+    }
+    const QString count = qov_text::Grouped_Number(positions);
+    const int bands = model->Band_Count();
+    frame->Fit_Column(0, QString(QString::number(std::max(lotto->Draws.Length(), 1)).size(), QLatin1Char('0')), 50);
+    for (int c = 1; c <= bands; ++c)
+        frame->Fit_Column(c, count, 50);
+    frame->Fit_Column(bands + 1 + kSumColumn, qov_text::Grouped_Number(sum), 50);
+    frame->Fit_Column(bands + 1 + kEvenColumn, count, 50);
+    frame->Fit_Column(bands + 1 + kOddColumn, count, 50);
+    frame->Fit_Column(bands + 1 + kOffsetColumn, qov_text::Grouped_Number(qov_statistics::Offset_Limit(*lotto)),
+                      75);
 }
 
 void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
@@ -365,6 +392,14 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
                 addList(qov_text::FromShort(lotto->Main_Number_Sets[s].Title), s);
         }
     }
+    // The window is never narrower than its widest list, as far as the
+    // screen allows; its height stays the user's.
+    int wanted = 0;
+    for (TMainFrame_StatsSummary_List* list : lists_)
+        wanted = std::max(wanted, list->List()->Full_Width());
+    const QScreen* screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() - 16 : wanted;
+    setMinimumWidth(std::max(470, std::min(wanted + 4, room)));
     QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
@@ -381,7 +416,7 @@ void TQOV_Statistics_StatsSummary_Page::showEvent(QShowEvent* event)
     if (hooks_.Location)
         hooks_.Location("QOV Statistics Summary 005001");
     if (hooks_.Geometry && !property("placed").toBool()) {
-        setGeometry(hooks_.Geometry->Left, hooks_.Geometry->Top, std::max(470, hooks_.Geometry->Width),
+        setGeometry(hooks_.Geometry->Left, hooks_.Geometry->Top, std::max(minimumWidth(), hooks_.Geometry->Width),
                     std::max(200, hooks_.Geometry->Height));
         setProperty("placed", true);
     }

@@ -103,6 +103,7 @@ protected:
 
 private:
     void addList(const QString& Caption, int32_t Tag);
+    void fitColumns(TMainFrame_StatsSummary_List& List);
 
     Hooks hooks_;
     QStatusBar* StatusBar1 = nullptr;

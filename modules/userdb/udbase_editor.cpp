@@ -71,6 +71,8 @@ void TQOV_UDBase_Editor_Page::Build_Frames()
 QLabel* TQOV_UDBase_Editor_Page::Caption(const QString& Text, const char* Name)
 {
     auto* l = new QLabel(Text, this);
+    // File names and set titles are the user's text.
+    l->setTextFormat(Qt::PlainText);
     if (Name)
         l->setObjectName(QString::fromLatin1(Name));
     return l;

@@ -296,6 +296,7 @@ QWidget* TQOV_Prellis_Page::buildDisplay()
         caption->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         Value_Labels[i] = new QLabel(QString::fromLatin1(qov_winnings::kNoValue), panel);
         Value_Labels[i]->setObjectName(QString::fromLatin1(kValueLabelNames[i]));
+        Value_Labels[i]->setTextFormat(Qt::PlainText);
         Value_Labels[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(caption, i, 0);
         grid->addWidget(Value_Labels[i], i, 1);

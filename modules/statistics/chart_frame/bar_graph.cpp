@@ -5,8 +5,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -20,7 +24,9 @@ const QColor kSelectedColour(Qt::red);
 } // namespace
 
 TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
-    : QChartView(parent), chart_(new QChart()), series_(new QBarSeries()), set_(new QBarSet(QString()))
+    // The view gets its chart at once: one it made itself would be released,
+    // not deleted, by setChart.
+    : QChartView(new QChart(), parent), chart_(chart()), series_(new QBarSeries()), set_(new QBarSet(QString()))
 {
     setRenderHint(QPainter::Antialiasing, false);
     setCursor(Qt::PointingHandCursor);
@@ -35,7 +41,7 @@ TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
     chart_->setPlotAreaBackgroundVisible(true);
     chart_->legend()->hide();
     chart_->setAnimationOptions(QChart::NoAnimation);
-    chart_->setMargins(QMargins(4, 0, 4, 2));
+    chart_->setMargins(QMargins(4, 0, 4, 2 + QFontMetrics(QFont()).height()));
     QFont title(QStringLiteral("Arial"));
     title.setPointSize(9);
     title.setBold(true);
@@ -45,11 +51,16 @@ TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
     set_->setColor(kBarColour);
     set_->setBorderColor(kBarColour.darker(130));
     set_->setSelectedColor(kSelectedColour);
+    QFont values = set_->labelFont();
+    values.setPointSize(7);
+    set_->setLabelFont(values);
     series_->append(set_);
     series_->setBarWidth(1.0);
     series_->setLabelsVisible(false);
     series_->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     series_->setLabelsFormat(QStringLiteral("@value"));
+    // Upright, the values of 49 narrow bars would run into each other.
+    series_->setLabelsAngle(-90);
     chart_->addSeries(series_);
 
     axisX_ = new QBarCategoryAxis();
@@ -59,6 +70,10 @@ TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
     axisX_->setLabelsFont(small);
     // Two digits fit under a bar even at 49 numbers; never "..." for a number.
     axisX_->setTruncateLabels(false);
+    // Qt Charts hides a number that is wider than its bar at either end (so
+    // 49 under the last bar of a narrow graph): the numbers are our own
+    // items, one centred under each bar, and the axis keeps their room.
+    axisX_->setLabelsVisible(false);
     chart_->addAxis(axisX_, Qt::AlignBottom);
     series_->attachAxis(axisX_);
     axisY_ = new QValueAxis();
@@ -66,8 +81,8 @@ TQOV_Bar_Graph::TQOV_Bar_Graph(QWidget* parent)
     axisY_->setVisible(false);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     series_->attachAxis(axisY_);
-    setChart(chart_);
 
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { placeNumbers(); });
     connect(set_, &QBarSet::hovered, this, [this](bool status, int index) { hovered(status, index); });
     connect(set_, &QBarSet::clicked, this, [this](int index) { clicked(index); });
 }
@@ -94,19 +109,37 @@ void TQOV_Bar_Graph::Set_Bars(const std::vector<Bar>& Bars)
         set_->remove(0, set_->count());
     axisX_->clear();
     axisX_->append(labels);
+    for (QGraphicsSimpleTextItem* item : numbers_)
+        delete item;
+    numbers_.clear();
+    for (const QString& label : labels) {
+        auto* item = new QGraphicsSimpleTextItem(label, chart_);
+        item->setFont(axisX_->labelsFont());
+        item->setBrush(axisX_->labelsBrush());
+        numbers_.push_back(item);
+    }
     set_->append(values);
     // Room above the tallest bar for its value.
     axisY_->setRange(0, highest > 0 ? highest * 1.08 : 1.0);
+    placeNumbers();
+}
+
+void TQOV_Bar_Graph::placeNumbers()
+{
+    const QRectF plot = chart_->plotArea();
+    for (std::size_t i = 0; i < numbers_.size(); ++i) {
+        QGraphicsSimpleTextItem* item = numbers_[i];
+        const qreal x = chart_->mapToPosition(QPointF(static_cast<qreal>(i), 0), series_).x();
+        const QRectF box = item->boundingRect();
+        item->setPos(x - box.width() / 2, plot.bottom() + 2);
+    }
 }
 
 void TQOV_Bar_Graph::Set_Title(const QString& Title)
 {
-    chart_->setTitle(Title);
-}
-
-QString TQOV_Bar_Graph::Title() const
-{
-    return chart_->title();
+    // Qt Charts lays titles out as HTML; set titles are the user's text.
+    title_ = Title;
+    chart_->setTitle(Title.toHtmlEscaped());
 }
 
 void TQOV_Bar_Graph::Set_Values_Visible(bool Visible)
@@ -162,8 +195,17 @@ void TQOV_Bar_Graph::Set_Hints_Enabled(bool Enabled)
 
 void TQOV_Bar_Graph::Hide_Hint()
 {
+    const bool shown = !hint_.isEmpty();
+    hint_.clear();
     setToolTip(QString());
-    QToolTip::hideText();
+    if (shown)
+        QToolTip::hideText();
+}
+
+void TQOV_Bar_Graph::showHint(const QPoint& Global)
+{
+    // Qt guesses rich text from a leading tag; the hint is plain text.
+    QToolTip::showText(Global, Qt::convertFromPlainText(hint_, Qt::WhiteSpaceNormal), this);
 }
 
 QPoint TQOV_Bar_Graph::Bar_Point(int Index) const
@@ -174,6 +216,35 @@ QPoint TQOV_Bar_Graph::Bar_Point(int Index) const
     const QPointF inChart = chart_->mapToPosition(QPointF(Index, std::max(value, 0.0) / 2), series_);
     // A bar of no height has no area to hit; its foot is the nearest point.
     return mapFromScene(chart_->mapToScene(inChart));
+}
+
+bool TQOV_Bar_Graph::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The hint is shown by hand; the widget's tool tip would be guessed as rich text.
+        if (!hint_.isEmpty())
+            showHint(static_cast<QHelpEvent*>(event)->globalPos());
+        return true;
+    }
+    return QChartView::event(event);
+}
+
+bool TQOV_Bar_Graph::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        // The scene answers a resting mouse with the tool tip of its items,
+        // which have none, and so would hide the bar's hint.
+        if (!hint_.isEmpty())
+            showHint(static_cast<QHelpEvent*>(event)->globalPos());
+        return true;
+    case QEvent::Leave:
+        Hide_Hint();
+        break;
+    default:
+        break;
+    }
+    return QChartView::viewportEvent(event);
 }
 
 void TQOV_Bar_Graph::mousePressEvent(QMouseEvent* event)
@@ -194,13 +265,16 @@ void TQOV_Bar_Graph::hovered(bool Status, int Index)
         Hide_Hint();
         return;
     }
-    const QString text = OnHint(Index);
+    QString text = OnHint(Index);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty()) {
         Hide_Hint();
         return;
     }
+    hint_ = text;
     setToolTip(text);
-    QToolTip::showText(QCursor::pos(), text, this);
+    showHint(QCursor::pos());
 }
 
 void TQOV_Bar_Graph::clicked(int Index)

@@ -12,6 +12,7 @@
 
 class QBarSeries;
 class QBarSet;
+class QGraphicsSimpleTextItem;
 class QBarCategoryAxis;
 class QValueAxis;
 
@@ -28,8 +29,9 @@ public:
 
     // Replaces every bar; the selected bar is cleared.
     void Set_Bars(const std::vector<Bar>& Bars);
+    // The title as given; shown as plain text.
     void Set_Title(const QString& Title);
-    QString Title() const;
+    QString Title() const { return title_; }
     // The value of each bar written on it.
     void Set_Values_Visible(bool Visible);
     bool Values_Visible() const;
@@ -49,31 +51,39 @@ public:
 
     // A left click on bar Index (a right click is the menu's).
     std::function<void(int Index)> OnBarClicked;
-    // The hint of bar Index; an empty text shows none.
+    // The hint of bar Index, plain text (a carriage return also breaks the
+    // line); an empty text shows none.
     std::function<QString(int Index)> OnHint;
     // Whether hints may show at all (off while a click is handled).
     void Set_Hints_Enabled(bool Enabled);
     void Hide_Hint();
 
-    // The hint shown now, empty when none.
-    QString Hint_Text() const { return toolTip(); }
+    // The hint shown now, lines broken by "\n"; empty when none.
+    QString Hint_Text() const { return hint_; }
     // Where a user points at bar Index (its middle, in viewport coordinates).
     QPoint Bar_Point(int Index) const;
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     void hovered(bool Status, int Index);
     void clicked(int Index);
+    void showHint(const QPoint& Global);
+    void placeNumbers();
 
     std::vector<Bar> bars_;
+    QString title_;
+    QString hint_;
     QChart* chart_;               // owned by the view
     QBarSeries* series_;          // owned by the chart
     QBarSet* set_;                // owned by the series
     QBarCategoryAxis* axisX_;     // owned by the chart
     QValueAxis* axisY_;           // owned by the chart
+    std::vector<QGraphicsSimpleTextItem*> numbers_; // under the bars; children of the chart
     int highlighted_ = -1;
     bool hints_ = true;
     Qt::MouseButton lastButton_ = Qt::LeftButton;

@@ -75,6 +75,7 @@ TQOV_Tessaly_MatrixDecoder_Page::TQOV_Tessaly_MatrixDecoder_Page(UDBase_Analysis
     Label3->setObjectName(QStringLiteral("Label3"));
     Label2 = new QLabel(QStringLiteral("---"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));

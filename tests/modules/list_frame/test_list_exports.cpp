@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,4 +227,31 @@ TEST(ListCsv, HeaderNamesEachNumberOfASetOrTheSetAlone)
     line.Text("Seq.");
     line.Set_Headers(sets);
     EXPECT_EQ(line.Finished(), "\"Seq.\";\"Main_1\";\"Main_2\";\"Main_3\";\"Main_4\";\"Main_5\";\"Main_6\";\"Bonus\"\r\n");
+}
+
+TEST_F(ListExport, TheProgramsTemplateServesWhereTheDatabaseHasNone)
+{
+    // The host keeps the working folder at the program folder.
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(program.path()));
+    struct Restore {
+        QString Folder;
+        ~Restore() { QDir::setCurrent(Folder); }
+    } restore{before};
+    const QString own = path("html/Test_List.html");
+    const QString shipped = program.path() + QStringLiteral("/html/Test_List.html");
+    EXPECT_FALSE(frame_->Template_Exists()) << "neither";
+    EXPECT_EQ(frame_->Template_File(), own) << "the message names the database's folder";
+
+    QDir(program.path()).mkpath(QStringLiteral("html"));
+    writeAll(shipped, "shipped <#DBase_Seq>");
+    ASSERT_TRUE(frame_->Template_Exists());
+    EXPECT_EQ(QFileInfo(frame_->Template_File()).canonicalFilePath(), QFileInfo(shipped).canonicalFilePath());
+    ASSERT_TRUE(frame_->SaveHtmlFile(frame_->Template_File(), path("out.html")));
+    EXPECT_EQ(readAll(path("out.html")), "shipped 1<BR>2<BR>3<BR>");
+
+    writeAll(own, "own");
+    EXPECT_EQ(frame_->Template_File(), own) << "the database's own comes first";
 }

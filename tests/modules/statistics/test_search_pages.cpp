@@ -17,9 +17,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
+#include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <map>
 #include <numeric>
 #include <random>
@@ -29,6 +34,23 @@ using namespace host_test;
 using stats_test::Draw_Def;
 
 namespace {
+
+// The windows open as wide as their lists need where the screen allows it:
+// the tests get a desktop's screen instead of the offscreen 800 x 600.
+const bool kDesktopScreen = [] {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen" && !qgetenv("QT_QPA_PLATFORM").isEmpty())
+        return false;
+    struct Config {
+        std::string Path = (std::filesystem::temp_directory_path() /
+                            ("statistics_tests_screen_" + std::to_string(::getpid()) + ".json"))
+                               .string();
+        ~Config() { std::remove(Path.c_str()); }
+    };
+    static const Config config;
+    std::ofstream(config.Path) << R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1600, "height": 1000}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config.Path));
+    return true;
+}();
 
 class Searches : public HostFixture {
 protected:
@@ -629,4 +651,110 @@ TEST_F(Searches, ReListRunsAtOnceWhenEveryCountIsAboveTheDefaultThreshold)
     pump();
     EXPECT_EQ(boxTexts("ListBox1").size(), 15);
     EXPECT_EQ(rangeLabel("Label9"), "15");
+}
+
+TEST_F(Searches, EveryTabIsInReachOnTheLinesItWrapsTo)
+{
+    writeDb("Own Pools", {{"Main Numbers", 6, 49, false}, {"Bonus Ball", 2, 10, true}},
+            {{{1, 2, 3, 4, 5, 6}, {7, 8}}}, [](TQOV_Lotto& db) {
+                db.Has_Machine_BallSet = true;
+                db.Machines.SetLength(1);
+                db.Machines[0].Name = "M1";
+                db.BallSets.SetLength(1);
+                db.BallSets[0].Name = "S1";
+                db.Machine_BallSets.SetLength(1);
+                db.Machine_BallSets[0].Name = "M1:S1";
+            });
+    open();
+    auto* rows = pages_->findChild<QWidget*>(QStringLiteral("TabRows"));
+    ASSERT_NE(rows, nullptr) << "the tabs wrap";
+    EXPECT_FALSE(searchTabs_->tabBar()->isVisible()) << "no single scrolling row";
+    EXPECT_TRUE(pages_->rect().contains(QRect(rows->mapTo(pages_, QPoint(0, 0)), rows->size())))
+        << "the lines fit the frame";
+    // Where a click lands on each tab, found as a user would, point by point.
+    std::vector<int> shown;
+    for (int i = 0; i < searchTabs_->count(); ++i)
+        if (searchTabs_->isTabVisible(i))
+            shown.push_back(i);
+    ASSERT_GE(shown.size(), 2u);
+    std::map<int, int> hits;
+    for (int y = 1; y < rows->height(); y += 3) {
+        for (int x = 1; x < rows->width(); x += 4) {
+            for (int before : {shown[0], shown[1]}) {
+                searchTabs_->setCurrentIndex(before);
+                QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                if (searchTabs_->currentIndex() != before)
+                    ++hits[searchTabs_->currentIndex()];
+            }
+        }
+    }
+    QStringList visible;
+    for (int i = 0; i < searchTabs_->count(); ++i) {
+        if (!searchTabs_->isTabVisible(i))
+            continue;
+        visible << searchTabs_->tabText(i);
+        EXPECT_GT(hits[i], 0) << searchTabs_->tabText(i).toStdString() << " cannot be clicked";
+    }
+    EXPECT_GT(rows->height(), searchTabs_->tabBar()->sizeHint().height()) << "on more than one line";
+    EXPECT_EQ(visible, (QStringList{"Machines && Sets", "Even / Odd", "Sum Limits (Main Numbers)", "Sum Limits (Bonus Ball)",
+                                    "Offset Limits", "Combo's (Main Numbers)", "Combo's (Bonus Ball)"}));
+}
+
+namespace {
+
+// Every cell and caption of a list is shown whole, without scrolling.
+void expectWhole(QTableView* view, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    QHeaderView* header = view->horizontalHeader();
+    EXPECT_LE(header->length(), view->viewport()->width()) << "every column in sight";
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(header->fontMetrics().horizontalAdvance(caption) + 8, header->sectionSize(c)) << caption.toStdString();
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            const QString text = view->model()->index(r, c).data().toString();
+            EXPECT_LE(view->fontMetrics().horizontalAdvance(text) + 6, header->sectionSize(c))
+                << caption.toStdString() << ": " << text.toStdString();
+        }
+    }
+}
+
+bool shownWhole(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    if (label->wordWrap())
+        return label->heightForWidth(room.width()) <= room.height();
+    return label->fontMetrics().horizontalAdvance(label->text()) <= room.width();
+}
+
+} // namespace
+
+TEST_F(Searches, NothingIsCutAtTheSizesTheWindowsOpenWith)
+{
+    writeDb("Own Pools", {{"Main Numbers", 6, 49, false}, {"Bonus Ball", 1, 10, true}},
+            {{{44, 45, 46, 47, 48, 49}, {10}}, {{1, 2, 3, 4, 5, 6}, {7}}}, [](TQOV_Lotto& db) {
+                db.Draws[0].Matrix_Offset = 131771234;
+                db.Draws[1].Matrix_Offset = 13983816;
+            });
+    open();
+    search("SpinEdit1", "100", "SpinEdit2", "290", "Button2");
+    ASSERT_EQ(listedDraws(), std::vector<int>{1});
+    expectWhole(view_, "draw list");
+    auto* value = window_->findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), "100 - 290 (Main Numbers)");
+    EXPECT_TRUE(shownWhole(value)) << "the panel's value";
+
+    QWidget* summary = showSummary();
+    ASSERT_NE(summary, nullptr);
+    auto* tabs = summary->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_EQ(tabs->count(), 2);
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        pump();
+        auto* list = tabs->widget(t)->findChild<QTableView*>(QStringLiteral("ListView1"));
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        EXPECT_EQ(list->model()->index(0, list->model()->columnCount() - 1).data().toString(), "131,771,234");
+        expectWhole(list, tabs->tabText(t).toStdString());
+    }
 }

@@ -129,3 +129,37 @@ TEST(SearchValues, ARecordOfAnotherShapeIsNotRead)
     EXPECT_FALSE(Sum_Defaults_Fit(stale));
     EXPECT_TRUE(Split_Of(&record, db, 5).Sum == (std::vector<int32_t>{0, 0})) << "no such draw";
 }
+
+TEST(SearchValues, ACombinedListOfALaterGroupCountsThatGroupsSets)
+{
+    // A on its own drum, B on a second drum that C shares: the list "All (B, C)".
+    TQOV_Lotto db;
+    stats_test::Make(db, "three sets", {{"A", 6, 49, false}, {"B", 1, 10, true}, {"C", 1, 10, false}},
+                     {{{1, 2, 3, 4, 5, 6}, {7}, {9}}, {{10, 20, 30, 40, 45, 49}, {10}, {4}}});
+    Static_Stats_Framework record;
+    qov_stats::Build_Static_Stats(db, record);
+    EXPECT_EQ(Summary_Sets(db, -2), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Summary_Sets(db, -1), (std::vector<int32_t>{0}));
+    ASSERT_EQ(Band_Count(db, -2), 2) << "bands of 1..10, not of A's 1..49";
+    EXPECT_EQ(Band_Caption(db, -2, 0), "01 - 09");
+    EXPECT_EQ(Band_Caption(db, -2, 1), "10 - 19");
+    struct Case {
+        const Static_Stats_Framework* Record;
+        int32_t Draw;
+        std::vector<int32_t> Bands;
+        int64_t Sum;
+        int32_t Even, Odd;
+    };
+    const Case cases[] = {
+        {nullptr, 0, {2, 0}, 16, 0, 2}, {&record, 0, {2, 0}, 16, 0, 2},
+        {nullptr, 1, {1, 1}, 14, 2, 0}, {&record, 1, {1, 1}, 14, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "draw " << c.Draw << (c.Record ? " with the record" : " counted"));
+        const Summary_Row row = Summarize_Row(c.Record, db, -2, c.Draw, Band_Count(db, -2));
+        EXPECT_EQ(row.Bands, c.Bands);
+        EXPECT_EQ(row.Sum, c.Sum);
+        EXPECT_EQ(row.Even, c.Even);
+        EXPECT_EQ(row.Odd, c.Odd);
+    }
+}

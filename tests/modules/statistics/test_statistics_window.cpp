@@ -14,6 +14,8 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -238,6 +240,32 @@ TEST_F(StatisticsWindow, TabsAndTagsFollowTheNumberGroups)
         EXPECT_EQ(names.size(), tabs_->count()) << "tab names are distinct";
         Stop();
     }
+}
+
+TEST_F(StatisticsWindow, SetTitlesShowAsTheyAreWritten)
+{
+    const std::string main = "Main \"N\" <i>x</i>";
+    writeDb("Titles", {{main.c_str(), 6, 49, false}, {"<b>Bonus</b>", 1, 10, true}}, {{{1, 2, 3, 4, 5, 6}, {7}}});
+    open();
+    const QString title = QString::fromStdString(main);
+    ASSERT_EQ(tabs_->tabText(0), title);
+    // The graph's title as it is drawn.
+    QStringList drawn;
+    for (QGraphicsItem* item : chart(0)->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            drawn << text->toPlainText();
+    }
+    EXPECT_TRUE(drawn.contains(title + " - Not Organized ")) << drawn.join('|').toStdString();
+    // The even/odd page names the sets.
+    for (const char* name : {"Label14", "Label15"}) {
+        auto* l = window_->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_EQ(label("Label14"), title);
+    EXPECT_EQ(label("Label15"), "<b>Bonus</b>");
+    emit bars(0)->hovered(true, 1);
+    EXPECT_TRUE(chart(0)->toolTip().startsWith(title + ": 02\n")) << chart(0)->toolTip().toStdString();
 }
 
 TEST_F(StatisticsWindow, BarsEqualCountsMadeHereAndANeverDrawnBallListsNothing)
@@ -521,10 +549,51 @@ TEST_F(StatisticsWindow, TheHtmlReportIsFilledAndEscaped)
     const std::string html = folder_.Read_Text("report.html");
     EXPECT_NE(html.find("<h1>Lotto &lt;A&amp;B&gt;</h1>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td class=\"left\">1<BR>2<BR>3<BR>4<BR>5<BR></td>"), std::string::npos);
-    EXPECT_NE(html.find("<th>Main</th><th>Bonus</th><th></th>"), std::string::npos) << "no third set";
+    // No third set: its column has no caption, and the page shows no column for it.
+    EXPECT_NE(html.find("<th>Main</th><th class=\"set2\">Bonus</th><th class=\"set3\"></th>"), std::string::npos);
+    EXPECT_NE(html.find("table:has(th.set3:empty) .set3 { display: none; }"), std::string::npos);
     EXPECT_NE(html.find("<td>01 - 02 - 10 - 25 - 26 - 40<BR>"), std::string::npos);
-    EXPECT_NE(html.find("<td>44<BR>44<BR>44<BR>44<BR>30<BR></td><td><BR></td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"set2\">44<BR>44<BR>44<BR>44<BR>30<BR></td><td class=\"set3\"><BR></td>"),
+              std::string::npos);
     EXPECT_NE(html.find("5 Times"), std::string::npos);
+}
+
+TEST_F(StatisticsWindow, ADatabaseWithoutTemplatesUsesThoseShippedWithTheProgram)
+{
+    // The build ships the templates in "html" of the program folder.
+    const QDir program = QFileInfo(QStringLiteral(QOV_STATISTICS_MODULE)).dir().absoluteFilePath(QStringLiteral(".."));
+    EXPECT_TRUE(QFile::exists(program.absoluteFilePath(QStringLiteral("html/Lotto_Statistics_List.html"))));
+    EXPECT_TRUE(QFile::exists(program.absoluteFilePath(QStringLiteral("html/Lotto_Stats_Summary_List_01.html"))));
+
+    // A database of its own folder, which has no "html" folder at all.
+    writeSameBonus(twelveDraws(), "Downloaded");
+    QDir().mkpath(QString::fromStdString(folder_.File("html")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOV_DRAW_LIST_TEMPLATE),
+                            QString::fromStdString(folder_.File("html/Lotto_Statistics_List.html"))));
+    open();
+    auto* save = view_->parentWidget()->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
+    auto* popup = view_->parentWidget()->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    clickBar(1, 1);
+    emit popup->aboutToShow();
+    ASSERT_TRUE(save->isEnabled()) << "the program's template serves";
+    const std::string out = folder_.File("shipped.html");
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    save->trigger();
+    pump();
+    const std::string html = folder_.Read_Text("shipped.html");
+    EXPECT_NE(html.find("<h1>Downloaded</h1>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td class=\"left\">1<BR>2<BR>3<BR>4<BR>5<BR></td>"), std::string::npos);
+
+    // The database's own template wins over the program's.
+    QDir().mkpath(QString::fromStdString(folder_.File("Databases/html/default")));
+    QFile own(QString::fromStdString(folder_.File("Databases/html/default/Lotto_Statistics_List.html")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("own <#Lotto_DBase_Caption>");
+    own.close();
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    save->trigger();
+    pump();
+    EXPECT_EQ(folder_.Read_Text("shipped.html"), "own Downloaded");
 }
 
 TEST_F(StatisticsWindow, AReloadWithMoreDrawsRefreshesAndOneOfAnotherShapeSetsUpAgain)

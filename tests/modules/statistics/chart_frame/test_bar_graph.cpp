@@ -1,0 +1,242 @@
+// The bar graph on its own, shown offscreen: what its title, its hints, the
+// values on its bars and its axis show a user, and that it keeps one chart.
+#include "bar_graph.h"
+#include "qt_test_environment.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <set>
+
+// Qt's object hooks (exported for debugging tools): every QObject made and
+// destroyed is told to them.
+extern quintptr Q_CORE_EXPORT qtHookData[];
+
+namespace {
+
+qov_test::QtTestOptions options()
+{
+    qov_test::QtTestOptions o;
+    o.Name = "chart_frame_tests";
+    return o;
+}
+const auto* const kEnvironment = qov_test::AddQtTestEnvironment(options());
+
+constexpr int kAddQObjectHook = 3, kRemoveQObjectHook = 4;
+std::set<QObject*>* g_alive = nullptr;
+
+void added(QObject* o)
+{
+    g_alive->insert(o);
+}
+void removed(QObject* o)
+{
+    g_alive->erase(o);
+}
+
+// Counts the charts made and not destroyed while it lives.
+class Chart_Census {
+public:
+    Chart_Census()
+    {
+        g_alive = &alive_;
+        qtHookData[kAddQObjectHook] = reinterpret_cast<quintptr>(&added);
+        qtHookData[kRemoveQObjectHook] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~Chart_Census()
+    {
+        qtHookData[kAddQObjectHook] = 0;
+        qtHookData[kRemoveQObjectHook] = 0;
+        g_alive = nullptr;
+    }
+    int Charts() const
+    {
+        int n = 0;
+        for (QObject* o : alive_)
+            n += qobject_cast<QChart*>(o) != nullptr;
+        return n;
+    }
+
+private:
+    std::set<QObject*> alive_;
+};
+
+std::vector<TQOV_Bar_Graph::Bar> numberedBars(int count, int firstValue)
+{
+    std::vector<TQOV_Bar_Graph::Bar> bars;
+    for (int i = 0; i < count; ++i)
+        bars.push_back({i + 1, static_cast<double>(firstValue - i), QString::number(i + 1)});
+    return bars;
+}
+
+QBarSet* barSet(TQOV_Bar_Graph& graph)
+{
+    return static_cast<QBarSeries*>(graph.chart()->series().front())->barSets().front();
+}
+
+struct Shown_Text {
+    QString Text;
+    QRectF Box; // in the scene
+};
+
+// The texts of the chart as they are drawn.
+std::vector<Shown_Text> shownTexts(TQOV_Bar_Graph& graph)
+{
+    std::vector<Shown_Text> texts;
+    for (QGraphicsItem* item : graph.scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && !text->toPlainText().isEmpty())
+            texts.push_back({text->toPlainText(), text->sceneBoundingRect()});
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && !text->text().isEmpty())
+            texts.push_back({text->text(), text->sceneBoundingRect()});
+    }
+    return texts;
+}
+
+QLabel* tipLabel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            return qobject_cast<QLabel*>(w);
+    }
+    return nullptr;
+}
+
+// The lines a label shows, as its text format makes them.
+QString shownLines(const QLabel* label)
+{
+    QTextDocument doc;
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich)
+        doc.setHtml(label->text());
+    else
+        doc.setPlainText(label->text());
+    QString text = doc.toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+class BarGraph : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        graph_ = std::make_unique<TQOV_Bar_Graph>();
+        graph_->resize(600, 220);
+        graph_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph_.get()));
+    }
+    void TearDown() override
+    {
+        QToolTip::hideText();
+        graph_.reset();
+    }
+    void settle() { QTest::qWait(50); }
+
+    std::unique_ptr<TQOV_Bar_Graph> graph_;
+};
+
+} // namespace
+
+TEST(BarGraphChart, EveryChartMadeIsGoneWithItsGraph)
+{
+    Chart_Census census;
+    auto graph = std::make_unique<TQOV_Bar_Graph>();
+    QPointer<QChart> chart = graph->chart();
+    EXPECT_EQ(census.Charts(), 1) << "the view made no chart of its own beside the graph's";
+    graph.reset();
+    EXPECT_TRUE(chart.isNull());
+    EXPECT_EQ(census.Charts(), 0) << "no chart outlives its graph";
+}
+
+TEST_F(BarGraph, TheTitleShowsTheTextAsGiven)
+{
+    const QString title = QStringLiteral("Main \"N\" <i>x</i> & Co - Not Organized ");
+    graph_->Set_Title(title);
+    settle();
+    EXPECT_EQ(graph_->Title(), title);
+    QStringList shown;
+    for (const Shown_Text& text : shownTexts(*graph_))
+        shown << text.Text;
+    EXPECT_TRUE(shown.contains(title.trimmed()) || shown.contains(title)) << shown.join('|').toStdString();
+}
+
+TEST_F(BarGraph, AHintKeepsItsLinesAndTagsAndStaysWhileTheMouseRests)
+{
+    graph_->Set_Bars(numberedBars(10, 20));
+    graph_->OnHint = [](int bar) {
+        return QStringLiteral("Main <i>x</i>: %1\rTotal Times Drawn: 7 Times ").arg(bar + 1, 2, 10, QLatin1Char('0'));
+    };
+    settle();
+    const QPoint at = graph_->Bar_Point(1);
+    QTest::mouseMove(graph_->viewport(), at);
+    emit barSet(*graph_)->hovered(true, 1);
+    QLabel* tip = tipLabel();
+    ASSERT_NE(tip, nullptr) << "the hint shows";
+    EXPECT_EQ(shownLines(tip).trimmed().toStdString(), "Main <i>x</i>: 02\nTotal Times Drawn: 7 Times");
+    EXPECT_EQ(graph_->Hint_Text().toStdString(), "Main <i>x</i>: 02\nTotal Times Drawn: 7 Times ");
+
+    // What Qt sends once the mouse rests on the bar.
+    QHelpEvent rest(QEvent::ToolTip, at, graph_->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(graph_->viewport(), &rest);
+    QTest::qWait(600);
+    tip = tipLabel();
+    ASSERT_NE(tip, nullptr) << "the hint stays while the mouse rests";
+    EXPECT_EQ(shownLines(tip).trimmed().toStdString(), "Main <i>x</i>: 02\nTotal Times Drawn: 7 Times");
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(graph_->viewport(), &leave);
+    EXPECT_TRUE(graph_->Hint_Text().isEmpty());
+    QTest::qWait(600);
+    EXPECT_EQ(tipLabel(), nullptr) << "and goes when the mouse leaves";
+}
+
+TEST_F(BarGraph, ValuesOnManyBarsStandApart)
+{
+    graph_->Set_Bars(numberedBars(49, 406));
+    graph_->Set_Values_Visible(true);
+    settle();
+    std::vector<QRectF> values;
+    for (const Shown_Text& text : shownTexts(*graph_)) {
+        bool number = false;
+        const int v = text.Text.toInt(&number);
+        if (number && v >= 406 - 48 && v <= 406)
+            values.push_back(text.Box);
+    }
+    ASSERT_EQ(values.size(), 49u) << "every bar shows its value";
+    std::sort(values.begin(), values.end(), [](const QRectF& a, const QRectF& b) { return a.center().x() < b.center().x(); });
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        // The glyphs of neighbours must not meet (the items carry a margin).
+        const QRectF a = values[i - 1].adjusted(2, 2, -2, -2), b = values[i].adjusted(2, 2, -2, -2);
+        EXPECT_FALSE(a.intersects(b)) << "values " << i << " and " << i + 1 << " run together " << a.x() << "," << a.y() << " " << a.width() << "x" << a.height() << " / " << b.x();
+    }
+}
+
+TEST_F(BarGraph, EveryNumberUnderTheBarsShowsAtSmallWidths)
+{
+    for (int width : {300, 360, 420, 520, 600}) {
+        SCOPED_TRACE(width);
+        graph_->resize(width, 200);
+        graph_->Set_Bars(numberedBars(49, 60));
+        settle();
+        std::set<QString> labels;
+        for (const Shown_Text& text : shownTexts(*graph_)) {
+            if (graph_->viewport()->rect().contains(graph_->mapFromScene(text.Box.center())))
+                labels.insert(text.Text);
+        }
+        EXPECT_TRUE(labels.count(QStringLiteral("1"))) << "first";
+        EXPECT_TRUE(labels.count(QStringLiteral("49"))) << "last";
+    }
+}
