@@ -1,6 +1,7 @@
 #include "udbase_protocols.h"
 
 #include "combinatorics.h"
+#include "file_dialog.h"
 #include "file_io.h"
 #include "message_page.h"
 #include "qov_cells.h"
@@ -528,7 +529,7 @@ bool TMainFrame_UDBase_Protocols::SaveFileAs()
         QFileDialog dialog(nullptr, kinds_.Save_Title, QStringLiteral("."), kinds_.Save_Filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(kinds_.Default_Suffix);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        qov_ui::Prepare_File_Dialog(dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = qov_text::ToPath(dialog.selectedFiles().front());
     }
