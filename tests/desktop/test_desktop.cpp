@@ -229,6 +229,7 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
 {
     settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}});
     settings("data/qov.ini", "Lotto Database FileCentre", {{"Visible", 1}});
+    settings("data/qov.ini", "Q.O.V Draw List", {{"Visible", 1}, {"Left", 700}});
     settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
     settings("Plugins/Lotto_Prellis.ini", "Q.O.V Plugins", {{"Visible", 1}});
     Host_Run qov(program_, desk().Display());
@@ -245,6 +246,7 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     const std::vector<Tool_Window> hostTools{{QStringLiteral("Q.O.V Plugins / Addons"), true},
                                              {QStringLiteral("Lotto Database File Centre"), true},
                                              {QStringLiteral("Q.O.V News"), true},
+                                             {QStringLiteral("Draw List"), true},
                                              {QStringLiteral("Check Winnings"), false}};
     std::vector<X_Window> tools;
     for (const Tool_Window& t : hostTools) {
