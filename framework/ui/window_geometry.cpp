@@ -68,6 +68,7 @@ public:
     bool Pending = false;
     QRect Wanted;
     QSize Placed_Size; // the client size the placement asked for
+    bool Centre = false; // Wanted's centre is what counts, not its size
 
     void Record()
     {
@@ -130,6 +131,14 @@ private:
             return;
         }
         Pending = false;
+        if (Centre) {
+            // The frame's size is known only now.
+            QRect centred(QPoint(), frame.size());
+            centred.moveCenter(Wanted.center());
+            if (frame.topLeft() != centred.topLeft())
+                handle_->setFramePosition(centred.topLeft());
+            return;
+        }
         // Only what the framing itself got wrong: a client size guessed from
         // other windows' frames, a client area put where the frame should be.
         // A move or resize made meanwhile stands.
@@ -158,9 +167,10 @@ QRect workArea(const QRect& frame)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-void place(QWidget& window, const QRect& frame)
+void place(QWidget& window, const QRect& frame, bool centre = false)
 {
     Frame_Tracker& tracker = trackerOf(window);
+    tracker.Centre = centre;
     const QMargins m = tracker.Seen ? tracker.Margins : g_lastMargins;
     const QSize client(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
     tracker.Wanted = frame;
@@ -236,7 +246,7 @@ void Centre_Frame(QWidget& Window)
     const QMargins m = tracker.Seen ? tracker.Margins : g_lastMargins;
     QRect frame(QPoint(), Window.size().grownBy(m));
     frame.moveCenter(screen->availableGeometry().center());
-    place(Window, frame);
+    place(Window, frame, true);
 }
 
 void Set_Owner(QWidget& Window, QWidget* Owner)

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace desktop_test;
@@ -286,4 +287,35 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
         EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
 
     EXPECT_TRUE(qov.Close());
+}
+
+TEST_F(Desktop, TheBuilderOpensWithItsFrameCentredOnTheDesktop)
+{
+    QProcess builder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), desk().Display());
+    builder.setProcessEnvironment(env);
+    builder.start(program_ + QStringLiteral("/Dunmora"), {});
+    ASSERT_TRUE(builder.waitForStarted(kTimeoutMs));
+    const std::optional<X_Window> window = desk().Wait_For_Window(QStringLiteral("Q.O.V Lotto Database Builder (v1.0)"));
+    ASSERT_TRUE(window);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(frame);
+
+    // "_NET_WORKAREA(CARDINAL) = x, y, width, height"
+    const std::optional<QByteArray> area =
+        desk().Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    ASSERT_TRUE(area);
+    const QList<QByteArray> values = area->mid(area->indexOf('=') + 1).split(',');
+    ASSERT_GE(values.size(), 4);
+    const QRect work(values[0].trimmed().toInt(), values[1].trimmed().toInt(), values[2].trimmed().toInt(),
+                     values[3].trimmed().toInt());
+    EXPECT_LE(std::abs(frame->center().x() - work.center().x()), 1) << "frame " << frame->x() << "," << frame->y();
+    EXPECT_LE(std::abs(frame->center().y() - work.center().y()), 1) << "frame " << frame->x() << "," << frame->y();
+
+    builder.terminate(); // nothing changed: it ends without asking
+    if (!builder.waitForFinished(kTimeoutMs))
+        builder.kill();
+    builder.waitForFinished(kTimeoutMs);
 }
