@@ -319,3 +319,26 @@ TEST_F(Desktop, TheBuilderOpensWithItsFrameCentredOnTheDesktop)
         builder.kill();
     builder.waitForFinished(kTimeoutMs);
 }
+
+// Pending the ball-graph mend of the statistics add-on: enable once merged.
+TEST_F(Desktop, DISABLED_ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(window);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*window)}));
+    // Onto a bar of the first graph tab (the right part of the graph), then
+    // a little along it, as a hand does, and still.
+    const int x = frame->left() + 700, y = frame->top() + 200;
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(x - 30), QString::number(y)}));
+    Sleep_Ms(200);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)}));
+    ASSERT_TRUE(Wait_Until([&] { return desk().Shown_Tool_Tips() > 0; }, 3000)) << "the bar's hint appears";
+    Sleep_Ms(2000);
+    EXPECT_GT(desk().Shown_Tool_Tips(), 0) << "still shown 2 s after the mouse stopped";
+    EXPECT_TRUE(qov.Close());
+}
