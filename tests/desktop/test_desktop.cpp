@@ -51,6 +51,7 @@ public:
     {
         g_desktop = nullptr;
         desktop_.reset(); // stops openbox and Xvfb by their process ids
+        app_.reset();     // before the program's static objects go
     }
 
 private:
