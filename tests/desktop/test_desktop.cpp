@@ -227,6 +227,38 @@ TEST_F(Desktop, MinimiseAndRestoreKeepWhereTheUserPutTheWindow)
     EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *moved);
 }
 
+TEST_F(Desktop, ClosedByTheUserAndOpenedFromItsButtonItComesBackWhereItWas)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && window);
+    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    ASSERT_TRUE(strip);
+    const QString id = QString::number(*window);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("351"), QStringLiteral("260")}));
+    const std::optional<QRect> moved = desk().Settled_Frame(*window);
+    ASSERT_TRUE(moved);
+
+    // The window manager's close only hides a module's window.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), id}));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, 5000));
+    // Its tool button: the second of the module row (the ticket checker's
+    // sub-group buttons come first), under the built-in row.
+    const int button_x = strip->left() + 1 + 55 + 27, button_y = strip->top() + 20 + 52 + 26;
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(button_x), QString::number(button_y),
+                                QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(Wait_Until([&] { return desk().Mapped(*window); }, 5000)) << "shown again";
+    const std::optional<QRect> again = desk().Settled_Frame(*window);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *moved);
+    ASSERT_TRUE(qov.Close());
+    EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *moved);
+}
+
 TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
 {
     settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}});
