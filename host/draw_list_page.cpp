@@ -7,6 +7,7 @@
 #include "main_page.h"
 #include "qov_window.h"
 #include "qt_text.h"
+#include "window_geometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -287,22 +288,25 @@ void TQOV_Draw_List_Page::announce()
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
 }
 
-void TQOV_Draw_List_Page::showEvent(QShowEvent* event)
+void TQOV_Draw_List_Page::setVisible(bool Visible)
 {
-    const qov_host::Host_Settings& s = settings_;
-    move(s.DrawList_Left, s.DrawList_Top);
-    resize(std::max(s.DrawList_Width, minimumWidth()), std::max(s.DrawList_Height, minimumHeight()));
-    QWidget::showEvent(event);
+    // Placed before it is shown: the window manager frames it where it goes.
+    if (Visible && !isVisible()) {
+        const qov_host::Host_Settings& s = settings_;
+        qov_ui::Place_Frame(*this, {s.DrawList_Top, s.DrawList_Left, s.DrawList_Height, s.DrawList_Width},
+                            parentWidget());
+    }
+    QWidget::setVisible(Visible);
 }
 
 void TQOV_Draw_List_Page::closeEvent(QCloseEvent* event)
 {
     qov_host::Host_Settings& s = settings_;
-    const QRect frame = frameGeometry();
-    s.DrawList_Top = frame.top();
-    s.DrawList_Left = frame.left();
-    s.DrawList_Width = width();
-    s.DrawList_Height = height();
+    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
+    s.DrawList_Top = frame.Top;
+    s.DrawList_Left = frame.Left;
+    s.DrawList_Width = frame.Width;
+    s.DrawList_Height = frame.Height;
     // Closing hides the window, which still answers the modules; it opens
     // again with nothing selected, as a new one would.
     announceLater_.stop();
@@ -333,6 +337,7 @@ void TQOV_Draw_List_Part::Create(TQOV_Main_Page& Main)
     try {
         if (!page_) {
             page_ = new TQOV_Draw_List_Page(cells_, main_->Settings);
+            qov_ui::Set_Owner(*page_, main_);
             page_->Refill(main_->Lotto());
         }
     } catch (...) {
@@ -383,6 +388,7 @@ void TQOV_Draw_List_Part::Show_Window()
     try {
         if (!page_) {
             page_ = new TQOV_Draw_List_Page(cells_, main_->Settings);
+            qov_ui::Set_Owner(*page_, main_);
             page_->Refill(main_->Lotto());
         }
         page_->Show_In_Front();

@@ -64,8 +64,10 @@ public:
     QTableView* List = nullptr;
     TQOV_Draw_List_Model* Model = nullptr;
 
+    // Placed before every show.
+    void setVisible(bool Visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

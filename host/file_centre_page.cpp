@@ -1,7 +1,9 @@
 #include "file_centre_page.h"
 
+#include "file_dialog.h"
 #include "message_page.h"
 #include "qt_text.h"
+#include "window_geometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,7 +135,7 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+    qov_ui::Prepare_File_Dialog(*OpenDialog1);
     OpenDialog1->setWindowTitle(QStringLiteral("Add Lotto Database Files (*.mtx)"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
@@ -575,8 +577,9 @@ void TQOV_DBase_FileCentre_Page::Switch_Database(const std::string& FileName)
 
 void TQOV_DBase_FileCentre_Page::Show_Page()
 {
-    move(Left, Top);
-    resize(Window_Width, std::max<int>(Minimum_Height, Page_Height));
+    // Placed before it is shown; an open window stays where the user has it.
+    if (!isVisible())
+        qov_ui::Place_Frame(*this, {Top, Left, Page_Height, Window_Width}, parentWidget());
     show();
     raise();
     activateWindow();
@@ -585,9 +588,10 @@ void TQOV_DBase_FileCentre_Page::Show_Page()
 
 void TQOV_DBase_FileCentre_Page::closeEvent(QCloseEvent* event)
 {
-    Top = y();
-    Left = x();
-    Page_Height = height();
+    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
+    Top = frame.Top;
+    Left = frame.Left;
+    Page_Height = frame.Height;
     QWidget::closeEvent(event);
 }
 
@@ -608,6 +612,7 @@ void TQOV_File_Centre_Part::Create_Windows()
     if (page_)
         return;
     page_ = std::make_unique<TQOV_DBase_FileCentre_Page>(host_, catalogue_);
+    qov_ui::Set_Owner(*page_, host_.Main_Window());
     page_->Top = top_;
     page_->Left = left_;
     page_->Page_Height = height_;

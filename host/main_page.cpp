@@ -8,6 +8,7 @@
 #include "qov_window.h"
 #include "qt_text.h"
 #include "splash_screen.h"
+#include "window_geometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <ctime>
@@ -160,6 +163,48 @@ void TQOV_Tool_Bar::resizeEvent(QResizeEvent* event)
 // ---------------------------------------------------------------------------
 // Main window
 
+namespace {
+
+// How long the first showing waits for the window to reach the screen.
+constexpr int First_Show_Wait_Ms = 3000;
+
+// Calls its step once, at the window's first exposure or when fired, then goes.
+class Exposure_Waiter : public QObject {
+public:
+    Exposure_Waiter(QWindow* Window, std::function<void()> Step) : QObject(Window), step_(std::move(Step))
+    {
+        Window->installEventFilter(this);
+        // A window that is never exposed (shown minimised) still gets its step.
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { Fire(); });
+        timer->start(First_Show_Wait_Ms);
+    }
+
+    void Fire()
+    {
+        if (!step_)
+            return;
+        const std::function<void()> step = std::move(step_);
+        step_ = nullptr;
+        deleteLater();
+        step();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            Fire();
+        return false;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
+} // namespace
+
 TQOV_Main_Page::TQOV_Main_Page(const qov_host::Host_Options& Options)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -174,15 +219,28 @@ TQOV_Main_Page::TQOV_Main_Page(const qov_host::Host_Options& Options)
         Restore_Application();
         return 1;
     });
+    // Modules' windows stay above this one.
+    if (QWidget* app = qov_platform::WidgetOf(qov_platform::ApplicationWindow()))
+        qov_ui::Set_Module_Owner(*app, this);
 }
 
-TQOV_Main_Page::~TQOV_Main_Page() = default;
+TQOV_Main_Page::~TQOV_Main_Page()
+{
+    if (QWidget* app = qov_platform::WidgetOf(qov_platform::ApplicationWindow())) {
+        if (qov_ui::Module_Owner(app) == this)
+            qov_ui::Set_Module_Owner(*app, nullptr);
+    }
+    // The windows it only stacks belong to others, who destroy them.
+    qov_ui::Release_Owned_Windows(*this);
+}
 
 void TQOV_Main_Page::Attach(TQOV_Module_Manager* Manager, TQOV_Plugins_Page* Plugins, QOV_Host_Cells* Cells,
                             const Part_List* Parts)
 {
     manager_ = Manager;
     plugins_ = Plugins;
+    if (plugins_)
+        qov_ui::Set_Owner(*plugins_, this);
     cells_ = Cells;
     parts_ = Parts;
     if (manager_)
@@ -591,8 +649,21 @@ void TQOV_Main_Page::Restore_Application()
 void TQOV_Main_Page::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (firstShown_)
+    if (showSeen_)
         return;
+    showSeen_ = true;
+    // The windows shown now are stacked above this one only once it is on
+    // the screen: before that the window manager takes them for its equals.
+    QWindow* handle = windowHandle();
+    if (!handle || handle->isExposed()) {
+        firstShow();
+        return;
+    }
+    new Exposure_Waiter(handle, [this] { firstShow(); });
+}
+
+void TQOV_Main_Page::firstShow()
+{
     firstShown_ = true;
     ApplySettings();
     if (On_First_Shown)

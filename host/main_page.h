@@ -172,6 +172,8 @@ private:
     void rebuildModuleButtons();
     void fitToToolBar();
     void closeForGood();
+    // The first showing's steps, once the window is on the screen.
+    void firstShow();
     void pause();
     void showProgress();
     void loadDatabase(Load_Reason Reason);
@@ -198,6 +200,7 @@ private:
     std::string catalogueFile_;
     QMenu* lottoMenu_ = nullptr;
     QMenu* pluginsMenu_ = nullptr;
-    bool firstShown_ = false;
+    bool showSeen_ = false;
+    bool firstShown_ = false; // the first showing's steps have run
     bool closed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "qov_shell.h"
 #include "qt_text.h"
+#include "window_geometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,7 +66,11 @@ QString TQOV_Add_Page::Local_Page() const
 
 void TQOV_Add_Page::Show_Page()
 {
-    move(Left, Top);
+    // Placed before it is shown, at its stored corner and present size.
+    if (!isVisible()) {
+        const QSize size = frameGeometry().size();
+        qov_ui::Place_Frame(*this, {Top, Left, size.height(), size.width()}, parentWidget());
+    }
     show();
     QCoreApplication::processEvents();
 }
@@ -187,6 +192,7 @@ void TQOV_News_Part::Create_Windows()
     if (page_)
         return;
     page_ = std::make_unique<TQOV_Add_Page>(host_);
+    qov_ui::Set_Owner(*page_, host_.Main_Window());
     applySettings();
 }
 
@@ -210,8 +216,9 @@ void TQOV_News_Part::Save_Settings(qov_host::Host_Settings& Settings)
     if (!page_)
         return;
     if (page_->isVisible()) {
-        page_->Top = page_->y();
-        page_->Left = page_->x();
+        const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*page_);
+        page_->Top = frame.Top;
+        page_->Left = frame.Left;
     }
     Settings.News_Top = page_->Top;
     Settings.News_Left = page_->Left;

@@ -1,9 +1,11 @@
 #include "plugins_page.h"
 
+#include "file_dialog.h"
 #include "host_location.h"
 #include "message_page.h"
 #include "qov_window.h"
 #include "qt_text.h"
+#include "window_geometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,7 +96,7 @@ TQOV_Plugins_Page::TQOV_Plugins_Page(TQOV_Module_Manager& Manager, TQOV_Module_H
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+    qov_ui::Prepare_File_Dialog(*OpenDialog1);
     OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setDefaultSuffix(QStringLiteral("so"));
@@ -193,12 +195,20 @@ void TQOV_Plugins_Page::selectionChanged(QTreeWidgetItem* Item)
 // ---------------------------------------------------------------------------
 // Showing and closing the manager
 
+void TQOV_Plugins_Page::setVisible(bool Visible)
+{
+    // Placed before it is shown: the window manager frames it where it goes.
+    if (Visible && !isVisible()) {
+        QOV_Location = "QOV Plugins 002002";
+        const qov_host::Host_Settings& s = settings_;
+        qov_ui::Place_Frame(*this, {s.Plugins_Top, s.Plugins_Left, s.Plugins_Height, s.Plugins_Width},
+                            parentWidget());
+    }
+    QWidget::setVisible(Visible);
+}
+
 void TQOV_Plugins_Page::showEvent(QShowEvent* event)
 {
-    QOV_Location = "QOV Plugins 002002";
-    const qov_host::Host_Settings& s = settings_;
-    move(s.Plugins_Left, s.Plugins_Top);
-    resize(std::max(s.Plugins_Width, minimumWidth()), std::max(s.Plugins_Height, minimumHeight()));
     QWidget::showEvent(event);
     QCoreApplication::processEvents();
 }
@@ -207,11 +217,11 @@ void TQOV_Plugins_Page::closeEvent(QCloseEvent* event)
 {
     QOV_Location = "QOV Plugins 002001";
     qov_host::Host_Settings& s = settings_;
-    const QRect frame = frameGeometry();
-    s.Plugins_Top = frame.top();
-    s.Plugins_Left = frame.left();
-    s.Plugins_Width = width();
-    s.Plugins_Height = height();
+    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
+    s.Plugins_Top = frame.Top;
+    s.Plugins_Left = frame.Left;
+    s.Plugins_Width = frame.Width;
+    s.Plugins_Height = frame.Height;
     QWidget::closeEvent(event);
 }
 

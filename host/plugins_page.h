@@ -90,6 +90,9 @@ public:
     qov_host::Plugin_Entry_List& Menu_List() { return manager_.Menu_List(); }
     qov_host::Plugin_Entry_List& Background_List() { return manager_.Background_List(); }
 
+    // Placed before every show.
+    void setVisible(bool Visible) override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev libjpeg-dev
   fonts-dejavu-core
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "message_page.h"
 #include "qov_cells.h"
 #include "qov_shell.h"
+#include "window_geometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,6 +94,12 @@ bool checkStaticVersion(const Module_Description& d)
     return false;
 }
 
+Geometry frameOf(const QWidget& window)
+{
+    const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(window);
+    return Geometry{f.Top, f.Left, f.Height, f.Width};
+}
+
 } // namespace
 
 // The main window's show, hide and close, as the frame answers them.
@@ -110,8 +117,10 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            frame_.Location = frame_.description_.Location_Show;
-            frame_.applyGeometry();
+            // The stored geometry was applied before the show; a restore
+            // from the task bar shows the window where the user left it.
+            if (!event->spontaneous())
+                frame_.Location = frame_.description_.Location_Show;
             break;
         case QEvent::Hide:
             if (!event->spontaneous() && !frame_.closed_) {
@@ -173,6 +182,9 @@ QWidget* Module_Frame::Own_Window(std::unique_ptr<QWidget> Window)
     if (!Window)
         return nullptr;
     Window->setAttribute(Qt::WA_QuitOnClose, false);
+    // Windows made after the main window are owned by it from the start.
+    if (mainWindow_ && !Window->parentWidget())
+        qov_ui::Set_Owner(*Window, mainWindow_.get());
     companions_.push_back(std::move(Window));
     return companions_.back().get();
 }
@@ -235,11 +247,13 @@ void Module_Frame::Save_Page_Settings()
         const std::string section = Section();
         bool written = true;
         if (mainWindow_) {
+            // The frame, as the user sees it: what the next show puts back.
+            const Geometry g = mainWindow_->isVisible() ? frameOf(*mainWindow_) : stored_;
             written = ini.WriteBool(section, "Visible", mainWindow_->isVisible()) &&
-                      ini.WriteInteger(section, "Height", mainWindow_->height()) &&
-                      ini.WriteInteger(section, "Width", mainWindow_->width()) &&
-                      ini.WriteInteger(section, "Top", mainWindow_->y()) &&
-                      ini.WriteInteger(section, "Left", mainWindow_->x());
+                      ini.WriteInteger(section, "Height", g.Height) &&
+                      ini.WriteInteger(section, "Width", g.Width) &&
+                      ini.WriteInteger(section, "Top", g.Top) &&
+                      ini.WriteInteger(section, "Left", g.Left);
         }
         if (g_module)
             g_module->Save_Settings(ini, section);
@@ -252,15 +266,13 @@ void Module_Frame::Save_Page_Settings()
 
 void Module_Frame::applyGeometry()
 {
-    // move and resize keep to the window's own limits, which so win over the
-    // stored values.
-    mainWindow_->move(stored_.Left, stored_.Top);
-    mainWindow_->resize(stored_.Width, stored_.Height);
+    // The window's own limits win over the stored size.
+    qov_ui::Place_Frame(*mainWindow_, qov_ui::Frame_Geometry{stored_.Top, stored_.Left, stored_.Height, stored_.Width});
 }
 
 void Module_Frame::storeGeometry()
 {
-    stored_ = Geometry{mainWindow_->y(), mainWindow_->x(), mainWindow_->height(), mainWindow_->width()};
+    stored_ = frameOf(*mainWindow_);
 }
 
 void Module_Frame::formClose()
@@ -284,8 +296,17 @@ void Module_Frame::formClose()
 
 void Module_Frame::Show_Main_Window()
 {
-    if (mainWindow_)
+    if (!mainWindow_)
+        return;
+    if (!mainWindow_->isVisible()) {
+        applyGeometry();
         mainWindow_->show();
+    } else if (mainWindow_->isMinimized()) {
+        // Minimised: back where the user left it, as the task bar would.
+        mainWindow_->showNormal();
+    }
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
 }
 
 void Module_Frame::Close_For_Good()
@@ -312,6 +333,15 @@ public:
             throw std::runtime_error("no main window");
         QWidget* window = frame.mainWindow_.get();
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        // The host's main window owns the module's main window, and that one
+        // the module's other windows, so the window manager keeps each above
+        // its owner. The frame still destroys them all before the library goes.
+        qov_ui::Set_Owner(*window, qov_ui::Module_Owner(qov_platform::WidgetOf(qov_platform::ApplicationWindow())));
+        qov_ui::Set_Owner(*frame.messagePage_, window);
+        for (const std::unique_ptr<QWidget>& companion : frame.companions_) {
+            if (!companion->parentWidget())
+                qov_ui::Set_Owner(*companion, window);
+        }
         frame.Load_Page_Settings();
         new Module_Frame::Window_Watcher(frame, window);
 

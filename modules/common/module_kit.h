@@ -163,6 +163,7 @@ public:
 
     // A window of the module that goes with it: closed when visible, then
     // destroyed, in reverse order of handing over, when the main window closes.
+    // One without a parent is owned (stacked) by the main window.
     QWidget* Own_Window(std::unique_ptr<QWidget> Window);
 
     bool May_Close() const { return mayClose_; }
@@ -201,7 +202,8 @@ public:
     void Load_Page_Settings();
     void Save_Page_Settings();
 
-    // WM_PLUGIN_SHOW: shows the main window at the stored geometry.
+    // WM_PLUGIN_SHOW: shows a hidden main window at the stored geometry (its
+    // frame), restores a minimised one where the user left it, and raises it.
     void Show_Main_Window();
     // WM_PLUGIN_CLOSE: lets the main window close and closes it, then shuts
     // the module down: on return the frame, the windows and the Module object

@@ -1,6 +1,7 @@
 #include "list_frame.h"
 
 #include "csv_writer.h"
+#include "file_dialog.h"
 #include "file_io.h"
 #include "message_page.h"
 #include "plugin_tables.h"
@@ -660,7 +661,7 @@ QString TQOV_List_Frame::askFile(const QString& title, const QString& filter, co
     QFileDialog dialog(this, title, QStringLiteral("."), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qov_ui::Prepare_File_Dialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();

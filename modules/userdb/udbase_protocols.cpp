@@ -1,6 +1,7 @@
 #include "udbase_protocols.h"
 
 #include "combinatorics.h"
+#include "file_dialog.h"
 #include "file_io.h"
 #include "message_page.h"
 #include "qov_cells.h"
@@ -331,7 +332,7 @@ void TMainFrame_UDBase_Protocols::addToReopen(const std::string& FileName, bool 
 void TMainFrame_UDBase_Protocols::Prepare_Open_Dialog(QFileDialog& Dialog) const
 {
     Dialog.setWindowTitle(kinds_.Open_Title);
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qov_ui::Prepare_File_Dialog(Dialog);
     Dialog.setOption(QFileDialog::HideNameFilterDetails);
     Dialog.setFileMode(QFileDialog::ExistingFiles);
     Dialog.setDirectory(QStringLiteral("."));
@@ -341,7 +342,7 @@ void TMainFrame_UDBase_Protocols::Prepare_Open_Dialog(QFileDialog& Dialog) const
 void TMainFrame_UDBase_Protocols::Prepare_Save_Dialog(QFileDialog& Dialog) const
 {
     Dialog.setWindowTitle(kinds_.Save_Title);
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qov_ui::Prepare_File_Dialog(Dialog);
     Dialog.setOption(QFileDialog::HideNameFilterDetails);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(kinds_.Default_Suffix);

@@ -6,6 +6,7 @@
 // and published in "QOV_Mem_Map_Orbel_UDBase".
 #include "analysis_host.h"
 #include "combinatorics.h"
+#include "file_dialog.h"
 #include "file_io.h"
 #include "lotto.h"
 #include "message_page.h"
@@ -470,7 +471,7 @@ private:
                                QStringLiteral("Orbel File (*.qvw);;All Files (*.qvw)"));
             dialog.setFileMode(QFileDialog::ExistingFiles);
             dialog.setDefaultSuffix(QStringLiteral("qvw"));
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            qov_ui::Prepare_File_Dialog(dialog);
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return;
             std::vector<std::string> names;

@@ -4,6 +4,7 @@
 // wheel file (.qvw) for the wheel plug-in. Built from the editor's frames; its
 // working database is published in "QOV_Mem_Map_Vintrel".
 #include "combinatorics.h"
+#include "file_dialog.h"
 #include "lotto.h"
 #include "message_page.h"
 #include "module_exports.h"
@@ -377,7 +378,7 @@ private:
                                        QStringLiteral("Text File (*.txt)"));
                     dialog.setAcceptMode(QFileDialog::AcceptSave);
                     dialog.setDefaultSuffix(QStringLiteral("txt"));
-                    dialog.setOption(QFileDialog::DontUseNativeDialog);
+                    qov_ui::Prepare_File_Dialog(dialog);
                     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                         return;
                     const std::string name = qov_text::ToPath(dialog.selectedFiles().front());

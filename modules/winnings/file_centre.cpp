@@ -2,6 +2,7 @@
 // selected group on the right, each with its check box) and the date picker.
 #include "prellis_page.h"
 
+#include "file_dialog.h"
 #include "lotto.h"
 #include "message_page.h"
 #include "number_text.h"
@@ -471,7 +472,7 @@ void TQOV_Prellis_Page::Add_Files()
                                           "All Files (*.qd5, *.qd4, *.qd3) (*.qd5 *.qd4 *.qd3)"));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setDefaultSuffix(QStringLiteral("qd5"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        qov_ui::Prepare_File_Dialog(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return;
         std::vector<std::string> queue;

@@ -329,6 +329,7 @@ TEST_F(DrawList, TheEntryEndsTheLottoMenuAndTheWindowReopensWhereItWasLeft)
     ASSERT_NE(page, nullptr) << "\"Draw List\" is the menu's last entry";
     page->move(140, 150);
     page->resize(430, 330);
+    const QSize frame = page->frameGeometry().size(); // what the keys keep
     main()->close();
     ASSERT_TRUE(main()->Closed());
     Stop();
@@ -336,8 +337,8 @@ TEST_F(DrawList, TheEntryEndsTheLottoMenuAndTheWindowReopensWhereItWasLeft)
     const std::string section = User_Prefix() + "Q.O.V Draw List";
     qov_platform::IniFile ini(folder_.File("data/qov.ini"));
     EXPECT_EQ(ini.ReadString(section, "Visible", ""), "1");
-    EXPECT_EQ(ini.ReadInteger(section, "Width", 0), 430);
-    EXPECT_EQ(ini.ReadInteger(section, "Height", 0), 330);
+    EXPECT_EQ(ini.ReadInteger(section, "Width", 0), frame.width());
+    EXPECT_EQ(ini.ReadInteger(section, "Height", 0), frame.height());
 
     Start();
     page = host_->Draw_List()->Page();

@@ -146,7 +146,7 @@ TEST_F(FileCentreTest, ShownAtTheStoredPlaceWithItsCaption)
     EXPECT_EQ(page()->windowTitle(), QStringLiteral("Lotto Database File Centre"));
     EXPECT_EQ(page()->pos(), QPoint(50, 40));
     EXPECT_EQ(page()->width(), 581);
-    EXPECT_EQ(page()->height(), 350);
+    EXPECT_EQ(page()->frameGeometry().height(), 350) << "the stored height is the frame's";
     EXPECT_EQ(page()->List->headerItem()->text(1), QStringLiteral("                  Description"));
 
     page()->move(70, 60);

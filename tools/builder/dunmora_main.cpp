@@ -2,11 +2,13 @@
 
 #include "builder_common.h"
 #include "dates_frames.h"
+#include "file_dialog.h"
 #include "grid_frames.h"
 #include "jpeg_image.h"
 #include "logo_data.h"
 #include "qt_text.h"
 #include "setup_frames.h"
+#include "window_geometry.h"
 #include "windiv_frames.h"
 
 #include <QCloseEvent>
@@ -52,7 +54,7 @@ enum { kCreate, kLoad, kNext, kBack, kSave, kQuit };
 // shows only the words before them.
 void setUpFileDialog(QFileDialog& dialog)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    qov_ui::Prepare_File_Dialog(dialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(TDunmora_Main::kFileFilter);
     dialog.setDefaultSuffix(QStringLiteral("qvx"));
@@ -231,17 +233,15 @@ bool TDunmora_Main::mayClose()
     }
 }
 
-void TDunmora_Main::showEvent(QShowEvent* event)
+void TDunmora_Main::setVisible(bool Visible)
 {
-    QWidget::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    // Centred before the first show: a move made once the window is shown
+    // would place its client area, not its frame.
+    if (Visible && !centred_) {
+        centred_ = true;
+        qov_ui::Centre_Frame(*this);
     }
+    QWidget::setVisible(Visible);
 }
 
 int TDunmora_Main::CurrentPage() const

@@ -86,9 +86,11 @@ public:
     TMainFrame_WinDiv_Game_Payouts* Payouts = nullptr;
     TMainFrame_Machine_BallSet* MachineBallSet = nullptr;
 
+    // Placed before every show.
+    void setVisible(bool Visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildPage(int index, QWidget* content);

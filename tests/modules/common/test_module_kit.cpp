@@ -180,14 +180,77 @@ TEST_F(ModuleKit, TheUsersCloseHidesAndTheHostsShowRestoresTheStoredGeometry)
     EXPECT_EQ(w->pos(), QPoint(140, 95));
     EXPECT_EQ(w->size(), QSize(900, 460));
 
+    const QSize frame = w->frameGeometry().size(); // the keys keep the frame
     plugins()->UnloadPlugins();
     EXPECT_GE(Find_Event(kit(), "closing"), 0);
     qov_platform::IniFile ini(settings());
     EXPECT_EQ(ini.ReadInteger(section(), "Left", 0), 140);
     EXPECT_EQ(ini.ReadInteger(section(), "Top", 0), 95);
-    EXPECT_EQ(ini.ReadInteger(section(), "Width", 0), 900);
-    EXPECT_EQ(ini.ReadInteger(section(), "Height", 0), 460);
+    EXPECT_EQ(ini.ReadInteger(section(), "Width", 0), frame.width());
+    EXPECT_EQ(ini.ReadInteger(section(), "Height", 0), frame.height());
     EXPECT_EQ(ini.ReadInteger(section(), "Stats Width", 0), 470) << "the module's own keys ride along";
+}
+
+TEST_F(ModuleKit, TheFrameStaysWhereItWasOverReopenings)
+{
+    startWith(KIT_TEST_MODULE);
+    QRect first;
+    for (int round = 0; round < 4; ++round) {
+        open();
+        QWidget* w = window();
+        ASSERT_NE(w, nullptr) << round;
+        if (round == 0) {
+            first = w->frameGeometry();
+            EXPECT_EQ(first.topLeft(), QPoint(70, 70)) << "the stored corner is the frame's";
+        }
+        EXPECT_EQ(w->frameGeometry(), first) << "round " << round;
+        plugins()->UnloadPlugins();
+        pump();
+        plugins()->ReloadPlugins();
+        pump();
+    }
+}
+
+TEST_F(ModuleKit, TheHostsShowBringsAMinimisedWindowBackWhereItWas)
+{
+    startWith(KIT_TEST_MODULE);
+    open();
+    QWidget* w = window();
+    ASSERT_NE(w, nullptr);
+    w->move(150, 120);
+    pump();
+    w->showMinimized();
+    pump();
+    ASSERT_TRUE(w->isMinimized());
+
+    open(); // WM_PLUGIN_SHOW, as a "Send To" sends it to an open receiver
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(150, 120));
+}
+
+TEST_F(ModuleKit, TheModulesWindowsHaveTheirOwnersAndGoWithTheModule)
+{
+    startWith(KIT_TEST_MODULE);
+    open();
+    QWidget* w = window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), main()) << "the host's main window owns the module's";
+    EXPECT_TRUE(w->isWindow());
+    QWidget* summary = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowTitle() == QStringLiteral("Kit Summary"))
+            summary = top;
+    }
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->parentWidget(), w) << "a companion window is owned by the module's main window";
+    EXPECT_TRUE(summary->isWindow());
+
+    plugins()->UnloadPlugins();
+    pump();
+    for (QWidget* child : main()->findChildren<QWidget*>())
+        EXPECT_NE(child->windowTitle(), QStringLiteral("Kit Module")) << "nothing of the module stays";
+    EXPECT_FALSE(libraryMapped(path_));
 }
 
 TEST_F(ModuleKit, VisibleAtCloseOpensTheModuleAgainAfterTheNextRegistration)

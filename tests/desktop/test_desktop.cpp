@@ -1,0 +1,377 @@
+// The real programs on a real desktop: Xvfb with openbox, started by the
+// suite. What is checked here only a window manager shows: where frames
+// stand over restarts and after minimising, whose transient a tool window is,
+// and the stacking after the main window is activated.
+#include "x_desktop.h"
+
+#include "qov_ini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+using namespace desktop_test;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+X_Desktop* g_desktop = nullptr;
+
+class Desktop_Environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "desktop_tests";
+            static char* argv[] = {name, nullptr};
+            app_ = std::make_unique<QCoreApplication>(argc, argv);
+        }
+        desktop_ = std::make_unique<X_Desktop>();
+        desktop_->Start();
+        g_desktop = desktop_.get();
+    }
+    void TearDown() override
+    {
+        g_desktop = nullptr;
+        desktop_.reset(); // stops openbox and Xvfb by their process ids
+        app_.reset();     // before the program's static objects go
+    }
+
+private:
+    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<X_Desktop> desktop_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Desktop_Environment);
+
+std::string userPrefix()
+{
+    const passwd* user = ::getpwuid(::getuid());
+    return std::string(user ? user->pw_name : "") + " ";
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target))
+                return false;
+        } else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The host in its own program folder, on the suite's display.
+class Host_Run {
+public:
+    Host_Run(const QString& folder, const QString& display)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QOV_TEST_CONTROL"), QStringLiteral("1"));
+        process_.setProcessEnvironment(env);
+        process_.setProgram(folder + QStringLiteral("/QOV"));
+        process_.setWorkingDirectory(QDir::tempPath());
+    }
+    ~Host_Run()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kTimeoutMs);
+        }
+    }
+
+    bool Start_And_Wait()
+    {
+        process_.start();
+        if (!process_.waitForStarted(kTimeoutMs))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kTimeoutMs) {
+            out_ += process_.readAllStandardOutput();
+            if (out_.contains("QOV-TEST ready"))
+                return true;
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    bool Close()
+    {
+        process_.write("close\n");
+        process_.waitForBytesWritten(kTimeoutMs);
+        return process_.waitForFinished(kTimeoutMs) && process_.exitStatus() == QProcess::NormalExit;
+    }
+
+    QByteArray Errors() { return process_.readAllStandardError(); }
+
+private:
+    QProcess process_;
+    QByteArray out_;
+};
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!g_desktop || !g_desktop->Ready())
+            GTEST_SKIP() << (g_desktop ? g_desktop->Why().toStdString() : std::string("no real desktop"));
+        ASSERT_TRUE(folder_.isValid());
+        program_ = folder_.path() + QStringLiteral("/program");
+        ASSERT_TRUE(copyFolder(QStringLiteral(QOV_PROGRAM_DIR), program_));
+        QFile::setPermissions(program_ + QStringLiteral("/QOV"),
+                              QFile::permissions(QStringLiteral(QOV_PROGRAM_DIR "/QOV")));
+    }
+
+    X_Desktop& desk() { return *g_desktop; }
+    std::string file(const char* relative) const { return (program_ + QLatin1Char('/') + QLatin1String(relative)).toStdString(); }
+
+    // Writes keys into a settings section of the user's.
+    void settings(const char* relative, const std::string& section, const std::vector<std::pair<std::string, int>>& keys)
+    {
+        qov_platform::IniFile ini(file(relative));
+        for (const auto& [key, value] : keys)
+            ini.WriteInteger(userPrefix() + section, key, value);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+
+    QRect stored(const char* relative, const std::string& section)
+    {
+        const qov_platform::IniFile ini(file(relative));
+        const std::string s = userPrefix() + section;
+        return QRect(ini.ReadInteger(s, "Left", -1), ini.ReadInteger(s, "Top", -1), ini.ReadInteger(s, "Width", -1),
+                     ini.ReadInteger(s, "Height", -1));
+    }
+
+    QTemporaryDir folder_;
+    QString program_;
+};
+
+const char kStatistics[] = "Plugins/Lotto_Statistics.ini";
+const QString kStatisticsTitle = QStringLiteral("Lotto Statistics");
+
+} // namespace
+
+TEST_F(Desktop, AModuleWindowsFrameStaysPutOverFiveStarts)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    std::vector<QRect> frames;
+    for (int start = 0; start < 5; ++start) {
+        Host_Run qov(program_, desk().Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+        ASSERT_TRUE(window) << "start " << start;
+        const std::optional<QRect> frame = desk().Settled_Frame(*window);
+        ASSERT_TRUE(frame) << "start " << start;
+        frames.push_back(*frame);
+        ASSERT_TRUE(qov.Close()) << "start " << start;
+        EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *frame) << "the keys keep the frame, start " << start;
+    }
+    EXPECT_EQ(frames.front().topLeft(), QPoint(60, 150)) << "the stored corner is the frame's";
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], frames.front()) << "start " << i;
+}
+
+TEST_F(Desktop, MinimiseAndRestoreKeepWhereTheUserPutTheWindow)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desk().Settled_Frame(*window));
+
+    // The user moves and widens it, as with the window manager.
+    const QString id = QString::number(*window);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("301"), QStringLiteral("220")}));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowsize"), id, QStringLiteral("850"), QStringLiteral("460")}));
+    const std::optional<QRect> moved = desk().Settled_Frame(*window);
+    ASSERT_TRUE(moved);
+    ASSERT_NE(moved->topLeft(), QPoint(60, 150));
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), id}));
+    ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, 5000)) << "minimised";
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), id}));
+    ASSERT_TRUE(Wait_Until([&] { return desk().Mapped(*window); }, 5000)) << "restored";
+    const std::optional<QRect> restored = desk().Settled_Frame(*window);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, *moved);
+
+    ASSERT_TRUE(qov.Close());
+    EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *moved);
+}
+
+TEST_F(Desktop, ClosedByTheUserAndOpenedFromItsButtonItComesBackWhereItWas)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && window);
+    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    ASSERT_TRUE(strip);
+    const QString id = QString::number(*window);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("351"), QStringLiteral("260")}));
+    const std::optional<QRect> moved = desk().Settled_Frame(*window);
+    ASSERT_TRUE(moved);
+
+    // The window manager's close only hides a module's window.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), id}));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, 5000));
+    // Its tool button: the second of the module row (the ticket checker's
+    // sub-group buttons come first), under the built-in row.
+    const int button_x = strip->left() + 1 + 55 + 27, button_y = strip->top() + 20 + 52 + 26;
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(button_x), QString::number(button_y),
+                                QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(Wait_Until([&] { return desk().Mapped(*window); }, 5000)) << "shown again";
+    const std::optional<QRect> again = desk().Settled_Frame(*window);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *moved);
+    ASSERT_TRUE(qov.Close());
+    EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *moved);
+}
+
+TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
+{
+    settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}});
+    settings("data/qov.ini", "Lotto Database FileCentre", {{"Visible", 1}});
+    settings("data/qov.ini", "Q.O.V Draw List", {{"Visible", 1}, {"Left", 700}});
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
+    settings("Plugins/Lotto_Prellis.ini", "Q.O.V Plugins", {{"Visible", 1}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+
+    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    ASSERT_TRUE(main);
+    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    ASSERT_TRUE(strip);
+    struct Tool_Window {
+        QString Title;
+        bool Host; // placed by the host below its strip
+    };
+    const std::vector<Tool_Window> hostTools{{QStringLiteral("Q.O.V Plugins / Addons"), true},
+                                             {QStringLiteral("Lotto Database File Centre"), true},
+                                             {QStringLiteral("Q.O.V News"), true},
+                                             {QStringLiteral("Draw List"), true},
+                                             {QStringLiteral("Check Winnings"), false}};
+    std::vector<X_Window> tools;
+    for (const Tool_Window& t : hostTools) {
+        const std::optional<X_Window> w = desk().Wait_For_Window(t.Title);
+        ASSERT_TRUE(w) << t.Title.toStdString();
+        EXPECT_EQ(desk().Transient_For(*w), *main) << t.Title.toStdString() << " is owned by the main window";
+        if (t.Host) {
+            const std::optional<QRect> frame = desk().Settled_Frame(*w);
+            ASSERT_TRUE(frame);
+            EXPECT_GE(frame->top(), strip->bottom() + 1) << t.Title.toStdString() << " opens below the strip";
+        }
+        tools.push_back(*w);
+    }
+
+    // A module's companion window: the statistics summary, from the draw list's menu.
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(statistics);
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+    const QString list_x = QString::number(frame->left() + 400), list_y = QString::number(frame->top() + 380);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), list_x, list_y, QStringLiteral("click"), QStringLiteral("3")}));
+    Sleep_Ms(500);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
+    const std::optional<X_Window> summary = desk().Wait_For_Window(QStringLiteral("Lotto Statistics Summary"));
+    ASSERT_TRUE(summary) << "the draw list's \"Statistics Summary\"";
+    EXPECT_EQ(desk().Transient_For(*summary), *statistics) << "owned by the module's main window";
+
+    // A click on the strip raises it; its tool windows stay above it.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(strip->left() + 600),
+                                QString::number(strip->top() + 40), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*main)}));
+    Sleep_Ms(500);
+    const std::vector<X_Window> order = desk().Stacking();
+    const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    ASSERT_LT(at(*main), static_cast<long>(order.size()));
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
+
+    EXPECT_TRUE(qov.Close());
+}
+
+TEST_F(Desktop, TheBuilderOpensWithItsFrameCentredOnTheDesktop)
+{
+    QProcess builder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), desk().Display());
+    builder.setProcessEnvironment(env);
+    builder.start(program_ + QStringLiteral("/Dunmora"), {});
+    ASSERT_TRUE(builder.waitForStarted(kTimeoutMs));
+    const std::optional<X_Window> window = desk().Wait_For_Window(QStringLiteral("Q.O.V Lotto Database Builder (v1.0)"));
+    ASSERT_TRUE(window);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(frame);
+
+    // "_NET_WORKAREA(CARDINAL) = x, y, width, height"
+    const std::optional<QByteArray> area =
+        desk().Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    ASSERT_TRUE(area);
+    const QList<QByteArray> values = area->mid(area->indexOf('=') + 1).split(',');
+    ASSERT_GE(values.size(), 4);
+    const QRect work(values[0].trimmed().toInt(), values[1].trimmed().toInt(), values[2].trimmed().toInt(),
+                     values[3].trimmed().toInt());
+    EXPECT_LE(std::abs(frame->center().x() - work.center().x()), 1) << "frame " << frame->x() << "," << frame->y();
+    EXPECT_LE(std::abs(frame->center().y() - work.center().y()), 1) << "frame " << frame->x() << "," << frame->y();
+
+    builder.terminate(); // nothing changed: it ends without asking
+    if (!builder.waitForFinished(kTimeoutMs))
+        builder.kill();
+    builder.waitForFinished(kTimeoutMs);
+}
+
+// Pending the ball-graph mend of the statistics add-on: enable once merged.
+TEST_F(Desktop, DISABLED_ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(window);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*window)}));
+    // Onto a bar of the first graph tab (the right part of the graph), then
+    // a little along it, as a hand does, and still.
+    const int x = frame->left() + 700, y = frame->top() + 200;
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(x - 30), QString::number(y)}));
+    Sleep_Ms(200);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)}));
+    ASSERT_TRUE(Wait_Until([&] { return desk().Shown_Tool_Tips() > 0; }, 3000)) << "the bar's hint appears";
+    Sleep_Ms(2000);
+    EXPECT_GT(desk().Shown_Tool_Tips(), 0) << "still shown 2 s after the mouse stopped";
+    EXPECT_TRUE(qov.Close());
+}
