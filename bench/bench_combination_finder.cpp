@@ -117,6 +117,27 @@ BENCHMARK(BM_FinderPlan20Of80)
     ->ArgsProduct({{1000, 3000, 6000}, {4, 5, 6, 7}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 
+// Bits of 4,096 words: 0 the compiler's builtin in a generic build, 1 the
+// portable count, 2 CountBits (the instruction where the processor has it).
+void BM_FinderCountBits(benchmark::State& state)
+{
+    std::mt19937_64 rng(64);
+    std::vector<uint64_t> words(4096);
+    for (uint64_t& w : words)
+        w = rng();
+    const int64_t way = state.range(0);
+    for (auto _ : state) {
+        int64_t total = 0;
+        for (const uint64_t w : words) {
+            benchmark::DoNotOptimize(w);
+            total += way == 0 ? __builtin_popcountll(w) : way == 1 ? CountBitsPortable(w) : CountBits(w);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(words.size()));
+}
+BENCHMARK(BM_FinderCountBits)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 // What a combinations tab does for a size: copy the draws, count on the
 // worker, order by text, list at 2 through the model and make the texts of a
 // first screen (40 rows). The peak resident size of the process is reported
