@@ -12,11 +12,13 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count; its header is not always installed.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // Qt's hook table for tools that follow every QObject (its layout is fixed by
@@ -122,7 +124,9 @@ TEST_P(ModuleRounds, OpeningAndClosingKeepsNothing)
     const long grownObjects = live_qobjects.load() - objects;
     const std::int64_t grownBytes = heapBytes() - bytes;
 
-    EXPECT_LE(grownObjects, 0) << grownObjects << " QObjects more after " << rounds << " rounds";
+    // Qt's pooled threads (a thread and its event dispatcher each) come and
+    // go on their own; a kept window is dozens of objects a round.
+    EXPECT_LE(grownObjects, 4) << grownObjects << " QObjects more after " << rounds << " rounds";
     // A kept chart or frame is tens of kilobytes a round; malloc's own
     // bookkeeping drifts by a few.
     EXPECT_LT(grownBytes / rounds, 8192) << grownBytes << " bytes more after " << rounds << " rounds";
