@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -357,6 +361,47 @@ TEST_F(UnpackTest, AFolderThatCannotTakeTheFilesChangesNothing)
         QFile::remove(html);
         QDir(html).removeRecursively();
     }
+}
+
+// Sets or clears the flag that makes even root unable to replace a file.
+bool setImmutable(const QString& Path, bool On)
+{
+    const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = On ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(UnpackTest, AMoveThatFailsPutsBackTheFilesAlreadyMoved)
+{
+    // The file that cannot be replaced sits between two that can, so in
+    // either listing order one file is moved before the failure.
+    Small_File_System own(target_, "8m");
+    if (!own.Mounted())
+        GTEST_SKIP() << own.Why();
+    const QStringList names{QStringLiteral("a.qvx"), QStringLiteral("m.qvx"), QStringLiteral("z.qvx")};
+    for (const QString& name : names)
+        ASSERT_TRUE(Write_File(target_ + QLatin1Char('/') + name, "old " + name.toUtf8()));
+    if (!setImmutable(target_ + QStringLiteral("/m.qvx"), true))
+        GTEST_SKIP() << "cannot make a file immutable here";
+
+    const quorrel::Unpack_Result result = unpack(Make_7z({{QStringLiteral("a.qvx"), "new a"},
+                                                          {QStringLiteral("m.qvx"), "new m"},
+                                                          {QStringLiteral("z.qvx"), "new z"},
+                                                          {QStringLiteral("sub/added.htm"), "new page"}}));
+    setImmutable(target_ + QStringLiteral("/m.qvx"), false);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("m.qvx"))) << result.Error.toStdString();
+    EXPECT_TRUE(result.Placed.isEmpty());
+    for (const QString& name : names)
+        EXPECT_EQ(target(name), "old " + name.toUtf8()) << name.toStdString();
+    // Files and folders the archive added are gone again.
+    EXPECT_EQ(tree(target_), names);
 }
 
 TEST_F(UnpackTest, AnOverLongNameLeavesNoStagingFolder)
