@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMetaType>
+#include <QPixmapCache>
 
 #include <climits>
 #include <cstring>
@@ -367,6 +368,10 @@ void TQOV_Module_Manager::UnloadPlugins()
         });
         for (auto it = others.rbegin(); it != others.rend(); ++it)
             close(*it);
+        // The style caches its pixmaps by palette, and the closed windows'
+        // palettes are gone: their entries would only fill the cache to its
+        // limit (10 MB) over a few hundred openings.
+        QPixmapCache::clear();
     } catch (...) {
         Menu_List().Clear();
         Button_List().Clear();

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QPixmapCache>
 
 #include <gtest/gtest.h>
 
@@ -112,15 +111,10 @@ TEST_P(ModuleRounds, OpeningAndClosingKeepsNothing)
     for (int r = 0; r < warm; ++r)
         ASSERT_TRUE(round()) << "round " << r << " opens the module";
 
-    // Fusion keys its cached pixmaps by the palette, and every opening makes
-    // new palettes: entries that age out of QPixmapCache at its limit, so the
-    // cache is emptied where the host is measured.
-    QPixmapCache::clear();
     const long objects = live_qobjects.load();
     const std::int64_t bytes = heapBytes();
     for (int r = 0; r < rounds; ++r)
         ASSERT_TRUE(round());
-    QPixmapCache::clear();
     const long grownObjects = live_qobjects.load() - objects;
     const std::int64_t grownBytes = heapBytes() - bytes;
 
