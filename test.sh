@@ -7,12 +7,18 @@ scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The programs and benchmarks as users run them (./run.sh, build/bench). The
+# suite itself is built and run once, below, under the sanitizers.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOV_TESTS=OFF
 cmake --build build -j"$jobs"
 
-# The file readers again under AddressSanitizer; only the framework is built.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOV_FRAMEWORK_ONLY=ON -DQOV_SANITIZE=ON
+# Everything (framework, host, modules, tools) and every test under
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 
-ctest --test-dir build --output-on-failure -j"$jobs"
+# Only leaks outside the project (Qt, fontconfig and the like) are suppressed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs"

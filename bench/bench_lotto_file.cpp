@@ -8,20 +8,26 @@
 
 namespace {
 
+// Removed with the static at exit. An atexit handler registered while the
+// static was being made ran after it was gone and read a dead name.
+struct Bench_File {
+    std::string Path;
+    ~Bench_File() { ::unlink(Path.c_str()); }
+};
+
 const std::string& sampleFile()
 {
-    static const std::string path = [] {
-        std::string p = "/tmp/qov_bench_" + std::to_string(::getpid()) + ".qvx";
+    static const Bench_File file{"/tmp/qov_bench_" + std::to_string(::getpid()) + ".qvx"};
+    static const bool saved = [] {
         TQOV_Lotto db;
         qov_sample::MakeSampleDatabase(db, 10000);
-        db.File_Name = p;
+        db.File_Name = file.Path;
         std::string loc;
-        if (!db.SaveToFile(loc))
-            std::abort();
-        std::atexit([] { ::unlink(sampleFile().c_str()); });
-        return p;
+        return db.SaveToFile(loc);
     }();
-    return path;
+    if (!saved)
+        std::abort();
+    return file.Path;
 }
 
 void BM_LoadWholeDatabase(benchmark::State& state)

@@ -293,7 +293,9 @@ struct ShortString {
     void Assign(std::string_view text) noexcept
     {
         const std::size_t n = std::min<std::size_t>(text.size(), N);
-        std::memmove(Chars, text.data(), n);
+        // An empty view may carry no address, and memmove wants one even for 0 bytes.
+        if (n > 0)
+            std::memmove(Chars, text.data(), n);
         std::memset(Chars + n, 0, N - n);
         Len = static_cast<uint8_t>(n);
     }

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QMetaType>
+#include <QPixmapCache>
 
 #include <climits>
 #include <cstring>
@@ -49,6 +51,11 @@ Plugin_Entry_Index copyTarget(const DragDrop_Framework& record)
 
 TQOV_Module_Manager::TQOV_Module_Manager(TQOV_Module_Host& Host, QOV_Host_Cells& Cells) : host_(Host), cells_(Cells)
 {
+    // Qt keeps the type record of the first binary that puts one of these
+    // enums into item data (check boxes, alignments); were that a module,
+    // the record would point into it once it is unloaded. The host's go first.
+    QMetaType::fromType<Qt::CheckState>().id();
+    QMetaType::fromType<Qt::Alignment>().id();
 }
 
 TQOV_Module_Manager::~TQOV_Module_Manager() = default;
@@ -361,6 +368,10 @@ void TQOV_Module_Manager::UnloadPlugins()
         });
         for (auto it = others.rbegin(); it != others.rend(); ++it)
             close(*it);
+        // The style caches its pixmaps by palette, and the closed windows'
+        // palettes are gone: their entries would only fill the cache to its
+        // limit (10 MB) over a few hundred openings.
+        QPixmapCache::clear();
     } catch (...) {
         Menu_List().Clear();
         Button_List().Clear();

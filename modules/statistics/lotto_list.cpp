@@ -329,7 +329,8 @@ QString TMainFrame_LottoList::htmlTag(const QOV_Html_Tag& Tag) const
         return qov_list::Html_Text(qov_text::FromShort(lotto->Title));
     if (Tag.Is("Lotto_Numbers_Caption")) {
         const int level = Tag.Level();
-        return lotto->Main_Number_Sets.InRange(level - 1)
+        // Checked before "level - 1", which overflows for the lowest int.
+        return level >= 1 && lotto->Main_Number_Sets.InRange(level - 1)
                    ? qov_list::Html_Text(qov_text::FromShort(lotto->Main_Number_Sets[level - 1].Title))
                    : QString();
     }

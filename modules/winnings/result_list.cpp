@@ -218,7 +218,8 @@ QString TQOV_Prellis_Page::htmlTag(const QOV_Html_Tag& Tag) const
         return qov_list::Html_Text(qov_text::FromShort(lotto->Title));
     if (Tag.Is("DBase_Numbers_Caption")) {
         const int level = Tag.Level();
-        return lotto->User_Number_Sets.InRange(level - 1)
+        // Checked before "level - 1", which overflows for the lowest int.
+        return level >= 1 && lotto->User_Number_Sets.InRange(level - 1)
                    ? qov_list::Html_Text(qov_text::FromShort(lotto->User_Number_Sets[level - 1].Title))
                    : QString();
     }

@@ -94,6 +94,17 @@ TEST(ShortString, LongerTextIsCutToCapacity)
     EXPECT_EQ(s.Chars[2], 0);
 }
 
+// An empty label of the cards is a view without an address; the sanitized
+// build fails here when that address reaches memmove.
+TEST(ShortString, AnEmptyViewWithoutAddressClearsTheText)
+{
+    ShortString<5> s("abc");
+    s = std::string_view();
+    EXPECT_EQ(s.Length(), 0);
+    EXPECT_EQ(s.View(), "");
+    EXPECT_EQ(s.Chars[0], 0);
+}
+
 TEST(ShortString, StoredLengthBeyondCapacityIsClamped)
 {
     const unsigned char raw[6] = {200, 'a', 'b', 'c', 'd', 'e'};

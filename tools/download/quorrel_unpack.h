@@ -4,8 +4,11 @@
 // folder inside the target folder first, only plain files and folders with
 // relative names that stay below it are taken (absolute names, "..", links,
 // devices and the like are skipped and named in the result), and only when
-// the whole archive unpacked without an error are the files moved into place,
-// each replacing its old copy at once. On any error the old files stay.
+// the whole archive unpacked without an error (a warning of libarchive, such
+// as a short write or a bad checksum, counts as one) and fits into the free
+// space are the files moved into place, each replacing its old copy at once,
+// all of them or none. On any error the old files stay and the staging folder
+// is removed.
 #pragma once
 
 #include <QString>
@@ -14,6 +17,10 @@
 #include <functional>
 
 namespace quorrel {
+
+// More than an archive may unpack to: far above any database and its pages,
+// low enough to stop a compression bomb.
+inline constexpr qint64 Max_Unpacked_Bytes = qint64(256) << 20;
 
 struct Unpack_Result {
     bool Ok = false;

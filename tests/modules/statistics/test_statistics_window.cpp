@@ -596,6 +596,30 @@ TEST_F(StatisticsWindow, ADatabaseWithoutTemplatesUsesThoseShippedWithTheProgram
     EXPECT_EQ(folder_.Read_Text("shipped.html"), "own Downloaded");
 }
 
+// The lowest int as a level must not be stepped down before the range check
+// (the sanitized build stops on the overflow).
+TEST_F(StatisticsWindow, ANumberSetCaptionOutsideTheSetsIsEmpty)
+{
+    writeSameBonus(twelveDraws());
+    QDir().mkpath(QString::fromStdString(folder_.File("Databases/html/default")));
+    QFile tmpl(QString::fromStdString(folder_.File("Databases/html/default/Lotto_Statistics_List.html")));
+    ASSERT_TRUE(tmpl.open(QIODevice::WriteOnly));
+    tmpl.write("[<#Lotto_Numbers_Caption Level=-2147483648>][<#Lotto_Numbers_Caption Level=0>]"
+               "[<#Lotto_Numbers_Caption Level=2>][<#Lotto_Numbers_Caption Level=2147483647>]");
+    tmpl.close();
+    open();
+    auto* save = view_->parentWidget()->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
+    auto* popup = view_->parentWidget()->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    clickBar(1, 1);
+    emit popup->aboutToShow();
+    ASSERT_TRUE(save->isEnabled());
+    const std::string out = folder_.File("report.html");
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    save->trigger();
+    pump();
+    EXPECT_EQ(folder_.Read_Text("report.html"), "[][][Bonus][]");
+}
+
 TEST_F(StatisticsWindow, AReloadWithMoreDrawsRefreshesAndOneOfAnotherShapeSetsUpAgain)
 {
     writeSameBonus(twelveDraws());

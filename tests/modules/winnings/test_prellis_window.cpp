@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
@@ -259,6 +261,33 @@ TEST_F(PrellisWindow, SelectedDrawsGiveTheWinningRowsByDivisionAndTheTotals)
     EXPECT_EQ(label("Label9"), "---");
     EXPECT_EQ(label("Label10"), "---");
     EXPECT_EQ(hits("Match 6"), "0");
+}
+
+// The lowest int as a level must not be stepped down before the range check
+// (the sanitized build stops on the overflow).
+TEST_F(PrellisWindow, ANumberSetCaptionOutsideTheSetsIsEmpty)
+{
+    writeDb();
+    QDir().mkpath(QString::fromStdString(folder_.File("Databases/html/default")));
+    QFile tmpl(QString::fromStdString(folder_.File("Databases/html/default/Prellis.html")));
+    ASSERT_TRUE(tmpl.open(QIODevice::WriteOnly));
+    tmpl.write("[<#DBase_Numbers_Caption Level=-2147483648>][<#DBase_Numbers_Caption Level=0>]"
+               "[<#DBase_Numbers_Caption Level=1>][<#DBase_Numbers_Caption Level=2147483647>]");
+    tmpl.close();
+    open();
+    const std::string out = folder_.File("results.html");
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    auto* list = window_->findChild<QWidget*>(QStringLiteral("Frame_LottoList"));
+    ASSERT_NE(list, nullptr);
+    auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* save = menu->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    pump();
+    EXPECT_EQ(folder_.Read_Text("results.html"), "[][][" + lotto_.User_Number_Sets[0].Title.Str() + "][]");
 }
 
 TEST_F(PrellisWindow, TenEntriesWithoutAWinShowTheirCostAsLost)

@@ -12,7 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -33,6 +44,47 @@ QStringList tree(const QString& Folder)
     return items;
 }
 
+// Bytes that no method compresses, the same on every run.
+QByteArray noise(qsizetype Size)
+{
+    QByteArray bytes(Size, '\0');
+    quint32 state = 12345;
+    for (char& c : bytes) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// A tmpfs of its own on an existing folder for one test; needs root, so the
+// test is skipped with the reason where mounting is not allowed.
+class Small_File_System {
+public:
+    Small_File_System(const QString& Where, const char* Size, bool ReadOnly = false)
+        : where_(QFile::encodeName(Where))
+    {
+        const QByteArray options = QByteArray("size=") + Size;
+        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", ReadOnly ? MS_RDONLY : 0, options.constData()) == 0;
+        if (!mounted_)
+            why_ = QStringLiteral("cannot mount a tmpfs (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~Small_File_System()
+    {
+        if (mounted_)
+            ::umount2(where_.constData(), MNT_DETACH);
+    }
+    Small_File_System(const Small_File_System&) = delete;
+    Small_File_System& operator=(const Small_File_System&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string Why() const { return why_.toStdString(); }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+    QString why_;
+};
+
 class UnpackTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,10 +97,10 @@ protected:
         archive_ = root_.filePath(QStringLiteral("extract_qov.7z"));
     }
 
-    quorrel::Unpack_Result unpack(const QByteArray& bytes)
+    quorrel::Unpack_Result unpack(const QByteArray& bytes, const std::function<void(int)>& progress = {})
     {
         EXPECT_TRUE(Write_File(archive_, bytes));
-        return quorrel::Unpack(archive_, target_);
+        return quorrel::Unpack(archive_, target_, progress);
     }
     QByteArray target(const QString& relative) const { return Read_File(target_ + QLatin1Char('/') + relative); }
     // Everything under the temporary root but the archive itself.
@@ -192,6 +244,180 @@ TEST_F(UnpackTest, AFolderInTheWayStopsBeforeAnyFileMoves)
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
     EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/second.qvx")).isDir());
+}
+
+TEST_F(UnpackTest, ABadChecksumChangesNothing)
+{
+    // Stored data, so the damage decodes and only its checksum shows it.
+    const QByteArray database = QByteArray("new database ") + noise(3000);
+    QByteArray bytes = Make_7z({{QStringLiteral("game.qvx"), database}}, "copy");
+    ASSERT_FALSE(bytes.isEmpty());
+    const qsizetype at = bytes.indexOf(database);
+    ASSERT_GE(at, 0);
+    bytes[at + 100] = static_cast<char>(bytes[at + 100] ^ 0x01);
+
+    const quorrel::Unpack_Result result = unpack(bytes);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.isEmpty());
+    EXPECT_TRUE(result.Placed.isEmpty());
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")});
+}
+
+TEST_F(UnpackTest, ACompressionBombIsRefused)
+{
+    const QByteArray bytes = Make_7z({{QStringLiteral("game.qvx"), "new database"},
+                                      {QStringLiteral("bomb.bin"), QByteArray(quorrel::Max_Unpacked_Bytes + 1, '\0')}});
+    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_LT(bytes.size(), 1 << 20);
+
+    const quorrel::Unpack_Result result = unpack(bytes);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("far more than any database"))) << result.Error.toStdString();
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")});
+}
+
+TEST_F(UnpackTest, AFullDiskChangesNothing)
+{
+    Small_File_System disk(target_, "1m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    ASSERT_TRUE(Write_File(target_ + QStringLiteral("/game.qvx"), "old database"));
+
+    // Larger than the whole disk: refused before a byte is written.
+    quorrel::Unpack_Result result = unpack(Make_7z({{QStringLiteral("game.qvx"), noise(2 << 20)}}, "copy"));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("Not enough free space"))) << result.Error.toStdString();
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")});
+
+    // Fits at the start, but the disk fills up while it is written: the short
+    // write must fail the unpacking, not leave a file with a hole.
+    const QString filler = target_ + QStringLiteral("/filler");
+    bool filled = false;
+    result = unpack(Make_7z({{QStringLiteral("game.qvx"), noise(600 << 10)}}, "copy"), [&](int) {
+        if (filled)
+            return;
+        filled = true;
+        QFile f(filler);
+        if (f.open(QIODevice::WriteOnly))
+            while (f.write(QByteArray(4096, 'f')) == 4096 && f.flush()) {
+            }
+    });
+    EXPECT_TRUE(filled);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.isEmpty());
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_EQ(tree(target_), (QStringList{QStringLiteral("filler"), QStringLiteral("game.qvx")}));
+}
+
+TEST_F(UnpackTest, AFolderThatCannotTakeTheFilesChangesNothing)
+{
+    struct Case {
+        const char* Name;
+        bool Mount;
+        bool ReadOnly;
+    };
+    const std::vector<Case> cases = {
+        {"a file where the folder goes", false, false},
+        {"a read-only mount", true, true},
+        {"another file system", true, false},
+    };
+    // The blocked folder sits between two files, and on a tmpfs the files
+    // are listed in the order they were made (or its reverse), so a move
+    // that is not all or nothing replaces one of them before it fails.
+    Small_File_System own(target_, "8m");
+    if (!own.Mounted())
+        GTEST_SKIP() << own.Why();
+    ASSERT_TRUE(Write_File(target_ + QStringLiteral("/game.qvx"), "old database"));
+    const QByteArray bytes = Make_7z({{QStringLiteral("game.qvx"), "new database"},
+                                      {QStringLiteral("html/list.htm"), "<html>new</html>"},
+                                      {QStringLiteral("zz.qvx"), "new second"}});
+    for (const Case& test : cases) {
+        const QString html = target_ + QStringLiteral("/html");
+        std::unique_ptr<Small_File_System> disk;
+        if (test.Mount) {
+            ASSERT_TRUE(QDir().mkpath(html));
+            disk = std::make_unique<Small_File_System>(html, "1m", test.ReadOnly);
+            if (!disk->Mounted())
+                GTEST_SKIP() << disk->Why();
+        } else {
+            ASSERT_TRUE(Write_File(html, "a file"));
+        }
+        ASSERT_TRUE(Write_File(target_ + QStringLiteral("/zz.qvx"), "old second"));
+
+        const quorrel::Unpack_Result result = unpack(bytes);
+        EXPECT_FALSE(result.Ok) << test.Name;
+        EXPECT_FALSE(result.Error.isEmpty()) << test.Name;
+        EXPECT_TRUE(result.Placed.isEmpty()) << test.Name;
+        EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database")) << test.Name;
+        EXPECT_EQ(target(QStringLiteral("zz.qvx")), QByteArray("old second")) << test.Name;
+        EXPECT_EQ(tree(target_), (QStringList{QStringLiteral("game.qvx"), QStringLiteral("html"),
+                                              QStringLiteral("zz.qvx")}))
+            << test.Name;
+
+        disk.reset();
+        QFile::remove(html);
+        QDir(html).removeRecursively();
+    }
+}
+
+// Sets or clears the flag that makes even root unable to replace a file.
+bool setImmutable(const QString& Path, bool On)
+{
+    const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = On ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(UnpackTest, AMoveThatFailsPutsBackTheFilesAlreadyMoved)
+{
+    // The file that cannot be replaced sits between two that can, so in
+    // either listing order one file is moved before the failure.
+    Small_File_System own(target_, "8m");
+    if (!own.Mounted())
+        GTEST_SKIP() << own.Why();
+    const QStringList names{QStringLiteral("a.qvx"), QStringLiteral("m.qvx"), QStringLiteral("z.qvx")};
+    for (const QString& name : names)
+        ASSERT_TRUE(Write_File(target_ + QLatin1Char('/') + name, "old " + name.toUtf8()));
+    if (!setImmutable(target_ + QStringLiteral("/m.qvx"), true))
+        GTEST_SKIP() << "cannot make a file immutable here";
+
+    const quorrel::Unpack_Result result = unpack(Make_7z({{QStringLiteral("a.qvx"), "new a"},
+                                                          {QStringLiteral("m.qvx"), "new m"},
+                                                          {QStringLiteral("z.qvx"), "new z"},
+                                                          {QStringLiteral("sub/added.htm"), "new page"}}));
+    setImmutable(target_ + QStringLiteral("/m.qvx"), false);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Error.contains(QStringLiteral("m.qvx"))) << result.Error.toStdString();
+    EXPECT_TRUE(result.Placed.isEmpty());
+    for (const QString& name : names)
+        EXPECT_EQ(target(name), "old " + name.toUtf8()) << name.toStdString();
+    // Files and folders the archive added are gone again.
+    EXPECT_EQ(tree(target_), names);
+}
+
+TEST_F(UnpackTest, AnOverLongNameLeavesNoStagingFolder)
+{
+    QString deep;
+    while (deep.size() <= PATH_MAX)
+        deep += QString(200, QLatin1Char('d')) + QLatin1Char('/');
+    const QByteArray bytes = Make_7z({{QStringLiteral("game.qvx"), "new database"},
+                                      {deep + QStringLiteral("page.htm"), "deep down"}});
+    ASSERT_FALSE(bytes.isEmpty());
+
+    const quorrel::Unpack_Result result = unpack(bytes);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Placed.isEmpty());
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")});
 }
 
 TEST(SafeEntryName, KeepsNamesBelowTheFolder)
