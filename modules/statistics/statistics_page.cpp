@@ -299,8 +299,9 @@ void TMainFrame_Stats_Graph::Select_Ball(int Ball)
     page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_, passes);
     const QString label = numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), Ball);
     if (Ball >= 1)
-        display->Show_Statistics(Search_Mode::Ball, positionText(), page_.Is_Filtered(), false, QStringLiteral("Last Drawn"),
-                                 QStringLiteral("First Drawn"), QStringLiteral("Total Times Drawn"), label);
+        display->Show_Statistics(Search_Mode::Ball, positionText(), page_.Is_Filtered(), false,
+                                 QStringLiteral("Last Drawn"), QStringLiteral("First Drawn"),
+                                 QStringLiteral("Total Times Drawn"), label);
     else
         display->Reset_Display(true);
 }
@@ -693,6 +694,7 @@ void TQOV_Statistics_Page::Setup_Graph_Tabs(bool Full)
         }
     }
     if (Is_Filtered() && refreshKind_ == 2 && search_.Repeat) {
+        Location("QOV Statistics 008018");
         // The search puts a new one in its place while it runs.
         const std::function<void()> repeat = search_.Repeat;
         repeat();
