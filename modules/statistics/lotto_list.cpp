@@ -262,6 +262,41 @@ void TMainFrame_LottoList::List_Draws_With_Ball(int32_t Ball, const qov_statisti
     Finish_Draw_List();
 }
 
+void TMainFrame_LottoList::List_Search_Draws(const Active_Search& Search,
+                                             const std::function<void(int Percent)>& Progress)
+{
+    Clear_Draw_List();
+    const TQOV_Lotto* lotto = model_->Lotto();
+    if (!lotto || !Search.Match)
+        return;
+    qov_statistics::Draw_Rows& rows = model_->Rows();
+    std::vector<uint8_t> marks(Search.Marked ? static_cast<std::size_t>(std::max(0, rows.Stride())) : 0);
+    const int32_t offset = rows.Position_Offset(Search.Marked_Set);
+    const int32_t draws = lotto->Draws.Length();
+    for (int32_t i = 0; i < draws; ++i) {
+        if (Search.Match(i)) {
+            std::fill(marks.begin(), marks.end(), 0);
+            const TQOV_Database_Structure& draw = lotto->Draws[i];
+            if (!marks.empty() && offset >= 0 && draw.Numbers.InRange(Search.Marked_Set)) {
+                const DynArray<uint8_t>& numbers = draw.Numbers[Search.Marked_Set];
+                for (int32_t p = 0; p < numbers.Length(); ++p) {
+                    const std::size_t at = static_cast<std::size_t>(offset + p);
+                    if (at < marks.size() && Search.Marked(numbers[p]))
+                        marks[at] = 1;
+                }
+            }
+            rows.Add(i, marks.empty() ? nullptr : marks.data());
+        }
+        if (Progress)
+            Progress(lotto->Percent(i, draws - 1));
+    }
+}
+
+void TMainFrame_LottoList::Repaint_Rows()
+{
+    frame_->ListView1->viewport()->update();
+}
+
 void TMainFrame_LottoList::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;

@@ -5,6 +5,7 @@
 // the draw-list window's cell, and the HTML report.
 #pragma once
 
+#include "active_search.h"
 #include "list_frame.h"
 #include "stats_data.h"
 
@@ -82,6 +83,11 @@ public:
     void Finish_Draw_List();
     void List_Draws_With_Ball(int32_t Ball, const qov_statistics::Graph_Target& Target,
                               const std::function<bool(int32_t)>& Passes = {});
+    // Empties the list and fills it with the draws passing the search, their
+    // marked numbers marked; Finish_Draw_List shows them.
+    void List_Search_Draws(const Active_Search& Search, const std::function<void(int Percent)>& Progress);
+    // The draws changed under the same rows: their texts are drawn again.
+    void Repaint_Rows();
 
     // "Highlight Entries".
     void Highlight_Selected_Draws();

@@ -4,8 +4,8 @@
 #include "number_text.h"
 #include "qt_text.h"
 #include "qov_error_report.h"
-#include "search_pages.h"
 #include "search_values.h"
+#include "spin_edit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -41,9 +41,8 @@ QLabel* captionLabel(QWidget* parent, const char* name, const char* text)
 
 } // namespace
 
-TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page(TMainFrame_Stats_SearchPages* Pages,
-                                                                                 QWidget* MainWindow)
-    : pages_(Pages), mainWindow_(MainWindow)
+TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page(QWidget* MainWindow)
+    : mainWindow_(MainWindow)
 {
     setObjectName(QStringLiteral("TQOV_Statistics_Search_Sensitivity_Page"));
     setWindowTitle(QStringLiteral("Range Limits"));
@@ -171,21 +170,16 @@ void TQOV_Statistics_Search_Sensitivity_Page::valueChanged()
 
 void TQOV_Statistics_Search_Sensitivity_Page::applyClick()
 {
-    if (!pages_)
-        return;
     threshold_ = SpinEdit1->Value();
     QOV_Error_Reporter::Set_Busy_Cursor(true);
-    pages_->SetThreshold(threshold_, itemIndex_, list_);
+    emit Threshold_Chosen(threshold_, itemIndex_, list_);
     QCoreApplication::processEvents();
-    if (pages_)
-        pages_->ShowRangeLimits();
+    emit Figures_Wanted();
     QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
 {
-    if (!pages_)
-        return;
     const int64_t v = SpinEdit1->Value();
     const int64_t x = CheckBox1->isChecked() ? 0 : 1;
     int64_t low = 0, high = 0;
@@ -200,13 +194,10 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
     }
     QOV_Error_Reporter::Set_Busy_Cursor(true);
     QCoreApplication::processEvents();
-    if (pages_) {
-        const auto to32 = [](int64_t value) {
-            return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-        };
-        pages_->ListCombinationsInRange(to32(low), to32(high), list_);
-        if (pages_ && !pages_->Counting(list_))
-            Label9->setText(qov_text::Grouped_Number(pages_->Listed_Count(list_)));
-    }
+    const auto to32 = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    // What was listed comes back through Show_Relisted, at once or when a count ends.
+    emit Relist_Wanted(to32(low), to32(high), list_);
     QOV_Error_Reporter::Set_Busy_Cursor(false);
 }

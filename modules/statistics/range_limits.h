@@ -13,14 +13,15 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TMainFrame_Stats_SearchPages;
 class TQOV_Spin_Edit;
 
+// The combinations tabs fill it (Setup) and do what its buttons ask for.
 class TQOV_Statistics_Search_Sensitivity_Page : public QWidget {
+    Q_OBJECT
 public:
-    // Highest: the highest number of a list's set (1 or 2).
-    TQOV_Statistics_Search_Sensitivity_Page(TMainFrame_Stats_SearchPages* Pages, QWidget* MainWindow);
+    explicit TQOV_Statistics_Search_Sensitivity_Page(QWidget* MainWindow);
 
+    // Highest: the highest number of a list's set (1 or 2).
     void Setup(int32_t Found, int32_t Maximum, int List, int32_t K, int ItemIndex, int32_t Threshold,
                int32_t Minimum, int32_t Highest);
     // A "Re-&List" that needed a new count shows what it listed when that ends.
@@ -32,6 +33,14 @@ public:
     TQOV_Spin_Edit* SpinEdit1 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
 
+signals:
+    // "&Apply": the threshold of the list's size at ItemIndex; the figures
+    // are wanted again after it.
+    void Threshold_Chosen(int32_t Value, int ItemIndex, int List);
+    void Figures_Wanted();
+    // "Re-&List": the list's combinations counted Low to High times.
+    void Relist_Wanted(int32_t Low, int32_t High, int List);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -40,7 +49,6 @@ private:
     void applyClick();
     void relistClick();
 
-    QPointer<TMainFrame_Stats_SearchPages> pages_;
     QPointer<QWidget> mainWindow_;
     int32_t maximum_ = 0, minimum_ = 0, threshold_ = 0;
     int itemIndex_ = -1;

@@ -151,7 +151,7 @@ void TMainFrame_Stats_Display::Reset_Display(bool WithTitles)
         labels_[i]->setText(QStringLiteral("---"));
 }
 
-void TMainFrame_Stats_Display::Show_Statistics(int Mode, const QString& ValueText, bool RunSearchAgain,
+void TMainFrame_Stats_Display::Show_Statistics(Search_Mode Mode, const QString& ValueText, bool RunSearchAgain,
                                                bool ClearBars, const QString& LastCaption,
                                                const QString& FirstCaption, const QString& TotalCaption,
                                                const QString& Subject)
@@ -159,7 +159,7 @@ void TMainFrame_Stats_Display::Show_Statistics(int Mode, const QString& ValueTex
     page_.Location("QOV Statistics 009001");
     if (ClearBars)
         page_.Clear_Bar_Highlights(-1, false, true);
-    const int mode = std::clamp(Mode, 1, 11);
+    const int mode = std::clamp(static_cast<int>(Mode), 1, 11);
     labels_[1]->setText(QString::fromLatin1(kModeTitles[mode]));
     // Under the title: what the graphs are filtered by while a bar is looked at.
     labels_[11]->setText(mode == 1 ? page_.Search_Description() : QString());
@@ -167,8 +167,6 @@ void TMainFrame_Stats_Display::Show_Statistics(int Mode, const QString& ValueTex
     labels_[3]->setText(TotalCaption);
     labels_[5]->setText(FirstCaption);
     labels_[8]->setText(LastCaption);
-    if (mode != 1)
-        page_.Set_Search_Mode(mode);
     page_.Set_Refresh_Kind(mode == 1 ? false : RunSearchAgain);
 
     const qov_statistics::Draw_Rows& rows = page_.Frame_LottoList->Model()->Rows();
@@ -225,9 +223,9 @@ TMainFrame_Stats_Graph::TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int F
     connect(ResetGraphs1, &QAction::triggered, this, [this] {
         page_.Location("QOV Statistics 005025");
         QCoreApplication::processEvents();
-        if (page_.Search_Mode() == 1)
+        if (!page_.Is_Filtered())
             return;
-        page_.Set_Search_Mode(1);
+        page_.Clear_Search();
         page_.Frame_Stats_Display->Reset_Display(true);
         page_.Setup_Graph_Tabs(false);
     });
@@ -236,7 +234,7 @@ TMainFrame_Stats_Graph::TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int F
         const TQOV_Lotto* lotto = page_.Lotto();
         OrganizeGraph1->setText(organized_ ? QStringLiteral("Unorganize Graph") : QStringLiteral("Organize Graph"));
         OrganizeGraph1->setEnabled(lotto && lotto->Draws.Length() > 0);
-        ResetGraphs1->setVisible(page_.Search_Mode() != 1);
+        ResetGraphs1->setVisible(page_.Is_Filtered());
     });
 }
 
@@ -301,8 +299,9 @@ void TMainFrame_Stats_Graph::Select_Ball(int Ball)
     page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_, passes);
     const QString label = numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), Ball);
     if (Ball >= 1)
-        display->Show_Statistics(1, positionText(), page_.Is_Filtered(), false, QStringLiteral("Last Drawn"),
-                                 QStringLiteral("First Drawn"), QStringLiteral("Total Times Drawn"), label);
+        display->Show_Statistics(Search_Mode::Ball, positionText(), page_.Is_Filtered(), false,
+                                 QStringLiteral("Last Drawn"), QStringLiteral("First Drawn"),
+                                 QStringLiteral("Total Times Drawn"), label);
     else
         display->Reset_Display(true);
 }
@@ -670,7 +669,7 @@ void TQOV_Statistics_Page::Setup_Graph_Tabs(bool Full)
     refreshOwnCounts();
     if (Full) {
         freeGraphTabs();
-        searchMode_ = 1;
+        search_ = Active_Search();
         refreshKind_ = 1;
         shape_ = qov_statistics::Shape_Of(*lotto);
         buildGroupTabs();
@@ -694,8 +693,12 @@ void TQOV_Statistics_Page::Setup_Graph_Tabs(bool Full)
                 graph->Reselect_Ball();
         }
     }
-    if (Is_Filtered() && refreshKind_ == 2)
-        Frame_Stats_SearchPages->RepeatSearch(searchMode_);
+    if (Is_Filtered() && refreshKind_ == 2 && search_.Repeat) {
+        Location("QOV Statistics 008018");
+        // The search puts a new one in its place while it runs.
+        const std::function<void()> repeat = search_.Repeat;
+        repeat();
+    }
 }
 
 void TQOV_Statistics_Page::Database_Changed()
@@ -721,35 +724,77 @@ void TQOV_Statistics_Page::Database_Changed()
             Setup_Graph_Tabs(true);
         } else {
             Setup_Graph_Tabs(false);
-            Frame_LottoList->List()->ListView1->viewport()->update();
+            Frame_LottoList->Repaint_Rows();
         }
     } catch (const std::exception&) {
         Report(QStringLiteral("Error while refreshing Statistics Graphs."));
     }
 }
 
-void TQOV_Statistics_Page::Set_Search_Mode(int Mode)
+void TQOV_Statistics_Page::Clear_Search()
 {
     Location("QOV Statistics 004014");
-    searchMode_ = std::clamp(Mode, 1, 11);
-    if (searchMode_ == 1)
-        refreshKind_ = 1;
+    search_ = Active_Search();
+    refreshKind_ = 1;
 }
 
 void TQOV_Statistics_Page::Set_Refresh_Kind(bool RunSearchAgain)
 {
     Location("QOV Statistics 004017");
-    refreshKind_ = searchMode_ == 1 ? 1 : RunSearchAgain ? 2 : 3;
+    refreshKind_ = !search_.Active() ? 1 : RunSearchAgain ? 2 : 3;
 }
 
 QString TQOV_Statistics_Page::Search_Description() const
 {
-    return Frame_Stats_SearchPages ? Frame_Stats_SearchPages->Describe_Search() : QString();
+    Location("QOV Statistics 008019");
+    return search_.Active() && search_.Description ? search_.Description() : QString();
 }
 
 bool TQOV_Statistics_Page::Passes_Search(int32_t Draw) const
 {
-    return !Is_Filtered() || Frame_Stats_SearchPages->DrawMatchesSearch(Draw);
+    if (!Is_Filtered())
+        return true;
+    Location("QOV Statistics 008019");
+    return search_.Match && search_.Match(Draw);
+}
+
+TQOV_Message_Page* TQOV_Statistics_Page::Message_Page() const
+{
+    return frame_.Message_Page();
+}
+
+QWidget* TQOV_Statistics_Page::Own_Window(std::unique_ptr<QWidget> Window)
+{
+    return frame_.Own_Window(std::move(Window));
+}
+
+void TQOV_Statistics_Page::Run_Search(Active_Search Search, const Search_Shown& Shown)
+{
+    if (!Lotto())
+        return;
+    Frame_Stats_Display->Reset_Display(false);
+    if (Shown.Listing_Location)
+        Location(Shown.Listing_Location);
+    Set_Progress(0);
+    Frame_LottoList->List_Search_Draws(Search, [this](int percent) { Set_Progress(percent); });
+    Set_Progress(0);
+    if (Shown.Listed_Location)
+        Location(Shown.Listed_Location);
+    Frame_LottoList->Finish_Draw_List();
+    const Search_Mode mode = Search.Mode;
+    search_ = std::move(Search);
+    const bool machine = Shown.Machine_Captions;
+    Frame_Stats_Display->Show_Statistics(
+        mode, Shown.Sub_Caption, true, true, machine ? QStringLiteral("Last Used") : QStringLiteral("Last Occurrences"),
+        machine ? QStringLiteral("First Used") : QStringLiteral("First Occurrences"),
+        machine ? QStringLiteral("Total Times Used") : QStringLiteral("Total Occurrences"), Shown.Subject);
+}
+
+void TQOV_Statistics_Page::Show_Again(const QString& Subject)
+{
+    Frame_Stats_Display->Show_Statistics(search_.Mode, QString(), true, true, QStringLiteral("Last Occurrences"),
+                                         QStringLiteral("First Occurrences"), QStringLiteral("Total Occurrences"),
+                                         Subject);
 }
 
 const Static_Stats_Framework* TQOV_Statistics_Page::Record() const

@@ -4,10 +4,12 @@
 // the graphs count every draw or only the listed ones.
 #pragma once
 
+#include "active_search.h"
 #include "bar_graph.h"
 #include "lotto_list.h"
 #include "module_kit.h"
 #include "qov_cells.h"
+#include "search_host.h"
 #include "stats_data.h"
 
 #include <QFrame>
@@ -32,7 +34,7 @@ class TMainFrame_Stats_Display : public QFrame {
 public:
     TMainFrame_Stats_Display(TQOV_Statistics_Page& Page, QWidget* parent);
 
-    void Show_Statistics(int Mode, const QString& ValueText, bool RunSearchAgain, bool ClearBars,
+    void Show_Statistics(Search_Mode Mode, const QString& ValueText, bool RunSearchAgain, bool ClearBars,
                          const QString& LastCaption, const QString& FirstCaption, const QString& TotalCaption,
                          const QString& Subject);
     void Reset_Display(bool WithTitles);
@@ -93,15 +95,15 @@ private:
     QAction* ResetGraphs1;
 };
 
-class TQOV_Statistics_Page : public QWidget {
+class TQOV_Statistics_Page : public QWidget, public QOV_Search_Host {
 public:
     explicit TQOV_Statistics_Page(qov_kit::Module_Frame& Frame);
     ~TQOV_Statistics_Page() override;
 
     qov_kit::Module_Frame& Frame() const { return frame_; }
-    const TQOV_Lotto* Lotto() const;
-    void Report(const QString& Text) const;
-    void Location(const char* Code) const;
+    const TQOV_Lotto* Lotto() const override;
+    void Report(const QString& Text) const override;
+    void Location(const char* Code) const override;
 
     // Module steps 8 and 10.
     void Prepare_Lists();
@@ -109,10 +111,9 @@ public:
     // WM_DATABASE_CHANGED_1 .. _3.
     void Database_Changed();
 
-    // The search state.
-    void Set_Search_Mode(int Mode);
-    bool Is_Filtered() const { return searchMode_ != 1; }
-    int Search_Mode() const { return searchMode_; }
+    // The search state: the active search (none while the graphs count every draw).
+    void Clear_Search();
+    bool Is_Filtered() const { return search_.Active(); }
     int Refresh_Kind() const { return refreshKind_; }
     void Set_Refresh_Kind(bool RunSearchAgain);
     void Redraw_Filtered_Graphs();
@@ -124,7 +125,7 @@ public:
     // The counts the graphs show: the listed draws' or the whole database's.
     const Static_Stats_Framework& Stats(bool Filtered) const;
     // The published record, whatever its shape (each reader checks what it reads).
-    const Static_Stats_Framework* Record() const;
+    const Static_Stats_Framework* Record() const override;
     void Compute_Listed_Statistics();
 
     TMainFrame_Stats_Display* Frame_Stats_Display = nullptr;
@@ -132,9 +133,15 @@ public:
     TMainFrame_Stats_SearchPages* Frame_Stats_SearchPages = nullptr;
     // Whether a draw passes the active search (every draw while none is active).
     bool Passes_Search(int32_t Draw) const;
-    void Set_Progress(int Percent);
-    // A combination count ended: a refresh asked for meanwhile runs now.
-    void Finish_Search();
+    void Set_Progress(int Percent) override;
+
+    // For the search pages.
+    TQOV_Message_Page* Message_Page() const override;
+    QWidget* Window() override { return this; }
+    QWidget* Own_Window(std::unique_ptr<QWidget> Window) override;
+    void Run_Search(Active_Search Search, const Search_Shown& Shown) override;
+    void Show_Again(const QString& Subject) override;
+    void Finish_Search() override;
 
     // Settings of the summary window, kept for it.
     qov_kit::Geometry Summary_Geometry{70, 70, 200, 470};
@@ -157,7 +164,7 @@ private:
     QHBoxLayout* lower_; // the panel, the list and the search pages
     std::vector<TMainFrame_Stats_Graph*> Graph_Frames; // children of the tabs
     std::vector<qov_statistics::Number_Group> Group_Names;
-    int searchMode_ = 1;
+    Active_Search search_;
     int refreshKind_ = 1;
     int Selected_Graph = -1;
     Static_Stats_Framework listed_;

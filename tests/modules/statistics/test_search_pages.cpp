@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
+#include <QImage>
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -757,4 +759,172 @@ TEST_F(Searches, NothingIsCutAtTheSizesTheWindowsOpenWith)
         EXPECT_EQ(list->model()->index(0, list->model()->columnCount() - 1).data().toString(), "131,771,234");
         expectWhole(list, tabs->tabText(t).toStdString());
     }
+}
+
+namespace {
+
+// Two separately drawn sets, machines and offsets: every kind of search has
+// its page. Draws 1 and 3 share the pair 40 - 47 and the pair 1 - 2 of Extra.
+std::vector<Draw_Def> everyKindDraws()
+{
+    return {
+        {{3, 12, 19, 25, 40, 47}, {1, 2}},  // sum 146 / 3, 2 even 4 odd, extra 1 / 1
+        {{1, 2, 3, 4, 5, 6}, {3, 4}},       // 21 / 7, 3 / 3, 1 / 1
+        {{10, 20, 30, 40, 47, 49}, {1, 2}}, // 196 / 3, 4 / 2, 1 / 1
+        {{5, 15, 25, 35, 45, 21}, {5, 6}},  // 146 / 11, 0 / 6, 1 / 1
+        {{2, 4, 7, 9, 11, 13}, {1, 3}},     // 46 / 4, 2 / 4, 0 / 2
+    };
+}
+
+struct Machine_Def {
+    const char* Machine;
+    const char* BallSet;
+    int32_t Offset;
+};
+
+} // namespace
+
+class EveryKindOfSearch : public Searches {
+protected:
+    void writeEveryKind(std::vector<Draw_Def> draws, std::vector<Machine_Def> machines)
+    {
+        writeDb("Two Draws", {{"Main", 6, 49, false}, {"Extra", 2, 10, true}}, draws, [&](TQOV_Lotto& db) {
+            db.Has_Machine_BallSet = true;
+            for (int32_t d = 0; d < db.Draws.Length(); ++d) {
+                db.Draws[d].Machine = machines[static_cast<std::size_t>(d)].Machine;
+                db.Draws[d].BallSet = machines[static_cast<std::size_t>(d)].BallSet;
+                db.Draws[d].Matrix_Offset = machines[static_cast<std::size_t>(d)].Offset;
+            }
+        });
+    }
+    static std::vector<Machine_Def> everyKindMachines()
+    {
+        return {{"A", "1", 1000}, {"B", "2", 2000}, {"A", "2", 3000}, {"A", "1", 4000}, {"B", "1", 5000}};
+    }
+    // The title of the first set's graph: it names the search the graphs are filtered by.
+    QString mainGraphTitle() const
+    {
+        for (QChartView* v : window_->findChildren<QChartView*>(QStringLiteral("Chart1")))
+            if (v->chart()->title().startsWith(QStringLiteral("Main")))
+                return v->chart()->title();
+        return QStringLiteral("<none>");
+    }
+    void clickCombination(const char* box, const QString& text)
+    {
+        auto* list = child<QListView>(box);
+        const QStringList texts = boxTexts(box);
+        const int row = static_cast<int>(texts.indexOf(text));
+        ASSERT_GE(row, 0) << text.toStdString() << " in " << texts.join('|').toStdString();
+        emit list->clicked(list->model()->index(row, 0));
+        pump();
+    }
+    // Pixels of the marked-number blue in a cell of the draw list.
+    int bluePixels(int row, int column) const
+    {
+        const QImage image = view_->viewport()->grab().toImage();
+        const QRect cell = view_->visualRect(view_->model()->index(row, column));
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.blue() - c.red() > 100 && c.blue() - c.green() > 100;
+            }
+        return n;
+    }
+};
+
+// Each kind keeps its own inputs, says what it searched for in the graph
+// titles and runs again on the new draws after a reload. The reload adds a
+// copy of draw 1, which every search below holds.
+TEST_F(EveryKindOfSearch, RunsAgainOnAReloadAndNamesItselfInTheGraphTitles)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Run;
+        const char* Title; // the panel's
+        QString Description;
+        std::vector<int> Draws;
+    };
+    const std::vector<Case> cases = {
+        {"machine and set", [this] { choose("ComboBox1", "A:1"); }, "Machine/Set",
+         "(Machine/Ball Set: A:1)", {1, 4}},
+        {"machine", [this] { choose("ComboBox2", "A"); }, "Draw Machine", "(Draw Machine: A)",
+         {1, 3, 4}},
+        {"ball set", [this] { choose("ComboBox3", "1"); }, "Ball Set", "(Ball Set: 1)",
+         {1, 4, 5}},
+        {"sum", [this] { search("SpinEdit1", "146", "SpinEdit2", "146", "Button2"); },
+         "Sum Limits", "(Sum Limits: 146 - 146) [Main]", {1, 4}},
+        {"second sum", [this] { search("SpinEdit5", "3", "SpinEdit6", "3", "Button3"); },
+         "Sum Limits", "(Sum Limits: 3 - 3) [Extra]", {1, 3}},
+        {"offset", [this] { search("SpinEdit3", "1000", "SpinEdit4", "1000", "Button1"); },
+         "Offset Limits", "(Offset Limits: 1000 - 1000)", {1}},
+        {"even/odd", [this] { choose("ComboBox13", "2 / 4"); }, "Even/Odd",
+         "(Even/Odd: 2 / 4) [Main]", {1, 5}},
+        {"second even/odd", [this] { choose("ComboBox4", "1 / 1"); }, "Even/Odd",
+         "(Even/Odd: 1 / 1) [Extra]", {1, 2, 3, 4}},
+        {"combination",
+         [this] {
+             choose("ComboBox5", "2 Main");
+             clickCombination("ListBox1", "40 - 47");
+         },
+         "Combinations", "(Combinations: 40 - 47) [Main]", {1, 3}},
+        {"second combination",
+         [this] {
+             choose("ComboBox6", "2 Extra");
+             clickCombination("ListBox2", "01 - 02");
+         },
+         "Combinations", "(Combinations: 01 - 02) [Extra]", {1, 3}},
+    };
+    writeEveryKind(everyKindDraws(), everyKindMachines());
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        writeEveryKind(everyKindDraws(), everyKindMachines());
+        qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
+        pump();
+        c.Run();
+        EXPECT_EQ(listedDraws(), c.Draws);
+        EXPECT_EQ(label("Label1"), c.Title);
+        EXPECT_TRUE(mainGraphTitle().endsWith(QStringLiteral(" ") + c.Description)) << mainGraphTitle().toStdString();
+
+        std::vector<Draw_Def> more = everyKindDraws();
+        more.push_back(more.front());
+        std::vector<Machine_Def> machines = everyKindMachines();
+        machines.push_back(machines.front());
+        writeEveryKind(more, machines);
+        qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
+        pump();
+        std::vector<int> again = c.Draws;
+        again.push_back(6);
+        EXPECT_EQ(listedDraws(), again);
+        EXPECT_EQ(label("Label1"), c.Title);
+        EXPECT_TRUE(mainGraphTitle().endsWith(QStringLiteral(" ") + c.Description)) << mainGraphTitle().toStdString();
+    }
+}
+
+// A combination's draws show its numbers in the mark colour, in its set only;
+// the draws of another search show none.
+TEST_F(EveryKindOfSearch, ACombinationMarksItsNumbersAndOtherSearchesMarkNone)
+{
+    writeEveryKind(everyKindDraws(), everyKindMachines());
+    open();
+    window_->show();
+    pump();
+    const int mainColumn = 2, extraColumn = 3;
+    choose("ComboBox5", "2 Main");
+    clickCombination("ListBox1", "40 - 47");
+    ASSERT_EQ(listedDraws(), (std::vector<int>{1, 3}));
+    EXPECT_GT(bluePixels(0, mainColumn), 0);
+    EXPECT_GT(bluePixels(1, mainColumn), 0);
+    EXPECT_EQ(bluePixels(0, extraColumn), 0);
+
+    choose("ComboBox6", "2 Extra");
+    clickCombination("ListBox2", "01 - 02");
+    ASSERT_EQ(listedDraws(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(bluePixels(0, mainColumn), 0);
+    EXPECT_GT(bluePixels(0, extraColumn), 0);
+
+    search("SpinEdit1", "146", "SpinEdit2", "146", "Button2");
+    ASSERT_EQ(listedDraws(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(bluePixels(0, mainColumn) + bluePixels(0, extraColumn), 0);
 }
