@@ -5,7 +5,6 @@
 
 #include <array>
 #include <filesystem>
-#include <type_traits>
 #include <variant>
 
 namespace qov_host {
@@ -48,36 +47,22 @@ constexpr Geometry_Key kNewsKeys[] = {Geometry_Key::Top, Geometry_Key::Left};
 constexpr Geometry_Key kDrawListKeys[] = {Geometry_Key::Visible, Geometry_Key::Top, Geometry_Key::Left,
                                           Geometry_Key::Width, Geometry_Key::Height};
 
+using S = Host_Settings;
+
 // Every setting once, in the order of writing; the defaults are Host_Settings'.
+// A window's fields go Visible, Top, Left, Width, Height.
 const std::array<Setting, 8> kSettings = {
-    Text_Setting{Section_Database, "File Name", &Host_Settings::File_Name},
-    Window_Setting{.Section = Section_Plugins,
-                   .Keys = kPluginsKeys,
-                   .Visible = &Host_Settings::Plugins_Visible,
-                   .Top = &Host_Settings::Plugins_Top,
-                   .Left = &Host_Settings::Plugins_Left,
-                   .Width = &Host_Settings::Plugins_Width,
-                   .Height = &Host_Settings::Plugins_Height},
-    Window_Setting{.Section = Section_FileCentre,
-                   .Keys = kCentreKeys,
-                   .Visible = &Host_Settings::FileCentre_Visible,
-                   .Top = &Host_Settings::FileCentre_Top,
-                   .Left = &Host_Settings::FileCentre_Left,
-                   .Height = &Host_Settings::FileCentre_Height},
-    Window_Setting{.Section = Section_News,
-                   .Keys = kNewsKeys,
-                   .Top = &Host_Settings::News_Top,
-                   .Left = &Host_Settings::News_Left},
-    Text_Setting{Section_News, Key_News_Address, &Host_Settings::News_Address},
-    Number_Setting{Section_News, Key_News_Time_Out, &Host_Settings::News_Time_Out},
-    Text_Setting{Section_Help, Key_Help_Address, &Host_Settings::Host_Help_Address},
-    Window_Setting{.Section = Section_DrawList,
-                   .Keys = kDrawListKeys,
-                   .Visible = &Host_Settings::DrawList_Visible,
-                   .Top = &Host_Settings::DrawList_Top,
-                   .Left = &Host_Settings::DrawList_Left,
-                   .Width = &Host_Settings::DrawList_Width,
-                   .Height = &Host_Settings::DrawList_Height},
+    Text_Setting{Section_Database, "File Name", &S::File_Name},
+    Window_Setting{Section_Plugins, kPluginsKeys, &S::Plugins_Visible, &S::Plugins_Top, &S::Plugins_Left,
+                   &S::Plugins_Width, &S::Plugins_Height},
+    Window_Setting{Section_FileCentre, kCentreKeys, &S::FileCentre_Visible, &S::FileCentre_Top, &S::FileCentre_Left,
+                   nullptr, &S::FileCentre_Height},
+    Window_Setting{Section_News, kNewsKeys, nullptr, &S::News_Top, &S::News_Left},
+    Text_Setting{Section_News, Key_News_Address, &S::News_Address},
+    Number_Setting{Section_News, Key_News_Time_Out, &S::News_Time_Out},
+    Text_Setting{Section_Help, Key_Help_Address, &S::Host_Help_Address},
+    Window_Setting{Section_DrawList, kDrawListKeys, &S::DrawList_Visible, &S::DrawList_Top, &S::DrawList_Left,
+                   &S::DrawList_Width, &S::DrawList_Height},
 };
 
 qov_ui::Window_Geometry geometryOf(const Host_Settings& s, const Window_Setting& w)
@@ -104,6 +89,19 @@ void store(const qov_ui::Window_Geometry& g, const Window_Setting& w, Host_Setti
     }
 }
 
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+
+// Calls Visit with every setting and its section, in the order of writing.
+template <class Visit>
+void forEachSetting(const std::string& UserPrefix, const Visit& visit)
+{
+    for (const Setting& setting : kSettings)
+        std::visit([&](const auto& e) { visit(e, UserPrefix + e.Section); }, setting);
+}
+
 } // namespace
 
 std::string Default_Database(const std::string& ProgramFolder)
@@ -117,20 +115,17 @@ bool Read_Host_Settings(const std::string& FileName, const std::string& UserPref
     Host_Settings defaults;
     defaults.File_Name = Default_Database(ProgramFolder);
     const qov_platform::IniFile ini(FileName);
-    for (const Setting& setting : kSettings) {
-        std::visit(
-            [&](const auto& e) {
-                using Entry = std::decay_t<decltype(e)>;
-                const std::string section = UserPrefix + e.Section;
-                if constexpr (std::is_same_v<Entry, Text_Setting>)
-                    s.*e.Field = ini.ReadString(section, e.Key, defaults.*e.Field);
-                else if constexpr (std::is_same_v<Entry, Number_Setting>)
-                    s.*e.Field = ini.ReadInteger(section, e.Key, defaults.*e.Field);
-                else
-                    store(qov_ui::Read_Window_Geometry(ini, section, e.Keys, geometryOf(defaults, e)), e, s);
-            },
-            setting);
-    }
+    forEachSetting(UserPrefix, Overloaded{
+        [&](const Text_Setting& e, const std::string& section) {
+            s.*e.Field = ini.ReadString(section, e.Key, defaults.*e.Field);
+        },
+        [&](const Number_Setting& e, const std::string& section) {
+            s.*e.Field = ini.ReadInteger(section, e.Key, defaults.*e.Field);
+        },
+        [&](const Window_Setting& e, const std::string& section) {
+            store(qov_ui::Read_Window_Geometry(ini, section, e.Keys, geometryOf(defaults, e)), e, s);
+        },
+    });
     if (!s.File_Name.empty() && s.File_Name.front() == '.')
         s.File_Name = (std::filesystem::path(ProgramFolder) / s.File_Name).lexically_normal().string();
     return ini.Readable();
@@ -142,20 +137,17 @@ bool Write_Host_Settings(const std::string& FileName, const std::string& UserPre
     if (!ini.Readable())
         return false;
     bool ok = true;
-    for (const Setting& setting : kSettings) {
-        std::visit(
-            [&](const auto& e) {
-                using Entry = std::decay_t<decltype(e)>;
-                const std::string section = UserPrefix + e.Section;
-                if constexpr (std::is_same_v<Entry, Text_Setting>)
-                    ok = ini.WriteString(section, e.Key, s.*e.Field) && ok;
-                else if constexpr (std::is_same_v<Entry, Number_Setting>)
-                    ok = ini.WriteInteger(section, e.Key, s.*e.Field) && ok;
-                else
-                    ok = qov_ui::Write_Window_Geometry(ini, section, e.Keys, geometryOf(s, e)) && ok;
-            },
-            setting);
-    }
+    forEachSetting(UserPrefix, Overloaded{
+        [&](const Text_Setting& e, const std::string& section) {
+            ok = ini.WriteString(section, e.Key, s.*e.Field) && ok;
+        },
+        [&](const Number_Setting& e, const std::string& section) {
+            ok = ini.WriteInteger(section, e.Key, s.*e.Field) && ok;
+        },
+        [&](const Window_Setting& e, const std::string& section) {
+            ok = qov_ui::Write_Window_Geometry(ini, section, e.Keys, geometryOf(s, e)) && ok;
+        },
+    });
     return ini.UpdateFile() && ok;
 }
 
