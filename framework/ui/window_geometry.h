@@ -8,6 +8,11 @@
 // window while shown and remembered for when it is hidden (Frame_Of), and a
 // placement that the first framing got wrong is corrected once the window is
 // on the screen.
+//
+// Settings files keep a window's frame and whether it was open under the keys
+// "Top", "Left", "Width", "Height" and "Visible"; one pair reads and writes
+// them for every window. The pair takes the file as a template, as the
+// settings file type lives in the platform layer above this library.
 #pragma once
 
 #include <cstdint>
