@@ -1,10 +1,108 @@
 #include "host_settings.h"
 
 #include "qov_ini.h"
+#include "window_geometry.h"
 
+#include <array>
 #include <filesystem>
+#include <variant>
 
 namespace qov_host {
+
+namespace {
+
+using qov_ui::Geometry_Key;
+
+struct Text_Setting {
+    const char* Section;
+    const char* Key;
+    std::string Host_Settings::*Field;
+};
+
+struct Number_Setting {
+    const char* Section;
+    const char* Key;
+    int32_t Host_Settings::*Field;
+};
+
+// A window's keys in the order a new file shows them, and the fields that
+// hold them (none for a key the window does not keep).
+struct Window_Setting {
+    const char* Section;
+    std::span<const Geometry_Key> Keys;
+    bool Host_Settings::*Visible = nullptr;
+    int32_t Host_Settings::*Top = nullptr;
+    int32_t Host_Settings::*Left = nullptr;
+    int32_t Host_Settings::*Width = nullptr;
+    int32_t Host_Settings::*Height = nullptr;
+};
+
+using Setting = std::variant<Text_Setting, Number_Setting, Window_Setting>;
+
+constexpr Geometry_Key kPluginsKeys[] = {Geometry_Key::Visible, Geometry_Key::Height, Geometry_Key::Width,
+                                         Geometry_Key::Top, Geometry_Key::Left};
+constexpr Geometry_Key kCentreKeys[] = {Geometry_Key::Visible, Geometry_Key::Top, Geometry_Key::Left,
+                                        Geometry_Key::Height};
+constexpr Geometry_Key kNewsKeys[] = {Geometry_Key::Top, Geometry_Key::Left};
+constexpr Geometry_Key kDrawListKeys[] = {Geometry_Key::Visible, Geometry_Key::Top, Geometry_Key::Left,
+                                          Geometry_Key::Width, Geometry_Key::Height};
+
+using S = Host_Settings;
+
+// Every setting once, in the order of writing; the defaults are Host_Settings'.
+// A window's fields go Visible, Top, Left, Width, Height.
+const std::array<Setting, 8> kSettings = {
+    Text_Setting{Section_Database, "File Name", &S::File_Name},
+    Window_Setting{Section_Plugins, kPluginsKeys, &S::Plugins_Visible, &S::Plugins_Top, &S::Plugins_Left,
+                   &S::Plugins_Width, &S::Plugins_Height},
+    Window_Setting{Section_FileCentre, kCentreKeys, &S::FileCentre_Visible, &S::FileCentre_Top, &S::FileCentre_Left,
+                   nullptr, &S::FileCentre_Height},
+    Window_Setting{Section_News, kNewsKeys, nullptr, &S::News_Top, &S::News_Left},
+    Text_Setting{Section_News, Key_News_Address, &S::News_Address},
+    Number_Setting{Section_News, Key_News_Time_Out, &S::News_Time_Out},
+    Text_Setting{Section_Help, Key_Help_Address, &S::Host_Help_Address},
+    Window_Setting{Section_DrawList, kDrawListKeys, &S::DrawList_Visible, &S::DrawList_Top, &S::DrawList_Left,
+                   &S::DrawList_Width, &S::DrawList_Height},
+};
+
+qov_ui::Window_Geometry geometryOf(const Host_Settings& s, const Window_Setting& w)
+{
+    qov_ui::Window_Geometry g;
+    if (w.Visible)
+        g.Visible = s.*w.Visible;
+    for (auto [field, value] : {std::pair{w.Top, &g.Frame.Top}, std::pair{w.Left, &g.Frame.Left},
+                                std::pair{w.Width, &g.Frame.Width}, std::pair{w.Height, &g.Frame.Height}}) {
+        if (field)
+            *value = s.*field;
+    }
+    return g;
+}
+
+void store(const qov_ui::Window_Geometry& g, const Window_Setting& w, Host_Settings& s)
+{
+    if (w.Visible)
+        s.*w.Visible = g.Visible;
+    for (auto [field, value] : {std::pair{w.Top, g.Frame.Top}, std::pair{w.Left, g.Frame.Left},
+                                std::pair{w.Width, g.Frame.Width}, std::pair{w.Height, g.Frame.Height}}) {
+        if (field)
+            s.*field = value;
+    }
+}
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+
+// Calls Visit with every setting and its section, in the order of writing.
+template <class Visit>
+void forEachSetting(const std::string& UserPrefix, const Visit& visit)
+{
+    for (const Setting& setting : kSettings)
+        std::visit([&](const auto& e) { visit(e, UserPrefix + e.Section); }, setting);
+}
+
+} // namespace
 
 std::string Default_Database(const std::string& ProgramFolder)
 {
@@ -14,41 +112,22 @@ std::string Default_Database(const std::string& ProgramFolder)
 bool Read_Host_Settings(const std::string& FileName, const std::string& UserPrefix,
                         const std::string& ProgramFolder, Host_Settings& s)
 {
-    const Host_Settings defaults;
+    Host_Settings defaults;
+    defaults.File_Name = Default_Database(ProgramFolder);
     const qov_platform::IniFile ini(FileName);
-    const std::string database = UserPrefix + Section_Database;
-    const std::string plugins = UserPrefix + Section_Plugins;
-    const std::string centre = UserPrefix + Section_FileCentre;
-    const std::string news = UserPrefix + Section_News;
-    const std::string help = UserPrefix + Section_Help;
-    const std::string drawList = UserPrefix + Section_DrawList;
-
-    s.File_Name = ini.ReadString(database, "File Name", Default_Database(ProgramFolder));
+    forEachSetting(UserPrefix, Overloaded{
+        [&](const Text_Setting& e, const std::string& section) {
+            s.*e.Field = ini.ReadString(section, e.Key, defaults.*e.Field);
+        },
+        [&](const Number_Setting& e, const std::string& section) {
+            s.*e.Field = ini.ReadInteger(section, e.Key, defaults.*e.Field);
+        },
+        [&](const Window_Setting& e, const std::string& section) {
+            store(qov_ui::Read_Window_Geometry(ini, section, e.Keys, geometryOf(defaults, e)), e, s);
+        },
+    });
     if (!s.File_Name.empty() && s.File_Name.front() == '.')
         s.File_Name = (std::filesystem::path(ProgramFolder) / s.File_Name).lexically_normal().string();
-
-    s.Plugins_Visible = ini.ReadBool(plugins, "Visible", defaults.Plugins_Visible);
-    s.Plugins_Height = ini.ReadInteger(plugins, "Height", defaults.Plugins_Height);
-    s.Plugins_Width = ini.ReadInteger(plugins, "Width", defaults.Plugins_Width);
-    s.Plugins_Top = ini.ReadInteger(plugins, "Top", defaults.Plugins_Top);
-    s.Plugins_Left = ini.ReadInteger(plugins, "Left", defaults.Plugins_Left);
-
-    s.FileCentre_Visible = ini.ReadBool(centre, "Visible", defaults.FileCentre_Visible);
-    s.FileCentre_Top = ini.ReadInteger(centre, "Top", defaults.FileCentre_Top);
-    s.FileCentre_Left = ini.ReadInteger(centre, "Left", defaults.FileCentre_Left);
-    s.FileCentre_Height = ini.ReadInteger(centre, "Height", defaults.FileCentre_Height);
-
-    s.News_Top = ini.ReadInteger(news, "Top", defaults.News_Top);
-    s.News_Left = ini.ReadInteger(news, "Left", defaults.News_Left);
-    s.News_Address = ini.ReadString(news, Key_News_Address, "");
-    s.News_Time_Out = ini.ReadInteger(news, Key_News_Time_Out, defaults.News_Time_Out);
-    s.Host_Help_Address = ini.ReadString(help, Key_Help_Address, "");
-
-    s.DrawList_Visible = ini.ReadBool(drawList, "Visible", defaults.DrawList_Visible);
-    s.DrawList_Top = ini.ReadInteger(drawList, "Top", defaults.DrawList_Top);
-    s.DrawList_Left = ini.ReadInteger(drawList, "Left", defaults.DrawList_Left);
-    s.DrawList_Width = ini.ReadInteger(drawList, "Width", defaults.DrawList_Width);
-    s.DrawList_Height = ini.ReadInteger(drawList, "Height", defaults.DrawList_Height);
     return ini.Readable();
 }
 
@@ -57,33 +136,18 @@ bool Write_Host_Settings(const std::string& FileName, const std::string& UserPre
     qov_platform::IniFile ini(FileName);
     if (!ini.Readable())
         return false;
-    const std::string database = UserPrefix + Section_Database;
-    const std::string plugins = UserPrefix + Section_Plugins;
-    const std::string centre = UserPrefix + Section_FileCentre;
-    const std::string news = UserPrefix + Section_News;
-    const std::string help = UserPrefix + Section_Help;
-    const std::string drawList = UserPrefix + Section_DrawList;
-
-    bool ok = ini.WriteString(database, "File Name", s.File_Name);
-    ok = ini.WriteBool(plugins, "Visible", s.Plugins_Visible) && ok;
-    ok = ini.WriteInteger(plugins, "Height", s.Plugins_Height) && ok;
-    ok = ini.WriteInteger(plugins, "Width", s.Plugins_Width) && ok;
-    ok = ini.WriteInteger(plugins, "Top", s.Plugins_Top) && ok;
-    ok = ini.WriteInteger(plugins, "Left", s.Plugins_Left) && ok;
-    ok = ini.WriteBool(centre, "Visible", s.FileCentre_Visible) && ok;
-    ok = ini.WriteInteger(centre, "Top", s.FileCentre_Top) && ok;
-    ok = ini.WriteInteger(centre, "Left", s.FileCentre_Left) && ok;
-    ok = ini.WriteInteger(centre, "Height", s.FileCentre_Height) && ok;
-    ok = ini.WriteInteger(news, "Top", s.News_Top) && ok;
-    ok = ini.WriteInteger(news, "Left", s.News_Left) && ok;
-    ok = ini.WriteString(news, Key_News_Address, s.News_Address) && ok;
-    ok = ini.WriteInteger(news, Key_News_Time_Out, s.News_Time_Out) && ok;
-    ok = ini.WriteString(help, Key_Help_Address, s.Host_Help_Address) && ok;
-    ok = ini.WriteBool(drawList, "Visible", s.DrawList_Visible) && ok;
-    ok = ini.WriteInteger(drawList, "Top", s.DrawList_Top) && ok;
-    ok = ini.WriteInteger(drawList, "Left", s.DrawList_Left) && ok;
-    ok = ini.WriteInteger(drawList, "Width", s.DrawList_Width) && ok;
-    ok = ini.WriteInteger(drawList, "Height", s.DrawList_Height) && ok;
+    bool ok = true;
+    forEachSetting(UserPrefix, Overloaded{
+        [&](const Text_Setting& e, const std::string& section) {
+            ok = ini.WriteString(section, e.Key, s.*e.Field) && ok;
+        },
+        [&](const Number_Setting& e, const std::string& section) {
+            ok = ini.WriteInteger(section, e.Key, s.*e.Field) && ok;
+        },
+        [&](const Window_Setting& e, const std::string& section) {
+            ok = qov_ui::Write_Window_Geometry(ini, section, e.Keys, geometryOf(s, e)) && ok;
+        },
+    });
     return ini.UpdateFile() && ok;
 }
 

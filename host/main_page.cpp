@@ -447,7 +447,7 @@ void TQOV_Main_Page::pause()
 void TQOV_Main_Page::showProgress()
 {
     if (!splash_)
-        splash_ = new TQOV_Splash_Screen();
+        splash_ = std::make_unique<TQOV_Splash_Screen>();
     splash_->Show_Centred();
 }
 
@@ -707,8 +707,7 @@ void TQOV_Main_Page::closeForGood()
         // Last: the draw-list window has written its 0 into it.
         QOV_Host_Cells::Release<LottoList_Map_Framework>(cells_->LottoList);
         cells_->Stats.Close();
-        delete splash_;
-        splash_ = nullptr;
+        splash_.reset();
     } catch (...) {
         Report_Error(true, QStringLiteral("Error while closing Q.O.V"));
     }

@@ -140,7 +140,7 @@ public:
 
     TQOV_Lotto* Lotto() const override { return lotto_.get(); }
     TQOV_Message_Page* Message_Page() const override { return messagePage_; }
-    TQOV_Splash_Screen* Splash() const { return splash_; }
+    TQOV_Splash_Screen* Splash() const { return splash_.get(); }
     TQOV_Plugins_Page* Plugins() const { return plugins_; }
     TQOV_Module_Manager* Manager() const { return manager_; }
     QMenu* Lotto_Menu() const { return lottoMenu_; }
@@ -190,7 +190,7 @@ private:
     const Part_List* parts_ = nullptr;
     std::unique_ptr<TQOV_Lotto> lotto_;
     TQOV_Message_Page* messagePage_ = nullptr;
-    TQOV_Splash_Screen* splash_ = nullptr;
+    std::unique_ptr<TQOV_Splash_Screen> splash_;
     qov_platform::MessageDispatcher* dispatcher_ = nullptr;
     QOV_Error_Reporter reporter_;
     std::string userPrefix_;

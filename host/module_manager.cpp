@@ -24,6 +24,22 @@
 using qov_host::QOV_Location;
 using qov_platform::LibraryHandle;
 
+// The hook sees every posted message first; the manager window answers those
+// sent (or posted) to it.
+namespace qov_host {
+enum class Message_Act {
+    Busy_Cursor,
+    Normal_Cursor,
+    Reload_Database,
+    Drop_Data,
+    Notify,          // reloaded for where needed, then forwarded to the modules
+    Drag_Drop_Resize,
+    Acknowledge,     // answered 1, nothing done
+};
+} // namespace qov_host
+
+using qov_host::Message_Act;
+
 namespace {
 
 QString fileNameOnly(const std::string& path)
@@ -34,6 +50,44 @@ QString fileNameOnly(const std::string& path)
 void setBusyCursor(bool Busy)
 {
     QOV_Error_Reporter::Set_Busy_Cursor(Busy);
+}
+
+struct Message_Rule {
+    uint32_t Message;
+    Message_Act Act;
+};
+
+constexpr Message_Rule kMessageRules[] = {
+    {WM_BUSY_CURSOR, Message_Act::Busy_Cursor},
+    {WM_NORMAL_CURSOR, Message_Act::Normal_Cursor},
+    {WM_RELOAD_DATABASE, Message_Act::Reload_Database},
+    {WM_DROP_DATA, Message_Act::Drop_Data},
+    {WM_DRAGDROP_RESIZE, Message_Act::Drag_Drop_Resize},
+    {WM_PLUGIN_SHOW, Message_Act::Acknowledge},
+    {WM_PLUGIN_CLOSE, Message_Act::Acknowledge},
+    {WM_LOTTOLIST_CHANGED, Message_Act::Notify},
+    {WM_HOST_CLOSING, Message_Act::Notify},
+    {WM_DATABASE_CHANGED_1, Message_Act::Notify},
+    {WM_DATABASE_CHANGED_2, Message_Act::Notify},
+    {WM_DATABASE_CHANGED_3, Message_Act::Notify},
+    {WM_PLUGINS_RELOADED, Message_Act::Notify},
+    {WM_RESTART_DATABASE, Message_Act::Notify},
+};
+
+const Message_Rule* ruleFor(uint32_t message)
+{
+    for (const Message_Rule& rule : kMessageRules) {
+        if (rule.Message == message)
+            return &rule;
+    }
+    return nullptr;
+}
+
+// The acts the hook consumes: a module asks the host itself.
+bool isHostCommand(Message_Act act)
+{
+    return act == Message_Act::Busy_Cursor || act == Message_Act::Normal_Cursor ||
+           act == Message_Act::Reload_Database || act == Message_Act::Drop_Data;
 }
 
 // The target of a "Send To" as the sending module left it.
@@ -321,17 +375,35 @@ void TQOV_Module_Manager::ActivatePlugin(WindowHandle Window)
     qov_platform::BringToFront(Window);
 }
 
-void TQOV_Module_Manager::AutoOpenPlugins()
+bool TQOV_Module_Manager::forEachListed(const std::function<bool(const Plugin_Entry_Index&)>& Visit)
 {
     for (qov_host::Plugin_Entry_List* list : {&Background_List(), &Button_List(), &Menu_List()}) {
-        // Opening a module may change the lists; each step reads them afresh.
+        // A visit may change the lists; each step reads them afresh.
         for (int32_t i = 0; i < list->Length(); ++i) {
             const Plugin_Entry_Index index = (*list)[i];
-            const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), index);
-            if (entry && entry->Auto_Open && entry->Enabled)
-                Run_Entry(index);
+            if (!Visit(index))
+                return false;
         }
     }
+    return true;
+}
+
+bool TQOV_Module_Manager::forEachListedOpen(const std::function<bool(const QOV_Plugin_Data_Framework&)>& Visit)
+{
+    return forEachListed([&](const Plugin_Entry_Index& index) {
+        const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), index);
+        return !entry || entry->Module == 0 || Visit(*entry);
+    });
+}
+
+void TQOV_Module_Manager::AutoOpenPlugins()
+{
+    forEachListed([this](const Plugin_Entry_Index& index) {
+        const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), index);
+        if (entry && entry->Auto_Open && entry->Enabled)
+            Run_Entry(index);
+        return true;
+    });
 }
 
 void TQOV_Module_Manager::UnloadPlugins()
@@ -386,14 +458,8 @@ void TQOV_Module_Manager::UnloadPlugins()
 
 bool TQOV_Module_Manager::PluginsCanClose()
 {
-    for (qov_host::Plugin_Entry_List* list : {&Background_List(), &Button_List(), &Menu_List()}) {
-        for (int32_t i = 0; i < list->Length(); ++i) {
-            const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), (*list)[i]);
-            if (entry && entry->Module != 0 && !PluginCanClose(entry->Module))
-                return false;
-        }
-    }
-    return true;
+    return forEachListedOpen(
+        [this](const QOV_Plugin_Data_Framework& entry) { return PluginCanClose(entry.Module); });
 }
 
 bool TQOV_Module_Manager::PluginCanClose(LibraryHandle Module)
@@ -606,13 +672,10 @@ void TQOV_Module_Manager::forwardBroadcast(uint32_t Message)
     // The windows first: a module handling its copy may post more, never
     // change which modules are open.
     std::vector<WindowHandle> windows;
-    for (qov_host::Plugin_Entry_List* list : {&Background_List(), &Button_List(), &Menu_List()}) {
-        for (int32_t i = 0; i < list->Length(); ++i) {
-            const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), (*list)[i]);
-            if (entry && entry->Module != 0)
-                windows.push_back(entry->Window);
-        }
-    }
+    forEachListedOpen([&](const QOV_Plugin_Data_Framework& entry) {
+        windows.push_back(entry.Window);
+        return true;
+    });
     for (WindowHandle window : windows)
         qov_platform::SendMessage(window, Message, 1, 0);
 }
@@ -621,14 +684,13 @@ LibraryHandle TQOV_Module_Manager::FindPluginModule(WindowHandle Window)
 {
     if (Window == 0)
         return 0;
-    for (qov_host::Plugin_Entry_List* list : {&Background_List(), &Button_List(), &Menu_List()}) {
-        for (int32_t i = 0; i < list->Length(); ++i) {
-            const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), (*list)[i]);
-            if (entry && entry->Module != 0 && entry->Window == Window)
-                return entry->Module;
-        }
-    }
-    return 0;
+    LibraryHandle found = 0;
+    forEachListedOpen([&](const QOV_Plugin_Data_Framework& entry) {
+        if (entry.Window == Window)
+            found = entry.Module;
+        return found == 0;
+    });
+    return found;
 }
 
 void TQOV_Module_Manager::DropFilesOnPlugin(WindowHandle Window, const qov_platform::MessageRecord& Message)
@@ -648,39 +710,55 @@ void TQOV_Module_Manager::DropFilesOnPlugin(WindowHandle Window, const qov_platf
     }
 }
 
+void TQOV_Module_Manager::perform(Message_Act Act, const qov_platform::MessageRecord& Message)
+{
+    switch (Act) {
+    case Message_Act::Busy_Cursor:
+        setBusyCursor(true);
+        break;
+    case Message_Act::Normal_Cursor:
+        setBusyCursor(false);
+        break;
+    case Message_Act::Reload_Database:
+        host_.LoadDatabase();
+        break;
+    case Message_Act::Drop_Data:
+        dropData();
+        break;
+    case Message_Act::Notify:
+        reloadBeforeForwarding(Message.Message);
+        if (Message.wParam == 0)
+            forwardBroadcast(Message.Message);
+        break;
+    case Message_Act::Drag_Drop_Resize:
+    case Message_Act::Acknowledge:
+        break;
+    }
+}
+
 bool TQOV_Module_Manager::ApplicationHook(qov_platform::MessageRecord& Message)
 {
     QOV_Location = "QOV Plugins 002021";
     const uint32_t number = Message.Message;
-    switch (number) {
-    case WM_BUSY_CURSOR:
-        setBusyCursor(true);
+    const Message_Rule* rule = ruleFor(number);
+    if (rule && isHostCommand(rule->Act)) {
+        perform(rule->Act, Message);
         return true;
-    case WM_NORMAL_CURSOR:
-        setBusyCursor(false);
-        return true;
-    case WM_RELOAD_DATABASE:
-        host_.LoadDatabase();
-        return true;
-    case WM_DROP_DATA:
-        dropData();
-        return true;
-    default:
-        break;
     }
-    if (!qov_platform::IsBroadcastMessage(number) && number != WM_DROPFILES)
-        return false;
-
-    reloadBeforeForwarding(number);
     if (number == WM_DROPFILES) {
         // The window the files were dropped on, as the drop named it: the
         // pointer may have moved on since.
         const WindowHandle target = Message.Window;
         qov_platform::BringToFront(target);
         DropFilesOnPlugin(target, Message);
+        if (Message.wParam == 0)
+            forwardBroadcast(number);
+        return false;
     }
-    if (Message.wParam == 0)
-        forwardBroadcast(number);
+    // Every notification number is forwarded, also those the host has no
+    // rule of its own for.
+    if (qov_platform::IsBroadcastMessage(number))
+        perform(Message_Act::Notify, Message);
     return false;
 }
 
@@ -688,43 +766,14 @@ bool TQOV_Module_Manager::ApplicationHook(qov_platform::MessageRecord& Message)
 std::optional<qov_platform::LResult> TQOV_Module_Manager::Manager_Window_Message(
     const qov_platform::MessageRecord& Message, bool Posted)
 {
-    const uint32_t number = Message.Message;
+    const Message_Rule* rule = ruleFor(Message.Message);
+    if (!rule)
+        return std::nullopt;
+    if (rule->Act == Message_Act::Drag_Drop_Resize)
+        return DragDrop_Resize(Message.wParam);
     // A posted message has passed the hook already; acting on it again here
     // would reload and forward twice.
-    const bool sent = !Posted;
-    switch (number) {
-    case WM_DRAGDROP_RESIZE:
-        return DragDrop_Resize(Message.wParam);
-    case WM_PLUGIN_SHOW:
-    case WM_PLUGIN_CLOSE:
-        return 1;
-    case WM_RELOAD_DATABASE:
-        if (sent)
-            host_.LoadDatabase();
-        return 1;
-    case WM_DROP_DATA:
-        if (sent)
-            dropData();
-        return 1;
-    case WM_BUSY_CURSOR:
-    case WM_NORMAL_CURSOR:
-        if (sent)
-            setBusyCursor(number == WM_BUSY_CURSOR);
-        return 1;
-    case WM_LOTTOLIST_CHANGED:
-    case WM_HOST_CLOSING:
-    case WM_DATABASE_CHANGED_1:
-    case WM_DATABASE_CHANGED_2:
-    case WM_DATABASE_CHANGED_3:
-    case WM_PLUGINS_RELOADED:
-    case WM_RESTART_DATABASE:
-        if (sent) {
-            reloadBeforeForwarding(number);
-            if (Message.wParam == 0)
-                forwardBroadcast(number);
-        }
-        return 1;
-    default:
-        return std::nullopt;
-    }
+    if (!Posted)
+        perform(rule->Act, Message);
+    return 1;
 }

@@ -14,11 +14,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class TQOV_Lotto;
+
+namespace qov_host {
+// What the manager does with a message it routes (the table in the source).
+enum class Message_Act;
+} // namespace qov_host
 class TQOV_Message_Page;
 struct QOV_Host_Cells;
 
@@ -143,6 +149,12 @@ signals:
 private:
     void runEntry(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub, const char* Location,
                   bool BusyCursor);
+    // Visits the entries of the background, button and menu lists in that
+    // order until Visit gives false; false then.
+    bool forEachListed(const std::function<bool(const Plugin_Entry_Index&)>& Visit);
+    // The same for the listed entries whose module is open.
+    bool forEachListedOpen(const std::function<bool(const QOV_Plugin_Data_Framework&)>& Visit);
+    void perform(qov_host::Message_Act Act, const qov_platform::MessageRecord& Message);
     void forwardBroadcast(uint32_t Message);
     void reloadBeforeForwarding(uint32_t Message);
     void dropData();

@@ -8,9 +8,16 @@
 // window while shown and remembered for when it is hidden (Frame_Of), and a
 // placement that the first framing got wrong is corrected once the window is
 // on the screen.
+//
+// Settings files keep a window's frame and whether it was open under the keys
+// "Top", "Left", "Width", "Height" and "Visible"; one pair reads and writes
+// them for every window. The pair takes the file as a template, as the
+// settings file type lives in the platform layer above this library.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 class QWidget;
 
@@ -24,6 +31,87 @@ struct Frame_Geometry {
 
     bool operator==(const Frame_Geometry&) const = default;
 };
+
+// A window's frame and whether it was open, as a settings section keeps them.
+struct Window_Geometry {
+    Frame_Geometry Frame;
+    bool Visible = false;
+
+    bool operator==(const Window_Geometry&) const = default;
+};
+
+// The keys of a window's settings section. Each window keeps some of them, in
+// an order of its own that a new file shows.
+enum class Geometry_Key : uint8_t { Top, Left, Width, Height, Visible };
+
+constexpr const char* Key_Name(Geometry_Key Key)
+{
+    switch (Key) {
+    case Geometry_Key::Top:
+        return "Top";
+    case Geometry_Key::Left:
+        return "Left";
+    case Geometry_Key::Width:
+        return "Width";
+    case Geometry_Key::Height:
+        return "Height";
+    case Geometry_Key::Visible:
+        break;
+    }
+    return "Visible";
+}
+
+// The frame's field a key other than Visible names.
+template <class Frame> // Frame_Geometry or const Frame_Geometry
+constexpr auto& Frame_Field(Frame& Geometry, Geometry_Key Key)
+{
+    switch (Key) {
+    case Geometry_Key::Top:
+        return Geometry.Top;
+    case Geometry_Key::Left:
+        return Geometry.Left;
+    case Geometry_Key::Width:
+        return Geometry.Width;
+    default:
+        return Geometry.Height;
+    }
+}
+
+// Reads Keys from the section of a settings file (anything with ReadInteger
+// and ReadBool, such as the platform's IniFile); what is missing, damaged or
+// not among Keys keeps its value in Defaults.
+template <class Settings_File>
+Window_Geometry Read_Window_Geometry(const Settings_File& File, std::string_view Section,
+                                     std::span<const Geometry_Key> Keys, const Window_Geometry& Defaults)
+{
+    Window_Geometry g = Defaults;
+    for (const Geometry_Key key : Keys) {
+        if (key == Geometry_Key::Visible) {
+            g.Visible = File.ReadBool(Section, Key_Name(key), g.Visible);
+        } else {
+            int32_t& value = Frame_Field(g.Frame, key);
+            value = File.ReadInteger(Section, Key_Name(key), value);
+        }
+    }
+    return g;
+}
+
+// Writes Keys in their order, Visible as 1 or 0. False when one of them could
+// not be written.
+template <class Settings_File>
+bool Write_Window_Geometry(Settings_File& File, std::string_view Section, std::span<const Geometry_Key> Keys,
+                           const Window_Geometry& Geometry)
+{
+    bool ok = true;
+    for (const Geometry_Key key : Keys) {
+        if (key == Geometry_Key::Visible) {
+            ok = File.WriteBool(Section, Key_Name(key), Geometry.Visible) && ok;
+        } else {
+            ok = File.WriteInteger(Section, Key_Name(key), Frame_Field(Geometry.Frame, key)) && ok;
+        }
+    }
+    return ok;
+}
 
 // The frame of the window: while it is shown, where it is now; once hidden
 // or minimised, where it was last seen shown.

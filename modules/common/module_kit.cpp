@@ -94,11 +94,25 @@ bool checkStaticVersion(const Module_Description& d)
     return false;
 }
 
-Geometry frameOf(const QWidget& window)
+Geometry fromFrame(const qov_ui::Frame_Geometry& f)
 {
-    const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(window);
     return Geometry{f.Top, f.Left, f.Height, f.Width};
 }
+
+qov_ui::Frame_Geometry toFrame(const Geometry& g)
+{
+    return qov_ui::Frame_Geometry{g.Top, g.Left, g.Height, g.Width};
+}
+
+Geometry frameOf(const QWidget& window)
+{
+    return fromFrame(qov_ui::Frame_Of(window));
+}
+
+// The main window's keys, in the order a new file shows them.
+constexpr qov_ui::Geometry_Key kGeometryKeys[] = {qov_ui::Geometry_Key::Visible, qov_ui::Geometry_Key::Height,
+                                                  qov_ui::Geometry_Key::Width, qov_ui::Geometry_Key::Top,
+                                                  qov_ui::Geometry_Key::Left};
 
 } // namespace
 
@@ -227,11 +241,9 @@ void Module_Frame::Load_Page_Settings()
             return;
         }
         const std::string section = Section();
-        const Geometry& d = description_.Default_Geometry;
-        stored_.Height = ini.ReadInteger(section, "Height", d.Height);
-        stored_.Width = ini.ReadInteger(section, "Width", d.Width);
-        stored_.Top = ini.ReadInteger(section, "Top", d.Top);
-        stored_.Left = ini.ReadInteger(section, "Left", d.Left);
+        // "Visible" is read on its own, before the module opens.
+        stored_ = fromFrame(
+            qov_ui::Read_Window_Geometry(ini, section, kGeometryKeys, {toFrame(description_.Default_Geometry)}).Frame);
         if (g_module)
             g_module->Load_Settings(ini, section);
     } catch (...) {
@@ -249,11 +261,8 @@ void Module_Frame::Save_Page_Settings()
         if (mainWindow_) {
             // The frame, as the user sees it: what the next show puts back.
             const Geometry g = mainWindow_->isVisible() ? frameOf(*mainWindow_) : stored_;
-            written = ini.WriteBool(section, "Visible", mainWindow_->isVisible()) &&
-                      ini.WriteInteger(section, "Height", g.Height) &&
-                      ini.WriteInteger(section, "Width", g.Width) &&
-                      ini.WriteInteger(section, "Top", g.Top) &&
-                      ini.WriteInteger(section, "Left", g.Left);
+            written = qov_ui::Write_Window_Geometry(ini, section, kGeometryKeys,
+                                                    {toFrame(g), mainWindow_->isVisible()});
         }
         if (g_module)
             g_module->Save_Settings(ini, section);
@@ -267,7 +276,7 @@ void Module_Frame::Save_Page_Settings()
 void Module_Frame::applyGeometry()
 {
     // The window's own limits win over the stored size.
-    qov_ui::Place_Frame(*mainWindow_, qov_ui::Frame_Geometry{stored_.Top, stored_.Left, stored_.Height, stored_.Width});
+    qov_ui::Place_Frame(*mainWindow_, toFrame(stored_));
 }
 
 void Module_Frame::storeGeometry()
@@ -395,7 +404,8 @@ bool Read_Visible_Setting(const Module_Description& Description, const std::stri
 {
     try {
         const qov_platform::IniFile ini(Folder + "/" + Description.Settings_File);
-        return ini.Readable() && ini.ReadBool(User_Prefix + Settings_Section, "Visible", false);
+        return ini.Readable() &&
+               ini.ReadBool(User_Prefix + Settings_Section, qov_ui::Key_Name(qov_ui::Geometry_Key::Visible), false);
     } catch (...) {
         return false;
     }

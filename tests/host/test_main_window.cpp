@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +22,16 @@
 using namespace host_test;
 
 class MainWindow : public HostFixture {};
+
+TEST_F(MainWindow, TheProgressWindowGoesWithTheMainWindowAlsoWhenItWasNeverClosed)
+{
+    Start();
+    const QPointer<TQOV_Splash_Screen> splash = main()->Splash();
+    ASSERT_FALSE(splash.isNull());
+    ASSERT_FALSE(main()->Closed());
+    Stop();
+    EXPECT_TRUE(splash.isNull());
+}
 
 TEST_F(MainWindow, TheCaptionNamesTheDatabaseAndTheToolBarHoldsTheFourBuiltInButtons)
 {

@@ -338,6 +338,34 @@ TEST_F(Protocol, BroadcastsReloadFirstAndReachOpenModulesInBackgroundButtonMenuO
     EXPECT_EQ(folder_.Events().size(), 3u) << "a posted one passes the hook only, not the manager again";
 }
 
+TEST_F(Protocol, EveryNotificationIsForwardedButTheManagerWindowAnswersOnlyTheOnesItKnows)
+{
+    folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "Btn")});
+    Start();
+    clickButton(main(), "Btn");
+    pump();
+    folder_.Clear_Events();
+
+    // Posted anywhere, a notification the host has no use for still reaches the modules.
+    PostMessage(appWindow(), WM_CURSOR_RESET, 0, 0);
+    PostMessage(appWindow(), WM_FILE_SAVED, 0, 0);
+    pump();
+    EXPECT_EQ(folder_.Events(), (std::vector<std::string>{"Btn: msg 0x62A w=1", "Btn: msg 0x63A w=1"}));
+
+    folder_.Clear_Events();
+    const WindowHandle manager = HandleOf(plugins());
+    EXPECT_EQ(SendMessage(manager, WM_FILE_SAVED, 0, 0), 0);
+    EXPECT_TRUE(folder_.Events().empty()) << "sent to the manager, only the notifications it knows are forwarded";
+    EXPECT_EQ(SendMessage(manager, WM_LOTTOLIST_CHANGED, 0, 0), 1);
+    EXPECT_EQ(folder_.Events(), (std::vector<std::string>{"Btn: msg 0x5F5 w=1"}));
+
+    // The host's own commands, sent to the manager, are carried out there.
+    EXPECT_EQ(SendMessage(manager, WM_BUSY_CURSOR, 0, 0), 1);
+    EXPECT_TRUE(qov_platform::IsBusyCursor());
+    EXPECT_EQ(SendMessage(manager, WM_NORMAL_CURSOR, 0, 0), 1);
+    EXPECT_FALSE(qov_platform::IsBusyCursor());
+}
+
 TEST_F(Protocol, TheManagerSizesTheDragAndDropIndexArray)
 {
     Start();

@@ -2,10 +2,12 @@
 #include "host_settings.h"
 #include "host_test_support.h"
 #include "qov_ini.h"
+#include "window_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 using namespace qov_host;
 
@@ -76,4 +78,104 @@ TEST(HostSettings, WritingKeepsTheRestOfTheFileAndWritesBooleansAsDigits)
     EXPECT_EQ(back.FileCentre_Height, 400);
     EXPECT_EQ(back.News_Left, 3);
     EXPECT_EQ(back.News_Top, 185);
+}
+
+TEST(HostSettings, ANewFileHoldsEveryKeyOnceInItsSectionAndOrder)
+{
+    host_test::Program_Folder folder;
+    Host_Settings s;
+    s.File_Name = "/data/lotto.qvx";
+    s.Plugins_Visible = true;
+    s.Plugins_Height = 1;
+    s.Plugins_Width = 2;
+    s.Plugins_Top = 3;
+    s.Plugins_Left = 4;
+    s.FileCentre_Top = 5;
+    s.FileCentre_Left = 6;
+    s.FileCentre_Height = 7;
+    s.News_Top = 8;
+    s.News_Left = 9;
+    s.News_Address = "https://example.org/news";
+    s.News_Time_Out = 10;
+    s.Host_Help_Address = "https://example.org/help";
+    s.DrawList_Visible = true;
+    s.DrawList_Top = 11;
+    s.DrawList_Left = 12;
+    s.DrawList_Width = 13;
+    s.DrawList_Height = 14;
+    ASSERT_TRUE(Write_Host_Settings(folder.File("data/qov.ini"), "jane ", s));
+
+    EXPECT_EQ(folder.Read_Text("data/qov.ini"), "[jane Lotto Database File]\nFile Name=/data/lotto.qvx\n\n"
+              "[jane Q.O.V Plugins]\nVisible=1\nHeight=1\nWidth=2\nTop=3\nLeft=4\n\n"
+              "[jane Lotto Database FileCentre]\nVisible=0\nTop=5\nLeft=6\nHeight=7\n\n"
+              "[jane QOV News]\nTop=8\nLeft=9\nNews Address=https://example.org/news\nTime Out=10\n\n"
+              "[jane Q.O.V Help]\nHelp Address=https://example.org/help\n\n"
+              "[jane Q.O.V Draw List]\nVisible=1\nTop=11\nLeft=12\nWidth=13\nHeight=14\n");
+
+    Host_Settings back;
+    ASSERT_TRUE(Read_Host_Settings(folder.File("data/qov.ini"), "jane ", folder.Path_Bytes(), back));
+    ASSERT_TRUE(Write_Host_Settings(folder.File("data/copy.ini"), "jane ", back));
+    EXPECT_EQ(folder.Read_Text("data/copy.ini"), folder.Read_Text("data/qov.ini")) << "every key read back";
+}
+
+namespace {
+
+using qov_ui::Geometry_Key;
+
+struct Geometry_Case {
+    const char* Name;
+    std::vector<Geometry_Key> Keys;
+    const char* Stored;   // the section's lines before
+    qov_ui::Window_Geometry Read;
+    const char* Written;  // a new file after writing {1, 2, 3, 4} and visible
+};
+
+} // namespace
+
+TEST(WindowGeometry, ReadsAndWritesOnlyTheWindowsKeysInItsOrder)
+{
+    const qov_ui::Window_Geometry defaults{{70, 71, 72, 73}, true};
+    const Geometry_Case cases[] = {
+        {"all five",
+         {Geometry_Key::Visible, Geometry_Key::Height, Geometry_Key::Width, Geometry_Key::Top, Geometry_Key::Left},
+         "visible=0\r\nTOP = -5\r\nLeft=6\r\nHeight=7\r\nWidth=8\r\n",
+         {{-5, 6, 7, 8}, false},
+         "[w]\nVisible=1\nHeight=3\nWidth=4\nTop=1\nLeft=2\n"},
+        {"damaged and missing keys keep their defaults",
+         {Geometry_Key::Visible, Geometry_Key::Top, Geometry_Key::Left, Geometry_Key::Height},
+         "Top=12x\r\nHeight=9\r\n",
+         {{70, 71, 9, 73}, true},
+         "[w]\nVisible=1\nTop=1\nLeft=2\nHeight=3\n"},
+        {"keys the window does not keep are not read",
+         {Geometry_Key::Top, Geometry_Key::Left},
+         "Top=1\r\nLeft=2\r\nWidth=3\r\nHeight=4\r\nVisible=0\r\n",
+         {{1, 2, 72, 73}, true},
+         "[w]\nTop=1\nLeft=2\n"},
+    };
+    for (const Geometry_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host_test::Program_Folder folder;
+        const std::string stored = folder.File("stored.ini");
+        std::ofstream(stored, std::ios::binary) << "[w]\r\n" << c.Stored;
+        const qov_platform::IniFile in(stored);
+        EXPECT_EQ(qov_ui::Read_Window_Geometry(in, "W", c.Keys, defaults), c.Read);
+
+        const std::string fresh = folder.File("fresh.ini");
+        {
+            qov_platform::IniFile out(fresh);
+            EXPECT_TRUE(qov_ui::Write_Window_Geometry(out, "w", c.Keys, {{1, 2, 3, 4}, true}));
+            ASSERT_TRUE(out.UpdateFile());
+        }
+        EXPECT_EQ(folder.Read_Text("fresh.ini"), c.Written);
+    }
+}
+
+TEST(WindowGeometry, AWriteThatCannotBeStoredIsReported)
+{
+    host_test::Program_Folder folder;
+    const std::string file = folder.File("data/qov.ini");
+    qov_platform::IniFile ini(file);
+    const Geometry_Key keys[] = {Geometry_Key::Visible, Geometry_Key::Top};
+    EXPECT_FALSE(qov_ui::Write_Window_Geometry(ini, "bad]section", keys, {}));
+    EXPECT_TRUE(qov_ui::Write_Window_Geometry(ini, "good", keys, {}));
 }
