@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -331,12 +333,32 @@ void ExpectSameDatabase(const TQOV_Lotto_DBase& e, const TQOV_Lotto_DBase& a, bo
     }
 }
 
+namespace {
+
+// The process's own scratch folder; removed when the test program ends, since
+// every case may run in a process of its own.
+struct Scratch_Folder {
+    std::string path;
+    Scratch_Folder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        path = std::string(base && *base ? base : "/tmp") + "/qov_test_" + std::to_string(::getpid());
+        ::mkdir(path.c_str(), 0700);
+    }
+    ~Scratch_Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
 std::string TempPath(const std::string& name)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/qov_test_" + std::to_string(::getpid());
-    ::mkdir(dir.c_str(), 0700);
-    return dir + "/" + name;
+    static const Scratch_Folder folder;
+    ::mkdir(folder.path.c_str(), 0700);
+    return folder.path + "/" + name;
 }
 
 } // namespace qov_test
