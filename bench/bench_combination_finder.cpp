@@ -35,6 +35,19 @@ const Draws& bundledDraws()
     return draws;
 }
 
+Draws randomTwentyOf80(std::size_t count)
+{
+    std::mt19937_64 rng(80203000);
+    std::vector<int32_t> pool(80);
+    std::iota(pool.begin(), pool.end(), 1);
+    Draws d(count);
+    for (auto& draw : d) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        draw.assign(pool.begin(), pool.begin() + 20);
+    }
+    return d;
+}
+
 const Draws& twentyOf80()
 {
     static const Draws draws = [] {
@@ -51,16 +64,16 @@ const Draws& twentyOf80()
     return draws;
 }
 
-void runSearch(benchmark::State& state, const Draws& draws, int32_t highest)
+void runSearch(benchmark::State& state, const Draws& draws, int32_t highest, int32_t k,
+               const SearchOptions& options = {})
 {
-    const int32_t k = static_cast<int32_t>(state.range(0));
     CombinationFinder f;
     std::vector<int32_t> found;
     for (auto _ : state) {
         f.Reset(highest);
         for (const auto& d : draws)
             f.AddDraw(std::span<const int32_t>(d));
-        const FinderStatus status = f.Search(k, {}, [](int32_t) { return true; });
+        const FinderStatus status = f.Search(k, options, [](int32_t) { return true; });
         if (status != FinderStatus::kOk) {
             state.SkipWithError("search refused");
             return;
@@ -76,11 +89,54 @@ void runSearch(benchmark::State& state, const Draws& draws, int32_t highest)
     state.counters["MB_predicted"] = static_cast<double>(f.Estimate(k).memory_bytes) / (1 << 20);
 }
 
-void BM_FinderBundled(benchmark::State& state) { runSearch(state, bundledDraws(), 49); }
+void BM_FinderBundled(benchmark::State& state)
+{
+    runSearch(state, bundledDraws(), 49, static_cast<int32_t>(state.range(0)));
+}
 BENCHMARK(BM_FinderBundled)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
 
-void BM_Finder20Of80(benchmark::State& state) { runSearch(state, twentyOf80(), 80); }
+void BM_Finder20Of80(benchmark::State& state)
+{
+    runSearch(state, twentyOf80(), 80, static_cast<int32_t>(state.range(0)));
+}
 BENCHMARK(BM_Finder20Of80)->Arg(3)->Arg(4)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The planner's choice across history lengths: draws, k, then the method
+// (0 its own choice, 1 rank table, 2 subset hash, 3 draw pairs). The chosen
+// method should run about as fast as the fastest forced one at every length.
+void BM_FinderPlan20Of80(benchmark::State& state)
+{
+    static const Draws all = randomTwentyOf80(10000);
+    const Draws draws(all.begin(), all.begin() + state.range(0));
+    SearchOptions options;
+    options.method = static_cast<FinderMethod>(state.range(2));
+    runSearch(state, draws, 80, static_cast<int32_t>(state.range(1)), options);
+}
+BENCHMARK(BM_FinderPlan20Of80)
+    ->ArgsProduct({benchmark::CreateDenseRange(1000, 10000, 1000), {3}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1000, 3000, 6000}, {4, 5, 6, 7}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// Bits of 4,096 words: 0 the compiler's builtin in a generic build, 1 the
+// portable count, 2 CountBits (the instruction where the processor has it).
+void BM_FinderCountBits(benchmark::State& state)
+{
+    std::mt19937_64 rng(64);
+    std::vector<uint64_t> words(4096);
+    for (uint64_t& w : words)
+        w = rng();
+    const int64_t way = state.range(0);
+    for (auto _ : state) {
+        int64_t total = 0;
+        for (const uint64_t w : words) {
+            benchmark::DoNotOptimize(w);
+            total += way == 0 ? __builtin_popcountll(w) : way == 1 ? CountBitsPortable(w) : CountBits(w);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(words.size()));
+}
+BENCHMARK(BM_FinderCountBits)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // What a combinations tab does for a size: copy the draws, count on the
 // worker, order by text, list at 2 through the model and make the texts of a

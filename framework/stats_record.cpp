@@ -223,6 +223,10 @@ void Build_Static_Stats(const TQOV_Lotto_DBase& Lotto, Static_Stats_Framework& S
     const int32_t draws = Lotto.Draws.Length();
     Count_Ball_Hits(Lotto, 0, draws - 1, record);
 
+    // Three small arrays per draw are most of a rebuild's work: the summaries
+    // Stats held keep their blocks, each rewritten in full (a draw's arrays are
+    // resized only when the number of sets changed).
+    record.Draw_Summaries = std::move(Stats.Draw_Summaries);
     record.Draw_Summaries.SetLength(draws);
     for (int32_t d = 0; d < draws; ++d)
         Summarize_Draw(Lotto, Lotto.Draws[d], record.Draw_Summaries[d]);

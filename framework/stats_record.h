@@ -115,7 +115,9 @@ int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto);
 // The whole record for Lotto: hits and orders over every draw, the draw
 // summaries, the sum defaults (1 .. highest value x selections, the second
 // set added to the first when it shares its pool), the offset defaults
-// (1 .. Game_Combination_Total) and the unread words 0. Stats is replaced.
+// (1 .. Game_Combination_Total) and the unread words 0. Stats is replaced;
+// the arrays of its draw summaries are reused, so it must not be a record that
+// readers may still be reading. After an exception Stats has no summaries.
 void Build_Static_Stats(const TQOV_Lotto_DBase& Lotto, Static_Stats_Framework& Stats);
 
 } // namespace qov_stats

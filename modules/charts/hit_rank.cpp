@@ -119,8 +119,16 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
         return ca != cb ? ca > cb : a < b;
     };
     const auto rankNumbers = [&](int32_t row) {
-        // The order before stays nearly sorted, since one draw moves K numbers.
-        std::sort(order.begin(), order.end(), byCount);
+        // One draw moves only its K numbers up, so the order before is nearly
+        // sorted and an insertion pass beats a full sort. byCount has no ties,
+        // so any correct sort gives this same order.
+        for (std::size_t p = 1; p < n; ++p) {
+            const int32_t v = order[p];
+            std::size_t q = p;
+            for (; q > 0 && byCount(v, order[q - 1]); --q)
+                order[q] = order[q - 1];
+            order[q] = v;
+        }
         uint8_t* out = r.rankOrder_.data() + static_cast<std::size_t>(row) * n;
         for (std::size_t p = 0; p < n; ++p) {
             out[p] = static_cast<uint8_t>(order[p]);

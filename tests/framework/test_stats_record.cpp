@@ -290,6 +290,37 @@ TEST(StatsRecord, TheRecordMatchesARecountOfEveryDraw)
 #endif
 }
 
+// A rebuild reuses the record it is given: whatever that record held before,
+// the result is the record of the new database alone.
+TEST(StatsRecord, RebuildingIntoAUsedRecordGivesTheNewDatabasesRecord)
+{
+    TQOV_Lotto rich;
+    qov_test::MakeRichDatabase(rich, 120);
+    TQOV_Lotto fewer;
+    qov_test::MakeRichDatabase(fewer, 40);
+    TQOV_Lotto oneSet;
+    defineSets(oneSet, {{5, 39, false}});
+    for (int d = 0; d < 70; ++d)
+        addDraw(oneSet, {{1 + d % 39, 1 + (d + 7) % 39, 1 + (d + 14) % 39, 1 + (d + 21) % 39, 1 + (d + 28) % 39}});
+    TQOV_Lotto empty;
+    defineSets(empty, {{6, 49, false}, {1, 49, false}});
+
+    Static_Stats_Framework r;
+    for (const TQOV_Lotto* db : {&rich, &fewer, &oneSet, &rich, &empty, &oneSet, &fewer}) {
+        SCOPED_TRACE(std::to_string(db->Draws.Length()) + " draws, " +
+                     std::to_string(db->Main_Number_Sets.Length()) + " sets");
+        qov_stats::Build_Static_Stats(*db, r);
+        expectRecount(*db, r);
+        Static_Stats_Framework fresh;
+        qov_stats::Build_Static_Stats(*db, fresh);
+        EXPECT_EQ(toVector(r.Group_Order[0]), toVector(fresh.Group_Order[0]));
+        EXPECT_EQ(r.Offset_End_Default, fresh.Offset_End_Default);
+        ASSERT_EQ(r.Sum_Defaults.Length(), fresh.Sum_Defaults.Length());
+        for (int i = 0; i < r.Sum_Defaults.Length(); ++i)
+            EXPECT_EQ(r.Sum_Defaults[i], fresh.Sum_Defaults[i]) << "element " << i;
+    }
+}
+
 TEST(StatsRecord, ARangeCountsOnlyItsDrawsWithTheirOwnIndexes)
 {
     TQOV_Lotto db;

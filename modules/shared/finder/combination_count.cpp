@@ -1,6 +1,7 @@
 #include "combination_count.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qov_finder {
@@ -46,7 +47,71 @@ bool binomial(int64_t n, int64_t k, Count128& out)
     return true;
 }
 
+// C(x, k) for a real x: the product of (x - i) / (i + 1) from x = k - 1 on,
+// 0 below. It is convex and equals C(n, k) at every whole n.
+double realBinomial(double x, int32_t k)
+{
+    if (x <= k - 1)
+        return 0;
+    double c = 1;
+    for (int32_t i = 0; i < k; ++i)
+        c *= (x - i) / (i + 1);
+    return c;
+}
+
 } // namespace
+
+Count128 PairSubsetsFloor(std::span<const uint64_t> holding, int64_t draws, int32_t k)
+{
+    if (draws < 2 || k < 0)
+        return 0;
+    // The common numbers of all pairs add up to the sum of C(h, 2) over the
+    // numbers; as C(x, k) is convex, the pairs hold at least pairs x C(mean, k).
+    double common = 0;
+    for (const uint64_t h : holding)
+        common += h < 2 ? 0.0 : static_cast<double>(h) * static_cast<double>(h - 1) / 2.0;
+    const double pairs = static_cast<double>(draws) * static_cast<double>(draws - 1) / 2.0;
+    // A little below, so that rounding never lifts it above the true tally.
+    const double floor = std::floor(pairs * realBinomial(common / pairs, k) * (1.0 - 1e-9));
+    if (!(floor >= 1))
+        return 0;
+    if (floor >= 1e38)
+        return kMax128;
+    return static_cast<Count128>(floor);
+}
+
+int32_t CountBitsPortable(uint64_t word)
+{
+    word -= (word >> 1) & 0x5555555555555555ULL;
+    word = (word & 0x3333333333333333ULL) + ((word >> 2) & 0x3333333333333333ULL);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int32_t>((word * 0x0101010101010101ULL) >> 56);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt"))) int32_t CountBitsInstruction(uint64_t word)
+{
+    return __builtin_popcountll(word);
+}
+
+bool HasPopcountInstruction()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return has;
+}
+#else
+int32_t CountBitsInstruction(uint64_t word) { return __builtin_popcountll(word); }
+
+bool HasPopcountInstruction() { return true; }
+#endif
+
+int32_t CountBits(uint64_t word)
+{
+    return HasPopcountInstruction() ? CountBitsInstruction(word) : CountBitsPortable(word);
+}
 
 std::optional<Count128> ExactBinomial(int64_t n, int64_t k)
 {

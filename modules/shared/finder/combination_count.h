@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,20 @@ std::optional<Count128> ExactBinomial(int64_t n, int64_t k);
 
 // min(C(n, k), the largest 128-bit value): for cost estimates.
 Count128 SaturatingBinomial(int64_t n, int64_t k);
+
+// Fewest k-subsets that the common numbers of all pairs of `draws` draws can
+// hold, repeats included, knowing only how many draws hold each number
+// (`holding`), without walking the pairs. The true tally is never below it.
+Count128 PairSubsetsFloor(std::span<const uint64_t> holding, int64_t draws, int32_t k);
+
+// Bits set in a word, by the processor's popcount instruction where it has
+// one. The build stays generic x86-64, so the choice is made at run time.
+int32_t CountBits(uint64_t word);
+// The two ways CountBits counts; the instruction only where the processor
+// has it (HasPopcountInstruction).
+int32_t CountBitsPortable(uint64_t word);
+int32_t CountBitsInstruction(uint64_t word);
+bool HasPopcountInstruction();
 
 // Decimal digits in groups of three joined by `separator`, at least one digit:
 // 3176716400 with "," gives 3,176,716,400. The separator may be several bytes

@@ -30,10 +30,7 @@ Mask maskOf(const FoundCombination& c) { return (static_cast<Mask>(c.high) << 64
 uint64_t lowHalf(Mask m) { return static_cast<uint64_t>(m); }
 uint64_t highHalf(Mask m) { return static_cast<uint64_t>(m >> 64); }
 
-int32_t popcount(Mask m)
-{
-    return __builtin_popcountll(lowHalf(m)) + __builtin_popcountll(highHalf(m));
-}
+int32_t popcount(Mask m) { return CountBits(lowHalf(m)) + CountBits(highHalf(m)); }
 
 int32_t lowestNumber(uint64_t low, uint64_t high)
 {
@@ -67,6 +64,16 @@ Count128 satMul(Count128 a, Count128 b)
 {
     Count128 r;
     return __builtin_mul_overflow(a, b, &r) ? kMax128 : r;
+}
+
+// Rough nanoseconds to sort n table entries into listing order: about
+// log2(n) comparisons each, a few nanoseconds apiece, as measured.
+Count128 sortCost(Count128 n)
+{
+    const int32_t bits = highHalf(n) != 0 ? 128 - __builtin_clzll(highHalf(n))
+                         : lowHalf(n) != 0 ? 64 - __builtin_clzll(lowHalf(n))
+                                           : 0;
+    return satMul(n, Count128(3) * Count128(bits + 1));
 }
 
 // C(n, k) for n, k in 0..128 from Pascal's triangle, saturated at 2^128 - 1.
@@ -166,13 +173,14 @@ void forEachSubset(const uint8_t* vals, int32_t n, int32_t r, Mask base, uint64_
     }
 }
 
-// Draws b > a whose common numbers with draw a number at least k; returns how
-// many were written to `partners`. The bulk of the pairs method, so it gets the
-// processor's popcount instruction where there is one.
+// Draws b > a whose common numbers with draw a number at least k, and how
+// many they share; returns how many were written to `partners` and `commons`.
+// The bulk of the pairs method, so it gets the processor's popcount
+// instruction where there is one (a clone chosen at run time).
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-int32_t collectPartners(const Mask* masks, int32_t a, int32_t count, int32_t k, int32_t* partners)
+int32_t collectPartners(const Mask* masks, int32_t a, int32_t count, int32_t k, int32_t* partners, int32_t* commons)
 {
     const uint64_t lo = lowHalf(masks[a]);
     const uint64_t hi = highHalf(masks[a]);
@@ -180,8 +188,10 @@ int32_t collectPartners(const Mask* masks, int32_t a, int32_t count, int32_t k, 
     for (int32_t b = a + 1; b < count; ++b) {
         const int32_t common = __builtin_popcountll(lo & lowHalf(masks[b])) +
                                __builtin_popcountll(hi & highHalf(masks[b]));
-        if (common >= k)
-            partners[found++] = b;
+        if (common >= k) {
+            partners[found] = b;
+            commons[found++] = common;
+        }
     }
     return found;
 }
@@ -391,10 +401,7 @@ struct CombinationFinder::Impl {
     static bool finish(CombinationFinder& f, int32_t keep, Ticker& ticker);
 };
 
-int32_t FoundCombination::Size() const
-{
-    return __builtin_popcountll(low) + __builtin_popcountll(high);
-}
+int32_t FoundCombination::Size() const { return CountBits(low) + CountBits(high); }
 
 int32_t FoundCombination::Smallest() const { return lowestNumber(low, high); }
 
@@ -570,6 +577,17 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     const bool pairsPossible = keep >= 2 && drawCount <= kMaxPairDraws;
     const Count128 pairCount = Count128(drawCount) * Count128(std::max(drawCount - 1, 0)) / 2;
     const Count128 pairBase = pairCount * 2;
+    // The pairs for a given tally of subsets met. Unlike a rank table's, their
+    // table must be sorted into listing order afterwards, which for millions
+    // of entries outweighs the counting. Every term grows with the tally.
+    auto pricePairs = [&](Candidate& c, Count128 hits) {
+        c.table = std::min({hits, e.possible, e.subsets / 2});
+        c.memory = satMul(slotsFor(c.table), kEntryBytes);
+        const Count128 perProbe = c.memory > kCacheBytes ? 24 : 4;
+        c.kept = std::min(keptBound, c.table);
+        c.cost = satAdd(satAdd(pairBase, satMul(hits, perProbe)), sortCost(c.kept));
+        c.memory = satAdd(c.memory, satMul(c.kept, options.listing_bytes));
+    };
 
     auto affordable = [&](const Candidate& c) { return c.allowed && c.memory <= options.memory_limit; };
     const Candidate* best = nullptr;
@@ -583,7 +601,22 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     case FinderMethod::kAuto:
         consider(rank);
         consider(hash);
-        wantPairs = pairsPossible && (!best || best->cost > pairBase);
+        // Pricing the pairs walks every pair once, about as long as a small
+        // search takes: only where their lowest price beats the best so far.
+        if (pairsPossible && best) {
+            std::vector<uint64_t> holding(static_cast<std::size_t>(kMaxHighest));
+            uint8_t values[kMaxHighest];
+            for (const int32_t d : f.usable_) {
+                const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(d)], values);
+                for (int32_t i = 0; i < n; ++i)
+                    ++holding[values[i] - 1u];
+            }
+            Candidate lowest{FinderMethod::kDrawPairs};
+            pricePairs(lowest, PairSubsetsFloor(holding, drawCount, k));
+            wantPairs = best->cost > lowest.cost;
+        } else {
+            wantPairs = pairsPossible;
+        }
         break;
     case FinderMethod::kRankTable:
         if (!rank.allowed) {
@@ -606,6 +639,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         // Every subset held by c >= 2 draws is met c(c - 1) / 2 times among the
         // common numbers of pairs; their total bounds what the table must hold.
         std::vector<int32_t> partners(static_cast<std::size_t>(drawCount));
+        std::vector<int32_t> commons(static_cast<std::size_t>(drawCount));
         std::vector<Mask> masks(static_cast<std::size_t>(drawCount));
         for (int32_t i = 0; i < drawCount; ++i)
             masks[static_cast<std::size_t>(i)] = f.masks_[static_cast<std::size_t>(f.usable_[static_cast<std::size_t>(i)])];
@@ -617,20 +651,15 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
                 e.status = FinderStatus::kCancelled;
                 return p;
             }
-            const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data());
+            const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data(), commons.data());
             for (int32_t i = 0; i < n; ++i)
-                hits = satAdd(hits, choose(popcount(masks[static_cast<std::size_t>(a)] & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(i)])]), k));
+                hits = satAdd(hits, choose(commons[static_cast<std::size_t>(i)], k));
             done += static_cast<double>(drawCount - a - 1);
         }
         p.pairHits = hits;
         p.pairsCounted = true;
         pairs.allowed = true;
-        pairs.table = std::min({hits, e.possible, e.subsets / 2});
-        pairs.memory = satMul(slotsFor(pairs.table), kEntryBytes);
-        const Count128 perProbe = pairs.memory > kCacheBytes ? 24 : 4;
-        pairs.cost = satAdd(pairBase, satMul(hits, perProbe));
-        pairs.kept = std::min(keptBound, pairs.table);
-        pairs.memory = satAdd(pairs.memory, satMul(pairs.kept, options.listing_bytes));
+        pricePairs(pairs, hits);
         consider(pairs);
     }
 
@@ -907,6 +936,7 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
     for (int32_t i = 0; i < drawCount; ++i)
         masks[static_cast<std::size_t>(i)] = f.masks_[static_cast<std::size_t>(f.usable_[static_cast<std::size_t>(i)])];
     std::vector<int32_t> partners(static_cast<std::size_t>(drawCount));
+    std::vector<int32_t> commons(static_cast<std::size_t>(drawCount));
     const double total = static_cast<double>(drawCount) * (drawCount - 1) / 2.0 + 1.0;
     double done = 0;
     uint8_t values[kMaxHighest];
@@ -918,7 +948,7 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
         done += static_cast<double>(drawCount - a - 1);
         const int32_t drawIndex = f.usable_[static_cast<std::size_t>(a)];
         const Mask ma = masks[static_cast<std::size_t>(a)];
-        const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data());
+        const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data(), commons.data());
         for (int32_t p = 0; p < n; ++p) {
             const int32_t common = numbersOf(ma & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(p)])], values);
             forEachSubset<false>(values, common, k, 0, 0, 0,

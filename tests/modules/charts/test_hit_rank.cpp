@@ -134,6 +134,74 @@ TEST(HitRank, RankingEqualsTheCountWalkOnRandomHistories)
     }
 }
 
+// Histories built for long runs of equal counts: a narrow pool that later
+// numbers overtake, blocks that bring every count level again, the widest set.
+TEST(HitRank, RankingEqualsAFullSortWhereManyCountsAreEqual)
+{
+    struct Case {
+        const char* name;
+        int K, N, D;
+        std::vector<int> (*draw)(int i, std::mt19937& rng);
+    };
+    const Case cases[] = {
+        {"6 of 49 from the top ten", 6, 49, 60,
+         [](int, std::mt19937& rng) {
+             std::vector<int> pool{40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+             std::shuffle(pool.begin(), pool.end(), rng);
+             pool.resize(6);
+             return pool;
+         }},
+        {"20 of 80 in four rotating blocks", 20, 80, 41,
+         [](int i, std::mt19937&) {
+             std::vector<int> block;
+             for (int v = 80 - 20 * (i % 4); block.size() < 20; --v)
+                 block.push_back(v);
+             return block;
+         }},
+        {"3 of 255, low numbers then high ones", 3, 255, 90,
+         [](int i, std::mt19937& rng) {
+             std::vector<int> pool;
+             for (int v = 0; v < 6; ++v)
+                 pool.push_back(i < 45 ? 1 + v : 250 + v);
+             std::shuffle(pool.begin(), pool.end(), rng);
+             pool.resize(3);
+             return pool;
+         }},
+        {"1 of 1", 1, 1, 3, [](int, std::mt19937&) { return std::vector<int>{1}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(2024);
+        TQOV_Lotto db;
+        qov_test::MakeSingleSetGame(db, c.K, c.N);
+        for (int i = 0; i < c.D; ++i)
+            qov_test::AddDraw(db, c.draw(i, rng));
+        const Set_Hit_Ranks list = Track_Set_Hits(db, 0);
+        ASSERT_EQ(list.Draw_Count(), c.D);
+
+        std::vector<int> counts(static_cast<std::size_t>(c.N), 0);
+        for (int i = 0; i <= c.D; ++i) {
+            std::vector<int> order(static_cast<std::size_t>(c.N));
+            for (int v = 1; v <= c.N; ++v)
+                order[static_cast<std::size_t>(v - 1)] = v;
+            std::sort(order.begin(), order.end(), [&counts](int a, int b) {
+                const int ca = counts[static_cast<std::size_t>(a - 1)], cb = counts[static_cast<std::size_t>(b - 1)];
+                return ca != cb ? ca > cb : a < b;
+            });
+            ASSERT_EQ(rowRanking(list, i), order) << "row " << i;
+            if (i == c.D)
+                break;
+            std::vector<int32_t> hits;
+            for (uint8_t v : db.Draws[i].Numbers[0]) {
+                hits.push_back(static_cast<int32_t>(std::find(order.begin(), order.end(), v) - order.begin()) + 1);
+                ++counts[v - 1];
+            }
+            std::sort(hits.begin(), hits.end());
+            ASSERT_EQ(std::vector<int32_t>(list.Hit_Ranks(i).begin(), list.Hit_Ranks(i).end()), hits) << "row " << i;
+        }
+    }
+}
+
 TEST(HitRank, SameDrumBonusIsMarkedButNeverCounted)
 {
     TQOV_Lotto db;

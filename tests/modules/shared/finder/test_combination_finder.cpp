@@ -422,6 +422,100 @@ TEST(CombinationFinder, SearchBeyondTheMemoryLimitIsRefused)
     }
 }
 
+// Walking the pairs to price them takes about as long as a small search; it
+// must happen only where the pairs can win, and never change the counts.
+TEST(CombinationFinder, PairsArePricedOnlyWhereTheyCanWin)
+{
+    struct Case {
+        const char* name;
+        int32_t draws, k;
+        bool walksPairs;
+        FinderMethod chosen;
+        bool search = true; // and compare with another method
+    };
+    const Case cases[] = {
+        {"k 3 on 400 draws", 400, 3, false, FinderMethod::kRankTable},
+        {"k 4 on 400 draws", 400, 4, false, FinderMethod::kRankTable},
+        {"k 10 on 50 draws", 50, 10, true, FinderMethod::kDrawPairs},
+        // Millions of subsets met in pairs take longer to sort than to count.
+        {"k 5 on 1000 draws", 1000, 5, true, FinderMethod::kRankTable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Draws draws = history(80, 20, c.draws, 77, 0);
+        CombinationFinder f;
+        load(f, 80, draws);
+        int calls = 0;
+        const SearchEstimate e = f.Estimate(c.k, {}, [&](int32_t) { ++calls; return true; });
+        EXPECT_EQ(e.status, FinderStatus::kOk);
+        EXPECT_EQ(e.method, c.chosen);
+        EXPECT_EQ(calls > 0, c.walksPairs) << "progress is only reported while walking the pairs";
+        if (!c.search)
+            continue;
+
+        ASSERT_EQ(f.Search(c.k), FinderStatus::kOk);
+        EXPECT_EQ(f.Method(), c.chosen);
+        const std::vector<Row> chosen = rowsOf(f);
+        const Count128 distinct = f.Distinct();
+        SearchOptions forced;
+        forced.method = c.chosen == FinderMethod::kDrawPairs ? FinderMethod::kSubsetHash : FinderMethod::kDrawPairs;
+        ASSERT_EQ(f.Search(c.k, forced), FinderStatus::kOk);
+        EXPECT_EQ(rowsOf(f), chosen);
+        EXPECT_EQ(str(f.Distinct()), str(distinct));
+        EXPECT_FALSE(chosen.empty());
+    }
+}
+
+// The pairs' floor never exceeds their true tally, and meets it where every
+// pair has the same common numbers.
+TEST(CombinationCount, PairSubsetsFloorBoundsTheTallyOfThePairs)
+{
+    struct Case {
+        const char* name;
+        Draws draws;
+        int32_t highest;
+    };
+    std::vector<Case> cases = {
+        {"20 of 80", history(80, 20, 120, 5, 0), 80},
+        {"6 of 49 with repeats", history(49, 6, 150, 9, 60), 49},
+        {"sizes 2 to 12 of 128", {}, 128},
+        {"one draw ten times", Draws(10, std::vector<int32_t>{3, 9, 14, 27, 30, 41}), 49},
+        {"one draw", Draws(1, std::vector<int32_t>{1, 2, 3}), 3},
+        {"no draws", {}, 10},
+    };
+    std::mt19937 rng(3);
+    for (int d = 0; d < 80; ++d) {
+        std::vector<int32_t> pool(128);
+        for (int i = 0; i < 128; ++i)
+            pool[static_cast<std::size_t>(i)] = i + 1;
+        std::shuffle(pool.begin(), pool.end(), rng);
+        pool.resize(2 + rng() % 11);
+        cases[2].draws.push_back(pool);
+    }
+    for (const Case& c : cases) {
+        std::vector<uint64_t> holding(static_cast<std::size_t>(c.highest));
+        for (const auto& draw : c.draws)
+            for (const int32_t v : draw)
+                ++holding[static_cast<std::size_t>(v - 1)];
+        for (int32_t k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(std::string(c.name) + ", k " + std::to_string(k));
+            Count128 tally = 0;
+            for (std::size_t a = 0; a < c.draws.size(); ++a)
+                for (std::size_t b = a + 1; b < c.draws.size(); ++b) {
+                    int64_t common = 0;
+                    for (const int32_t v : c.draws[a])
+                        common += std::count(c.draws[b].begin(), c.draws[b].end(), v);
+                    tally += *ExactBinomial(common, k);
+                }
+            const Count128 floor = PairSubsetsFloor(holding, static_cast<int64_t>(c.draws.size()), k);
+            EXPECT_LE(floor, tally) << str(floor) << " above " << str(tally);
+            if (std::string(c.name) == "one draw ten times") {
+                EXPECT_GE(floor + 1, tally) << str(floor) << " far below " << str(tally);
+            }
+        }
+    }
+}
+
 TEST(CombinationFinder, ProgressRisesToHundredAndCanCancel)
 {
     const Draws draws = history(80, 20, 200, 31, 30);
@@ -497,6 +591,52 @@ TEST(CombinationFinder, RefusesWhatItCannotCount)
     options.method = FinderMethod::kDrawPairs;
     options.keep_from = 1;
     EXPECT_EQ(f.Search(2, options), FinderStatus::kMethodUnavailable);
+}
+
+TEST(CombinationCount, BothWaysOfCountingBitsAgree)
+{
+    struct Case {
+        uint64_t word;
+        int32_t bits;
+    };
+    std::vector<Case> cases = {
+        {0, 0},
+        {~uint64_t{0}, 64},
+        {0x5555555555555555ULL, 32},
+        {0xAAAAAAAAAAAAAAAAULL, 32},
+        {0x8000000000000001ULL, 2},
+        {0x00000000FFFFFFFFULL, 32},
+        {0xFFFFFFFF00000000ULL, 32},
+        {0x0F0F0F0F0F0F0F0FULL, 32},
+        {0x7FFFFFFFFFFFFFFFULL, 63},
+        {0x0123456789ABCDEFULL, 32},
+    };
+    for (int b = 0; b < 64; ++b) {
+        cases.push_back({uint64_t{1} << b, 1});
+        cases.push_back({~(uint64_t{1} << b), 63});
+        cases.push_back({(uint64_t{1} << b) - 1, b});
+    }
+    const bool instruction = HasPopcountInstruction();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.word));
+        EXPECT_EQ(CountBitsPortable(c.word), c.bits);
+        EXPECT_EQ(CountBits(c.word), c.bits);
+        if (instruction) {
+            EXPECT_EQ(CountBitsInstruction(c.word), c.bits);
+        }
+    }
+    std::mt19937_64 rng(64);
+    for (int i = 0; i < 1000; ++i) {
+        const uint64_t w = rng() & rng(); // sparser words too
+        int32_t bits = 0;
+        for (uint64_t v = w; v != 0; v >>= 1)
+            bits += static_cast<int32_t>(v & 1);
+        ASSERT_EQ(CountBitsPortable(w), bits) << w;
+        ASSERT_EQ(CountBits(w), bits) << w;
+        if (instruction) {
+            ASSERT_EQ(CountBitsInstruction(w), bits) << w;
+        }
+    }
 }
 
 TEST(CombinationCount, ExactBinomials)
