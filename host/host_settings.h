@@ -3,6 +3,8 @@
 // with the user prefix.
 #pragma once
 
+#include "news_keys.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,20 +37,17 @@ struct Host_Settings {
     std::string Host_Help_Address;
     std::string News_Address;
     // Seconds without data after which a news download gives up.
-    int32_t News_Time_Out = 20;
+    int32_t News_Time_Out = Default_News_Time_Out;
 };
 
 // Section names without the user prefix.
 inline constexpr char Section_Database[] = "Lotto Database File";
 inline constexpr char Section_Plugins[] = "Q.O.V Plugins";
 inline constexpr char Section_FileCentre[] = "Lotto Database FileCentre";
-inline constexpr char Section_News[] = "QOV News";
 inline constexpr char Section_Help[] = "Q.O.V Help";
 inline constexpr char Section_DrawList[] = "Q.O.V Draw List";
 
 inline constexpr char Key_Help_Address[] = "Help Address";
-inline constexpr char Key_News_Address[] = "News Address";
-inline constexpr char Key_News_Time_Out[] = "Time Out";
 
 // The database every start falls back to: "<program>/Databases/default.qvx".
 std::string Default_Database(const std::string& ProgramFolder);

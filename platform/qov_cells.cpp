@@ -147,3 +147,36 @@ std::size_t SharedCell::Size() const noexcept
 }
 
 } // namespace qov_platform
+
+namespace qov_cell {
+
+bool Is_User_Database_Cell(std::string_view Name)
+{
+    return Name == qov_cell::QOV_Mem_Map_UDBase || Name == qov_cell::QOV_Mem_Map_Orbel_UDBase ||
+           Name == qov_cell::QOV_Mem_Map_Vintrel || Name == qov_cell::QOV_Mem_Map_WinUDBase ||
+           Name == qov_cell::QOV_Mem_Map_Ambrit;
+}
+
+const char* Store_Saved_File_Name(void* Page, std::size_t Page_Size, const std::string& Name)
+{
+    // 16 bytes in front keep the layout of every shared text: the count in the
+    // four bytes before the first character.
+    constexpr std::size_t header = 16;
+    if (!Page || Page_Size <= Saved_Name_Offset + header || Name.size() > 0x7ffffffe)
+        return nullptr;
+    if (Name.size() + 1 > Page_Size - Saved_Name_Offset - header)
+        return nullptr;
+    char* text = static_cast<char*>(Page) + Saved_Name_Offset + header;
+    const int32_t length = static_cast<int32_t>(Name.size());
+    std::memcpy(text - 4, &length, 4);
+    std::memcpy(text, Name.data(), Name.size());
+    text[Name.size()] = '\0';
+    return text;
+}
+
+std::string Saved_File_Name(const char* Source_Name)
+{
+    return Source_Name ? std::string(Source_Name, strnlen(Source_Name, qov_platform::kCellGranularity)) : std::string();
+}
+
+} // namespace qov_cell

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qov_platform {
@@ -80,5 +81,19 @@ inline constexpr std::string_view QOV_Mem_Map_Ambrit = "QOV_Mem_Map_Ambrit";
 inline constexpr std::string_view Static_QOV_Mem_Map = "Static_QOV_Mem_Map";
 inline constexpr std::string_view Static_QOV_Version = "Static_QOV_Version";
 inline constexpr std::string_view QOV_LottoList_Map = "QOV_LottoList_Map";
+
+// The cells that may hold a user database another module sends entries from.
+bool Is_User_Database_Cell(std::string_view Name);
+
+// The file name a WM_FILE_SAVED notice hands on lives in the second half of the
+// Track_DragDrop page: that page is the host's and stays mapped until the host
+// has closed every module, so the name outlives the module that saved it.
+inline constexpr std::size_t Saved_Name_Offset = 2048;
+// Writes Name there (as a shared text: count in the four bytes before, a zero
+// after) and returns its address; null when it does not fit the page.
+const char* Store_Saved_File_Name(void* Page, std::size_t Page_Size, const std::string& Name);
+// What a receiver of the notice reads through the record's Source_Name: at
+// most one page of text, empty for none.
+std::string Saved_File_Name(const char* Source_Name);
 
 } // namespace qov_cell

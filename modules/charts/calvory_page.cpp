@@ -4,7 +4,6 @@
 #include "module_kit.h"
 #include "qov_cells.h"
 #include "qov_lottolist_map.h"
-#include "udbase_protocols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,7 +180,7 @@ void TQOV_Lotto_Calvory_Page::Import_Dropped_Entries()
     // Only a module's user-database cell holds entries; any other name
     // would have us read some other object as one.
     const std::string_view name(record->Source_Name, strnlen(record->Source_Name, 256));
-    if (!qov_userdb::Is_User_Database_Cell(name))
+    if (!qov_cell::Is_User_Database_Cell(name))
         return;
     Busy busy;
     qov_platform::SharedCell source;

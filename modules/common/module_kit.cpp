@@ -3,6 +3,7 @@
 #include "message_page.h"
 #include "qov_cells.h"
 #include "qov_shell.h"
+#include "stats_record.h"
 #include "window_geometry.h"
 
 #include <QApplication>
@@ -85,12 +86,12 @@ bool checkStaticVersion(const Module_Description& d)
     const std::size_t length = std::min<std::size_t>(page[0], cell.Size() - 1);
     const std::string found(reinterpret_cast<const char*>(page + 1), length);
     cell.Close();
-    if (found == Static_Data_Version)
+    if (found == ::Static_Data_Version)
         return true;
     Show_Message_Box(QString::fromLatin1(d.Static_Version_Prefix) +
                      QStringLiteral("Static QOV Version does not match\r") +
                      QString::fromLatin1(found.substr(0, 10).c_str()) + QStringLiteral(" :: ") +
-                     QString::fromLatin1(Static_Data_Version));
+                     QString::fromLatin1(::Static_Data_Version.data(), qsizetype(::Static_Data_Version.size())));
     return false;
 }
 

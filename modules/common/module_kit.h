@@ -33,9 +33,6 @@ class TQOV_Message_Page;
 
 namespace qov_kit {
 
-// The text the statistics record's version cell must hold.
-inline constexpr char Static_Data_Version[] = "0.05";
-
 // The section of a module's settings file, after the user prefix.
 inline constexpr char Settings_Section[] = "Q.O.V Plugins";
 

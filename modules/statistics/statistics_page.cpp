@@ -1,7 +1,6 @@
 #include "statistics_page.h"
 
 #include "combinatorics.h"
-#include "qov_error_report.h"
 #include "qov_plugin_records.h"
 #include "qov_window.h"
 #include "number_text.h"
@@ -49,11 +48,6 @@ QString dateOf(const TQOV_Lotto& lotto, int32_t draw)
 const char* const kModeTitles[] = {"",           "Statistics for Ball", "Machine/Set", "Draw Machine",
                                    "Ball Set",   "Sum Limits",          "Sum Limits",  "Offset Limits",
                                    "Even/Odd",   "Even/Odd",            "Combinations", "Combinations"};
-
-struct Busy {
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-};
 
 } // namespace
 
@@ -196,30 +190,12 @@ void TMainFrame_Stats_Display::Show_Statistics(Search_Mode Mode, const QString& 
 TMainFrame_Stats_Graph::TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int FrameIndex,
                                                const Graph_Target& Target, const QString& TitleBase,
                                                QWidget* parent)
-    : QWidget(parent), page_(Page), frameIndex_(FrameIndex), target_(Target), titleBase_(TitleBase)
+    : TQOV_Ball_Graph_Frame(Tag_Of(Target), parent), page_(Page), frameIndex_(FrameIndex), target_(Target),
+      titleBase_(TitleBase)
 {
     setObjectName(QStringLiteral("TMainFrame_Stats_Graph%1").arg(FrameIndex));
-    Chart1 = new TQOV_Bar_Graph(this);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setProperty("Chart_Tag", Chart_Tag());
     Chart1->setProperty("Frame_Tag", FrameIndex);
-    Chart1->OnBarClicked = [this](int bar) { barClick(bar); };
-    Chart1->OnHint = [this](int bar) { return barHint(bar); };
-    Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Chart1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showPopup(pos); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Chart1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    OrganizeGraph1 = PopupMenu1->addAction(QStringLiteral("Organize Graph"));
-    OrganizeGraph1->setObjectName(QStringLiteral("OrganizeGraph1"));
     connect(OrganizeGraph1, &QAction::triggered, this, [this] { organizeClick(); });
-    SpecificBalls1 = PopupMenu1->addMenu(QStringLiteral("Specific Entry/Ball"));
-    SpecificBalls1->setObjectName(QStringLiteral("SpecificBalls1"));
-    ResetGraphs1 = PopupMenu1->addAction(QStringLiteral("Reset Graphs"));
-    ResetGraphs1->setObjectName(QStringLiteral("ResetGraphs1"));
     connect(ResetGraphs1, &QAction::triggered, this, [this] {
         page_.Location("QOV Statistics 005025");
         QCoreApplication::processEvents();
@@ -229,25 +205,23 @@ TMainFrame_Stats_Graph::TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int F
         page_.Frame_Stats_Display->Reset_Display(true);
         page_.Setup_Graph_Tabs(false);
     });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        Chart1->Hide_Hint();
-        const TQOV_Lotto* lotto = page_.Lotto();
-        OrganizeGraph1->setText(organized_ ? QStringLiteral("Unorganize Graph") : QStringLiteral("Organize Graph"));
-        OrganizeGraph1->setEnabled(lotto && lotto->Draws.Length() > 0);
-        ResetGraphs1->setVisible(page_.Is_Filtered());
-    });
+}
+
+void TMainFrame_Stats_Graph::Menu_Opening()
+{
+    const TQOV_Lotto* lotto = page_.Lotto();
+    OrganizeGraph1->setEnabled(lotto && lotto->Draws.Length() > 0);
+    ResetGraphs1->setVisible(page_.Is_Filtered());
 }
 
 QString TMainFrame_Stats_Graph::positionText() const
 {
-    return target_.Position > 0 ? QStringLiteral(" (Ball: %1)").arg(target_.Position) : QString();
+    return Ball_Text(target_.Position);
 }
 
 void TMainFrame_Stats_Graph::setGraphTitle(const QString& Suffix)
 {
-    Chart1->Set_Title(titleBase_ + positionText() +
-                      (organized_ ? QStringLiteral(" - Organized") : QStringLiteral(" - Not Organized")) +
-                      QStringLiteral(" ") + Suffix);
+    Set_Graph_Title(titleBase_ + positionText(), Suffix);
 }
 
 void TMainFrame_Stats_Graph::Draw_Graph(int Position, bool Filtered, bool Highlight, bool Organized)
@@ -258,26 +232,15 @@ void TMainFrame_Stats_Graph::Draw_Graph(int Position, bool Filtered, bool Highli
         return;
     Busy busy;
     page_.Set_Progress(0);
-    organized_ = Organized;
+    Set_Organized(Organized);
     filtered_ = Filtered;
     target_.Position = Position;
     setGraphTitle(Filtered ? page_.Search_Description() : QString());
 
     const std::vector<int32_t> counts = qov_statistics::Graph_Counts(page_.Stats(Filtered), target_);
     const int32_t labelSet = qov_statistics::Label_Set(*lotto, target_);
-    std::vector<TQOV_Bar_Graph::Bar> bars;
-    bars.reserve(counts.size());
-    if (Organized) {
-        for (int32_t number : qov_statistics::Organised_Order(counts))
-            bars.push_back({number, static_cast<double>(counts[static_cast<std::size_t>(number - 1)]),
-                            numberLabel(*lotto, labelSet, number)});
-    } else {
-        for (std::size_t i = 0; i < counts.size(); ++i)
-            bars.push_back({static_cast<int>(i) + 1, static_cast<double>(counts[i]), QString::number(i + 1)});
-    }
-    Chart1->Set_Bars(bars);
-    Chart1->Set_Values_Visible(Organized);
-    Chart1->Set_Axes_Visible(!Organized);
+    Show_Counts(counts, Organized ? qov_statistics::Organised_Order(counts) : std::vector<int32_t>(),
+                [lotto, labelSet](int number) { return numberLabel(*lotto, labelSet, number); });
     if (Highlight && hasSelection_)
         Select_Ball(selectedBall_);
     page_.Set_Progress(0);
@@ -335,35 +298,24 @@ void TMainFrame_Stats_Graph::Clear_Bar_Highlight()
 int TMainFrame_Stats_Graph::Bar_Of_Selected_Ball() const
 {
     // The graph knows which bar shows which number, organised or not.
-    return selectedBall_ < 1 ? -1 : Chart1->Bar_Of_Number(selectedBall_);
+    return Bar_Of(selectedBall_);
 }
 
 void TMainFrame_Stats_Graph::Build_Position_Menu()
 {
     page_.Location("QOV Statistics 005006");
     try {
-        SpecificBalls1->clear();
         const TQOV_Lotto* lotto = page_.Lotto();
         const bool offered = lotto && !target_.Is_Group && lotto->Main_Number_Sets.InRange(target_.Index) &&
                              lotto->Main_Number_Sets[target_.Index].Total_Selections >= 2;
-        SpecificBalls1->menuAction()->setEnabled(offered);
-        SpecificBalls1->menuAction()->setVisible(offered);
-        if (!offered)
-            return;
-        const Lotto_Numbers_Framework& set = lotto->Main_Number_Sets[target_.Index];
-        const int positions = std::min(set.Total_Selections, qov_stats::kMaxNumber);
-        for (int k = 0; k <= positions; ++k) {
-            const QString caption =
-                k == 0 ? QStringLiteral("Any Order") : qov_text::FromShort(set.Title) + QStringLiteral(" %1").arg(k);
-            QAction* item = SpecificBalls1->addAction(caption);
-            item->setData(k);
-            connect(item, &QAction::triggered, this, [this, k] {
-                page_.Location("QOV Statistics 005007");
-                QCoreApplication::processEvents();
-                Draw_Graph(k, page_.Is_Filtered(), true, organized_);
-                Highlight_Bar(Bar_Of_Selected_Ball());
-            });
-        }
+        const Lotto_Numbers_Framework* set = offered ? &lotto->Main_Number_Sets[target_.Index] : nullptr;
+        Build_Ball_Menu(offered, set ? qov_text::FromShort(set->Title) : QString(),
+                        set ? std::min(set->Total_Selections, qov_stats::kMaxNumber) : 0, [this](int k) {
+                            page_.Location("QOV Statistics 005007");
+                            QCoreApplication::processEvents();
+                            Draw_Graph(k, page_.Is_Filtered(), true, Organized());
+                            Highlight_Bar(Bar_Of_Selected_Ball());
+                        });
     } catch (...) {
         page_.Report(QStringLiteral("Error while setting up Statistics menu items."));
     }
@@ -373,31 +325,26 @@ void TMainFrame_Stats_Graph::organizeClick()
 {
     page_.Location("QOV Statistics 005004");
     QCoreApplication::processEvents();
-    Draw_Graph(target_.Position, page_.Is_Filtered(), false, !organized_);
+    Draw_Graph(target_.Position, page_.Is_Filtered(), false, !Organized());
     Highlight_Bar(Bar_Of_Selected_Ball());
 }
 
-void TMainFrame_Stats_Graph::barClick(int Bar)
+void TMainFrame_Stats_Graph::Bar_Clicked(int Bar)
 {
     page_.Location("QOV Statistics 005008");
-    const int ball = Chart1->Number_Of_Bar(Bar);
-    if (ball < 1)
-        return;
-    Chart1->Hide_Hint();
-    QCoreApplication::processEvents();
-    Chart1->Set_Hints_Enabled(false);
-    {
-        Busy busy;
-        page_.Clear_Graph_Selections();
-        page_.Mark_Graph_Selected(frameIndex_);
-        Select_Ball(ball);
-        page_.Clear_Bar_Highlights(frameIndex_, true, false);
-        Highlight_Bar(Bar);
-    }
-    Chart1->Set_Hints_Enabled(true);
+    Click_Bar(Bar);
 }
 
-QString TMainFrame_Stats_Graph::barHint(int Bar) const
+void TMainFrame_Stats_Graph::Number_Clicked(int Ball, int Bar)
+{
+    page_.Clear_Graph_Selections();
+    page_.Mark_Graph_Selected(frameIndex_);
+    Select_Ball(Ball);
+    page_.Clear_Bar_Highlights(frameIndex_, true, false);
+    Highlight_Bar(Bar);
+}
+
+QString TMainFrame_Stats_Graph::Bar_Hint(int Bar) const
 {
     const TQOV_Lotto* lotto = page_.Lotto();
     if (page_.Frame().May_Close() || !lotto || lotto->Draws.Length() == 0)
@@ -425,11 +372,6 @@ QString TMainFrame_Stats_Graph::barHint(int Bar) const
         page_.Report(QStringLiteral("Error while Formating Statistics Graph Hint Text."));
         return QString();
     }
-}
-
-void TMainFrame_Stats_Graph::showPopup(const QPoint& Pos)
-{
-    PopupMenu1->popup(Chart1->mapToGlobal(Pos));
 }
 
 // ---------------------------------------------------------------------------

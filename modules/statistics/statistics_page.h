@@ -5,7 +5,7 @@
 #pragma once
 
 #include "active_search.h"
-#include "bar_graph.h"
+#include "ball_graph_frame.h"
 #include "lotto_list.h"
 #include "module_kit.h"
 #include "qov_cells.h"
@@ -48,7 +48,7 @@ private:
 };
 
 // One ball graph on its tab.
-class TMainFrame_Stats_Graph : public QWidget {
+class TMainFrame_Stats_Graph : public TQOV_Ball_Graph_Frame {
 public:
     TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int FrameIndex, const qov_statistics::Graph_Target& Target,
                            const QString& TitleBase, QWidget* parent);
@@ -56,7 +56,11 @@ public:
     const qov_statistics::Graph_Target& Target() const { return target_; }
     int Frame_Index() const { return frameIndex_; }
     // -(g+1) for group g, s for set s.
-    int Chart_Tag() const { return target_.Is_Group ? -(target_.Index + 1) : target_.Index; }
+    int Chart_Tag() const { return Tag_Of(target_); }
+    static int Tag_Of(const qov_statistics::Graph_Target& Target)
+    {
+        return Target.Is_Group ? -(Target.Index + 1) : Target.Index;
+    }
 
     void Draw_Graph(int Position, bool Filtered, bool Highlight, bool Organized);
     void Select_Ball(int Ball);
@@ -69,30 +73,26 @@ public:
     bool Has_Selection() const { return hasSelection_; }
     void Set_Selection(bool Selected) { hasSelection_ = Selected; }
     int Selected_Ball() const { return selectedBall_; }
-    bool Organized() const { return organized_; }
     int Position() const { return target_.Position; }
+
+protected:
+    void Bar_Clicked(int Bar) override;
+    void Number_Clicked(int Ball, int Bar) override;
+    QString Bar_Hint(int Bar) const override;
+    void Menu_Opening() override;
 
 private:
     QString positionText() const;
     void setGraphTitle(const QString& Suffix);
     void organizeClick();
-    void barClick(int Bar);
-    QString barHint(int Bar) const;
-    void showPopup(const QPoint& Pos);
 
     TQOV_Statistics_Page& page_;
     int frameIndex_;
     qov_statistics::Graph_Target target_;
     QString titleBase_;
-    bool organized_ = false;
     bool filtered_ = false;
     int selectedBall_ = -1;
     bool hasSelection_ = false;
-    TQOV_Bar_Graph* Chart1;     // a child
-    QMenu* PopupMenu1;          // a child
-    QAction* OrganizeGraph1;
-    QMenu* SpecificBalls1;
-    QAction* ResetGraphs1;
 };
 
 class TQOV_Statistics_Page : public QWidget, public QOV_Search_Host {

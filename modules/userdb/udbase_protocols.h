@@ -7,6 +7,7 @@
 #pragma once
 
 #include "card_marks.h"
+#include "qov_cells.h"
 #include "qov_plugin_records.h"
 #include "reopen_list.h"
 #include "udbase_operations.h"
@@ -118,16 +119,10 @@ struct UDBase_Environment {
     WindowHandle App_Window = 0;
 };
 
-// The cells that may hold a user database another module sends entries from.
-bool Is_User_Database_Cell(std::string_view Name);
-
-// The file name a WM_FILE_SAVED notice hands on lives in the second half of the
-// Track_DragDrop page: that page is the host's and stays mapped until the host
-// has closed every module, so the name outlives the module that saved it.
-inline constexpr std::size_t Saved_Name_Offset = 2048;
-// Writes Name there (as a shared text: count in the four bytes before, a zero
-// after) and returns its address; null when it does not fit the page.
-const char* Store_Saved_File_Name(void* Page, std::size_t Page_Size, const std::string& Name);
+// The cell-name rules live with the cell names; the editor's code names them here.
+using qov_cell::Is_User_Database_Cell;
+using qov_cell::Saved_Name_Offset;
+using qov_cell::Store_Saved_File_Name;
 
 class TMainFrame_UDBase_Protocols {
 public:

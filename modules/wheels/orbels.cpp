@@ -550,9 +550,11 @@ private:
     {
         const qov_platform::SharedCell* cell = frame_ ? frame_->Cell(qov_cell::Track_DragDrop) : nullptr;
         const DragDrop_Framework* record = cell ? cell->As<DragDrop_Framework>() : nullptr;
-        if (!record || !record->Source_Name || !lotto_)
+        if (!record || !lotto_)
             return;
-        const std::string name(record->Source_Name, strnlen(record->Source_Name, 4096));
+        const std::string name = qov_cell::Saved_File_Name(record->Source_Name);
+        if (name.empty())
+            return;
         frame_->Location = "QOV Winnings FileCentre 002027";
         bool held = false;
         for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)

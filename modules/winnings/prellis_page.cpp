@@ -9,7 +9,6 @@
 #include "qov_lottolist_map.h"
 #include "qov_shell.h"
 #include "qt_text.h"
-#include "udbase_protocols.h"
 #include "winnings_settings.h"
 
 #include <QCloseEvent>
@@ -297,7 +296,7 @@ void TQOV_Prellis_Page::Import_DragDrop_Entries()
     const std::string cell = boundedText(record->Source_Name, 256);
     // Draws come from the host's draw database only, entries from a module's
     // user database only: any other cell holds some other object.
-    if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !qov_userdb::Is_User_Database_Cell(cell))
+    if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !qov_cell::Is_User_Database_Cell(cell))
         return;
     Busy busy;
     qov_platform::SharedCell map;
@@ -331,7 +330,7 @@ void TQOV_Prellis_Page::File_Saved()
     const TQOV_Lotto* lotto = Lotto();
     if (!record || !lotto)
         return;
-    const std::string name = boundedText(record->Source_Name, 4096);
+    const std::string name = qov_cell::Saved_File_Name(record->Source_Name);
     if (name.empty())
         return;
     int32_t count = 0;

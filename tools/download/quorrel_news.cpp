@@ -1,6 +1,5 @@
 #include "quorrel_news.h"
 
-#include "host_settings.h"
 #include "qov_ini.h"
 
 #include <QStringList>
@@ -13,7 +12,7 @@ News_Settings Read_News_Settings(const std::string& SettingsFile, const std::str
     News_Settings s;
     const qov_platform::IniFile ini(SettingsFile);
     const std::string section = UserPrefix + qov_host::Section_News;
-    s.Address = ini.ReadString(section, Key_Download_News_Address, defaults.Address);
+    s.Address = ini.ReadString(section, qov_host::Key_Download_News_Address, defaults.Address);
     s.Time_Out_Seconds = ini.ReadInteger(section, qov_host::Key_News_Time_Out, defaults.Time_Out_Seconds);
     return s;
 }

@@ -3,6 +3,8 @@
 // page written when the local page is missing.
 #pragma once
 
+#include "news_keys.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,14 +12,11 @@
 
 namespace quorrel {
 
-// In the host's news section of the user: "<user> QOV News".
-inline constexpr char Key_Download_News_Address[] = "Download News Address";
-
 struct News_Settings {
     // Empty: nothing is fetched.
     std::string Address;
     // Seconds without data after which a transfer gives up; the host's "Time Out".
-    int Time_Out_Seconds = 20;
+    int Time_Out_Seconds = qov_host::Default_News_Time_Out;
 };
 
 // The settings in SettingsFile; the defaults when it or a key is missing.

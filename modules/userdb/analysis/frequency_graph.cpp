@@ -2,7 +2,6 @@
 
 #include "combinatorics.h"
 #include "lotto.h"
-#include "qov_error_report.h"
 #include "number_text.h"
 #include "qt_text.h"
 #include "user_dbase.h"
@@ -11,19 +10,10 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
-#include <QToolTip>
-#include <QVBoxLayout>
 
 namespace qov_analysis {
 
 namespace {
-
-struct Busy {
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
 
 std::vector<int32_t> countsOf(const std::vector<Ball_Hit_Record>& Hits)
 {
@@ -36,28 +26,10 @@ std::vector<int32_t> countsOf(const std::vector<Ball_Hit_Record>& Hits)
 } // namespace
 
 TMainFrame_UDBase_Graph::TMainFrame_UDBase_Graph(TQOV_Tessaly_Graph_Tabs& Tabs, int Tag, QWidget* parent)
-    : QWidget(parent), tabs_(Tabs), tag_(Tag)
+    : TQOV_Ball_Graph_Frame(Tag, parent), tabs_(Tabs), tag_(Tag)
 {
     setObjectName(QStringLiteral("TMainFrame_UDBase_Graph"));
-    Chart1 = new TQOV_Bar_Graph(this);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setProperty("Chart_Tag", Tag);
-    Chart1->OnBarClicked = [this](int bar) { barClick(bar); };
-    Chart1->OnHint = [this](int bar) { return hint(bar); };
-    Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Chart1);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    OrganizeGraph1 = PopupMenu1->addAction(QStringLiteral("Organize Graph"));
-    OrganizeGraph1->setObjectName(QStringLiteral("OrganizeGraph1"));
     connect(OrganizeGraph1, &QAction::triggered, this, [this] { Organize(); });
-    SpecificBalls1 = PopupMenu1->addMenu(QStringLiteral("Specific Entry/Ball"));
-    SpecificBalls1->setObjectName(QStringLiteral("SpecificBalls1"));
-    ResetGraphs1 = PopupMenu1->addAction(QStringLiteral("Reset Graphs"));
-    ResetGraphs1->setObjectName(QStringLiteral("ResetGraphs1"));
     ResetGraphs1->setVisible(false);
     PopupMenu1->addSeparator();
     CombinationSearch1 = PopupMenu1->addAction(QStringLiteral("Combination Search"));
@@ -66,13 +38,11 @@ TMainFrame_UDBase_Graph::TMainFrame_UDBase_Graph(TQOV_Tessaly_Graph_Tabs& Tabs, 
         if (tabs_.OnCombinationSearch)
             tabs_.OnCombinationSearch();
     });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        Chart1->Hide_Hint();
-        OrganizeGraph1->setText(organized_ ? QStringLiteral("Unorganize Graph") : QStringLiteral("Organize Graph"));
-        ResetGraphs1->setVisible(false);
-    });
-    connect(Chart1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(Chart1->mapToGlobal(pos)); });
+}
+
+void TMainFrame_UDBase_Graph::Menu_Opening()
+{
+    ResetGraphs1->setVisible(false);
 }
 
 const std::vector<int32_t>* TMainFrame_UDBase_Graph::counts() const
@@ -124,8 +94,7 @@ void TMainFrame_UDBase_Graph::SetTitle(const QString& Caption, const QString& Su
 {
     title_ = Caption;
     suffix_ = Suffix;
-    Chart1->Set_Title(Caption + Suffix + (organized_ ? QStringLiteral(" - Organized") : QStringLiteral(" - Not Organized")) +
-                      QStringLiteral(" ") + Extra);
+    Set_Graph_Title(Caption + Suffix, Extra);
 }
 
 void TMainFrame_UDBase_Graph::Empty()
@@ -138,24 +107,14 @@ void TMainFrame_UDBase_Graph::DrawGraph(int Ball, bool Mark, bool Organized)
     tabs_.Host().Location("QOV Tessaly 005011");
     Busy busy;
     tabs_.Host().Set_Progress(0);
-    organized_ = Organized;
+    Set_Organized(Organized);
     ball_ = Ball;
-    SetTitle(title_, Ball > 0 ? QStringLiteral(" (Ball: %1)").arg(Ball) : QString(), QString());
+    SetTitle(title_, Ball_Text(Ball), QString());
     try {
         const std::vector<int32_t>* c = counts();
         const std::vector<uint8_t>* o = order();
-        std::vector<TQOV_Bar_Graph::Bar> bars;
-        if (c) {
-            const int h = static_cast<int>(c->size());
-            for (int i = 0; i < h; ++i) {
-                const int n = Organized && o && static_cast<std::size_t>(i) < o->size() ? (*o)[static_cast<std::size_t>(i)] : i + 1;
-                bars.push_back({n, static_cast<double>((*c)[static_cast<std::size_t>(n - 1)]),
-                                Organized ? label(n) : QString::number(n)});
-            }
-        }
-        Chart1->Set_Bars(bars);
-        Chart1->Set_Values_Visible(Organized);
-        Chart1->Set_Axes_Visible(!Organized);
+        const std::vector<int32_t> numbers = o ? std::vector<int32_t>(o->begin(), o->end()) : std::vector<int32_t>();
+        Show_Counts(c ? *c : std::vector<int32_t>(), numbers, [this](int n) { return label(n); });
         if (Mark && Marking_Enabled)
             MarkNumber(marked_);
     } catch (...) {
@@ -168,28 +127,18 @@ void TMainFrame_UDBase_Graph::BuildBallMenu()
 {
     tabs_.Host().Location("QOV Tessaly 005014");
     try {
-        SpecificBalls1->clear();
         const TQOV_User_Lotto_DBase* db = tabs_.Host().Database();
         const int picks = db && !isGroup() && db->Number_Sets.InRange(index())
                               ? std::clamp(db->Number_Sets[index()].Total_Selections, 0, qov_stats::kMaxNumber)
                               : 0;
         const bool offered = picks >= 2;
-        SpecificBalls1->menuAction()->setEnabled(offered);
-        SpecificBalls1->menuAction()->setVisible(offered);
-        if (!offered)
-            return;
-        const QString setTitle = qov_text::FromShort(db->Number_Sets[index()].Title);
-        for (int p = 0; p <= picks; ++p) {
-            QAction* item = SpecificBalls1->addAction(p == 0 ? QStringLiteral("Any Order")
-                                                             : setTitle + QStringLiteral(" %1").arg(p));
-            item->setData(p);
-            connect(item, &QAction::triggered, this, [this, p] {
-                tabs_.Host().Location("QOV Tessaly 005016");
-                QCoreApplication::processEvents();
-                DrawGraph(p, true, organized_);
-                HighlightBar(MarkedBarIndex());
-            });
-        }
+        Build_Ball_Menu(offered, offered ? qov_text::FromShort(db->Number_Sets[index()].Title) : QString(), picks,
+                        [this](int p) {
+                            tabs_.Host().Location("QOV Tessaly 005016");
+                            QCoreApplication::processEvents();
+                            DrawGraph(p, true, Organized());
+                            HighlightBar(MarkedBarIndex());
+                        });
     } catch (...) {
         tabs_.Host().Report_Error(QStringLiteral("Error while setting up Statistics menu items."));
     }
@@ -199,7 +148,7 @@ void TMainFrame_UDBase_Graph::Organize()
 {
     tabs_.Host().Location("QOV Tessaly 005012");
     QCoreApplication::processEvents();
-    DrawGraph(ball_, false, !organized_);
+    DrawGraph(ball_, false, !Organized());
     HighlightBar(MarkedBarIndex());
 }
 
@@ -252,7 +201,7 @@ void TMainFrame_UDBase_Graph::ClearHighlight()
 
 int TMainFrame_UDBase_Graph::MarkedBarIndex() const
 {
-    return marked_ < 1 ? -1 : Chart1->Bar_Of_Number(marked_);
+    return Bar_Of(marked_);
 }
 
 QString TMainFrame_UDBase_Graph::TimesText(int BarIndex) const
@@ -262,37 +211,33 @@ QString TMainFrame_UDBase_Graph::TimesText(int BarIndex) const
            QStringLiteral(" Times ");
 }
 
-void TMainFrame_UDBase_Graph::barClick(int Bar)
+void TMainFrame_UDBase_Graph::Bar_Clicked(int Bar)
 {
     tabs_.Host().Location("QOV Tessaly 005017");
-    const int number = Chart1->Number_Of_Bar(Bar);
-    if (number < 1)
-        return;
-    try {
-        Chart1->Hide_Hint();
-        QCoreApplication::processEvents();
-        Chart1->Set_Hints_Enabled(false);
-        {
-            Busy busy;
-            tabs_.Clicked(this);
-            MarkNumber(number);
-            HighlightBar(Bar);
-        }
-        Chart1->Set_Hints_Enabled(true);
-    } catch (...) {
-        Chart1->Set_Hints_Enabled(true);
-        tabs_.Host().Report_Error(QStringLiteral("Error while displaying Statistics."));
-    }
+    Click_Bar(Bar);
 }
 
-QString TMainFrame_UDBase_Graph::hint(int Bar) const
+void TMainFrame_UDBase_Graph::Number_Clicked(int Number, int Bar)
+{
+    tabs_.Clicked(this);
+    MarkNumber(Number);
+    HighlightBar(Bar);
+}
+
+bool TMainFrame_UDBase_Graph::Click_Failed()
+{
+    tabs_.Host().Report_Error(QStringLiteral("Error while displaying Statistics."));
+    return true;
+}
+
+QString TMainFrame_UDBase_Graph::Bar_Hint(int Bar) const
 {
     tabs_.Host().Location("QOV Tessaly 005025");
     if (tabs_.Host().Closing() || Bar < 0 || Bar >= Chart1->Bar_Count())
         return QString();
     const int number = Chart1->Number_Of_Bar(Bar);
     return title_ + QStringLiteral(": ") + label(number) +
-           (ball_ > 0 ? QStringLiteral(" (Ball: %1)").arg(ball_) : QString()) + QStringLiteral("\r") + TimesText(Bar);
+           Ball_Text(ball_) + QStringLiteral("\r") + TimesText(Bar);
 }
 
 // ---------------------------------------------------------------------------

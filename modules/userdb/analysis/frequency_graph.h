@@ -5,7 +5,7 @@
 #pragma once
 
 #include "analysis_host.h"
-#include "bar_graph.h"
+#include "ball_graph_frame.h"
 #include "entry_hits.h"
 
 #include <QTabWidget>
@@ -21,7 +21,7 @@ namespace qov_analysis {
 
 class TQOV_Tessaly_Graph_Tabs;
 
-class TMainFrame_UDBase_Graph : public QWidget {
+class TMainFrame_UDBase_Graph : public TQOV_Ball_Graph_Frame {
 public:
     // Tag: the set shown (0 or more), or -(g + 1) for number group g.
     TMainFrame_UDBase_Graph(TQOV_Tessaly_Graph_Tabs& Tabs, int Tag, QWidget* parent = nullptr);
@@ -37,17 +37,18 @@ public:
     void Organize();
     void Empty();
 
-    TQOV_Bar_Graph* Chart1;
-    QMenu* PopupMenu1;
-    QAction* OrganizeGraph1;
-    QMenu* SpecificBalls1;
-    QAction* ResetGraphs1;
     QAction* CombinationSearch1;
 
-    bool Organized() const { return organized_; }
     int Ball() const { return ball_; }
     int Marked_Number() const { return marked_; }
     bool Marking_Enabled = false;
+
+protected:
+    void Bar_Clicked(int Bar) override;
+    void Number_Clicked(int Number, int Bar) override;
+    bool Click_Failed() override;
+    QString Bar_Hint(int Bar) const override;
+    void Menu_Opening() override;
 
 private:
     bool isGroup() const { return tag_ < 0; }
@@ -55,13 +56,10 @@ private:
     const std::vector<int32_t>* counts() const;
     const std::vector<uint8_t>* order() const;
     QString label(int Number) const;
-    void barClick(int Bar);
-    QString hint(int Bar) const;
 
     TQOV_Tessaly_Graph_Tabs& tabs_;
     int tag_;
     QString title_, suffix_;
-    bool organized_ = false;
     int ball_ = 0;
     int marked_ = -1;
     mutable std::vector<int32_t> countCache_;
