@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMetaMethod>
 #include <QDrag>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -162,15 +165,59 @@ void TQOV_List_Frame::showPopup(const QPoint& pos)
 
 void TQOV_List_Frame::popupOpening()
 {
-    if (OnPopup) {
-        OnPopup();
-    } else {
-        const bool rows = model_->rowCount() > 0;
-        for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-            action->setEnabled(rows);
-        SendTo1->menuAction()->setEnabled(Has_Selection());
-    }
+    Popup_Rules();
     Build_SendTo_Menu();
+}
+
+void TQOV_List_Frame::Popup_Rules()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&TQOV_List_Frame::Popup_Opening))) {
+        emit Popup_Opening();
+        return;
+    }
+    const bool rows = model_->rowCount() > 0;
+    for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
+        action->setEnabled(rows);
+    SendTo1->menuAction()->setEnabled(Has_Selection());
+}
+
+// ---------------------------------------------------------------------------
+// Drops
+
+void TQOV_List_Frame::Accept_Drops(std::vector<int32_t> Kinds)
+{
+    dropKinds_ = std::move(Kinds);
+    ListView1->viewport()->setAcceptDrops(true);
+    ListView1->viewport()->installEventFilter(this);
+}
+
+bool TQOV_List_Frame::Accepts_Drop(const DragDrop_Framework& Record) const
+{
+    const bool kind = std::find(dropKinds_.begin(), dropKinds_.end(), Record.Kind) != dropKinds_.end();
+    return kind && Record.Source_Window != module_.Main_Window;
+}
+
+bool TQOV_List_Frame::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched != ListView1->viewport())
+        return QWidget::eventFilter(Watched, Event);
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(Event);
+    // Files from the desktop go their own way (WM_DROPFILES); only our drags are read here.
+    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)))
+        return false;
+    const DragDrop_Framework* dragDrop = record();
+    if (!dragDrop || !Accepts_Drop(*dragDrop)) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        emit Dropped();
+    return true;
 }
 
 QAction* TQOV_List_Frame::Make_SendTo_MenuItem(QMenu* Parent, const QString& Caption, bool Enabled, int Tag,
@@ -297,8 +344,7 @@ bool TQOV_List_Frame::Store_DragDrop_Selection()
     DragDrop_Framework* dragDrop = record();
     if (!dragDrop)
         return false;
-    if (Before_Sending)
-        Before_Sending();
+    emit About_To_Send();
     std::vector<int32_t> indices;
     try {
         const std::vector<int> rows = Selected_Source_Rows();
@@ -392,7 +438,7 @@ bool TQOV_List_Frame::Has_Selection() const
 void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
 {
     setLocation(kind_.Locations.Select_Rows_By_Mode);
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     QCoreApplication::processEvents();
     ListView1->setUpdatesEnabled(false);
     try {
@@ -417,13 +463,12 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
                                             "Error Selecting Odd %1.", "Error inverting Selecting %1."};
         const int i = Mode >= 1 && Mode <= 4 ? Mode - 1 : 0;
         ListView1->setUpdatesEnabled(true);
-        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        busy.Release();
         report(QString::fromLatin1(texts[i]).arg(kind_.Entries_Name));
         return;
     }
     ListView1->setUpdatesEnabled(true);
     QCoreApplication::processEvents();
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -683,7 +728,7 @@ void TQOV_List_Frame::SaveHtml_Command()
 
 bool TQOV_List_Frame::Export_Csv(const QString& FileName)
 {
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     bool written = false;
     try {
         setLocation(kind_.Locations.Csv_Header);
@@ -712,11 +757,10 @@ bool TQOV_List_Frame::Export_Csv(const QString& FileName)
             throw std::runtime_error("file not written");
         written = true;
     } catch (...) {
-        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        busy.Release();
         report(QStringLiteral("Error saving to CSV File: ") + QFileInfo(FileName).fileName());
         return false;
     }
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
     return written;
 }
 

@@ -174,12 +174,11 @@ void TQOV_Statistics_Search_Sensitivity_Page::applyClick()
     if (!pages_)
         return;
     threshold_ = SpinEdit1->Value();
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     pages_->SetThreshold(threshold_, itemIndex_, list_);
     QCoreApplication::processEvents();
     if (pages_)
         pages_->ShowRangeLimits();
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
@@ -198,7 +197,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
         low = v + x;
         high = maximum_;
     }
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     QCoreApplication::processEvents();
     if (pages_) {
         const auto to32 = [](int64_t value) {
@@ -208,5 +207,4 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
         if (pages_ && !pages_->Counting(list_))
             Label9->setText(qov_text::Grouped_Number(pages_->Listed_Count(list_)));
     }
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }

@@ -34,11 +34,6 @@ constexpr int kMachineTab = 0, kEvenOddTab = 1, kSumTab = 2, kSum2Tab = 3, kOffs
               kCombination2Tab = 6;
 const QString kNoCombinations = QStringLiteral("No Combinations Found");
 
-struct Busy {
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-};
-
 // A count that ends this soon is shown at once; a small one (a few hundred
 // thousand subsets, milliseconds of work) is always waited for.
 constexpr int32_t kQuickCountMs = 15;
@@ -526,7 +521,7 @@ void TMainFrame_Stats_SearchPages::machineChange(QComboBox* Combo)
     if (Combo->currentText().isEmpty() || !lotto())
         return;
     try {
-        Busy busy;
+        QOV_Busy_Cursor busy;
         page_.Location("QOV Statistics 008005");
         machine_.Text = Combo->currentText();
         machine_.Tag = Combo->property("Tag").toInt();
@@ -638,7 +633,7 @@ void TMainFrame_Stats_SearchPages::sumClick()
         if (!validatePair(SpinEdit1, SpinEdit2, from, to))
             return;
         page_.Location("QOV Statistics 008016");
-        Busy busy;
+        QOV_Busy_Cursor busy;
         sum_.Start = from;
         sum_.End = to;
         sum_.Include = !CheckBox1->isHidden() && CheckBox1->isChecked();
@@ -661,7 +656,7 @@ void TMainFrame_Stats_SearchPages::secondSumClick()
         int32_t from = 0, to = 0;
         if (!validatePair(SpinEdit5, SpinEdit6, from, to))
             return;
-        Busy busy;
+        QOV_Busy_Cursor busy;
         sum2_.Start = from;
         sum2_.End = to;
         sum2_.Description = QStringLiteral("(Sum Limits: %1 - %2)").arg(from).arg(to);
@@ -681,7 +676,7 @@ void TMainFrame_Stats_SearchPages::offsetClick()
         if (!validatePair(SpinEdit3, SpinEdit4, from, to))
             return;
         page_.Location("QOV Statistics 008014");
-        Busy busy;
+        QOV_Busy_Cursor busy;
         offset_.Start = from;
         offset_.End = to;
         offset_.Description = QStringLiteral("(Offset Limits: %1 - %2)").arg(from).arg(to);

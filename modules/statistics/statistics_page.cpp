@@ -1,6 +1,7 @@
 #include "statistics_page.h"
 
 #include "combinatorics.h"
+#include "list_module.h"
 #include "qov_error_report.h"
 #include "qov_plugin_records.h"
 #include "qov_window.h"
@@ -49,11 +50,6 @@ QString dateOf(const TQOV_Lotto& lotto, int32_t draw)
 const char* const kModeTitles[] = {"",           "Statistics for Ball", "Machine/Set", "Draw Machine",
                                    "Ball Set",   "Sum Limits",          "Sum Limits",  "Offset Limits",
                                    "Even/Odd",   "Even/Odd",            "Combinations", "Combinations"};
-
-struct Busy {
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-};
 
 } // namespace
 
@@ -258,7 +254,7 @@ void TMainFrame_Stats_Graph::Draw_Graph(int Position, bool Filtered, bool Highli
     const TQOV_Lotto* lotto = page_.Lotto();
     if (!lotto)
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     page_.Set_Progress(0);
     organized_ = Organized;
     filtered_ = Filtered;
@@ -388,7 +384,7 @@ void TMainFrame_Stats_Graph::barClick(int Bar)
     QCoreApplication::processEvents();
     Chart1->Set_Hints_Enabled(false);
     {
-        Busy busy;
+        QOV_Busy_Cursor busy;
         page_.Clear_Graph_Selections();
         page_.Mark_Graph_Selected(frameIndex_);
         Select_Ball(ball);
@@ -510,25 +506,13 @@ void TQOV_Statistics_Page::Prepare_Lists()
     pluginsMenu_.Open(qov_cell::Track_Plugins_Menu, sizeof(DynArray<Plugin_Entry_Index>));
     dragDrop_.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework));
 
-    QOV_List_Module module;
-    module.Main_Window = qov_platform::HandleOf(this);
-    module.Application_Window = qov_platform::ApplicationWindow();
-    module.DragDrop = &dragDrop_;
-    module.Plugin_Array = &pluginArray_;
-    module.Addon_Buttons = &addonButtons_;
-    module.Plugins_Menu = &pluginsMenu_;
+    QOV_List_Module module =
+        qov_kit::Make_List_Module(frame_, this, {&dragDrop_, &pluginArray_, &addonButtons_, &pluginsMenu_});
     // The draw list has its selection sized by the host's plug-in manager.
     module.Sizing_Window = [this]() -> WindowHandle {
         const TQOV_Lotto* lotto = Lotto();
         return lotto ? lotto->Plugins_Window : 0;
     };
-    module.Template_Path = [this](const QString& name) {
-        const TQOV_Lotto* lotto = Lotto();
-        return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(name))) : QString();
-    };
-    module.Reporter = &frame_.Reporter();
-    module.Location = &frame_.Location;
-    module.Message_Page = frame_.Message_Page();
 
     auto* model = new TQOV_LottoList_Model([this] { return Lotto(); });
     QOV_LottoList_Hooks hooks;

@@ -3,6 +3,7 @@
 #include "combinatorics.h"
 #include "csv_writer.h"
 #include "number_text.h"
+#include "qov_cells.h"
 #include "qov_error_report.h"
 #include "qt_text.h"
 #include "search_values.h"
@@ -165,7 +166,7 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
     setObjectName(QStringLiteral("TMainFrame_StatsSummary_List"));
     QOV_List_Kind kind;
     kind.Kind = DragDrop_Kind_Draws;
-    kind.Source_Name = "QOV_Mem_Map";
+    kind.Source_Name = qov_cell::QOV_Mem_Map.data();
     kind.Entries_Name = QStringLiteral("Database Stats Entries");
     kind.DragDrop_Error = QStringLiteral("Error setting up DragDrop Listings.");
     kind.Html_Rows = QOV_List_Kind::Rows::Selected;
@@ -206,7 +207,7 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
     ExportTo1->setObjectName(QStringLiteral("ExportTo1"));
     connect(ExportTo1, &QAction::triggered, this,
             [this] { frame_->Export_Csv_Command(QStringLiteral("Export to CSV File (*.csv)")); });
-    frame_->OnPopup = [this] { popupOpening(); };
+    connect(frame_, &TQOV_List_Frame::Popup_Opening, this, [this] { popupOpening(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -370,7 +371,7 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
 {
     if (hooks_.Location)
         hooks_.Location("QOV Statistics Summary 005003");
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     lists_.clear();
     while (PageControl1->count() > 0) {
         QWidget* tab = PageControl1->widget(PageControl1->count() - 1);
@@ -400,7 +401,6 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
     const QScreen* screen = this->screen();
     const int room = screen ? screen->availableGeometry().width() - 16 : wanted;
     setMinimumWidth(std::max(470, std::min(wanted + 4, room)));
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Statistics_StatsSummary_Page::Reload_Lists()

@@ -302,10 +302,7 @@ private:
             const std::vector<int32_t> sources = list() ? list()->Selected_Entries() : std::vector<int32_t>{};
             if (sources.empty())
                 return;
-            struct Busy {
-                Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-                ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-            } busy;
+            QOV_Busy_Cursor busy;
             const TQOV_Lotto* lotto = frame_ ? frame_->Host_Lotto<TQOV_Lotto>() : nullptr;
             Set_Progress(0);
             const qov_analysis::Play_Result played =

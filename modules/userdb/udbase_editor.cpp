@@ -1,6 +1,7 @@
 #include "udbase_editor.h"
 
 #include "combinatorics.h"
+#include "list_module.h"
 #include "lotto.h"
 #include "message_page.h"
 #include "qov_dropfiles.h"
@@ -305,21 +306,7 @@ void UDBase_Editor_Module::receiveDrop()
 
 const QOV_List_Module& UDBase_Editor_Module::listModule(qov_kit::Module_Frame& Frame)
 {
-    QOV_List_Module m;
-    m.Main_Window = qov_platform::HandleOf(page_);
-    m.Application_Window = qov_platform::ApplicationWindow();
-    m.DragDrop = Frame.Cell(qov_cell::Track_DragDrop);
-    m.Plugin_Array = Frame.Cell(qov_cell::Track_Plugin_Array);
-    m.Addon_Buttons = Frame.Cell(qov_cell::Track_Addon_Buttons);
-    m.Plugins_Menu = Frame.Cell(qov_cell::Track_Plugins_Menu);
-    m.Template_Path = [this](const QString& Name) {
-        const TQOV_Lotto* lotto = hostLotto();
-        return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(Name))) : QString();
-    };
-    m.Reporter = &Frame.Reporter();
-    m.Location = &Frame.Location;
-    m.Message_Page = Frame.Message_Page();
-    listModule_ = std::move(m);
+    listModule_ = qov_kit::Make_List_Module(Frame, page_);
     return listModule_;
 }
 
@@ -329,7 +316,7 @@ TMainFrame_UDBase_List* UDBase_Editor_Module::createList(const QOV_List_Kind& Ki
     list->Has_Current_File = [this] { return !protocols_->Current_File().empty(); };
     list->Writable_Database = [this] { return &protocols_->Working(); };
     list->On_Selection_Changed = [this] { selectionChanged(); };
-    list->On_Drop = [this] { receiveDrop(); };
+    QObject::connect(list, &TQOV_List_Frame::Dropped, list, [this] { receiveDrop(); });
     return list;
 }
 

@@ -94,7 +94,7 @@ qov_userdb::UDBase_File_Kinds fileKinds()
 QOV_List_Kind listKind()
 {
     QOV_List_Kind kind = qov_userdb::TMainFrame_UDBase_List::Editor_Kind();
-    kind.Source_Name = "QOV_Mem_Map_Orbel_UDBase";
+    kind.Source_Name = qov_cell::QOV_Mem_Map_Orbel_UDBase.data();
     kind.Template_Name = QStringLiteral("Orbels_UDBase_List.html");
     kind.Locations.Html = "QOV Orbel DBase Builder List HTML 001001";
     return kind;

@@ -18,13 +18,6 @@ namespace qov_analysis {
 
 namespace {
 
-struct Busy {
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
-
 std::vector<int32_t> countsOf(const std::vector<Ball_Hit_Record>& Hits)
 {
     std::vector<int32_t> counts(Hits.size());
@@ -136,7 +129,7 @@ void TMainFrame_UDBase_Graph::Empty()
 void TMainFrame_UDBase_Graph::DrawGraph(int Ball, bool Mark, bool Organized)
 {
     tabs_.Host().Location("QOV Tessaly 005011");
-    Busy busy;
+    QOV_Busy_Cursor busy;
     tabs_.Host().Set_Progress(0);
     organized_ = Organized;
     ball_ = Ball;
@@ -273,7 +266,7 @@ void TMainFrame_UDBase_Graph::barClick(int Bar)
         QCoreApplication::processEvents();
         Chart1->Set_Hints_Enabled(false);
         {
-            Busy busy;
+            QOV_Busy_Cursor busy;
             tabs_.Clicked(this);
             MarkNumber(number);
             HighlightBar(Bar);

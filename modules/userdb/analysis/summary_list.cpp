@@ -77,7 +77,7 @@ Summary_Variant Summary_Variant::Wheels()
 {
     Summary_Variant v;
     v.Caption = QStringLiteral("User Database Statistics Summary (Wheels)");
-    v.Source_Name = "QOV_Mem_Map_Orbel_UDBase";
+    v.Source_Name = qov_cell::QOV_Mem_Map_Orbel_UDBase.data();
     v.Template_Base = QStringLiteral("Orbels_UDBase_Stats_Summary_List");
     v.Entries_Name = QStringLiteral("Orbel Stats Entries");
     v.Summary_Name = QStringLiteral("Orbel Stats Summary");
@@ -252,7 +252,7 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     kind.Locations.Html = "QOV Lotto Stats Summary HTML 001001";
     frame_ = new TQOV_List_Frame(Host.List_Module(), std::move(kind), model_, this);
     frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return HtmlTagValue(tag); };
-    frame_->OnPopup = [this] { popupOpening(); };
+    connect(frame_, &TQOV_List_Frame::Popup_Opening, this, [this] { popupOpening(); });
 
     HighlightEntries1 = frame_->PopupMenu1->addAction(QStringLiteral("Highlight Entries"));
     HighlightEntries1->setObjectName(QStringLiteral("HighlightEntries1"));
@@ -276,7 +276,8 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
 
     frame_->ListView1->setAcceptDrops(true);
     frame_->ListView1->setDragDropMode(QAbstractItemView::DragDrop);
-    frame_->ListView1->viewport()->installEventFilter(this);
+    frame_->Accept_Drops();
+    connect(frame_, &TQOV_List_Frame::Dropped, this, [this] { receiveDrop(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -527,32 +528,15 @@ QString TMainFrame_UDBase_StatsSummary_List::HtmlTagValue(const QOV_Html_Tag& Ta
     return QString();
 }
 
-bool TMainFrame_UDBase_StatsSummary_List::eventFilter(QObject* Watched, QEvent* Event)
+void TMainFrame_UDBase_StatsSummary_List::receiveDrop()
 {
-    const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return QWidget::eventFilter(Watched, Event);
-    auto* drop = static_cast<QDropEvent*>(Event);
-    const QOV_List_Module& module = frame_->Module();
-    const DragDrop_Framework* record = module.DragDrop ? module.DragDrop->As<DragDrop_Framework>() : nullptr;
-    const bool acceptable = record && drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)) &&
-                            record->Source_Window != module.Main_Window && record->Kind >= DragDrop_Kind_Draws &&
-                            record->Kind <= DragDrop_Kind_File;
-    if (!acceptable) {
-        drop->ignore();
-        return true;
+    window()->activateWindow();
+    QCoreApplication::processEvents();
+    try {
+        host_.Receive_Drop();
+    } catch (...) {
+        report(QStringLiteral("Error while adding DragDrop Entries."));
     }
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) {
-        window()->activateWindow();
-        QCoreApplication::processEvents();
-        try {
-            host_.Receive_Drop();
-        } catch (...) {
-            report(QStringLiteral("Error while adding DragDrop Entries."));
-        }
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -595,10 +579,9 @@ void TQOV_Tessaly_StatsSummary_Page::hideEvent(QHideEvent* Event)
 void TQOV_Tessaly_StatsSummary_Page::RebuildTabs()
 {
     host_.Location("QOV User DBase Statistics Summary 005003");
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     freeTabs();
     createTabs();
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Tessaly_StatsSummary_Page::freeTabs()

@@ -10,6 +10,7 @@
 #include "column_fit.h"
 #include "list_frame.h"
 #include "list_model.h"
+#include "qov_cells.h"
 
 #include <QWidget>
 
@@ -32,7 +33,7 @@ int32_t OddCount(const TQOV_User_DBase& DB, int32_t Entry, int32_t Set);
 
 struct Summary_Variant {
     QString Caption = QStringLiteral("User Database Statistics Summary");
-    const char* Source_Name = "QOV_Mem_Map_UDBase";
+    const char* Source_Name = qov_cell::QOV_Mem_Map_UDBase.data();
     QString Template_Base = QStringLiteral("UDBase_Stats_Summary_List");
     QString Entries_Name = QStringLiteral("Database Stats Entries");
     QString Summary_Name = QStringLiteral("Database Stats Summary"); // in the update and delete failures
@@ -112,11 +113,9 @@ public:
     QAction* SavetoHTMLFile2 = nullptr;
     QAction* ExportTo1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void popupOpening();
+    void receiveDrop();
     void showAgain();
     void report(const QString& Text) const;
     // Columns of numbers are never narrower than their widest value.
