@@ -262,11 +262,10 @@ void TMainFrame_Lotto_Ambrit_List::Rows_Changed()
 void TMainFrame_Lotto_Ambrit_List::Popup_Rules()
 {
     const bool rows = Model()->rowCount() > 0;
-    for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-        action->setEnabled(rows);
+    Enable_Selection_Commands(rows);
     // The extra row has no entry to send and no draw to highlight.
     const bool draw = First_Selected_Is_Draw();
-    SendTo1->menuAction()->setEnabled(draw);
+    Enable_SendTo(draw);
     HighlightEntries1->setEnabled(draw);
 }
 

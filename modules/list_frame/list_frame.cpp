@@ -175,10 +175,19 @@ void TQOV_List_Frame::Popup_Rules()
         emit Popup_Opening();
         return;
     }
-    const bool rows = model_->rowCount() > 0;
+    Enable_Selection_Commands(model_->rowCount() > 0);
+    Enable_SendTo(Has_Selection());
+}
+
+void TQOV_List_Frame::Enable_Selection_Commands(bool Enabled)
+{
     for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-        action->setEnabled(rows);
-    SendTo1->menuAction()->setEnabled(Has_Selection());
+        action->setEnabled(Enabled);
+}
+
+void TQOV_List_Frame::Enable_SendTo(bool Enabled)
+{
+    SendTo1->menuAction()->setEnabled(Enabled);
 }
 
 // ---------------------------------------------------------------------------

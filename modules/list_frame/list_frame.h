@@ -126,6 +126,11 @@ public:
     void Accept_Drops(std::vector<int32_t> Kinds = {DragDrop_Kind_Draws, DragDrop_Kind_Entries,
                                                     DragDrop_Kind_File});
 
+    // The parts of the pop-up rules every list has: the four selection
+    // commands and the "Send To" item.
+    void Enable_Selection_Commands(bool Enabled);
+    void Enable_SendTo(bool Enabled);
+
     // "Send To".
     void Build_SendTo_Menu();
     QAction* Make_SendTo_MenuItem(QMenu* Parent, const QString& Caption, bool Enabled, int Tag, int ItemKind);

@@ -265,10 +265,9 @@ void TMainFrame_LottoList::List_Draws_With_Ball(int32_t Ball, const qov_statisti
 void TMainFrame_LottoList::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;
-    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
-        action->setEnabled(rows);
+    frame_->Enable_Selection_Commands(rows);
     const bool selected = frame_->Has_Selection();
-    frame_->SendTo1->menuAction()->setEnabled(selected);
+    frame_->Enable_SendTo(selected);
     HighlightEntries1->setEnabled(selected);
     SavetoHTMLFile1->setEnabled(Html_Allowed());
 }

@@ -217,17 +217,16 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
 QString TMainFrame_StatsSummary_List::Template_Name() const
 {
     const int tab = activeTab_ ? activeTab_() : 0;
-    return QStringLiteral("Lotto_Stats_Summary_List_%1.html").arg(tab + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("Lotto_Stats_Summary_List_") + qov_text::Two_Digits(tab + 1) + QStringLiteral(".html");
 }
 
 void TMainFrame_StatsSummary_List::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;
-    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
-        action->setEnabled(rows);
+    frame_->Enable_Selection_Commands(rows);
     const bool selected = frame_->Has_Selection();
     ExportTo1->setEnabled(rows && selected);
-    frame_->SendTo1->menuAction()->setEnabled(selected);
+    frame_->Enable_SendTo(selected);
     HighlightEntries1->setEnabled(selected);
     frame_->Kind().Template_Name = Template_Name();
     SavetoHTMLFile2->setEnabled(selected && frame_->Template_Exists());

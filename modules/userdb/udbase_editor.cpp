@@ -389,8 +389,8 @@ void UDBase_Editor_Module::deleteSelected(const std::function<void()>& After)
 void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
 {
     TMainFrame_UDBase_Buttons& b = *page_->Buttons;
-    b.Inputs = [this] { return Inputs(); };
-    b.Reopen_Suitable = [this](const std::string& File) { return protocols_->FileSuitable(File, false); };
+    b.Set_Inputs([this] { return Inputs(); });
+    b.Set_Reopen_Rule([this](const std::string& File) { return protocols_->FileSuitable(File, false); });
     const auto save = [this, Settle_Before_Save](const char* Number, bool (TMainFrame_UDBase_Protocols::*Step)()) {
         return [this, Settle_Before_Save, Number, Step] {
             command(code(Number),
@@ -402,19 +402,21 @@ void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
                     });
         };
     };
-    b.On_Save = save("001008", &TMainFrame_UDBase_Protocols::Save);
-    b.On_Save_As = save("001009", &TMainFrame_UDBase_Protocols::SaveFileAs);
-    b.On_Reopen = [this](int K) {
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Save_Requested, &b,
+                     save("001008", &TMainFrame_UDBase_Protocols::Save));
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Save_As_Requested, &b,
+                     save("001009", &TMainFrame_UDBase_Protocols::SaveFileAs));
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Reopen_Requested, &b, [this](int K) {
         command(code("001010"), QStringLiteral("Error while opening QD5 File."), [this, K] { protocols_->ReopenFile(K); });
-    };
-    b.On_Save_Html = [this] {
+    });
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Save_Html_Requested, &b, [this] {
         if (list())
             list()->SavetoHTMLFile2Click();
-    };
-    b.On_Export_Csv = [this] {
+    });
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Export_Csv_Requested, &b, [this] {
         if (list())
             list()->Exporttocsv1Click();
-    };
+    });
     page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
     page_->Cards->On_Marks_Changed = [this] { Update_Command_Buttons(); };
     page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };

@@ -420,14 +420,14 @@ void TMainFrame_UDBase_List::ApplySort1Click()
 void TMainFrame_UDBase_List::Popup_Rules()
 {
     const bool rows = model_->rowCount() > 0;
-    for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1, Exporttocsv1})
-        action->setEnabled(rows);
+    Enable_Selection_Commands(rows);
+    Exporttocsv1->setEnabled(rows);
     const bool currentFile = Has_Current_File && Has_Current_File();
     SavetoHTMLFile2->setEnabled((rows || currentFile) && Template_Exists());
     const bool sorted = !Is_Natural_Order() && rows;
     ApplySort1->setVisible(sorted);
     ApplySort1->setEnabled(sorted);
-    SendTo1->menuAction()->setEnabled(Has_Selection());
+    Enable_SendTo(Has_Selection());
     emit Popup_Opening();
 }
 

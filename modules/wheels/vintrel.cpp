@@ -395,6 +395,7 @@ private:
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+        using Cmd = qov_userdb::TMainFrame_UDBase_Buttons;
         useGeneratorCommands(QStringLiteral("Generate Wheels/Rules"), QStringLiteral("Generate To File"));
         b.New_QD5_File->setText(QStringLiteral("New Orbel DBase"));
         b.Load_QD5_DBase->setText(QStringLiteral("Load Orbel DBase"));
@@ -409,27 +410,27 @@ private:
             if (items[i]->isSeparator() && items[i + 1] == b.MatrixDecoder1)
                 items[i]->setVisible(false);
         wireFileCommands(false);
-        b.On_Add = [this] { generate(); };
-        b.On_Quick_Pick = [this] { generateToFile(); };
-        b.On_Clear = [this] {
+        QObject::connect(&b, &Cmd::Add_Requested, &b, [this] { generate(); });
+        QObject::connect(&b, &Cmd::Quick_Pick_Requested, &b, [this] { generateToFile(); });
+        QObject::connect(&b, &Cmd::Clear_Requested, &b, [this] {
             command("QOV Orbels Generator 001002", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
                 resetCards();
                 Update_Command_Buttons();
             });
-        };
-        b.On_Delete = [this] {
+        });
+        QObject::connect(&b, &Cmd::Delete_Requested, &b, [this] {
             deleteSelected([this] {
                 refreshVisual();
                 Update_Command_Buttons();
             });
-        };
-        b.On_New = [this] {
+        });
+        QObject::connect(&b, &Cmd::New_Requested, &b, [this] {
             command("QOV Orbels Generator 001006", QStringLiteral("Error while creating a new QD5 File."), [this] {
                 protocols_->New();
                 refreshVisual();
             });
-        };
-        b.On_Load = [this] {
+        });
+        QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbels Generator 001007", QStringLiteral("Error while opening an QD File."), [this] {
                 QCoreApplication::processEvents();
                 if (!protocols_->ConfirmSaveIfModified())
@@ -438,7 +439,7 @@ private:
                 if (protocols_->LoadFiles(false, true, false, -1))
                     Update_Command_Buttons();
             });
-        };
+        });
     }
 
     QPointer<qov_wheel::TQOV_Visual_Orbel_Page> visual_;

@@ -189,7 +189,7 @@ TMainFrame_Visual_Orbel_List::TMainFrame_Visual_Orbel_List(QOV_List_Module Modul
                       new Visual_Orbel_Model(), parent),
       model_(static_cast<Visual_Orbel_Model*>(Model())), set_(SetIndex)
 {
-    setObjectName(QStringLiteral("Frame_Visual_Orbel_List_%1").arg(SetIndex + 1, 2, 10, QLatin1Char('0')));
+    setObjectName(QStringLiteral("Frame_Visual_Orbel_List_") + qov_text::Two_Digits(SetIndex + 1));
     PopupMenu1->addSeparator();
     OrganizeIDs1 = PopupMenu1->addAction(QStringLiteral("Organize ID's"));
     OrganizeIDs1->setObjectName(QStringLiteral("OrganizeIDs1"));
@@ -243,10 +243,8 @@ void TMainFrame_Visual_Orbel_List::Organize_IDs(bool ById)
 
 void TMainFrame_Visual_Orbel_List::Popup_Rules()
 {
-    const bool rows = model_->rowCount() > 0;
-    for (QAction* a : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-        a->setEnabled(rows);
-    SendTo1->menuAction()->setEnabled(Has_Selection());
+    Enable_Selection_Commands(model_->rowCount() > 0);
+    Enable_SendTo(Has_Selection());
     HighlightEntries1->setEnabled(Has_Selection());
 }
 

@@ -146,9 +146,7 @@ void TQOV_Prellis_Page::resultPopup()
     if (destroying_)
         return;
     const bool rows = Result_Model->rowCount() > 0;
-    for (QAction* a : {Frame_LottoList->SelectAll1, Frame_LottoList->SelectEven1, Frame_LottoList->SelectOdd1,
-                       Frame_LottoList->InvertSelection1})
-        a->setEnabled(rows);
+    Frame_LottoList->Enable_Selection_Commands(rows);
     SavetoHTMLFile1->setEnabled(Frame_LottoList->Template_Exists());
     Frame_LottoList->SendTo1->setEnabled(Frame_LottoList->Has_Selection());
 }

@@ -220,7 +220,7 @@ void UDBase_Summary_Model::Csv_Row(int SourceRow, QOV_Csv_Line& Line) const
     }
     for (int c = 1; c < Column_Count(); ++c)
         Line.Text(Cell_Text(SourceRow, c));
-    Line.Text(Tab_Caption ? Tab_Caption() : QString());
+    Line.Text(Tab_Caption());
 }
 
 // ---------------------------------------------------------------------------
@@ -239,7 +239,8 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     kind.Source_Name = Variant.Source_Name;
     kind.Entries_Name = Variant.Entries_Name;
     kind.DragDrop_Error = QStringLiteral("Error setting up DragDrop Listings.");
-    kind.Template_Name = Variant.Template_Base + QStringLiteral("_%1.html").arg(TabIndex + 1, 2, 10, QLatin1Char('0'));
+    kind.Template_Name = Variant.Template_Base + QStringLiteral("_") + qov_text::Two_Digits(TabIndex + 1) +
+                         QStringLiteral(".html");
     const std::string tag = std::string(Variant.Location_Tag) + " ";
     kind.Locations.Select_List_Row = tag + "005016";
     kind.Locations.ResortList = tag + "005017";
@@ -455,9 +456,8 @@ void TMainFrame_UDBase_StatsSummary_List::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;
     const bool selected = frame_->Has_Selection();
-    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
-        action->setEnabled(rows);
-    frame_->SendTo1->menuAction()->setEnabled(selected);
+    frame_->Enable_Selection_Commands(rows);
+    frame_->Enable_SendTo(selected);
     HighlightEntries1->setEnabled(selected);
     ExportTo1->setEnabled(rows && selected);
     SavetoHTMLFile2->setEnabled(selected && frame_->Template_Exists());
@@ -508,7 +508,7 @@ QString TMainFrame_UDBase_StatsSummary_List::HtmlTagValue(const QOV_Html_Tag& Ta
         });
     }
     if (Tag.Is("Stats_Summary_Caption"))
-        return model_->Tab_Caption ? qov_list::Html_Text(model_->Tab_Caption()) : QString();
+        return qov_list::Html_Text(model_->Tab_Caption());
     if (Tag.Is("Stats_Sections_X0ToX9_Caption") || Tag.Is("Stats_Sections_X0ToX9")) {
         const int level = Tag.Level();
         if (level < 1 || level > model_->Decade_Columns())
@@ -609,7 +609,7 @@ void TQOV_Tessaly_StatsSummary_Page::createTabs()
         const int tab = static_cast<int>(lists_.size());
         auto* list = new TMainFrame_UDBase_StatsSummary_List(host_, variant_, tab, i);
         list->setObjectName(QStringLiteral("tsStatGraph%1").arg(tab));
-        list->Model()->Tab_Caption = [this] { return PageControl1->tabText(PageControl1->currentIndex()); };
+        list->Model()->Set_Tab_Caption([this] { return PageControl1->tabText(PageControl1->currentIndex()); });
         list->SetupColumns();
         PageControl1->addTab(list, qov_text::FromShort(set.Title));
         lists_.push_back(list);
@@ -628,8 +628,8 @@ void TQOV_Tessaly_StatsSummary_Page::ResortLists()
 {
     host_.Location("QOV User DBase Statistics Summary 005008");
     each([](TMainFrame_UDBase_StatsSummary_List& l) { l.ResortList(); });
-    if (OnResorted && !host_.Closing())
-        OnResorted();
+    if (!host_.Closing())
+        emit Resorted();
 }
 
 void TQOV_Tessaly_StatsSummary_Page::ClearLists()
