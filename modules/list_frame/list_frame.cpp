@@ -126,14 +126,6 @@ TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQO
     SendTo1->setObjectName(QStringLiteral("SendTo1"));
     SendTo1->menuAction()->setObjectName(QStringLiteral("SendTo1Item"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { popupOpening(); });
-
-    Start_Platform_Drag = [this] {
-        auto* drag = new QDrag(ListView1);
-        auto* data = new QMimeData();
-        data->setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-    };
 }
 
 TQOV_List_Frame::~TQOV_List_Frame() = default;
@@ -336,13 +328,21 @@ bool TQOV_List_Frame::ListView1StartDrag()
         dragDrop->Source_Window = module_.Main_Window;
         if (!Store_DragDrop_Selection())
             return false;
-        if (Start_Platform_Drag)
-            Start_Platform_Drag();
+        Start_Platform_Drag();
         return true;
     } catch (...) {
         report(QStringLiteral("Error while setting up Drag & Drop data"));
         return false;
     }
+}
+
+void TQOV_List_Frame::Start_Platform_Drag()
+{
+    auto* drag = new QDrag(ListView1);
+    auto* data = new QMimeData();
+    data->setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
 }
 
 bool TQOV_List_Frame::Store_DragDrop_Selection()

@@ -114,8 +114,6 @@ public:
     QMenu* SendTo1 = nullptr;
     TQOV_Page_Producer PageProducer1;
 
-    // Hands the drag to the platform once the record is written; replaceable.
-    std::function<void()> Start_Platform_Drag;
     // A list whose rows are not what it sends (it fills an outgoing database
     // first) stores its selection itself: it replaces Store_DragDrop_Selection.
     std::function<bool()> Store_Selection;
@@ -201,6 +199,8 @@ signals:
     void Dropped();
 
 protected:
+    // Hands the drag to the platform once the record is written.
+    virtual void Start_Platform_Drag();
     // Enables the pop-up items: the owner's rules when it listens to
     // Popup_Opening, else the selection commands follow whether the list has
     // rows and "Send To" whether a row is selected.

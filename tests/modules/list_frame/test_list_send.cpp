@@ -20,6 +20,16 @@ using list_test::Numbered;
 
 namespace {
 
+// A frame whose drags only count: the platform's drag would wait for the mouse.
+class Counting_Frame : public TQOV_List_Frame {
+public:
+    using TQOV_List_Frame::TQOV_List_Frame;
+    int Drags = 0;
+
+protected:
+    void Start_Platform_Drag() override { ++Drags; }
+};
+
 // The host's part of a "Send To" played by two windows: one sizes the index
 // array (or refuses), the other counts the WM_DROP_DATA posted to it.
 class SendInProcess : public ::testing::Test {
@@ -52,8 +62,7 @@ protected:
         QOV_List_Kind kind;
         kind.Kind = DragDrop_Kind_Draws;
         kind.Source_Name = "QOV_Mem_Map";
-        frame_ = std::make_unique<TQOV_List_Frame>(module, kind, Numbered(6));
-        frame_->Start_Platform_Drag = [this] { ++drags_; };
+        frame_ = std::make_unique<Counting_Frame>(module, kind, Numbered(6));
     }
 
     void TearDown() override
@@ -82,8 +91,8 @@ protected:
     QWidget sizer_, app_, main_;
     qov_platform::LResult answer_ = 1;
     bool sizes_ = true;
-    int resizes_ = 0, drops_ = 0, drags_ = 0;
-    std::unique_ptr<TQOV_List_Frame> frame_;
+    int resizes_ = 0, drops_ = 0;
+    std::unique_ptr<Counting_Frame> frame_;
 };
 
 } // namespace
@@ -108,7 +117,7 @@ TEST_F(SendInProcess, IndexesAreNumbersMinusOneInDisplayOrder)
     EXPECT_EQ(drops_, 1);
 
     ASSERT_TRUE(frame_->ListView1StartDrag());
-    EXPECT_EQ(drags_, 1);
+    EXPECT_EQ(frame_->Drags, 1);
     EXPECT_EQ(indices(), (std::vector<int32_t>{5, 2, 1}));
 }
 
@@ -128,7 +137,7 @@ TEST_F(SendInProcess, ARefusedOrFailedSizingPostsNothingAndStartsNoDrag)
     pump();
     EXPECT_EQ(resizes_, 4);
     EXPECT_EQ(drops_, 0);
-    EXPECT_EQ(drags_, 0);
+    EXPECT_EQ(frame_->Drags, 0);
     EXPECT_EQ(record_->Target.Group, 7) << "no target written";
     EXPECT_EQ(indices(), (std::vector<int32_t>{100, 101, 102})) << "the array untouched";
 
