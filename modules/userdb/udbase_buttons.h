@@ -93,8 +93,8 @@ public:
     std::array<QAction*, 6> Plays{}; // 1, 1 inv., 2, 2 inv., 3, 3 inv.
     QAction* QOVQuickPick1 = nullptr;
 
-    // What the rules look at, asked each time they run; without it nothing
-    // but the first, fifth and sixth buttons is enabled.
+    // What the rules look at, asked each time they run; without it they see
+    // an empty window.
     void Set_Inputs(std::function<UDBase_Command_Inputs()> Inputs) { inputs_ = std::move(Inputs); }
     // Whether a reopen slot's file suits the present game; without it every file does.
     void Set_Reopen_Rule(std::function<bool(const std::string& File)> Suitable) { suitable_ = std::move(Suitable); }
