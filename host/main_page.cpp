@@ -426,10 +426,9 @@ void TQOV_Main_Page::FormCreate()
             lotto_->File_Name = qov_host::Default_Database(programFolder_);
 
         if (QFileInfo::exists(qov_text::FromPath(lotto_->File_Name.View()))) {
-            Set_Busy_Cursor(true);
+            QOV_Busy_Cursor busy;
             showProgress();
             loadDatabase(Load_Reason::Start_Up);
-            Set_Busy_Cursor(false);
         } else {
             Report_Error(true, QStringLiteral("No valid Lotto Databases found!"));
         }
@@ -516,7 +515,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     if (lotto_->File_Name.View() == FileName)
         return true;
 
-    Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     showProgress();
     if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
         QDir::setCurrent(qov_text::FromPath(programFolder_));
@@ -531,7 +530,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     if (!chosen->LoadFromFile(false, QOV_Location)) {
         splash_->Set_Status(QString());
         splash_->close();
-        Set_Busy_Cursor(false);
+        busy.Release();
         const QString name = QFileInfo(qov_text::FromPath(FileName)).fileName();
         Report_Error(false, QStringLiteral("Error while loading database file: ") + name);
         return false;
@@ -557,7 +556,6 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
 
     QCoreApplication::processEvents();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
-    Set_Busy_Cursor(false);
     return true;
 }
 
@@ -628,14 +626,13 @@ void TQOV_Main_Page::Reload_Database_With_Restart()
 {
     if (!manager_ || !manager_->PluginsCanClose())
         return;
-    Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     manager_->UnloadPlugins();
     showProgress();
     QCoreApplication::processEvents();
     loadDatabase(Load_Reason::Restart);
     QCoreApplication::processEvents();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
-    Set_Busy_Cursor(false);
 }
 
 void TQOV_Main_Page::Restore_Application()

@@ -45,3 +45,25 @@ public:
 
     [[noreturn]] static void EndProcess();
 };
+
+// The busy cursor for a scope: on when made, off when the scope ends, also
+// through an exception. Release ends it early, before a message is shown.
+// Like Set_Busy_Cursor it has one level: the end of an inner guard ends it.
+class QOV_Busy_Cursor {
+public:
+    QOV_Busy_Cursor() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    ~QOV_Busy_Cursor() { Release(); }
+    QOV_Busy_Cursor(const QOV_Busy_Cursor&) = delete;
+    QOV_Busy_Cursor& operator=(const QOV_Busy_Cursor&) = delete;
+
+    void Release()
+    {
+        if (busy_) {
+            busy_ = false;
+            QOV_Error_Reporter::Set_Busy_Cursor(false);
+        }
+    }
+
+private:
+    bool busy_ = true;
+};

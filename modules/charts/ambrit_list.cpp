@@ -1,6 +1,7 @@
 #include "ambrit_list.h"
 #include "combinatorics.h"
 #include "number_text.h"
+#include "qov_cells.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -164,7 +165,7 @@ QOV_List_Kind ambritKind()
 {
     QOV_List_Kind kind;
     kind.Kind = DragDrop_Kind_Entries;
-    kind.Source_Name = "QOV_Mem_Map_Ambrit";
+    kind.Source_Name = qov_cell::QOV_Mem_Map_Ambrit.data();
     kind.Locations.Select_Rows_By_Mode = "QOV Lotto Ambrit (Quarvel) List 001020";
     kind.Locations.StartDrag = "QOV Lotto Ambrit (Quarvel) List 001025";
     kind.Locations.Store_DragDrop_Selection = "QOV Lotto Ambrit (Quarvel) List 001026";
@@ -243,7 +244,6 @@ TMainFrame_Lotto_Ambrit_List::TMainFrame_Lotto_Ambrit_List(QOV_List_Module Modul
         if (On_Selection_Changed)
             On_Selection_Changed();
     });
-    OnPopup = [this] { popupOpening(); };
 }
 
 void TMainFrame_Lotto_Ambrit_List::Show_Filled_Commands()
@@ -259,14 +259,13 @@ void TMainFrame_Lotto_Ambrit_List::Rows_Changed()
     Reload();
 }
 
-void TMainFrame_Lotto_Ambrit_List::popupOpening()
+void TMainFrame_Lotto_Ambrit_List::Popup_Rules()
 {
     const bool rows = Model()->rowCount() > 0;
-    for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-        action->setEnabled(rows);
+    Enable_Selection_Commands(rows);
     // The extra row has no entry to send and no draw to highlight.
     const bool draw = First_Selected_Is_Draw();
-    SendTo1->menuAction()->setEnabled(draw);
+    Enable_SendTo(draw);
     HighlightEntries1->setEnabled(draw);
 }
 

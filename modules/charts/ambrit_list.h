@@ -92,8 +92,10 @@ public:
     std::function<void()> On_Winning_Divisions;
     std::function<void()> On_Selection_Changed;
 
+protected:
+    void Popup_Rules() override;
+
 private:
-    void popupOpening();
     void sortAndKeepSelection(int Column);
 
     Ambrit_Rank_Model* rankModel_; // a child of the frame

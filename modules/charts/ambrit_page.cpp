@@ -1,7 +1,9 @@
 #include "ambrit_page.h"
 
 #include "ambrit_divisions.h"
+#include "list_module.h"
 #include "module_kit.h"
+#include "qov_error_report.h"
 #include "qov_lottolist_map.h"
 #include "qt_text.h"
 
@@ -18,12 +20,6 @@ namespace {
 
 constexpr char kTag[] = "QOV Lotto Ambrit (Quarvel) ";
 constexpr char kListTag[] = "QOV Lotto Ambrit (Quarvel) List ";
-
-class Busy {
-public:
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-};
 
 Qt::WindowFlags toolFlags()
 {
@@ -110,16 +106,8 @@ TMainFrame_Lotto_Ambrit_List* TQOV_Lotto_Ambrit_Page::makeList(int32_t Tag, QWid
 {
     const TQOV_Lotto* lotto = frame_.Host_Lotto<TQOV_Lotto>();
     const Lotto_Numbers_Framework& set = lotto->Main_Number_Sets[Tag];
-    QOV_List_Module module;
-    module.Main_Window = qov_platform::HandleOf(this);
-    module.Application_Window = qov_platform::ApplicationWindow();
-    module.DragDrop = &dragDrop_;
-    module.Plugin_Array = &plugins_;
-    module.Addon_Buttons = &buttons_;
-    module.Plugins_Menu = &menu_;
-    module.Reporter = &frame_.Reporter();
-    module.Location = &frame_.Location;
-    module.Message_Page = frame_.Message_Page();
+    const QOV_List_Module module =
+        qov_kit::Make_List_Module(frame_, this, {&dragDrop_, &plugins_, &buttons_, &menu_});
     auto* model = new Ambrit_Rank_Model(&tracking_, Tag, set.Highest_Value, qov_text::FromShort(set.Title));
     auto* list = new TMainFrame_Lotto_Ambrit_List(module, model, set.Total_Selections, Sheet);
     list->setObjectName(QStringLiteral("Frame_Lotto_Ambrit_List%1").arg(Tag + 1));
@@ -138,7 +126,7 @@ TMainFrame_Lotto_Ambrit_List* TQOV_Lotto_Ambrit_Page::makeList(int32_t Tag, QWid
 
 void TQOV_Lotto_Ambrit_Page::Initialise()
 {
-    Busy busy;
+    QOV_Busy_Cursor busy;
     dragDrop_.Open(qov_cell::Track_DragDrop, 4);
     plugins_.Open(qov_cell::Track_Plugin_Array, 4);
     buttons_.Open(qov_cell::Track_Addon_Buttons, 4);
@@ -207,7 +195,7 @@ void TQOV_Lotto_Ambrit_Page::Setup_The_Stats()
     frame_.Location = std::string(kListTag) + "001001";
     if (filled_)
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     filled_ = true;
     std::vector<TMainFrame_Lotto_Ambrit_List*> lists{Frame_Lotto_Ambrit_List1};
     if (Frame_Lotto_Ambrit_List2)
@@ -314,7 +302,7 @@ void TQOV_Lotto_Ambrit_Page::Select_Division_Draws(int Range, int Division)
     if (!range || Division < 0 || Division >= static_cast<int>(range->Rows.size()))
         return;
     const std::vector<int32_t>& draws = range->Rows[static_cast<std::size_t>(Division)].Draw_Indices;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     for (TMainFrame_Lotto_Ambrit_List* list : {Frame_Lotto_Ambrit_List1, Frame_Lotto_Ambrit_List2}) {
         if (!list || list->Model()->rowCount() == 0)
             continue;

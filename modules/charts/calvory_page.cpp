@@ -3,6 +3,7 @@
 #include "list_frame.h"
 #include "module_kit.h"
 #include "qov_cells.h"
+#include "qov_error_report.h"
 #include "qov_lottolist_map.h"
 
 #include <QApplication>
@@ -28,12 +29,6 @@ constexpr char kLocationDrop[] = "QOV Lotto Calvory 001006";
 constexpr char kLocationImport[] = "QOV Lotto Calvory 002010";
 constexpr char kLocationHighlight[] = "QOV Lotto Calvory 002014";
 constexpr char kLocationSelected[] = "QOV Lotto Calvory 002015";
-
-class Busy {
-public:
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-};
 
 } // namespace
 
@@ -120,7 +115,7 @@ const TQOV_Lotto* TQOV_Lotto_Calvory_Page::lotto() const
 void TQOV_Lotto_Calvory_Page::Setup_Chart()
 {
     frame_.Location = kLocationSetup;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     TMainFrame_Calvory_Graphs* chart = Frame_Calvory_Graphs;
     try {
         chart->Plot_Draws(lotto(), true);
@@ -182,7 +177,7 @@ void TQOV_Lotto_Calvory_Page::Import_Dropped_Entries()
     const std::string_view name(record->Source_Name, strnlen(record->Source_Name, 256));
     if (!qov_cell::Is_User_Database_Cell(name))
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     qov_platform::SharedCell source;
     if (!source.Open(name, 4)) {
         frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMetaMethod>
 #include <QDrag>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -123,14 +126,6 @@ TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQO
     SendTo1->setObjectName(QStringLiteral("SendTo1"));
     SendTo1->menuAction()->setObjectName(QStringLiteral("SendTo1Item"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { popupOpening(); });
-
-    Start_Platform_Drag = [this] {
-        auto* drag = new QDrag(ListView1);
-        auto* data = new QMimeData();
-        data->setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-    };
 }
 
 TQOV_List_Frame::~TQOV_List_Frame() = default;
@@ -162,15 +157,68 @@ void TQOV_List_Frame::showPopup(const QPoint& pos)
 
 void TQOV_List_Frame::popupOpening()
 {
-    if (OnPopup) {
-        OnPopup();
-    } else {
-        const bool rows = model_->rowCount() > 0;
-        for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-            action->setEnabled(rows);
-        SendTo1->menuAction()->setEnabled(Has_Selection());
-    }
+    Popup_Rules();
     Build_SendTo_Menu();
+}
+
+void TQOV_List_Frame::Popup_Rules()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&TQOV_List_Frame::Popup_Opening))) {
+        emit Popup_Opening();
+        return;
+    }
+    Enable_Selection_Commands(model_->rowCount() > 0);
+    Enable_SendTo(Has_Selection());
+}
+
+void TQOV_List_Frame::Enable_Selection_Commands(bool Enabled)
+{
+    for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
+        action->setEnabled(Enabled);
+}
+
+void TQOV_List_Frame::Enable_SendTo(bool Enabled)
+{
+    SendTo1->menuAction()->setEnabled(Enabled);
+}
+
+// ---------------------------------------------------------------------------
+// Drops
+
+void TQOV_List_Frame::Accept_Drops(std::vector<int32_t> Kinds)
+{
+    dropKinds_ = std::move(Kinds);
+    ListView1->viewport()->setAcceptDrops(true);
+    ListView1->viewport()->installEventFilter(this);
+}
+
+bool TQOV_List_Frame::Accepts_Drop(const DragDrop_Framework& Record) const
+{
+    const bool kind = std::find(dropKinds_.begin(), dropKinds_.end(), Record.Kind) != dropKinds_.end();
+    return kind && Record.Source_Window != module_.Main_Window;
+}
+
+bool TQOV_List_Frame::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched != ListView1->viewport())
+        return QWidget::eventFilter(Watched, Event);
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(Event);
+    // Files from the desktop go their own way (WM_DROPFILES); only our drags are read here.
+    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)))
+        return false;
+    const DragDrop_Framework* dragDrop = record();
+    if (!dragDrop || !Accepts_Drop(*dragDrop)) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        emit Dropped();
+    return true;
 }
 
 QAction* TQOV_List_Frame::Make_SendTo_MenuItem(QMenu* Parent, const QString& Caption, bool Enabled, int Tag,
@@ -280,13 +328,21 @@ bool TQOV_List_Frame::ListView1StartDrag()
         dragDrop->Source_Window = module_.Main_Window;
         if (!Store_DragDrop_Selection())
             return false;
-        if (Start_Platform_Drag)
-            Start_Platform_Drag();
+        Start_Platform_Drag();
         return true;
     } catch (...) {
         report(QStringLiteral("Error while setting up Drag & Drop data"));
         return false;
     }
+}
+
+void TQOV_List_Frame::Start_Platform_Drag()
+{
+    auto* drag = new QDrag(ListView1);
+    auto* data = new QMimeData();
+    data->setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
 }
 
 bool TQOV_List_Frame::Store_DragDrop_Selection()
@@ -297,8 +353,7 @@ bool TQOV_List_Frame::Store_DragDrop_Selection()
     DragDrop_Framework* dragDrop = record();
     if (!dragDrop)
         return false;
-    if (Before_Sending)
-        Before_Sending();
+    emit About_To_Send();
     std::vector<int32_t> indices;
     try {
         const std::vector<int> rows = Selected_Source_Rows();
@@ -392,7 +447,7 @@ bool TQOV_List_Frame::Has_Selection() const
 void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
 {
     setLocation(kind_.Locations.Select_Rows_By_Mode);
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     QCoreApplication::processEvents();
     ListView1->setUpdatesEnabled(false);
     try {
@@ -417,13 +472,12 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
                                             "Error Selecting Odd %1.", "Error inverting Selecting %1."};
         const int i = Mode >= 1 && Mode <= 4 ? Mode - 1 : 0;
         ListView1->setUpdatesEnabled(true);
-        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        busy.Release();
         report(QString::fromLatin1(texts[i]).arg(kind_.Entries_Name));
         return;
     }
     ListView1->setUpdatesEnabled(true);
     QCoreApplication::processEvents();
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -683,7 +737,7 @@ void TQOV_List_Frame::SaveHtml_Command()
 
 bool TQOV_List_Frame::Export_Csv(const QString& FileName)
 {
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     bool written = false;
     try {
         setLocation(kind_.Locations.Csv_Header);
@@ -712,11 +766,10 @@ bool TQOV_List_Frame::Export_Csv(const QString& FileName)
             throw std::runtime_error("file not written");
         written = true;
     } catch (...) {
-        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        busy.Release();
         report(QStringLiteral("Error saving to CSV File: ") + QFileInfo(FileName).fileName());
         return false;
     }
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
     return written;
 }
 

@@ -91,6 +91,8 @@ private:
 };
 
 class TQOV_List_Frame : public QWidget {
+    Q_OBJECT
+
 public:
     // Takes the model as a child.
     TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQOV_List_Model* Model, QWidget* parent = nullptr);
@@ -112,18 +114,20 @@ public:
     QMenu* SendTo1 = nullptr;
     TQOV_Page_Producer PageProducer1;
 
-    // Run when the pop-up menu opens, before "Send To" is rebuilt: the list
-    // enables its items. Without it the selection commands follow whether
-    // the list has rows and "Send To" whether a row is selected.
-    std::function<void()> OnPopup;
-    // Hands the drag to the platform once the record is written; replaceable.
-    std::function<void()> Start_Platform_Drag;
     // A list whose rows are not what it sends (it fills an outgoing database
     // first) stores its selection itself: it replaces Store_DragDrop_Selection.
     std::function<bool()> Store_Selection;
-    // Run before a drag or "Send To" hands the selection over: a list whose
-    // source is filled only on demand fills it here.
-    std::function<void()> Before_Sending;
+
+    // Takes drops of the suite's own drags of these record kinds on the
+    // list's rows (Accepts_Drop decides) and emits Dropped for each; files
+    // from the desktop pass on.
+    void Accept_Drops(std::vector<int32_t> Kinds = {DragDrop_Kind_Draws, DragDrop_Kind_Entries,
+                                                    DragDrop_Kind_File});
+
+    // The parts of the pop-up rules every list has: the four selection
+    // commands and the "Send To" item.
+    void Enable_Selection_Commands(bool Enabled);
+    void Enable_SendTo(bool Enabled);
 
     // "Send To".
     void Build_SendTo_Menu();
@@ -184,6 +188,28 @@ public:
     // "Export to *.csv" / "Save to CSV File (*.csv)": asks for the file, then Export_Csv.
     void Export_Csv_Command(const QString& Title);
 
+signals:
+    // The pop-up menu opens, before "Send To" is rebuilt: an owner that
+    // listens enables the items itself, in place of the default rules.
+    void Popup_Opening();
+    // A drag or "Send To" is about to hand the selection over: a list whose
+    // source is filled only on demand fills it now.
+    void About_To_Send();
+    // One of the suite's drags was dropped on the list and accepted.
+    void Dropped();
+
+protected:
+    // Hands the drag to the platform once the record is written.
+    virtual void Start_Platform_Drag();
+    // Enables the pop-up items: the owner's rules when it listens to
+    // Popup_Opening, else the selection commands follow whether the list has
+    // rows and "Send To" whether a row is selected.
+    virtual void Popup_Rules();
+    // Whether a drag whose record is this may be dropped here: by default
+    // one of the kinds taken, from another module's window.
+    virtual bool Accepts_Drop(const DragDrop_Framework& Record) const;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void setLocation(const std::string& code) const;
     void report(const QString& text) const;
@@ -203,4 +229,5 @@ private:
     bool sortAscending_ = true;
     int savedSortColumn_ = 0;
     bool savedSortAscending_ = true;
+    std::vector<int32_t> dropKinds_;
 };

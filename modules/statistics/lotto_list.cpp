@@ -170,7 +170,7 @@ TMainFrame_LottoList::TMainFrame_LottoList(QOV_List_Module Module, TQOV_LottoLis
     setObjectName(QStringLiteral("Frame_LottoList"));
     QOV_List_Kind kind;
     kind.Kind = DragDrop_Kind_Draws;
-    kind.Source_Name = "QOV_Mem_Map";
+    kind.Source_Name = qov_cell::QOV_Mem_Map.data();
     kind.Entries_Name = QStringLiteral("Lotto Entries");
     kind.DragDrop_Error = QStringLiteral("Error seting up DragDrop Listings.");
     kind.Template_Name = QStringLiteral("Lotto_Statistics_List.html");
@@ -194,7 +194,7 @@ TMainFrame_LottoList::TMainFrame_LottoList(QOV_List_Module Module, TQOV_LottoLis
     SavetoHTMLFile1->setObjectName(QStringLiteral("SavetoHTMLFile1"));
     connect(SavetoHTMLFile1, &QAction::triggered, this, [this] { Save_Html(); });
     // The place of "Statistics Summary", whose window comes with the search pages.
-    frame_->OnPopup = [this] { popupOpening(); };
+    connect(frame_, &TQOV_List_Frame::Popup_Opening, this, [this] { popupOpening(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -300,10 +300,9 @@ void TMainFrame_LottoList::Repaint_Rows()
 void TMainFrame_LottoList::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;
-    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
-        action->setEnabled(rows);
+    frame_->Enable_Selection_Commands(rows);
     const bool selected = frame_->Has_Selection();
-    frame_->SendTo1->menuAction()->setEnabled(selected);
+    frame_->Enable_SendTo(selected);
     HighlightEntries1->setEnabled(selected);
     SavetoHTMLFile1->setEnabled(Html_Allowed());
 }

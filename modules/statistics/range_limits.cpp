@@ -171,11 +171,10 @@ void TQOV_Statistics_Search_Sensitivity_Page::valueChanged()
 void TQOV_Statistics_Search_Sensitivity_Page::applyClick()
 {
     threshold_ = SpinEdit1->Value();
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     emit Threshold_Chosen(threshold_, itemIndex_, list_);
     QCoreApplication::processEvents();
     emit Figures_Wanted();
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
@@ -192,12 +191,11 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
         low = v + x;
         high = maximum_;
     }
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     QCoreApplication::processEvents();
     const auto to32 = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };
     // What was listed comes back through Show_Relisted, at once or when a count ends.
     emit Relist_Wanted(to32(low), to32(high), list_);
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }

@@ -32,16 +32,6 @@ int32_t Search_Setup::Sum_Default(int32_t Element, int32_t Fallback) const
     return Record && Sum_Defaults_Fit(*Record) ? Record->Sum_Defaults[Element] : Fallback;
 }
 
-Busy_Cursor::Busy_Cursor()
-{
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
-}
-
-Busy_Cursor::~Busy_Cursor()
-{
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
-}
-
 } // namespace qov_statistics
 
 TQOV_Search_Kind::TQOV_Search_Kind(QOV_Search_Host& Host, QTabWidget& Tabs) : host_(Host), tabs_(Tabs)

@@ -34,12 +34,6 @@ struct Search_Setup {
     int32_t Sum_Default(int32_t Element, int32_t Fallback) const;
 };
 
-// Shows the busy cursor while a search lists its draws.
-struct Busy_Cursor {
-    Busy_Cursor();
-    ~Busy_Cursor();
-};
-
 } // namespace qov_statistics
 
 // A kind adds its tabs to Tabs and keeps the inputs of its last search.

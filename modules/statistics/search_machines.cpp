@@ -1,3 +1,4 @@
+#include "qov_error_report.h"
 #include "search_machines.h"
 
 #include "lotto.h"
@@ -74,7 +75,7 @@ void TQOV_Machine_Search::change(QComboBox* Combo)
     if (Combo->currentText().isEmpty() || !lotto())
         return;
     try {
-        qov_statistics::Busy_Cursor busy;
+        QOV_Busy_Cursor busy;
         host_.Location("QOV Statistics 008005");
         text_ = Combo->currentText();
         tag_ = Combo->property("Tag").toInt();

@@ -1,3 +1,4 @@
+#include "qov_error_report.h"
 #include "search_offset.h"
 
 #include "lotto.h"
@@ -40,7 +41,7 @@ void TQOV_Offset_Search::click()
         if (!validatePair(SpinEdit3, SpinEdit4, from, to))
             return;
         host_.Location("QOV Statistics 008014");
-        qov_statistics::Busy_Cursor busy;
+        QOV_Busy_Cursor busy;
         start_ = from;
         end_ = to;
         description_ = QStringLiteral("(Offset Limits: %1 - %2)").arg(from).arg(to);

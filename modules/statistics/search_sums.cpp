@@ -1,3 +1,4 @@
+#include "qov_error_report.h"
 #include "search_sums.h"
 
 #include "lotto.h"
@@ -83,7 +84,7 @@ void TQOV_Sum_Search::firstClick()
         if (!validatePair(SpinEdit1, SpinEdit2, from, to))
             return;
         host_.Location("QOV Statistics 008016");
-        qov_statistics::Busy_Cursor busy;
+        QOV_Busy_Cursor busy;
         sum_.Start = from;
         sum_.End = to;
         sum_.Include = !CheckBox1->isHidden() && CheckBox1->isChecked();
@@ -116,7 +117,7 @@ void TQOV_Sum_Search::secondClick()
         int32_t from = 0, to = 0;
         if (!validatePair(SpinEdit5, SpinEdit6, from, to))
             return;
-        qov_statistics::Busy_Cursor busy;
+        QOV_Busy_Cursor busy;
         sum2_.Start = from;
         sum2_.End = to;
         sum2_.Description = QStringLiteral("(Sum Limits: %1 - %2)").arg(from).arg(to);

@@ -1,6 +1,8 @@
 #include "statistics_page.h"
 
 #include "combinatorics.h"
+#include "list_module.h"
+#include "qov_error_report.h"
 #include "qov_plugin_records.h"
 #include "qov_window.h"
 #include "number_text.h"
@@ -230,7 +232,7 @@ void TMainFrame_Stats_Graph::Draw_Graph(int Position, bool Filtered, bool Highli
     const TQOV_Lotto* lotto = page_.Lotto();
     if (!lotto)
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     page_.Set_Progress(0);
     Set_Organized(Organized);
     filtered_ = Filtered;
@@ -451,25 +453,13 @@ void TQOV_Statistics_Page::Prepare_Lists()
     pluginsMenu_.Open(qov_cell::Track_Plugins_Menu, sizeof(DynArray<Plugin_Entry_Index>));
     dragDrop_.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework));
 
-    QOV_List_Module module;
-    module.Main_Window = qov_platform::HandleOf(this);
-    module.Application_Window = qov_platform::ApplicationWindow();
-    module.DragDrop = &dragDrop_;
-    module.Plugin_Array = &pluginArray_;
-    module.Addon_Buttons = &addonButtons_;
-    module.Plugins_Menu = &pluginsMenu_;
+    QOV_List_Module module =
+        qov_kit::Make_List_Module(frame_, this, {&dragDrop_, &pluginArray_, &addonButtons_, &pluginsMenu_});
     // The draw list has its selection sized by the host's plug-in manager.
     module.Sizing_Window = [this]() -> WindowHandle {
         const TQOV_Lotto* lotto = Lotto();
         return lotto ? lotto->Plugins_Window : 0;
     };
-    module.Template_Path = [this](const QString& name) {
-        const TQOV_Lotto* lotto = Lotto();
-        return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(name))) : QString();
-    };
-    module.Reporter = &frame_.Reporter();
-    module.Location = &frame_.Location;
-    module.Message_Page = frame_.Message_Page();
 
     auto* model = new TQOV_LottoList_Model([this] { return Lotto(); });
     QOV_LottoList_Hooks hooks;

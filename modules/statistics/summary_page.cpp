@@ -3,6 +3,7 @@
 #include "combinatorics.h"
 #include "csv_writer.h"
 #include "number_text.h"
+#include "qov_cells.h"
 #include "qov_error_report.h"
 #include "qt_text.h"
 #include "search_values.h"
@@ -165,7 +166,7 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
     setObjectName(QStringLiteral("TMainFrame_StatsSummary_List"));
     QOV_List_Kind kind;
     kind.Kind = DragDrop_Kind_Draws;
-    kind.Source_Name = "QOV_Mem_Map";
+    kind.Source_Name = qov_cell::QOV_Mem_Map.data();
     kind.Entries_Name = QStringLiteral("Database Stats Entries");
     kind.DragDrop_Error = QStringLiteral("Error setting up DragDrop Listings.");
     kind.Html_Rows = QOV_List_Kind::Rows::Selected;
@@ -206,7 +207,7 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
     ExportTo1->setObjectName(QStringLiteral("ExportTo1"));
     connect(ExportTo1, &QAction::triggered, this,
             [this] { frame_->Export_Csv_Command(QStringLiteral("Export to CSV File (*.csv)")); });
-    frame_->OnPopup = [this] { popupOpening(); };
+    connect(frame_, &TQOV_List_Frame::Popup_Opening, this, [this] { popupOpening(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -216,17 +217,16 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
 QString TMainFrame_StatsSummary_List::Template_Name() const
 {
     const int tab = activeTab_ ? activeTab_() : 0;
-    return QStringLiteral("Lotto_Stats_Summary_List_%1.html").arg(tab + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("Lotto_Stats_Summary_List_") + qov_text::Two_Digits(tab + 1) + QStringLiteral(".html");
 }
 
 void TMainFrame_StatsSummary_List::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;
-    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
-        action->setEnabled(rows);
+    frame_->Enable_Selection_Commands(rows);
     const bool selected = frame_->Has_Selection();
     ExportTo1->setEnabled(rows && selected);
-    frame_->SendTo1->menuAction()->setEnabled(selected);
+    frame_->Enable_SendTo(selected);
     HighlightEntries1->setEnabled(selected);
     frame_->Kind().Template_Name = Template_Name();
     SavetoHTMLFile2->setEnabled(selected && frame_->Template_Exists());
@@ -371,7 +371,7 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
 {
     if (hooks_.Location)
         hooks_.Location("QOV Statistics Summary 005003");
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     lists_.clear();
     while (PageControl1->count() > 0) {
         QWidget* tab = PageControl1->widget(PageControl1->count() - 1);
@@ -401,7 +401,6 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
     const QScreen* screen = this->screen();
     const int room = screen ? screen->availableGeometry().width() - 16 : wanted;
     setMinimumWidth(std::max(470, std::min(wanted + 4, room)));
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Statistics_StatsSummary_Page::Reload_Lists()

@@ -128,10 +128,10 @@ public:
             Frame.Own_Window(std::make_unique<qov_analysis::TQOV_Tessaly_MatrixDecoder_Page>(analysis_)));
         search_ = static_cast<qov_analysis::TQOV_Tessaly_ComboSearch_Page*>(
             Frame.Own_Window(std::make_unique<qov_analysis::TQOV_Tessaly_ComboSearch_Page>(analysis_)));
-        summary_->OnResorted = [this] {
+        QObject::connect(summary_, &qov_analysis::TQOV_Tessaly_StatsSummary_Page::Resorted, summary_, [this] {
             if (search_)
                 search_->RefreshSearch();
-        };
+        });
         applySummaryGeometry();
     }
 
@@ -302,10 +302,7 @@ private:
             const std::vector<int32_t> sources = list() ? list()->Selected_Entries() : std::vector<int32_t>{};
             if (sources.empty())
                 return;
-            struct Busy {
-                Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-                ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-            } busy;
+            QOV_Busy_Cursor busy;
             const TQOV_Lotto* lotto = frame_ ? frame_->Host_Lotto<TQOV_Lotto>() : nullptr;
             Set_Progress(0);
             const qov_analysis::Play_Result played =
@@ -346,35 +343,36 @@ private:
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+        using Cmd = qov_userdb::TMainFrame_UDBase_Buttons;
         wireFileCommands(true);
-        b.On_Add = [this] {
+        QObject::connect(&b, &Cmd::Add_Requested, &b, [this] {
             command("QOV Tessaly 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
                 QCoreApplication::processEvents();
                 protocols_->AddCardEntry(page_->Cards->Marks());
             });
-        };
-        b.On_Clear = [this] {
+        });
+        QObject::connect(&b, &Cmd::Clear_Requested, &b, [this] {
             command("QOV Tessaly 001002", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
                 QCoreApplication::processEvents();
                 page_->Cards->ClearCards();
                 page_->Buttons->UpdateCommandButtons();
             });
-        };
-        b.On_Apply = [this] {
+        });
+        QObject::connect(&b, &Cmd::Apply_Requested, &b, [this] {
             command("QOV Tessaly 001003", QStringLiteral("Error while applying changes."), [this] {
                 QCoreApplication::processEvents();
                 const int32_t entry = list() ? list()->First_Selected_Entry() : -1;
                 if (entry >= 0)
                     protocols_->ApplyCardToEntry(entry, page_->Cards->Marks());
             });
-        };
-        b.On_Delete = [this] {
+        });
+        QObject::connect(&b, &Cmd::Delete_Requested, &b, [this] {
             deleteSelected([this] {
                 page_->Cards->ClearCards();
                 page_->Buttons->UpdateCommandButtons();
             });
-        };
-        b.On_Quick_Pick = [this] {
+        });
+        QObject::connect(&b, &Cmd::Quick_Pick_Requested, &b, [this] {
             command("QOV Tessaly 001005", QStringLiteral("Error while generating QP entries."), [this] {
                 page_->Buttons->Buttons[4]->setEnabled(false);
                 QCoreApplication::processEvents();
@@ -386,14 +384,14 @@ private:
                 }
                 page_->Buttons->Buttons[4]->setEnabled(true);
             });
-        };
-        b.On_New = [this] {
+        });
+        QObject::connect(&b, &Cmd::New_Requested, &b, [this] {
             command("QOV Tessaly 001006", QStringLiteral("Error while creating a new QD5 File."), [this] {
                 QCoreApplication::processEvents();
                 protocols_->New();
             });
-        };
-        b.On_Load = [this] {
+        });
+        QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Tessaly 001007", QStringLiteral("Error while opening an QD File."), [this] {
                 QCoreApplication::processEvents();
                 if (!protocols_->ConfirmSaveIfModified())
@@ -401,10 +399,10 @@ private:
                 Clear_List_Selection();
                 protocols_->LoadFiles(false, true, false, -1);
             });
-        };
-        b.On_Play = [this](bool Inverse, int Mode) { runPlay(Inverse, Mode); };
-        b.On_Decoder = [this] { showWindow(decoder_); };
-        b.On_Statistics_Summary = [this] { showWindow(summary_); };
+        });
+        QObject::connect(&b, &Cmd::Play_Requested, &b, [this](bool Inverse, int Mode) { runPlay(Inverse, Mode); });
+        QObject::connect(&b, &Cmd::Decoder_Requested, &b, [this] { showWindow(decoder_); });
+        QObject::connect(&b, &Cmd::Statistics_Summary_Requested, &b, [this] { showWindow(summary_); });
     }
 
     Analysis_Host analysis_;

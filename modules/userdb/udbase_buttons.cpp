@@ -51,29 +51,31 @@ TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(
 {
     setObjectName(QStringLiteral("TMainFrame_UDBase_Buttons"));
     auto action = [this](QAction*& into, const char* name, const QString& text, const QString& hint,
-                         std::function<void()>* command) {
+                         void (TMainFrame_UDBase_Buttons::*command)()) {
         into = new QAction(text, this);
         into->setObjectName(QString::fromLatin1(name));
         if (!hint.isEmpty())
             into->setToolTip(hint);
-        connect(into, &QAction::triggered, this, [command] {
-            if (*command)
-                (*command)();
-        });
+        connect(into, &QAction::triggered, this, command);
     };
-    action(Add_DBase_Entry, "Add_DBase_Entry", QStringLiteral("Add Numbers"), QStringLiteral("Add Numbers"), &On_Add);
+    action(Add_DBase_Entry, "Add_DBase_Entry", QStringLiteral("Add Numbers"), QStringLiteral("Add Numbers"),
+           &TMainFrame_UDBase_Buttons::Add_Requested);
     action(Clear_Selected_Numbers, "Clear_Selected_Numbers", QStringLiteral("Clear Card/Selections"),
-           QStringLiteral("Clear Card/Selections"), &On_Clear);
+           QStringLiteral("Clear Card/Selections"), &TMainFrame_UDBase_Buttons::Clear_Requested);
     action(Apply_DBase_Entry_Changes, "Apply_DBase_Entry_Changes", QStringLiteral("Apply changes"),
-           QStringLiteral("Apply changes"), &On_Apply);
+           QStringLiteral("Apply changes"), &TMainFrame_UDBase_Buttons::Apply_Requested);
     action(Delete_DBase_Entry, "Delete_DBase_Entry", QStringLiteral("Delete Entrie(s)"),
-           QStringLiteral("Delete Entrie(s)"), &On_Delete);
-    action(Quick_Pick, "Quick_Pick", QStringLiteral("Q.O.V Quick Pick"), QStringLiteral("Quick Pick"), &On_Quick_Pick);
-    action(New_QD5_File, "New_QD5_File", QStringLiteral("New QD5 DBase"), QString(), &On_New);
+           QStringLiteral("Delete Entrie(s)"), &TMainFrame_UDBase_Buttons::Delete_Requested);
+    action(Quick_Pick, "Quick_Pick", QStringLiteral("Q.O.V Quick Pick"), QStringLiteral("Quick Pick"),
+           &TMainFrame_UDBase_Buttons::Quick_Pick_Requested);
+    action(New_QD5_File, "New_QD5_File", QStringLiteral("New QD5 DBase"), QString(),
+           &TMainFrame_UDBase_Buttons::New_Requested);
     action(Load_QD5_DBase, "Load_QD5_DBase", QStringLiteral("Load QD5 DBase"), QStringLiteral("Open QD5 File(s)"),
-           &On_Load);
-    action(Save_QD5_DBase, "Save_QD5_DBase", QStringLiteral("Save QD5 DBase"), QString(), &On_Save);
-    action(Save_QD5_DBase_As, "Save_QD5_DBase_As", QStringLiteral("Save QD5 DBase As"), QString(), &On_Save_As);
+           &TMainFrame_UDBase_Buttons::Load_Requested);
+    action(Save_QD5_DBase, "Save_QD5_DBase", QStringLiteral("Save QD5 DBase"), QString(),
+           &TMainFrame_UDBase_Buttons::Save_Requested);
+    action(Save_QD5_DBase_As, "Save_QD5_DBase_As", QStringLiteral("Save QD5 DBase As"), QString(),
+           &TMainFrame_UDBase_Buttons::Save_As_Requested);
 
     // The short cuts live on the main window, which adds these actions.
     Delete_DBase_Entry->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -105,10 +107,7 @@ TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(
         QAction* item = Reopen1->addAction(QStringLiteral("Fast%1").arg(k + 1));
         item->setObjectName(QStringLiteral("Fast%1").arg(k + 1));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, k] {
-            if (On_Reopen)
-                On_Reopen(k);
-        });
+        connect(item, &QAction::triggered, this, [this, k] { emit Reopen_Requested(k); });
         Fast[static_cast<std::size_t>(k)] = item;
     }
     PopupMenu1->addAction(Save_QD5_DBase);
@@ -117,20 +116,20 @@ TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(
     Save_QD5_DBase_As->setEnabled(false);
     PopupMenu1->addSeparator();
     auto item = [this](QMenu* menu, QAction*& into, const char* name, const QString& text,
-                       std::function<void()>* command) {
+                       void (TMainFrame_UDBase_Buttons::*command)()) {
         into = menu->addAction(text);
         into->setObjectName(QString::fromLatin1(name));
-        connect(into, &QAction::triggered, this, [command] {
-            if (*command)
-                (*command)();
-        });
+        connect(into, &QAction::triggered, this, command);
     };
-    item(PopupMenu1, MatrixDecoder1, "MatrixDecoder1", QStringLiteral("Matrix Offset Decoder"), &On_Decoder);
+    item(PopupMenu1, MatrixDecoder1, "MatrixDecoder1", QStringLiteral("Matrix Offset Decoder"),
+         &TMainFrame_UDBase_Buttons::Decoder_Requested);
     item(PopupMenu1, StatisticsSummary1, "StatisticsSummary1", QStringLiteral("Statistics Summary"),
-         &On_Statistics_Summary);
+         &TMainFrame_UDBase_Buttons::Statistics_Summary_Requested);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, SaveToHTMLFile1, "SaveToHTMLFile1", QStringLiteral("Save to HTML File"), &On_Save_Html);
-    item(PopupMenu1, Exporttocsv1, "Exporttocsv1", QStringLiteral("Export to *.csv"), &On_Export_Csv);
+    item(PopupMenu1, SaveToHTMLFile1, "SaveToHTMLFile1", QStringLiteral("Save to HTML File"),
+         &TMainFrame_UDBase_Buttons::Save_Html_Requested);
+    item(PopupMenu1, Exporttocsv1, "Exporttocsv1", QStringLiteral("Export to *.csv"),
+         &TMainFrame_UDBase_Buttons::Export_Csv_Requested);
     SaveToHTMLFile1->setEnabled(false);
     Exporttocsv1->setEnabled(false);
     MatrixDecoder1->setEnabled(false);
@@ -151,10 +150,7 @@ TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(
         play->setObjectName(QString::fromLatin1(playNames[i]));
         play->setVisible(!inverse);
         play->setEnabled(false);
-        connect(play, &QAction::triggered, this, [this, inverse, mode] {
-            if (On_Play)
-                On_Play(inverse, mode);
-        });
+        connect(play, &QAction::triggered, this, [this, inverse, mode] { emit Play_Requested(inverse, mode); });
         Plays[static_cast<std::size_t>(i)] = play;
     }
     PopupMenu2->addSeparator();
@@ -196,7 +192,7 @@ TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(
 
 UDBase_Command_States TMainFrame_UDBase_Buttons::states() const
 {
-    return Command_States(Inputs ? Inputs() : UDBase_Command_Inputs{});
+    return Command_States(inputs_ ? inputs_() : UDBase_Command_Inputs{});
 }
 
 void TMainFrame_UDBase_Buttons::UpdateCommandButtons()
@@ -239,7 +235,7 @@ void TMainFrame_UDBase_Buttons::RefreshReopenMenu(const Reopen_List& List)
         QAction* item = Fast[static_cast<std::size_t>(shown++)];
         item->setText(qov_text::FromPath(qov_names::FileNameOnly(file)));
         item->setVisible(true);
-        item->setEnabled(Reopen_Suitable ? Reopen_Suitable(file) : true);
+        item->setEnabled(suitable_ ? suitable_(file) : true);
         item->setIcon(qov_file::Exists(file) ? QIcon() : Missing_File_Icon());
     }
     for (int k = shown; k < Reopen_List::Slots; ++k)

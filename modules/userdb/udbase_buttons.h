@@ -3,7 +3,7 @@
 // menu on the Quick Pick button, the reopen list, and the rules that enable
 // them. The rules are one plain function of what the window shows, so they
 // are the same for the buttons, the menus and the tests. The frame runs
-// nothing itself: every command is a function the main window sets.
+// nothing itself: every command is a signal the main window connects.
 #pragma once
 
 #include "reopen_list.h"
@@ -57,6 +57,8 @@ struct UDBase_Command_States {
 UDBase_Command_States Command_States(const UDBase_Command_Inputs& In);
 
 class TMainFrame_UDBase_Buttons : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int Button_Width = 72;
     static constexpr int Button_Height = 35;
@@ -91,15 +93,11 @@ public:
     std::array<QAction*, 6> Plays{}; // 1, 1 inv., 2, 2 inv., 3, 3 inv.
     QAction* QOVQuickPick1 = nullptr;
 
-    // What the rules look at, asked each time they run.
-    std::function<UDBase_Command_Inputs()> Inputs;
-    // Whether a reopen slot's file suits the present game.
-    std::function<bool(const std::string& File)> Reopen_Suitable;
-    // The commands.
-    std::function<void()> On_Add, On_Clear, On_Apply, On_Delete, On_Quick_Pick, On_New, On_Load, On_Save,
-        On_Save_As, On_Save_Html, On_Export_Csv, On_Decoder, On_Statistics_Summary;
-    std::function<void(int K)> On_Reopen;
-    std::function<void(bool Inverse, int Mode)> On_Play;
+    // What the rules look at, asked each time they run; without it they see
+    // an empty window.
+    void Set_Inputs(std::function<UDBase_Command_Inputs()> Inputs) { inputs_ = std::move(Inputs); }
+    // Whether a reopen slot's file suits the present game; without it every file does.
+    void Set_Reopen_Rule(std::function<bool(const std::string& File)> Suitable) { suitable_ = std::move(Suitable); }
 
     // Buttons 2 to 4 and the menu items follow the rules: whenever what they
     // look at changes (card clicks, selections, loads, edits, saves).
@@ -112,8 +110,29 @@ public:
     // The picture a reopen item shows when its file is gone.
     static QIcon Missing_File_Icon();
 
+signals:
+    // The commands, one per button or menu item.
+    void Add_Requested();
+    void Clear_Requested();
+    void Apply_Requested();
+    void Delete_Requested();
+    void Quick_Pick_Requested();
+    void New_Requested();
+    void Load_Requested();
+    void Save_Requested();
+    void Save_As_Requested();
+    void Save_Html_Requested();
+    void Export_Csv_Requested();
+    void Decoder_Requested();
+    void Statistics_Summary_Requested();
+    // Reopen item K of the file menu, 0 first.
+    void Reopen_Requested(int K);
+    void Play_Requested(bool Inverse, int Mode);
+
 private:
     UDBase_Command_States states() const;
+    std::function<UDBase_Command_Inputs()> inputs_;
+    std::function<bool(const std::string& File)> suitable_;
     const Reopen_List* reopen_ = nullptr; // the last list shown; not owned
 };
 

@@ -1,6 +1,7 @@
 #include "udbase_editor.h"
 
 #include "combinatorics.h"
+#include "list_module.h"
 #include "lotto.h"
 #include "message_page.h"
 #include "qov_dropfiles.h"
@@ -305,21 +306,7 @@ void UDBase_Editor_Module::receiveDrop()
 
 const QOV_List_Module& UDBase_Editor_Module::listModule(qov_kit::Module_Frame& Frame)
 {
-    QOV_List_Module m;
-    m.Main_Window = qov_platform::HandleOf(page_);
-    m.Application_Window = qov_platform::ApplicationWindow();
-    m.DragDrop = Frame.Cell(qov_cell::Track_DragDrop);
-    m.Plugin_Array = Frame.Cell(qov_cell::Track_Plugin_Array);
-    m.Addon_Buttons = Frame.Cell(qov_cell::Track_Addon_Buttons);
-    m.Plugins_Menu = Frame.Cell(qov_cell::Track_Plugins_Menu);
-    m.Template_Path = [this](const QString& Name) {
-        const TQOV_Lotto* lotto = hostLotto();
-        return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(Name))) : QString();
-    };
-    m.Reporter = &Frame.Reporter();
-    m.Location = &Frame.Location;
-    m.Message_Page = Frame.Message_Page();
-    listModule_ = std::move(m);
+    listModule_ = qov_kit::Make_List_Module(Frame, page_);
     return listModule_;
 }
 
@@ -329,7 +316,7 @@ TMainFrame_UDBase_List* UDBase_Editor_Module::createList(const QOV_List_Kind& Ki
     list->Has_Current_File = [this] { return !protocols_->Current_File().empty(); };
     list->Writable_Database = [this] { return &protocols_->Working(); };
     list->On_Selection_Changed = [this] { selectionChanged(); };
-    list->On_Drop = [this] { receiveDrop(); };
+    QObject::connect(list, &TQOV_List_Frame::Dropped, list, [this] { receiveDrop(); });
     return list;
 }
 
@@ -402,8 +389,8 @@ void UDBase_Editor_Module::deleteSelected(const std::function<void()>& After)
 void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
 {
     TMainFrame_UDBase_Buttons& b = *page_->Buttons;
-    b.Inputs = [this] { return Inputs(); };
-    b.Reopen_Suitable = [this](const std::string& File) { return protocols_->FileSuitable(File, false); };
+    b.Set_Inputs([this] { return Inputs(); });
+    b.Set_Reopen_Rule([this](const std::string& File) { return protocols_->FileSuitable(File, false); });
     const auto save = [this, Settle_Before_Save](const char* Number, bool (TMainFrame_UDBase_Protocols::*Step)()) {
         return [this, Settle_Before_Save, Number, Step] {
             command(code(Number),
@@ -415,19 +402,21 @@ void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
                     });
         };
     };
-    b.On_Save = save("001008", &TMainFrame_UDBase_Protocols::Save);
-    b.On_Save_As = save("001009", &TMainFrame_UDBase_Protocols::SaveFileAs);
-    b.On_Reopen = [this](int K) {
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Save_Requested, &b,
+                     save("001008", &TMainFrame_UDBase_Protocols::Save));
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Save_As_Requested, &b,
+                     save("001009", &TMainFrame_UDBase_Protocols::SaveFileAs));
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Reopen_Requested, &b, [this](int K) {
         command(code("001010"), QStringLiteral("Error while opening QD5 File."), [this, K] { protocols_->ReopenFile(K); });
-    };
-    b.On_Save_Html = [this] {
+    });
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Save_Html_Requested, &b, [this] {
         if (list())
             list()->SavetoHTMLFile2Click();
-    };
-    b.On_Export_Csv = [this] {
+    });
+    QObject::connect(&b, &TMainFrame_UDBase_Buttons::Export_Csv_Requested, &b, [this] {
         if (list())
             list()->Exporttocsv1Click();
-    };
+    });
     page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
     page_->Cards->On_Marks_Changed = [this] { Update_Command_Buttons(); };
     page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };

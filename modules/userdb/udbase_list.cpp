@@ -189,13 +189,11 @@ TMainFrame_UDBase_List::TMainFrame_UDBase_List(QOV_List_Module Module, QOV_List_
     connect(SavetoHTMLFile2, &QAction::triggered, this, [this] { SavetoHTMLFile2Click(); });
     connect(ApplySort1, &QAction::triggered, this, [this] { ApplySort1Click(); });
     connect(Exporttocsv1, &QAction::triggered, this, [this] { Exporttocsv1Click(); });
-    OnPopup = [this] { popupRules(); };
     PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
 
     ListView1->setAlternatingRowColors(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->viewport()->setAcceptDrops(true);
-    ListView1->viewport()->installEventFilter(this);
+    Accept_Drops();
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (On_Selection_Changed)
             On_Selection_Changed();
@@ -419,49 +417,18 @@ void TMainFrame_UDBase_List::ApplySort1Click()
     }
 }
 
-bool TMainFrame_UDBase_List::Accepts_Drag() const
-{
-    const DragDrop_Framework* record = Module().DragDrop ? Module().DragDrop->As<DragDrop_Framework>() : nullptr;
-    if (!record)
-        return false;
-    const bool kind = record->Kind == DragDrop_Kind_Draws || record->Kind == DragDrop_Kind_Entries ||
-                      record->Kind == DragDrop_Kind_File;
-    return kind && record->Source_Window != Module().Main_Window;
-}
-
-bool TMainFrame_UDBase_List::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched != ListView1->viewport())
-        return TQOV_List_Frame::eventFilter(Watched, Event);
-    const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    auto* drop = static_cast<QDropEvent*>(Event);
-    // Files from the desktop go their own way (WM_DROPFILES); only our drags are read here.
-    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)))
-        return false;
-    if (!Accepts_Drag()) {
-        drop->ignore();
-        return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (type == QEvent::Drop && On_Drop)
-        On_Drop();
-    return true;
-}
-
-void TMainFrame_UDBase_List::popupRules()
+void TMainFrame_UDBase_List::Popup_Rules()
 {
     const bool rows = model_->rowCount() > 0;
-    for (QAction* action : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1, Exporttocsv1})
-        action->setEnabled(rows);
+    Enable_Selection_Commands(rows);
+    Exporttocsv1->setEnabled(rows);
     const bool currentFile = Has_Current_File && Has_Current_File();
     SavetoHTMLFile2->setEnabled((rows || currentFile) && Template_Exists());
     const bool sorted = !Is_Natural_Order() && rows;
     ApplySort1->setVisible(sorted);
     ApplySort1->setEnabled(sorted);
-    SendTo1->menuAction()->setEnabled(Has_Selection());
+    Enable_SendTo(Has_Selection());
+    emit Popup_Opening();
 }
 
 QString TMainFrame_UDBase_List::htmlTag(const QOV_Html_Tag& Tag) const

@@ -81,8 +81,6 @@ public:
     std::function<bool()> Has_Current_File;
     // The selection changed (the cards and the command buttons follow).
     std::function<void()> On_Selection_Changed;
-    // A drag from another module was dropped on the list.
-    std::function<void()> On_Drop;
     // "Apply Sort" rewrote the working database: the database to rewrite.
     std::function<TQOV_User_Lotto_DBase*()> Writable_Database;
     // "Apply Sort" moved the entries into the displayed order.
@@ -113,14 +111,11 @@ public:
     void SavetoHTMLFile2Click() { SaveHtml_Command(); }
     void Exporttocsv1Click() { Export_Csv_Command(QStringLiteral("Save to CSV File (*.csv)")); }
 
-    // What a drag over the list may drop: not from this module, kinds 1 to 3.
-    bool Accepts_Drag() const;
-
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // The editor's rules, then the owner's (Popup_Opening).
+    void Popup_Rules() override;
 
 private:
-    void popupRules();
     QString htmlTag(const QOV_Html_Tag& Tag) const;
     // Columns of numbers are never narrower than their widest value.
     int widestNumbersText(int SetIndex) const;

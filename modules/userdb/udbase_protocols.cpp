@@ -57,13 +57,6 @@ void appendEntries(DynArray<TQOV_User_Database_Structure>& To, DynArray<TQOV_Use
 
 } // namespace
 
-class TMainFrame_UDBase_Protocols::Busy {
-public:
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
 
 TMainFrame_UDBase_Protocols::TMainFrame_UDBase_Protocols(UDBase_Views& Views, UDBase_Dialogs Dialogs,
                                                          UDBase_File_Kinds Kinds)
@@ -351,7 +344,7 @@ bool TMainFrame_UDBase_Protocols::LoadFiles(bool SkipDialog, bool Replace, bool 
 bool TMainFrame_UDBase_Protocols::loadNames(bool Replace, bool FromReopen, int32_t ReopenIndex, bool AlwaysMultiple)
 {
     views_.Process_Pending();
-    Busy busy;
+    QOV_Busy_Cursor busy;
     views_.Clear_List_Selection();
     views_.Clear_Cards();
     const bool hadEntries = !working_->Entries.Empty();
@@ -557,7 +550,7 @@ bool TMainFrame_UDBase_Protocols::SaveCurrentFile()
     setLocation(17);
     if (!modified_)
         return true;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     if (!writeTo(currentFile_))
         return false;
     Set_Modified(false);
@@ -580,7 +573,7 @@ bool TMainFrame_UDBase_Protocols::SaveFileAs()
     }
     if (name.empty())
         return false;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     // The name becomes current only once the file is written.
     if (!writeTo(name))
         return false;
@@ -609,7 +602,7 @@ bool TMainFrame_UDBase_Protocols::New()
     setLocation(20);
     if (!ConfirmSaveIfModified())
         return false;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     views_.Clear_List_Selection();
     views_.Process_Pending();
     ClearDatabase();
@@ -655,7 +648,7 @@ int32_t TMainFrame_UDBase_Protocols::ReceiveDropData()
     if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !Is_User_Database_Cell(cell))
         return 0;
 
-    Busy busy;
+    QOV_Busy_Cursor busy;
     qov_platform::SharedCell map;
     if (!map.Open(cell, sizeof(void*))) {
         if (dialogs_.Report_Error)

@@ -216,7 +216,6 @@ public:
     bool Usable_File_Name(const std::string& FileName) const;
 
 private:
-    class Busy;
     std::unique_ptr<TQOV_User_Lotto_DBase> newTemporary() const;
     bool isUserFile(const std::string& FileName) const;
     bool readInto(TQOV_User_Lotto_DBase& Target, const std::string& FileName);

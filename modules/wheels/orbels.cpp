@@ -94,7 +94,7 @@ qov_userdb::UDBase_File_Kinds fileKinds()
 QOV_List_Kind listKind()
 {
     QOV_List_Kind kind = qov_userdb::TMainFrame_UDBase_List::Editor_Kind();
-    kind.Source_Name = "QOV_Mem_Map_Orbel_UDBase";
+    kind.Source_Name = qov_cell::QOV_Mem_Map_Orbel_UDBase.data();
     kind.Template_Name = QStringLiteral("Orbels_UDBase_List.html");
     kind.Locations.Html = "QOV Orbel DBase Builder List HTML 001001";
     return kind;
@@ -677,22 +677,24 @@ private:
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+        using Cmd = qov_userdb::TMainFrame_UDBase_Buttons;
         useGeneratorCommands(QStringLiteral("Generate Numbers"), QStringLiteral("Select Random Numbers"));
         wireFileCommands(false);
-        b.On_Add = [this] { generate(); };
-        b.On_Quick_Pick = [this] { randomPicks(); };
-        b.On_Clear = [this] {
+        QObject::connect(&b, &Cmd::Add_Requested, &b, [this] { generate(); });
+        QObject::connect(&b, &Cmd::Quick_Pick_Requested, &b, [this] { randomPicks(); });
+        QObject::connect(&b, &Cmd::Clear_Requested, &b, [this] {
             command("QOV Orbel DBase Builder 001002", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
                 resetCard();
                 Update_Command_Buttons();
             });
-        };
-        b.On_Delete = [this] { deleteSelected([this] { Update_Command_Buttons(); }); };
-        b.On_New = [this] {
+        });
+        QObject::connect(&b, &Cmd::Delete_Requested, &b,
+                         [this] { deleteSelected([this] { Update_Command_Buttons(); }); });
+        QObject::connect(&b, &Cmd::New_Requested, &b, [this] {
             command("QOV Orbel DBase Builder 001006", QStringLiteral("Error while creating a new QD5 File."),
                     [this] { protocols_->New(); });
-        };
-        b.On_Load = [this] {
+        });
+        QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbel DBase Builder 001007", QStringLiteral("Error while opening an QD File."), [this] {
                 QCoreApplication::processEvents();
                 if (!protocols_->ConfirmSaveIfModified())
@@ -701,8 +703,8 @@ private:
                 protocols_->LoadFiles(false, true, false, -1);
                 Update_Command_Buttons();
             });
-        };
-        b.On_Statistics_Summary = [this] { showWindow(summary_); };
+        });
+        QObject::connect(&b, &Cmd::Statistics_Summary_Requested, &b, [this] { showWindow(summary_); });
 
         TMainFrame_Orbel_Wheels& w = *page()->Wheels;
         QObject::connect(w.AddOrbels1, &QAction::triggered, &w, [this] { addWheels(); });

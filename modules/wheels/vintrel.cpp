@@ -93,7 +93,7 @@ qov_userdb::UDBase_File_Kinds fileKinds()
 QOV_List_Kind listKind()
 {
     QOV_List_Kind kind = qov_userdb::TMainFrame_UDBase_List::Editor_Kind();
-    kind.Source_Name = "QOV_Mem_Map_Vintrel";
+    kind.Source_Name = qov_cell::QOV_Mem_Map_Vintrel.data();
     kind.Template_Name = QStringLiteral("Vintrel_UDBase_List.html");
     kind.Locations.Html = "QOV Orbels Generator List HTML 001001";
     return kind;
@@ -133,12 +133,9 @@ public:
         Visualize1_->setObjectName(QStringLiteral("Visualize1"));
         list->PopupMenu1->insertAction(list->Exporttocsv1, Visualize1_);
         QObject::connect(Visualize1_, &QAction::triggered, list, [this] { visualize(); });
-        auto rules = list->OnPopup;
-        list->OnPopup = [this, rules] {
-            if (rules)
-                rules();
-            Visualize1_->setEnabled(page_->List->Model()->rowCount() > 0);
-        };
+        // After the editor's own rules.
+        QObject::connect(list, &TQOV_List_Frame::Popup_Opening, list,
+                         [this] { Visualize1_->setEnabled(page_->List->Model()->rowCount() > 0); });
         auto tags = list->PageProducer1.OnHTMLTag;
         list->PageProducer1.OnHTMLTag = [this, tags](const QOV_Html_Tag& Tag) {
             if (Tag.Is("DBase_Possible_Combos"))
@@ -158,11 +155,11 @@ public:
         visual_ = visual.get();
         for (qov_wheel::TMainFrame_Visual_Orbel_List* l : visual_->Lists) {
             l->On_Highlight = [this](const std::vector<int32_t>& Entries) { highlight(Entries); };
-            l->On_Drop = [this] {
+            QObject::connect(l, &TQOV_List_Frame::Dropped, l, [this] {
                 if (!page_->isVisible() && frame_)
                     frame_->Show_Main_Window();
                 receiveDrop();
-            };
+            });
         }
         Frame.Own_Window(std::move(visual));
 
@@ -398,6 +395,7 @@ private:
     void wireCommands()
     {
         qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
+        using Cmd = qov_userdb::TMainFrame_UDBase_Buttons;
         useGeneratorCommands(QStringLiteral("Generate Wheels/Rules"), QStringLiteral("Generate To File"));
         b.New_QD5_File->setText(QStringLiteral("New Orbel DBase"));
         b.Load_QD5_DBase->setText(QStringLiteral("Load Orbel DBase"));
@@ -412,27 +410,27 @@ private:
             if (items[i]->isSeparator() && items[i + 1] == b.MatrixDecoder1)
                 items[i]->setVisible(false);
         wireFileCommands(false);
-        b.On_Add = [this] { generate(); };
-        b.On_Quick_Pick = [this] { generateToFile(); };
-        b.On_Clear = [this] {
+        QObject::connect(&b, &Cmd::Add_Requested, &b, [this] { generate(); });
+        QObject::connect(&b, &Cmd::Quick_Pick_Requested, &b, [this] { generateToFile(); });
+        QObject::connect(&b, &Cmd::Clear_Requested, &b, [this] {
             command("QOV Orbels Generator 001002", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
                 resetCards();
                 Update_Command_Buttons();
             });
-        };
-        b.On_Delete = [this] {
+        });
+        QObject::connect(&b, &Cmd::Delete_Requested, &b, [this] {
             deleteSelected([this] {
                 refreshVisual();
                 Update_Command_Buttons();
             });
-        };
-        b.On_New = [this] {
+        });
+        QObject::connect(&b, &Cmd::New_Requested, &b, [this] {
             command("QOV Orbels Generator 001006", QStringLiteral("Error while creating a new QD5 File."), [this] {
                 protocols_->New();
                 refreshVisual();
             });
-        };
-        b.On_Load = [this] {
+        });
+        QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbels Generator 001007", QStringLiteral("Error while opening an QD File."), [this] {
                 QCoreApplication::processEvents();
                 if (!protocols_->ConfirmSaveIfModified())
@@ -441,7 +439,7 @@ private:
                 if (protocols_->LoadFiles(false, true, false, -1))
                     Update_Command_Buttons();
             });
-        };
+        });
     }
 
     QPointer<qov_wheel::TQOV_Visual_Orbel_Page> visual_;

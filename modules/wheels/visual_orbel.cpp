@@ -180,7 +180,7 @@ TMainFrame_Visual_Orbel_List::TMainFrame_Visual_Orbel_List(QOV_List_Module Modul
                       [] {
                           QOV_List_Kind kind;
                           kind.Kind = DragDrop_Kind_Entries;
-                          kind.Source_Name = "QOV_Mem_Map_Vintrel";
+                          kind.Source_Name = qov_cell::QOV_Mem_Map_Vintrel.data();
                           kind.Locations.Select_Rows_By_Mode = "QOV Orbels Visualization List 010005";
                           kind.Locations.StartDrag = "QOV Orbels Visualization List 010010";
                           kind.Locations.Store_DragDrop_Selection = "QOV Orbels Visualization List 010011";
@@ -189,7 +189,7 @@ TMainFrame_Visual_Orbel_List::TMainFrame_Visual_Orbel_List(QOV_List_Module Modul
                       new Visual_Orbel_Model(), parent),
       model_(static_cast<Visual_Orbel_Model*>(Model())), set_(SetIndex)
 {
-    setObjectName(QStringLiteral("Frame_Visual_Orbel_List_%1").arg(SetIndex + 1, 2, 10, QLatin1Char('0')));
+    setObjectName(QStringLiteral("Frame_Visual_Orbel_List_") + qov_text::Two_Digits(SetIndex + 1));
     PopupMenu1->addSeparator();
     OrganizeIDs1 = PopupMenu1->addAction(QStringLiteral("Organize ID's"));
     OrganizeIDs1->setObjectName(QStringLiteral("OrganizeIDs1"));
@@ -208,18 +208,10 @@ TMainFrame_Visual_Orbel_List::TMainFrame_Visual_Orbel_List(QOV_List_Module Modul
             entries.push_back(row);
         On_Highlight(entries);
     });
-    OnPopup = [this] {
-        const bool rows = model_->rowCount() > 0;
-        for (QAction* a : {SelectAll1, SelectEven1, SelectOdd1, InvertSelection1})
-            a->setEnabled(rows);
-        SendTo1->menuAction()->setEnabled(Has_Selection());
-        HighlightEntries1->setEnabled(Has_Selection());
-    };
     ListView1->setItemDelegate(new Position_Delegate(model_, ListView1));
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->horizontalHeader()->setSectionsClickable(false);
-    ListView1->viewport()->setAcceptDrops(true);
-    ListView1->viewport()->installEventFilter(this);
+    Accept_Drops();
 }
 
 void TMainFrame_Visual_Orbel_List::Refresh(const TQOV_User_DBase* DB, const TQOV_Lotto_DBase* Lotto)
@@ -249,29 +241,11 @@ void TMainFrame_Visual_Orbel_List::Organize_IDs(bool ById)
     ResetSortOrder1->setVisible(ById);
 }
 
-bool TMainFrame_Visual_Orbel_List::eventFilter(QObject* Watched, QEvent* Event)
+void TMainFrame_Visual_Orbel_List::Popup_Rules()
 {
-    if (Watched != ListView1->viewport())
-        return TQOV_List_Frame::eventFilter(Watched, Event);
-    const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    auto* drop = static_cast<QDropEvent*>(Event);
-    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)))
-        return false;
-    const DragDrop_Framework* record = Module().DragDrop ? Module().DragDrop->As<DragDrop_Framework>() : nullptr;
-    const bool accepted = record && record->Source_Window != Module().Main_Window &&
-                          (record->Kind == DragDrop_Kind_Draws || record->Kind == DragDrop_Kind_Entries ||
-                           record->Kind == DragDrop_Kind_File);
-    if (!accepted) {
-        drop->ignore();
-        return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (type == QEvent::Drop && On_Drop)
-        On_Drop();
-    return true;
+    Enable_Selection_Commands(model_->rowCount() > 0);
+    Enable_SendTo(Has_Selection());
+    HighlightEntries1->setEnabled(Has_Selection());
 }
 
 TQOV_Visual_Orbel_Page::TQOV_Visual_Orbel_Page(QOV_List_Module Module, const TQOV_Lotto_DBase* Lotto, QWidget* parent)

@@ -62,14 +62,12 @@ public:
 
     // "Highlight Entries": the entries to select in the main list.
     std::function<void(const std::vector<int32_t>& Entries)> On_Highlight;
-    // A drop from another module.
-    std::function<void()> On_Drop;
 
     void Refresh(const TQOV_User_DBase* DB, const TQOV_Lotto_DBase* Lotto);
     void Organize_IDs(bool ById);
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void Popup_Rules() override;
 
 private:
     Visual_Orbel_Model* model_;

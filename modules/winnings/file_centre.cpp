@@ -8,6 +8,7 @@
 #include "number_text.h"
 #include "qov_cells.h"
 #include "qov_dropfiles.h"
+#include "qov_error_report.h"
 #include "qov_shell.h"
 #include "qt_text.h"
 
@@ -35,14 +36,6 @@
 namespace {
 
 constexpr int kGroupRole = Qt::UserRole + 1;
-
-class Busy {
-public:
-    Busy() { qov_platform::SetBusyCursor(true); }
-    ~Busy() { qov_platform::SetBusyCursor(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
 
 // Sets a flag for the life of the object.
 class Flag {
@@ -221,7 +214,7 @@ QWidget* TQOV_Prellis_Page::buildFileCentre()
     connect(uncheckFiles, &QAction::triggered, this, [this] { Check_All_Files(false); });
     connect(LoadFiles1, &QAction::triggered, this, [this] {
         {
-            Busy busy;
+            QOV_Busy_Cursor busy;
             Load_Files();
         }
         qov_platform::PostMessage(ownWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
@@ -286,7 +279,7 @@ void TQOV_Prellis_Page::Fill_Dates_List()
 void TQOV_Prellis_Page::Show_Group_Files()
 {
     Location("QOV Winnings FileCentre 002002");
-    Busy busy;
+    QOV_Busy_Cursor busy;
     Flag updating(updating_);
     Files_List->clear();
     const int group = selectedGroup();
@@ -418,7 +411,7 @@ void TQOV_Prellis_Page::Delete_Date()
                                 TQOV_Message_Page::IconQuestion, {6, 7},
                                 {QStringLiteral("&Yes"), QStringLiteral("&No")}) != 6)
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     QTreeWidgetItem* item = Dates_List->selectedItems().front();
     const int group = item->data(0, kGroupRole).toInt();
     if (group < 0 || static_cast<std::size_t>(group) >= groups_.size())
@@ -439,7 +432,7 @@ void TQOV_Prellis_Page::addDroppedDrawDates()
     const DragDrop_Framework* record = dragDrop();
     if (!record)
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     qov_platform::SharedCell map;
     if (!map.Open(qov_cell::QOV_Mem_Map, sizeof(void*))) {
         frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
@@ -491,7 +484,7 @@ void TQOV_Prellis_Page::Add_Queued_Files(const std::vector<std::string>& Queue)
     const TQOV_Lotto* lotto = Lotto();
     if (group < 0 || !lotto)
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     Flag updating(updating_);
     qov_winnings::QD5_DBase_Array_FrameWork& g = groups_[static_cast<std::size_t>(group)];
     const qov_winnings::File_List_Result added =
@@ -515,7 +508,7 @@ void TQOV_Prellis_Page::Delete_File()
                                 {QStringLiteral("&Yes"), QStringLiteral("&No")}) != 6)
         return;
     try {
-        Busy busy;
+        QOV_Busy_Cursor busy;
         Flag updating(updating_);
         QTreeWidgetItem* item = selected.front();
         const int position = Files_List->indexOfTopLevelItem(item);
@@ -605,15 +598,18 @@ bool TQOV_Prellis_Page::eventFilter(QObject* watched, QEvent* event)
         kind = DragDrop_Kind_Draws;
     else if (watched == Files_List->viewport())
         kind = DragDrop_Kind_File;
-    else if (watched == Frame_LottoList->ListView1->viewport())
-        kind = DragDrop_Kind_Entries;
     if (kind < 0 || !acceptsDrag(kind)) {
         drop->ignore();
         return true;
     }
     drop->acceptProposedAction();
-    if (type != QEvent::Drop)
-        return true;
+    if (type == QEvent::Drop)
+        Receive_Drop(kind);
+    return true;
+}
+
+void TQOV_Prellis_Page::Receive_Drop(int kind)
+{
     activateWindow();
     QCoreApplication::processEvents();
     try {
@@ -628,7 +624,6 @@ bool TQOV_Prellis_Page::eventFilter(QObject* watched, QEvent* event)
                : kind == DragDrop_Kind_File ? QStringLiteral("Error while adding Entries from File DragDrop.")
                                             : QStringLiteral("Error while adding DragDrop Entries."));
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- date picker

@@ -6,6 +6,7 @@
 #include "message_page.h"
 #include "number_text.h"
 #include "qov_cells.h"
+#include "qov_error_report.h"
 #include "qov_lottolist_map.h"
 #include "qov_shell.h"
 #include "qt_text.h"
@@ -30,15 +31,6 @@
 #include <stdexcept>
 
 namespace {
-
-// One level of the busy cursor for the life of the object.
-class Busy {
-public:
-    Busy() { qov_platform::SetBusyCursor(true); }
-    ~Busy() { qov_platform::SetBusyCursor(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
 
 std::string boundedText(const char* text, std::size_t limit)
 {
@@ -214,7 +206,7 @@ void TQOV_Prellis_Page::Save_Groups(qov_platform::IniFile& Ini)
 void TQOV_Prellis_Page::Closing()
 {
     // The cell is closed already; nobody may reach the database through it.
-    Frame_LottoList->Before_Sending = nullptr;
+    disconnect(Frame_LottoList, &TQOV_List_Frame::About_To_Send, this, nullptr);
     dragDropCell_.Close();
     pluginArray_.Close();
     addonButtons_.Close();
@@ -252,7 +244,7 @@ void TQOV_Prellis_Page::Check_Winnings(const int32_t* Indexes, int32_t Count)
     if (!lotto)
         return;
     Location("QOV Prellis 007001");
-    Busy busy;
+    QOV_Busy_Cursor busy;
     Set_Progress(0);
     Clear_Results();
     qov_winnings::Check_Winnings(*lotto, loaded_, Indexes, Count, result_, nullptr,
@@ -298,7 +290,7 @@ void TQOV_Prellis_Page::Import_DragDrop_Entries()
     // user database only: any other cell holds some other object.
     if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !qov_cell::Is_User_Database_Cell(cell))
         return;
-    Busy busy;
+    QOV_Busy_Cursor busy;
     qov_platform::SharedCell map;
     if (!map.Open(cell, sizeof(void*))) {
         frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
@@ -367,7 +359,7 @@ void TQOV_Prellis_Page::Load_Files()
     Location("QOV Winnings FileCentre 001001");
     qov_winnings::File_Problems problems;
     try {
-        Busy busy;
+        QOV_Busy_Cursor busy;
         // The rows of the last check name entries of the files replaced here.
         Clear_Results();
         loaded_ = qov_winnings::Load_Checked_Files(*lotto, groups_);

@@ -175,6 +175,8 @@ private:
     void fileItemChanged(QTreeWidgetItem* item);
     void addDroppedDrawDates();
     bool acceptsDrag(int Kind) const;
+    // An accepted drop of this record kind: the dates, the file or the entries.
+    void Receive_Drop(int Kind);
     void startFileDrag();
     void fileDropped();
     DragDrop_Framework* dragDrop() const;

@@ -4,11 +4,12 @@
 #include "prellis_page.h"
 
 #include "combinatorics.h"
+#include "list_module.h"
 #include "lotto.h"
 #include "number_cell.h"
 #include "qov_cells.h"
+#include "qov_error_report.h"
 #include "qov_lottolist_map.h"
-#include "qov_shell.h"
 #include "qt_text.h"
 
 #include <QApplication>
@@ -92,24 +93,12 @@ void TQOV_Winnings_Delegate::paint(QPainter* painter, const QStyleOptionViewItem
 
 void TQOV_Prellis_Page::buildResultList()
 {
-    QOV_List_Module module;
-    module.Main_Window = ownWindow();
-    module.Application_Window = qov_platform::ApplicationWindow();
-    module.DragDrop = &dragDropCell_;
-    module.Plugin_Array = &pluginArray_;
-    module.Addon_Buttons = &addonButtons_;
-    module.Plugins_Menu = &pluginsMenu_;
-    module.Template_Path = [this](const QString& name) {
-        const TQOV_Lotto* lotto = Lotto();
-        return lotto ? qov_text::FromPath(lotto->HtmlFilePath(qov_text::ToPath(name))) : QString();
-    };
-    module.Reporter = &frame_.Reporter();
-    module.Location = &frame_.Location;
-    module.Message_Page = frame_.Message_Page();
+    const QOV_List_Module module =
+        qov_kit::Make_List_Module(frame_, this, {&dragDropCell_, &pluginArray_, &addonButtons_, &pluginsMenu_});
 
     QOV_List_Kind kind;
     kind.Kind = DragDrop_Kind_Entries;
-    kind.Source_Name = "QOV_Mem_Map_WinUDBase";
+    kind.Source_Name = qov_cell::QOV_Mem_Map_WinUDBase.data();
     kind.Entries_Name = QStringLiteral("Lotto Entries");
     kind.DragDrop_Error = QStringLiteral("Error seting up DragDrop Listings.");
     kind.Template_Name = QStringLiteral("Prellis.html");
@@ -126,10 +115,10 @@ void TQOV_Prellis_Page::buildResultList()
     Frame_LottoList->setObjectName(QStringLiteral("Frame_LottoList"));
     Frame_LottoList->ListView1->setItemDelegate(new TQOV_Winnings_Delegate(*this, Result_Model, Frame_LottoList));
     Frame_LottoList->ListView1->setAcceptDrops(true);
-    Frame_LottoList->ListView1->viewport()->setAcceptDrops(true);
-    Frame_LottoList->ListView1->viewport()->installEventFilter(this);
+    Frame_LottoList->Accept_Drops({DragDrop_Kind_Entries});
+    connect(Frame_LottoList, &TQOV_List_Frame::Dropped, this, [this] { Receive_Drop(DragDrop_Kind_Entries); });
     // The winning entries are copied out only when another module takes them.
-    Frame_LottoList->Before_Sending = [this] { fillResultDatabase(); };
+    connect(Frame_LottoList, &TQOV_List_Frame::About_To_Send, this, [this] { fillResultDatabase(); });
     Frame_LottoList->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
 
     QMenu* menu = Frame_LottoList->PopupMenu1;
@@ -140,7 +129,7 @@ void TQOV_Prellis_Page::buildResultList()
     RecheckWinnings1 = menu->addAction(QStringLiteral("Recheck Winnings"));
     RecheckWinnings1->setObjectName(QStringLiteral("RecheckWinnings1"));
     connect(RecheckWinnings1, &QAction::triggered, this, [this] { Recheck_Winnings(); });
-    Frame_LottoList->OnPopup = [this] { resultPopup(); };
+    connect(Frame_LottoList, &TQOV_List_Frame::Popup_Opening, this, [this] { resultPopup(); });
     // The selection commands' short-cuts follow the rows and the selection.
     connect(Result_Model, &QAbstractItemModel::modelReset, this, [this] { resultPopup(); });
     connect(Frame_LottoList->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -157,9 +146,7 @@ void TQOV_Prellis_Page::resultPopup()
     if (destroying_)
         return;
     const bool rows = Result_Model->rowCount() > 0;
-    for (QAction* a : {Frame_LottoList->SelectAll1, Frame_LottoList->SelectEven1, Frame_LottoList->SelectOdd1,
-                       Frame_LottoList->InvertSelection1})
-        a->setEnabled(rows);
+    Frame_LottoList->Enable_Selection_Commands(rows);
     SavetoHTMLFile1->setEnabled(Frame_LottoList->Template_Exists());
     Frame_LottoList->SendTo1->setEnabled(Frame_LottoList->Has_Selection());
 }
@@ -184,7 +171,7 @@ void TQOV_Prellis_Page::Select_Winning_Type_Rows(const QString& WinningType)
     if (rows == 0)
         return;
     Location("QOV Prellis 007008");
-    qov_platform::SetBusyCursor(true);
+    QOV_Busy_Cursor busy;
     Set_Progress(0);
     QTableView* view = Frame_LottoList->ListView1;
     QItemSelection selection;
@@ -201,7 +188,6 @@ void TQOV_Prellis_Page::Select_Winning_Type_Rows(const QString& WinningType)
     if (first >= 0)
         view->scrollTo(Result_Model->index(first, 0));
     Set_Progress(0);
-    qov_platform::SetBusyCursor(false);
 }
 
 void TQOV_Prellis_Page::Save_Html()

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,31 @@ TEST_F(ErrorReportTest, ABusyCursorEndsWithAnyReportAndOnlyAFatalOneEndsTheProce
     EXPECT_EQ(g_ended, 1);
     EXPECT_NE(folder_.Read_Text("data/qov.log").find("Error Creating Memmory Map File...\r\n"), std::string::npos)
         << "the record is written before the end";
+}
+
+TEST_F(ErrorReportTest, TheBusyGuardHoldsTheCursorForItsScopeEvenThroughAnException)
+{
+    {
+        QOV_Busy_Cursor busy;
+        EXPECT_TRUE(qov_platform::IsBusyCursor());
+    }
+    EXPECT_FALSE(qov_platform::IsBusyCursor());
+
+    try {
+        QOV_Busy_Cursor busy;
+        throw std::runtime_error("failed");
+    } catch (const std::runtime_error&) {
+        EXPECT_FALSE(qov_platform::IsBusyCursor()) << "off before the failure is reported";
+    }
+
+    {
+        QOV_Busy_Cursor busy;
+        busy.Release();
+        EXPECT_FALSE(qov_platform::IsBusyCursor());
+        // A released guard leaves a later busy cursor to its own owner.
+        QOV_Error_Reporter::Set_Busy_Cursor(true);
+    }
+    EXPECT_TRUE(qov_platform::IsBusyCursor());
 }
 
 TEST_F(ErrorReportTest, TheChartCopyAlsoResetsTheHostsCursor)

@@ -430,7 +430,7 @@ void TForm1::Download_Click()
     const QString address = Current_Address();
     const QString target = QFileInfo(qov_text::FromPath(selectedFileName_)).absolutePath();
     try {
-        QOV_Error_Reporter::Set_Busy_Cursor(true);
+        QOV_Busy_Cursor busy;
         ProgressBar1->setValue(0);
         Status_Text->setText(QString::fromLatin1(Nothing_Selected));
         const QString archive = Archive_File();
@@ -439,7 +439,7 @@ void TForm1::Download_Click()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const quorrel::Unpack_Result unpacked = unpack(archive, target);
             if (!unpacked.Skipped.isEmpty()) {
-                QOV_Error_Reporter::Set_Busy_Cursor(false);
+                busy.Release();
                 showSkipped(unpacked.Skipped);
             }
             if (!unpacked.Ok)
@@ -463,7 +463,7 @@ void TForm1::Download_Click()
         } else {
             Status_Text->setText(QStringLiteral("Download unsuccessful"));
         }
-        QOV_Error_Reporter::Set_Busy_Cursor(false);
+        busy.Release();
         ProgressBar1->setValue(0);
     } catch (...) {
         ProgressBar1->setValue(0);

@@ -7,16 +7,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-TQOV_Ball_Graph_Frame::Busy::Busy()
-{
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
-}
-
-TQOV_Ball_Graph_Frame::Busy::~Busy()
-{
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
-}
-
 TQOV_Ball_Graph_Frame::TQOV_Ball_Graph_Frame(int Chart_Tag, QWidget* parent) : QWidget(parent)
 {
     Chart1 = new TQOV_Bar_Graph(this);
@@ -112,7 +102,7 @@ void TQOV_Ball_Graph_Frame::Click_Bar(int Bar)
         QCoreApplication::processEvents();
         Chart1->Set_Hints_Enabled(false);
         {
-            Busy busy;
+            QOV_Busy_Cursor busy;
             Number_Clicked(number, Bar);
         }
         Chart1->Set_Hints_Enabled(true);

@@ -37,14 +37,6 @@ public:
     static QString Ball_Text(int Position);
 
 protected:
-    // The wait cursor while a graph is drawn or a click handled.
-    struct Busy {
-        Busy();
-        ~Busy();
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-    };
-
     void Set_Organized(bool Organized) { organized_ = Organized; }
     // Head, then whether the graph is organized, then Extra after a blank.
     void Set_Graph_Title(const QString& Head, const QString& Extra);

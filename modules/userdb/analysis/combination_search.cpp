@@ -43,13 +43,6 @@ QString formatted(int64_t Value)
     return qov_text::Grouped_Number(Value);
 }
 
-struct Busy {
-    Busy() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
-    ~Busy() { QOV_Error_Reporter::Set_Busy_Cursor(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -216,7 +209,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
                 ShowEntriesWithCombination(tab);
         });
         frame->OnRelist = [this, frame](int32_t low, int32_t high) {
-            Busy busy;
+            QOV_Busy_Cursor busy;
             QCoreApplication::processEvents();
             RelistRange(low, high, frame->Range_Tab);
             // A re-list that needs a new count shows its figure when that ends.

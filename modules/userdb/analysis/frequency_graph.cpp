@@ -3,6 +3,7 @@
 #include "combinatorics.h"
 #include "lotto.h"
 #include "number_text.h"
+#include "qov_error_report.h"
 #include "qt_text.h"
 #include "user_dbase.h"
 
@@ -105,7 +106,7 @@ void TMainFrame_UDBase_Graph::Empty()
 void TMainFrame_UDBase_Graph::DrawGraph(int Ball, bool Mark, bool Organized)
 {
     tabs_.Host().Location("QOV Tessaly 005011");
-    Busy busy;
+    QOV_Busy_Cursor busy;
     tabs_.Host().Set_Progress(0);
     Set_Organized(Organized);
     ball_ = Ball;

@@ -77,7 +77,7 @@ Summary_Variant Summary_Variant::Wheels()
 {
     Summary_Variant v;
     v.Caption = QStringLiteral("User Database Statistics Summary (Wheels)");
-    v.Source_Name = "QOV_Mem_Map_Orbel_UDBase";
+    v.Source_Name = qov_cell::QOV_Mem_Map_Orbel_UDBase.data();
     v.Template_Base = QStringLiteral("Orbels_UDBase_Stats_Summary_List");
     v.Entries_Name = QStringLiteral("Orbel Stats Entries");
     v.Summary_Name = QStringLiteral("Orbel Stats Summary");
@@ -220,7 +220,7 @@ void UDBase_Summary_Model::Csv_Row(int SourceRow, QOV_Csv_Line& Line) const
     }
     for (int c = 1; c < Column_Count(); ++c)
         Line.Text(Cell_Text(SourceRow, c));
-    Line.Text(Tab_Caption ? Tab_Caption() : QString());
+    Line.Text(Tab_Caption());
 }
 
 // ---------------------------------------------------------------------------
@@ -239,7 +239,8 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     kind.Source_Name = Variant.Source_Name;
     kind.Entries_Name = Variant.Entries_Name;
     kind.DragDrop_Error = QStringLiteral("Error setting up DragDrop Listings.");
-    kind.Template_Name = Variant.Template_Base + QStringLiteral("_%1.html").arg(TabIndex + 1, 2, 10, QLatin1Char('0'));
+    kind.Template_Name = Variant.Template_Base + QStringLiteral("_") + qov_text::Two_Digits(TabIndex + 1) +
+                         QStringLiteral(".html");
     const std::string tag = std::string(Variant.Location_Tag) + " ";
     kind.Locations.Select_List_Row = tag + "005016";
     kind.Locations.ResortList = tag + "005017";
@@ -252,7 +253,7 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     kind.Locations.Html = "QOV Lotto Stats Summary HTML 001001";
     frame_ = new TQOV_List_Frame(Host.List_Module(), std::move(kind), model_, this);
     frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return HtmlTagValue(tag); };
-    frame_->OnPopup = [this] { popupOpening(); };
+    connect(frame_, &TQOV_List_Frame::Popup_Opening, this, [this] { popupOpening(); });
 
     HighlightEntries1 = frame_->PopupMenu1->addAction(QStringLiteral("Highlight Entries"));
     HighlightEntries1->setObjectName(QStringLiteral("HighlightEntries1"));
@@ -276,7 +277,8 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
 
     frame_->ListView1->setAcceptDrops(true);
     frame_->ListView1->setDragDropMode(QAbstractItemView::DragDrop);
-    frame_->ListView1->viewport()->installEventFilter(this);
+    frame_->Accept_Drops();
+    connect(frame_, &TQOV_List_Frame::Dropped, this, [this] { receiveDrop(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -454,9 +456,8 @@ void TMainFrame_UDBase_StatsSummary_List::popupOpening()
 {
     const bool rows = model_->rowCount() > 0;
     const bool selected = frame_->Has_Selection();
-    for (QAction* action : {frame_->SelectAll1, frame_->SelectEven1, frame_->SelectOdd1, frame_->InvertSelection1})
-        action->setEnabled(rows);
-    frame_->SendTo1->menuAction()->setEnabled(selected);
+    frame_->Enable_Selection_Commands(rows);
+    frame_->Enable_SendTo(selected);
     HighlightEntries1->setEnabled(selected);
     ExportTo1->setEnabled(rows && selected);
     SavetoHTMLFile2->setEnabled(selected && frame_->Template_Exists());
@@ -507,7 +508,7 @@ QString TMainFrame_UDBase_StatsSummary_List::HtmlTagValue(const QOV_Html_Tag& Ta
         });
     }
     if (Tag.Is("Stats_Summary_Caption"))
-        return model_->Tab_Caption ? qov_list::Html_Text(model_->Tab_Caption()) : QString();
+        return qov_list::Html_Text(model_->Tab_Caption());
     if (Tag.Is("Stats_Sections_X0ToX9_Caption") || Tag.Is("Stats_Sections_X0ToX9")) {
         const int level = Tag.Level();
         if (level < 1 || level > model_->Decade_Columns())
@@ -527,32 +528,15 @@ QString TMainFrame_UDBase_StatsSummary_List::HtmlTagValue(const QOV_Html_Tag& Ta
     return QString();
 }
 
-bool TMainFrame_UDBase_StatsSummary_List::eventFilter(QObject* Watched, QEvent* Event)
+void TMainFrame_UDBase_StatsSummary_List::receiveDrop()
 {
-    const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return QWidget::eventFilter(Watched, Event);
-    auto* drop = static_cast<QDropEvent*>(Event);
-    const QOV_List_Module& module = frame_->Module();
-    const DragDrop_Framework* record = module.DragDrop ? module.DragDrop->As<DragDrop_Framework>() : nullptr;
-    const bool acceptable = record && drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)) &&
-                            record->Source_Window != module.Main_Window && record->Kind >= DragDrop_Kind_Draws &&
-                            record->Kind <= DragDrop_Kind_File;
-    if (!acceptable) {
-        drop->ignore();
-        return true;
+    window()->activateWindow();
+    QCoreApplication::processEvents();
+    try {
+        host_.Receive_Drop();
+    } catch (...) {
+        report(QStringLiteral("Error while adding DragDrop Entries."));
     }
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) {
-        window()->activateWindow();
-        QCoreApplication::processEvents();
-        try {
-            host_.Receive_Drop();
-        } catch (...) {
-            report(QStringLiteral("Error while adding DragDrop Entries."));
-        }
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -595,10 +579,9 @@ void TQOV_Tessaly_StatsSummary_Page::hideEvent(QHideEvent* Event)
 void TQOV_Tessaly_StatsSummary_Page::RebuildTabs()
 {
     host_.Location("QOV User DBase Statistics Summary 005003");
-    QOV_Error_Reporter::Set_Busy_Cursor(true);
+    QOV_Busy_Cursor busy;
     freeTabs();
     createTabs();
-    QOV_Error_Reporter::Set_Busy_Cursor(false);
 }
 
 void TQOV_Tessaly_StatsSummary_Page::freeTabs()
@@ -626,7 +609,7 @@ void TQOV_Tessaly_StatsSummary_Page::createTabs()
         const int tab = static_cast<int>(lists_.size());
         auto* list = new TMainFrame_UDBase_StatsSummary_List(host_, variant_, tab, i);
         list->setObjectName(QStringLiteral("tsStatGraph%1").arg(tab));
-        list->Model()->Tab_Caption = [this] { return PageControl1->tabText(PageControl1->currentIndex()); };
+        list->Model()->Set_Tab_Caption([this] { return PageControl1->tabText(PageControl1->currentIndex()); });
         list->SetupColumns();
         PageControl1->addTab(list, qov_text::FromShort(set.Title));
         lists_.push_back(list);
@@ -645,8 +628,8 @@ void TQOV_Tessaly_StatsSummary_Page::ResortLists()
 {
     host_.Location("QOV User DBase Statistics Summary 005008");
     each([](TMainFrame_UDBase_StatsSummary_List& l) { l.ResortList(); });
-    if (OnResorted && !host_.Closing())
-        OnResorted();
+    if (!host_.Closing())
+        emit Resorted();
 }
 
 void TQOV_Tessaly_StatsSummary_Page::ClearLists()

@@ -10,6 +10,7 @@
 #include "column_fit.h"
 #include "list_frame.h"
 #include "list_model.h"
+#include "qov_cells.h"
 
 #include <QWidget>
 
@@ -32,7 +33,7 @@ int32_t OddCount(const TQOV_User_DBase& DB, int32_t Entry, int32_t Set);
 
 struct Summary_Variant {
     QString Caption = QStringLiteral("User Database Statistics Summary");
-    const char* Source_Name = "QOV_Mem_Map_UDBase";
+    const char* Source_Name = qov_cell::QOV_Mem_Map_UDBase.data();
     QString Template_Base = QStringLiteral("UDBase_Stats_Summary_List");
     QString Entries_Name = QStringLiteral("Database Stats Entries");
     QString Summary_Name = QStringLiteral("Database Stats Summary"); // in the update and delete failures
@@ -71,10 +72,12 @@ public:
     void Csv_Header(QOV_Csv_Line& Line) const override;
     void Csv_Row(int SourceRow, QOV_Csv_Line& Line) const override;
 
-    // The active tab's caption, for the CSV rows and an HTML tag.
-    std::function<QString()> Tab_Caption;
+    // Where the active tab's caption comes from, for the CSV rows and an HTML tag.
+    void Set_Tab_Caption(std::function<QString()> Caption) { tabCaption_ = std::move(Caption); }
+    QString Tab_Caption() const { return tabCaption_ ? tabCaption_() : QString(); }
 
 private:
+    std::function<QString()> tabCaption_;
     UDBase_Analysis_Host& host_;
     int32_t set_;
     int32_t decades_ = 0;
@@ -108,15 +111,14 @@ public:
     void HighlightEntries();
     QString HtmlTagValue(const QOV_Html_Tag& Tag) const;
 
+private:
+    // Added to the frame's pop-up menu; found by their object names.
     QAction* HighlightEntries1 = nullptr;
     QAction* SavetoHTMLFile2 = nullptr;
     QAction* ExportTo1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
-private:
     void popupOpening();
+    void receiveDrop();
     void showAgain();
     void report(const QString& Text) const;
     // Columns of numbers are never narrower than their widest value.
@@ -135,6 +137,8 @@ private:
 };
 
 class TQOV_Tessaly_StatsSummary_Page : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TQOV_Tessaly_StatsSummary_Page(UDBase_Analysis_Host& Host,
                                             Summary_Variant Variant = Summary_Variant::Editor(),
@@ -160,12 +164,14 @@ public:
     void FollowListReset(int32_t Entries);
     void FollowEntriesDeleted(const std::vector<int32_t>& Entries);
 
-    // Run by ResortLists after the lists: the editor searches its combinations again.
-    std::function<void()> OnResorted;
-
-    QTabWidget* PageControl1;
-    QStatusBar* StatusBar1;
+    QTabWidget* PageControl1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
     const std::vector<TMainFrame_UDBase_StatsSummary_List*>& Summary_Lists() const { return lists_; }
+
+signals:
+    // ResortLists sorted the lists again (not while the module closes): the
+    // editor searches its combinations again.
+    void Resorted();
 
 protected:
     void showEvent(QShowEvent* Event) override;

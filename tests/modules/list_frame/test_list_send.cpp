@@ -5,8 +5,11 @@
 #include "qov_cells.h"
 #include "qov_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,16 @@
 using list_test::Numbered;
 
 namespace {
+
+// A frame whose drags only count: the platform's drag would wait for the mouse.
+class Counting_Frame : public TQOV_List_Frame {
+public:
+    using TQOV_List_Frame::TQOV_List_Frame;
+    int Drags = 0;
+
+protected:
+    void Start_Platform_Drag() override { ++Drags; }
+};
 
 // The host's part of a "Send To" played by two windows: one sizes the index
 // array (or refuses), the other counts the WM_DROP_DATA posted to it.
@@ -49,8 +62,7 @@ protected:
         QOV_List_Kind kind;
         kind.Kind = DragDrop_Kind_Draws;
         kind.Source_Name = "QOV_Mem_Map";
-        frame_ = std::make_unique<TQOV_List_Frame>(module, kind, Numbered(6));
-        frame_->Start_Platform_Drag = [this] { ++drags_; };
+        frame_ = std::make_unique<Counting_Frame>(module, kind, Numbered(6));
     }
 
     void TearDown() override
@@ -79,8 +91,8 @@ protected:
     QWidget sizer_, app_, main_;
     qov_platform::LResult answer_ = 1;
     bool sizes_ = true;
-    int resizes_ = 0, drops_ = 0, drags_ = 0;
-    std::unique_ptr<TQOV_List_Frame> frame_;
+    int resizes_ = 0, drops_ = 0;
+    std::unique_ptr<Counting_Frame> frame_;
 };
 
 } // namespace
@@ -105,7 +117,7 @@ TEST_F(SendInProcess, IndexesAreNumbersMinusOneInDisplayOrder)
     EXPECT_EQ(drops_, 1);
 
     ASSERT_TRUE(frame_->ListView1StartDrag());
-    EXPECT_EQ(drags_, 1);
+    EXPECT_EQ(frame_->Drags, 1);
     EXPECT_EQ(indices(), (std::vector<int32_t>{5, 2, 1}));
 }
 
@@ -125,7 +137,7 @@ TEST_F(SendInProcess, ARefusedOrFailedSizingPostsNothingAndStartsNoDrag)
     pump();
     EXPECT_EQ(resizes_, 4);
     EXPECT_EQ(drops_, 0);
-    EXPECT_EQ(drags_, 0);
+    EXPECT_EQ(frame_->Drags, 0);
     EXPECT_EQ(record_->Target.Group, 7) << "no target written";
     EXPECT_EQ(indices(), (std::vector<int32_t>{100, 101, 102})) << "the array untouched";
 
@@ -235,4 +247,94 @@ TEST_F(SendInHost, WithoutAModuleThatTakesEntriesOnlyPluginIsOffered)
     openMenu(window, sendTo, plugin, menu);
     EXPECT_EQ(sendTo, (QStringList{"Plugin"}));
     EXPECT_TRUE(plugin.isEmpty());
+}
+
+namespace {
+
+// What the list's rows do with a drag of this format whose record says this.
+struct Drop_Case {
+    const char* Name;
+    int32_t Kind;
+    bool From_Own_Window;
+    const char* Format;
+    bool Taken;
+};
+
+} // namespace
+
+TEST_F(SendInProcess, DropsAreTakenByTheRecordsKindFromOtherWindowsOnly)
+{
+    frame_->Accept_Drops({DragDrop_Kind_Entries, DragDrop_Kind_File});
+    int dropped = 0;
+    QObject::connect(frame_.get(), &TQOV_List_Frame::Dropped, [&dropped] { ++dropped; });
+    const QWidget other;
+    const Drop_Case cases[] = {
+        {"entries from another module", DragDrop_Kind_Entries, false, qov_list::DragDrop_Mime_Type, true},
+        {"a file from another module", DragDrop_Kind_File, false, qov_list::DragDrop_Mime_Type, true},
+        {"draws, a kind this list does not take", DragDrop_Kind_Draws, false, qov_list::DragDrop_Mime_Type, false},
+        {"entries from this module itself", DragDrop_Kind_Entries, true, qov_list::DragDrop_Mime_Type, false},
+        {"files from the desktop", DragDrop_Kind_Entries, false, "text/uri-list", false},
+    };
+    for (const Drop_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        record_->Kind = c.Kind;
+        record_->Source_Window = qov_platform::HandleOf(c.From_Own_Window ? &main_ : &other);
+        QMimeData data;
+        data.setData(QString::fromLatin1(c.Format), QByteArray());
+        QWidget* rows = frame_->ListView1->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.Taken);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const int before = dropped;
+        QCoreApplication::sendEvent(rows, &drop);
+        EXPECT_EQ(drop.isAccepted(), c.Taken);
+        EXPECT_EQ(dropped - before, c.Taken ? 1 : 0);
+    }
+}
+
+TEST_F(SendInProcess, AListThatTakesNoDropsLeavesOurDragsAlone)
+{
+    record_->Kind = DragDrop_Kind_Entries;
+    const QWidget other;
+    record_->Source_Window = qov_platform::HandleOf(&other);
+    int dropped = 0;
+    QObject::connect(frame_.get(), &TQOV_List_Frame::Dropped, [&dropped] { ++dropped; });
+    QMimeData data;
+    data.setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame_->ListView1->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(dropped, 0);
+}
+
+TEST_F(SendInProcess, AnOwnerListeningToThePopupSetsTheItemsInPlaceOfTheDefaults)
+{
+    QAction* sendTo = frame_->SendTo1->menuAction();
+    emit frame_->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(sendTo->isEnabled()) << "by default \"Send To\" needs a selected row";
+    EXPECT_TRUE(frame_->SelectAll1->isEnabled());
+
+    int opened = 0;
+    QObject::connect(frame_.get(), &TQOV_List_Frame::Popup_Opening, [&] {
+        ++opened;
+        sendTo->setEnabled(true);
+        frame_->SelectAll1->setEnabled(false);
+    });
+    emit frame_->PopupMenu1->aboutToShow();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(sendTo->isEnabled());
+    EXPECT_FALSE(frame_->SelectAll1->isEnabled()) << "the default rules did not run after the owner's";
+}
+
+TEST_F(SendInProcess, TheSourceIsFilledBeforeTheSelectionIsStored)
+{
+    frame_->Select_List_Row(1);
+    std::vector<int32_t> seen;
+    QObject::connect(frame_.get(), &TQOV_List_Frame::About_To_Send, [&] {
+        seen = indices();
+    });
+    ASSERT_TRUE(frame_->Send_To_Plugin(0, -1, 0, 0, false));
+    EXPECT_EQ(seen, (std::vector<int32_t>{100, 101, 102})) << "told before the indexes were written";
+    EXPECT_EQ(indices(), (std::vector<int32_t>{1}));
 }

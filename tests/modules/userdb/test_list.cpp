@@ -15,6 +15,10 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 using namespace userdb_test;
 using qov_userdb::TMainFrame_UDBase_List;
 using qov_userdb::TQOV_UDBase_List_Model;
@@ -301,9 +305,9 @@ TEST(Command_Buttons, TheToolBarFollowsTheRulesAndDelReachesItsActionWhenDisable
 {
     qov_userdb::TMainFrame_UDBase_Buttons buttons;
     qov_userdb::UDBase_Command_Inputs now;
-    buttons.Inputs = [&now] { return now; };
+    buttons.Set_Inputs([&now] { return now; });
     int deletes = 0;
-    buttons.On_Delete = [&deletes] { ++deletes; };
+    QObject::connect(&buttons, &qov_userdb::TMainFrame_UDBase_Buttons::Delete_Requested, [&deletes] { ++deletes; });
     buttons.UpdateCommandButtons();
     EXPECT_TRUE(buttons.Buttons[0]->isEnabled());
     EXPECT_FALSE(buttons.Buttons[1]->isEnabled());
@@ -332,7 +336,7 @@ TEST(Command_Buttons, ReopenItemsShowNamesInSlotOrderAndMarkMissingFiles)
     qov_userdb::Reopen_List reopen;
     reopen.Add("/nowhere/gone.qd5", false, -1);
     reopen.Add(there, false, -1);
-    buttons.Reopen_Suitable = [&](const std::string& f) { return f == there; };
+    buttons.Set_Reopen_Rule([&](const std::string& f) { return f == there; });
     buttons.RefreshReopenMenu(reopen);
     EXPECT_TRUE(buttons.Reopen1->menuAction()->isEnabled());
     EXPECT_EQ(buttons.Fast[0]->text(), QStringLiteral("reopen_there.qd5"));
@@ -345,3 +349,57 @@ TEST(Command_Buttons, ReopenItemsShowNamesInSlotOrderAndMarkMissingFiles)
 }
 
 } // namespace
+
+TEST(Command_Buttons, EachCommandTellsTheOwnerItsOwnRequest)
+{
+    using B = qov_userdb::TMainFrame_UDBase_Buttons;
+    struct Command_Case {
+        const char* Action;
+        void (B::*Request)();
+    };
+    const Command_Case cases[] = {
+        {"Add_DBase_Entry", &B::Add_Requested},
+        {"Clear_Selected_Numbers", &B::Clear_Requested},
+        {"Apply_DBase_Entry_Changes", &B::Apply_Requested},
+        {"Delete_DBase_Entry", &B::Delete_Requested},
+        {"Quick_Pick", &B::Quick_Pick_Requested},
+        {"New_QD5_File", &B::New_Requested},
+        {"Load_QD5_DBase", &B::Load_Requested},
+        {"Save_QD5_DBase", &B::Save_Requested},
+        {"Save_QD5_DBase_As", &B::Save_As_Requested},
+        {"SaveToHTMLFile1", &B::Save_Html_Requested},
+        {"Exporttocsv1", &B::Export_Csv_Requested},
+        {"MatrixDecoder1", &B::Decoder_Requested},
+        {"StatisticsSummary1", &B::Statistics_Summary_Requested},
+    };
+    B buttons;
+    std::vector<int> heard(std::size(cases), 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        QObject::connect(&buttons, cases[i].Request, [&heard, i] { ++heard[i]; });
+    std::vector<std::pair<bool, int>> plays;
+    QObject::connect(&buttons, &B::Play_Requested,
+                     [&plays](bool Inverse, int Mode) { plays.emplace_back(Inverse, Mode); });
+    std::vector<int> reopened;
+    QObject::connect(&buttons, &B::Reopen_Requested, [&reopened](int K) { reopened.push_back(K); });
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Action);
+        auto* action = buttons.findChild<QAction*>(QString::fromLatin1(cases[i].Action));
+        ASSERT_NE(action, nullptr);
+        action->setEnabled(true);
+        action->trigger();
+        std::vector<int> expected(std::size(cases), 0);
+        for (std::size_t j = 0; j <= i; ++j)
+            expected[j] = 1;
+        EXPECT_EQ(heard, expected) << "one request, and only its own";
+    }
+    for (QAction* play : buttons.Plays) {
+        play->setEnabled(true);
+        play->trigger();
+    }
+    EXPECT_EQ(plays, (std::vector<std::pair<bool, int>>{{false, 1}, {true, 1}, {false, 2}, {true, 2}, {false, 3},
+                                                        {true, 3}}));
+    buttons.Fast[2]->trigger();
+    buttons.Fast[0]->trigger();
+    EXPECT_EQ(reopened, (std::vector<int>{2, 0}));
+}

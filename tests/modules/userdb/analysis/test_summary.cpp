@@ -256,3 +256,21 @@ TEST_F(Summary_Rows, AnAddedEntryInASortedListFindsItsPlace)
 }
 
 } // namespace
+
+TEST(Summary, ResortingTellsTheOwnerExceptWhileTheModuleCloses)
+{
+    struct Closing_Host : analysis_test::Test_Host {
+        bool closing = false;
+        bool Closing() override { return closing; }
+    } host;
+    analysis_test::SixOf49(host);
+    TQOV_Tessaly_StatsSummary_Page page(host);
+    page.RebuildTabs();
+    int resorted = 0;
+    QObject::connect(&page, &TQOV_Tessaly_StatsSummary_Page::Resorted, [&resorted] { ++resorted; });
+    page.ResortLists();
+    EXPECT_EQ(resorted, 1);
+    host.closing = true;
+    page.ResortLists();
+    EXPECT_EQ(resorted, 1) << "nothing searches again while the module closes";
+}
