@@ -32,8 +32,7 @@ public:
     TQOV_Spin_Edit* SpinEdit1 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool Visible) override;
 
 private:
     void valueChanged();

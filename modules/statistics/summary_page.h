@@ -97,6 +97,8 @@ public:
     const std::vector<TMainFrame_StatsSummary_List*>& Lists() const { return lists_; }
     QTabWidget* PageControl1 = nullptr;
 
+    void setVisible(bool Visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -175,6 +175,25 @@ protected:
 
 const char kStatistics[] = "Plugins/Lotto_Statistics.ini";
 const QString kStatisticsTitle = QStringLiteral("Lotto Statistics");
+const QString kSummaryTitle = QStringLiteral("Lotto Statistics Summary");
+
+// The draw list's last menu entry, "Statistics Summary", on the Statistics window whose frame is given.
+bool openSummary(X_Desktop& desk, const QRect& statistics)
+{
+    const QString x = QString::number(statistics.left() + 400), y = QString::number(statistics.top() + 380);
+    if (!desk.Xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")}))
+        return false;
+    Sleep_Ms(500);
+    return desk.Xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+}
+
+// The window manager's close, as the user's alt+F4.
+bool closeWindow(X_Desktop& desk, X_Window window)
+{
+    return desk.Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) &&
+           desk.Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}) &&
+           Wait_Until([&] { return !desk.Mapped(window); }, 5000);
+}
 
 } // namespace
 
@@ -300,11 +319,8 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     ASSERT_TRUE(statistics);
     const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
     ASSERT_TRUE(frame);
-    const QString list_x = QString::number(frame->left() + 400), list_y = QString::number(frame->top() + 380);
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), list_x, list_y, QStringLiteral("click"), QStringLiteral("3")}));
-    Sleep_Ms(500);
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
-    const std::optional<X_Window> summary = desk().Wait_For_Window(QStringLiteral("Lotto Statistics Summary"));
+    ASSERT_TRUE(openSummary(desk(), *frame));
+    const std::optional<X_Window> summary = desk().Wait_For_Window(kSummaryTitle);
     ASSERT_TRUE(summary) << "the draw list's \"Statistics Summary\"";
     EXPECT_EQ(desk().Transient_For(*summary), *statistics) << "owned by the module's main window";
 
@@ -319,6 +335,98 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     for (std::size_t i = 0; i < tools.size(); ++i)
         EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
 
+    EXPECT_TRUE(qov.Close());
+}
+
+TEST_F(Desktop, TheSummaryWindowsFrameStaysPutOverFiveShowsAndStatisticsOwnsIt)
+{
+    settings(kStatistics, "Q.O.V Plugins",
+             {{"Visible", 1}, {"Top", 150}, {"Left", 60}, {"Stats Top", 260}, {"Stats Left", 520}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(statistics);
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+
+    std::vector<QRect> frames;
+    for (int show = 0; show < 5; ++show) {
+        ASSERT_TRUE(openSummary(desk(), *frame)) << "show " << show;
+        const std::optional<X_Window> summary = desk().Wait_For_Window(kSummaryTitle);
+        ASSERT_TRUE(summary) << "show " << show;
+        EXPECT_EQ(desk().Transient_For(*summary), *statistics) << "owned by the Statistics window, show " << show;
+        const std::optional<QRect> shown = desk().Settled_Frame(*summary);
+        ASSERT_TRUE(shown) << "show " << show;
+        frames.push_back(*shown);
+        ASSERT_TRUE(closeWindow(desk(), *summary)) << "show " << show;
+    }
+    EXPECT_EQ(frames.front().topLeft(), QPoint(520, 260)) << "the stored corner is the frame's";
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], frames.front()) << "show " << i;
+
+    ASSERT_TRUE(qov.Close());
+    const qov_platform::IniFile ini(file(kStatistics));
+    const std::string section = userPrefix() + "Q.O.V Plugins";
+    EXPECT_EQ(QRect(ini.ReadInteger(section, "Stats Left", -1), ini.ReadInteger(section, "Stats Top", -1),
+                    ini.ReadInteger(section, "Stats Width", -1), ini.ReadInteger(section, "Stats Height", -1)),
+              frames.front())
+        << "the keys keep the frame";
+}
+
+TEST_F(Desktop, EverySearchTabOfStatisticsIsSelectableByAMouseClick)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(window);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*window)}));
+
+    // The search pages, right of the draw list: three lines of tabs, the page below.
+    const QRect tabLines(frame->left() + 726, frame->top() + 237, 362, 54);
+    const QRect page(frame->left() + 726, frame->top() + 294, 362, 168);
+    struct Look {
+        QByteArray Tabs, Page;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [&]() -> std::optional<Look> {
+        const std::optional<QByteArray> tabs = desk().Pixels(tabLines), shown = desk().Pixels(page);
+        if (!tabs || !shown)
+            return std::nullopt;
+        return Look{*tabs, *shown};
+    };
+    std::optional<Look> last = look();
+    if (!last)
+        GTEST_SKIP() << "the screen's pixels cannot be read";
+
+    std::vector<Look> tabs{*last};
+    // Along each line every 40 pixels: the narrowest tab is twice as wide.
+    for (const int line : {246, 265, 283}) {
+        for (int x = 734; x < 1086; x += 40) {
+            ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(frame->left() + x),
+                                        QString::number(frame->top() + line), QStringLiteral("click"),
+                                        QStringLiteral("1")}));
+            // Another tab repaints; the current one stays as it is.
+            std::optional<Look> now;
+            Wait_Until([&] { return (now = look()) && now->Tabs != last->Tabs; }, 200);
+            ASSERT_TRUE(now);
+            Sleep_Ms(50);
+            now = look(); // the whole repaint
+            ASSERT_TRUE(now);
+            if (now->Tabs != last->Tabs) {
+                EXPECT_NE(now->Page, last->Page) << "the page changes with the tab, at " << x << "," << line;
+                if (std::find_if(tabs.begin(), tabs.end(), [&](const Look& l) { return l.Tabs == now->Tabs; }) ==
+                    tabs.end())
+                    tabs.push_back(*now);
+            }
+            last = now;
+        }
+    }
+    // "Machines & Sets", "Even / Odd", both "Sum Limits", "Offset Limits" and
+    // "Combinations": the sample lotto has no second combinations tab.
+    EXPECT_EQ(tabs.size(), 6u) << "every tab was reached by a click";
     EXPECT_TRUE(qov.Close());
 }
 
@@ -353,8 +461,7 @@ TEST_F(Desktop, TheBuilderOpensWithItsFrameCentredOnTheDesktop)
     builder.waitForFinished(kTimeoutMs);
 }
 
-// Pending the ball-graph mend of the statistics add-on: enable once merged.
-TEST_F(Desktop, DISABLED_ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
+TEST_F(Desktop, ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
 {
     settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
     Host_Run qov(program_, desk().Display());

@@ -167,6 +167,9 @@ public:
     QStatusBar* StatusBar1;
     const std::vector<TMainFrame_UDBase_StatsSummary_List*>& Summary_Lists() const { return lists_; }
 
+    // Stats_Geometry is the window's frame; it goes on before the window is mapped.
+    void setVisible(bool Visible) override;
+
 protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
