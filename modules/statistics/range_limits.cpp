@@ -49,9 +49,6 @@ TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page
     setObjectName(QStringLiteral("TQOV_Statistics_Search_Sensitivity_Page"));
     setWindowTitle(QStringLiteral("Range Limits"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // A tool window stays above its owner only when it has one.
-    if (MainWindow)
-        qov_ui::Set_Owner(*this, MainWindow);
 
     auto* left = new QGroupBox(this);
     left->setObjectName(QStringLiteral("Panel1"));

@@ -373,6 +373,63 @@ TEST_F(Desktop, TheSummaryWindowsFrameStaysPutOverFiveShowsAndStatisticsOwnsIt)
         << "the keys keep the frame";
 }
 
+TEST_F(Desktop, TheRangeLimitsWindowOpensOnStatisticsAndStaysAboveItAtAClick)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(statistics);
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+    const auto click = [&](int x, int y, const char* button) {
+        return desk().Xdotool({QStringLiteral("mousemove"), QString::number(frame->left() + x),
+                               QString::number(frame->top() + y), QStringLiteral("click"),
+                               QString::fromLatin1(button)});
+    };
+    // The "Combinations" tab, its second size, then "Set Range Limits" from the list's menu.
+    ASSERT_TRUE(click(880, 283, "1"));
+    Sleep_Ms(300);
+    ASSERT_TRUE(click(1065, 313, "1"));
+    Sleep_Ms(500);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    Sleep_Ms(1000);
+    ASSERT_TRUE(click(900, 390, "3"));
+    Sleep_Ms(500);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    const std::optional<X_Window> limits = desk().Wait_For_Window(QStringLiteral("Combinations Range Limits"));
+    ASSERT_TRUE(limits) << "\"Set Range Limits\" of the combinations list";
+    EXPECT_EQ(desk().Transient_For(*limits), *statistics) << "owned by the Statistics window";
+    const std::optional<QRect> placed = desk().Settled_Frame(*limits);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->topLeft(), frame->topLeft()) << "opens on the Statistics window's corner";
+
+    // A click in Statistics, on the draw list, activates it; its tool window stays above.
+    ASSERT_TRUE(click(700, 380, "1"));
+    Sleep_Ms(500);
+    EXPECT_TRUE(desk().Mapped(*limits));
+    const std::vector<X_Window> order = desk().Stacking();
+    const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    ASSERT_LT(at(*statistics), static_cast<long>(order.size()));
+    EXPECT_GT(at(*limits), at(*statistics)) << "above the Statistics window";
+
+    // Closed and opened again, it comes back to the same place.
+    X_Window shownLimits = *limits;
+    for (int again = 1; again <= 3; ++again) {
+        ASSERT_TRUE(closeWindow(desk(), shownLimits)) << again;
+        ASSERT_TRUE(click(900, 390, "3"));
+        Sleep_Ms(500);
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+        const std::optional<X_Window> reopened = desk().Wait_For_Window(QStringLiteral("Combinations Range Limits"));
+        ASSERT_TRUE(reopened) << again;
+        shownLimits = *reopened;
+        const std::optional<QRect> shown = desk().Settled_Frame(*reopened);
+        ASSERT_TRUE(shown) << again;
+        EXPECT_EQ(*shown, *placed) << "opening " << again + 1;
+    }
+    EXPECT_TRUE(qov.Close());
+}
+
 TEST_F(Desktop, EverySearchTabOfStatisticsIsSelectableByAMouseClick)
 {
     settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
