@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace desktop_test;
@@ -338,39 +339,64 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     EXPECT_TRUE(qov.Close());
 }
 
-TEST_F(Desktop, TheSummaryWindowsFrameStaysPutOverFiveShowsAndStatisticsOwnsIt)
+TEST_F(Desktop, ASummaryWindowsFrameStaysPutOverFiveShowsAndItsModulesWindowOwnsIt)
 {
-    settings(kStatistics, "Q.O.V Plugins",
-             {{"Visible", 1}, {"Top", 150}, {"Left", 60}, {"Stats Top", 260}, {"Stats Left", 520}});
-    Host_Run qov(program_, desk().Display());
-    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
-    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
-    ASSERT_TRUE(statistics);
-    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
-    ASSERT_TRUE(frame);
+    struct Case {
+        const char* Settings;
+        QString Main_Title, Summary_Title;
+        std::function<bool(X_Desktop&, const QRect&)> Open;
+    };
+    const Case cases[] = {
+        {kStatistics, kStatisticsTitle, kSummaryTitle, &openSummary},
+        {"Plugins/Tessaly.ini", QStringLiteral("User Database Builder"),
+         QStringLiteral("User Database Statistics Summary"),
+         [](X_Desktop& desk, const QRect& main) {
+             // "Statistics Summary" of the file button's menu.
+             const auto click = [&](int x, int y) {
+                 return desk.Xdotool({QStringLiteral("mousemove"), QString::number(main.left() + x),
+                                      QString::number(main.top() + y), QStringLiteral("click"), QStringLiteral("1")});
+             };
+             if (!click(72, 43))
+                 return false;
+             Sleep_Ms(500);
+             return click(93, 207);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Main_Title.toStdString());
+        settings(c.Settings, "Q.O.V Plugins",
+                 {{"Visible", 1}, {"Top", 150}, {"Left", 60}, {"Stats Top", 260}, {"Stats Left", 520}});
+        Host_Run qov(program_, desk().Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        const std::optional<X_Window> main = desk().Wait_For_Window(c.Main_Title);
+        ASSERT_TRUE(main);
+        const std::optional<QRect> frame = desk().Settled_Frame(*main);
+        ASSERT_TRUE(frame);
 
-    std::vector<QRect> frames;
-    for (int show = 0; show < 5; ++show) {
-        ASSERT_TRUE(openSummary(desk(), *frame)) << "show " << show;
-        const std::optional<X_Window> summary = desk().Wait_For_Window(kSummaryTitle);
-        ASSERT_TRUE(summary) << "show " << show;
-        EXPECT_EQ(desk().Transient_For(*summary), *statistics) << "owned by the Statistics window, show " << show;
-        const std::optional<QRect> shown = desk().Settled_Frame(*summary);
-        ASSERT_TRUE(shown) << "show " << show;
-        frames.push_back(*shown);
-        ASSERT_TRUE(closeWindow(desk(), *summary)) << "show " << show;
+        std::vector<QRect> frames;
+        for (int show = 0; show < 5; ++show) {
+            ASSERT_TRUE(c.Open(desk(), *frame)) << "show " << show;
+            const std::optional<X_Window> summary = desk().Wait_For_Window(c.Summary_Title);
+            ASSERT_TRUE(summary) << "show " << show;
+            EXPECT_EQ(desk().Transient_For(*summary), *main) << "owned by the module's window, show " << show;
+            const std::optional<QRect> shown = desk().Settled_Frame(*summary);
+            ASSERT_TRUE(shown) << "show " << show;
+            frames.push_back(*shown);
+            ASSERT_TRUE(closeWindow(desk(), *summary)) << "show " << show;
+        }
+        EXPECT_EQ(frames.front().topLeft(), QPoint(520, 260)) << "the stored corner is the frame's";
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], frames.front()) << "show " << i;
+
+        ASSERT_TRUE(qov.Close());
+        const qov_platform::IniFile ini(file(c.Settings));
+        const std::string section = userPrefix() + "Q.O.V Plugins";
+        EXPECT_EQ(QRect(ini.ReadInteger(section, "Stats Left", -1), ini.ReadInteger(section, "Stats Top", -1),
+                        ini.ReadInteger(section, "Stats Width", -1), ini.ReadInteger(section, "Stats Height", -1)),
+                  frames.front())
+            << "the keys keep the frame";
+        settings(c.Settings, "Q.O.V Plugins", {{"Visible", 0}});
     }
-    EXPECT_EQ(frames.front().topLeft(), QPoint(520, 260)) << "the stored corner is the frame's";
-    for (std::size_t i = 1; i < frames.size(); ++i)
-        EXPECT_EQ(frames[i], frames.front()) << "show " << i;
-
-    ASSERT_TRUE(qov.Close());
-    const qov_platform::IniFile ini(file(kStatistics));
-    const std::string section = userPrefix() + "Q.O.V Plugins";
-    EXPECT_EQ(QRect(ini.ReadInteger(section, "Stats Left", -1), ini.ReadInteger(section, "Stats Top", -1),
-                    ini.ReadInteger(section, "Stats Width", -1), ini.ReadInteger(section, "Stats Height", -1)),
-              frames.front())
-        << "the keys keep the frame";
 }
 
 TEST_F(Desktop, TheRangeLimitsWindowOpensOnStatisticsAndStaysAboveItAtAClick)
