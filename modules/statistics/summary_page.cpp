@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -429,6 +430,28 @@ void TQOV_Statistics_StatsSummary_Page::showEvent(QShowEvent* event)
     if (hooks_.Location)
         hooks_.Location("QOV Statistics Summary 005001");
     QWidget::showEvent(event);
+}
+
+void TQOV_Statistics_StatsSummary_Page::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    rememberFrame();
+}
+
+void TQOV_Statistics_StatsSummary_Page::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    rememberFrame();
+}
+
+void TQOV_Statistics_StatsSummary_Page::rememberFrame()
+{
+    // Only a framed window tells its frame; before that Geometry still holds.
+    const QWindow* handle = windowHandle();
+    if (!hooks_.Geometry || !isVisible() || isMinimized() || !handle || !handle->isExposed())
+        return;
+    const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
+    *hooks_.Geometry = qov_kit::Geometry{f.Top, f.Left, f.Height, f.Width};
 }
 
 void TQOV_Statistics_StatsSummary_Page::hideEvent(QHideEvent* event)

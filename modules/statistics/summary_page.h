@@ -102,8 +102,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The module saves Geometry while the window may still be shown.
+    void rememberFrame();
     void addList(const QString& Caption, int32_t Tag);
     void fitColumns(TMainFrame_StatsSummary_List& List);
 

@@ -388,12 +388,23 @@ TEST_F(Desktop, ASummaryWindowsFrameStaysPutOverFiveShowsAndItsModulesWindowOwns
         for (std::size_t i = 1; i < frames.size(); ++i)
             EXPECT_EQ(frames[i], frames.front()) << "show " << i;
 
+        // Moved by the user and still shown when the program closes.
+        ASSERT_TRUE(c.Open(desk(), *frame));
+        const std::optional<X_Window> summary = desk().Wait_For_Window(c.Summary_Title);
+        ASSERT_TRUE(summary);
+        ASSERT_TRUE(desk().Settled_Frame(*summary));
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), QString::number(*summary), QStringLiteral("610"),
+                                    QStringLiteral("330")}));
+        const std::optional<QRect> moved = desk().Settled_Frame(*summary);
+        ASSERT_TRUE(moved);
+        ASSERT_NE(*moved, frames.front());
+
         ASSERT_TRUE(qov.Close());
         const qov_platform::IniFile ini(file(c.Settings));
         const std::string section = userPrefix() + "Q.O.V Plugins";
         EXPECT_EQ(QRect(ini.ReadInteger(section, "Stats Left", -1), ini.ReadInteger(section, "Stats Top", -1),
                         ini.ReadInteger(section, "Stats Width", -1), ini.ReadInteger(section, "Stats Height", -1)),
-                  frames.front())
+                  *moved)
             << "the keys keep the frame";
         settings(c.Settings, "Q.O.V Plugins", {{"Visible", 0}});
     }
