@@ -218,6 +218,24 @@ TEST_F(Desktop, AModuleWindowsFrameStaysPutOverFiveStarts)
         EXPECT_EQ(frames[i], frames.front()) << "start " << i;
 }
 
+TEST_F(Desktop, AModuleWindowsDefaultPlaceIsBelowTheHostsStrip)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}}); // the default Top of 70
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && window);
+    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(strip && frame);
+    ASSERT_GT(strip->bottom(), 70) << "the default lies under the strip";
+    EXPECT_EQ(frame->top(), strip->bottom() + 1) << "the title bar just below the strip";
+    EXPECT_EQ(frame->left(), 70);
+    ASSERT_TRUE(qov.Close());
+    EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *frame) << "the keys keep where it was shown";
+}
+
 TEST_F(Desktop, MinimiseAndRestoreKeepWhereTheUserPutTheWindow)
 {
     settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
