@@ -276,8 +276,9 @@ void Module_Frame::Save_Page_Settings()
 
 void Module_Frame::applyGeometry()
 {
-    // The window's own limits win over the stored size.
-    qov_ui::Place_Frame(*mainWindow_, toFrame(stored_));
+    // The window's own limits win over the stored size; its title bar never
+    // opens under the host's tool-bar strip, where the default Top of 70 lies.
+    qov_ui::Place_Frame(*mainWindow_, toFrame(stored_), mainWindow_->parentWidget());
 }
 
 void Module_Frame::storeGeometry()

@@ -6,6 +6,7 @@
 #include "qov_error_report.h"
 #include "search_values.h"
 #include "spin_edit.h"
+#include "window_geometry.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -152,11 +153,18 @@ void TQOV_Statistics_Search_Sensitivity_Page::Show_Relisted(int32_t Found)
     Label9->setText(qov_text::Grouped_Number(Found));
 }
 
-void TQOV_Statistics_Search_Sensitivity_Page::showEvent(QShowEvent* event)
+void TQOV_Statistics_Search_Sensitivity_Page::setVisible(bool Visible)
 {
-    if (mainWindow_)
-        move(mainWindow_->geometry().topLeft());
-    QWidget::showEvent(event);
+    // Opens at the corner of the main window's frame, placed before the
+    // window manager maps it.
+    if (Visible && !isVisible() && mainWindow_) {
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize(); // its first show: the size its layout asks for
+        const qov_ui::Frame_Geometry owner = qov_ui::Frame_Of(*mainWindow_);
+        const qov_ui::Frame_Geometry own = qov_ui::Frame_Of(*this);
+        qov_ui::Place_Frame(*this, qov_ui::Frame_Geometry{owner.Top, owner.Left, own.Height, own.Width});
+    }
+    QWidget::setVisible(Visible);
 }
 
 void TQOV_Statistics_Search_Sensitivity_Page::valueChanged()

@@ -41,8 +41,8 @@ signals:
     // "Re-&List": the list's combinations counted Low to High times.
     void Relist_Wanted(int32_t Low, int32_t High, int List);
 
-protected:
-    void showEvent(QShowEvent* event) override;
+public:
+    void setVisible(bool Visible) override;
 
 private:
     void valueChanged();

@@ -7,14 +7,17 @@
 #include "qov_error_report.h"
 #include "qt_text.h"
 #include "search_values.h"
+#include "window_geometry.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -411,24 +414,54 @@ void TQOV_Statistics_StatsSummary_Page::Reload_Lists()
     }
 }
 
+void TQOV_Statistics_StatsSummary_Page::setVisible(bool Visible)
+{
+    // The stored frame goes on before the window manager maps the window:
+    // placed from inside showEvent it would be framed a second time.
+    if (Visible && !isVisible() && hooks_.Geometry) {
+        const qov_kit::Geometry& g = *hooks_.Geometry;
+        qov_ui::Place_Frame(*this, qov_ui::Frame_Geometry{g.Top, g.Left, std::max(200, g.Height), g.Width});
+    }
+    QWidget::setVisible(Visible);
+}
+
 void TQOV_Statistics_StatsSummary_Page::showEvent(QShowEvent* event)
 {
     if (hooks_.Location)
         hooks_.Location("QOV Statistics Summary 005001");
-    if (hooks_.Geometry && !property("placed").toBool()) {
-        setGeometry(hooks_.Geometry->Left, hooks_.Geometry->Top, std::max(minimumWidth(), hooks_.Geometry->Width),
-                    std::max(200, hooks_.Geometry->Height));
-        setProperty("placed", true);
-    }
     QWidget::showEvent(event);
+}
+
+void TQOV_Statistics_StatsSummary_Page::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    rememberFrame();
+}
+
+void TQOV_Statistics_StatsSummary_Page::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    rememberFrame();
+}
+
+void TQOV_Statistics_StatsSummary_Page::rememberFrame()
+{
+    // Only a framed window tells its frame; before that Geometry still holds.
+    const QWindow* handle = windowHandle();
+    if (!hooks_.Geometry || !isVisible() || isMinimized() || !handle || !handle->isExposed())
+        return;
+    const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
+    *hooks_.Geometry = qov_kit::Geometry{f.Top, f.Left, f.Height, f.Width};
 }
 
 void TQOV_Statistics_StatsSummary_Page::hideEvent(QHideEvent* event)
 {
     if (hooks_.Location)
         hooks_.Location("QOV Statistics Summary 005002");
-    if (hooks_.Geometry)
-        *hooks_.Geometry = qov_kit::Geometry{y(), x(), height(), width()};
-    setProperty("placed", false);
+    // A minimise is no hide of the user's: the frame stays the shown one.
+    if (hooks_.Geometry && !event->spontaneous()) {
+        const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
+        *hooks_.Geometry = qov_kit::Geometry{f.Top, f.Left, f.Height, f.Width};
+    }
     QWidget::hideEvent(event);
 }

@@ -97,11 +97,17 @@ public:
     const std::vector<TMainFrame_StatsSummary_List*>& Lists() const { return lists_; }
     QTabWidget* PageControl1 = nullptr;
 
+    void setVisible(bool Visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The module saves Geometry while the window may still be shown.
+    void rememberFrame();
     void addList(const QString& Caption, int32_t Tag);
     void fitColumns(TMainFrame_StatsSummary_List& List);
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace desktop_test;
@@ -175,6 +176,25 @@ protected:
 
 const char kStatistics[] = "Plugins/Lotto_Statistics.ini";
 const QString kStatisticsTitle = QStringLiteral("Lotto Statistics");
+const QString kSummaryTitle = QStringLiteral("Lotto Statistics Summary");
+
+// The draw list's last menu entry, "Statistics Summary", on the Statistics window whose frame is given.
+bool openSummary(X_Desktop& desk, const QRect& statistics)
+{
+    const QString x = QString::number(statistics.left() + 400), y = QString::number(statistics.top() + 380);
+    if (!desk.Xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")}))
+        return false;
+    Sleep_Ms(500);
+    return desk.Xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+}
+
+// The window manager's close, as the user's alt+F4.
+bool closeWindow(X_Desktop& desk, X_Window window)
+{
+    return desk.Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) &&
+           desk.Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}) &&
+           Wait_Until([&] { return !desk.Mapped(window); }, 5000);
+}
 
 } // namespace
 
@@ -196,6 +216,24 @@ TEST_F(Desktop, AModuleWindowsFrameStaysPutOverFiveStarts)
     EXPECT_EQ(frames.front().topLeft(), QPoint(60, 150)) << "the stored corner is the frame's";
     for (std::size_t i = 1; i < frames.size(); ++i)
         EXPECT_EQ(frames[i], frames.front()) << "start " << i;
+}
+
+TEST_F(Desktop, AModuleWindowsDefaultPlaceIsBelowTheHostsStrip)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}}); // the default Top of 70
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && window);
+    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(strip && frame);
+    ASSERT_GT(strip->bottom(), 70) << "the default lies under the strip";
+    EXPECT_EQ(frame->top(), strip->bottom() + 1) << "the title bar just below the strip";
+    EXPECT_EQ(frame->left(), 70);
+    ASSERT_TRUE(qov.Close());
+    EXPECT_EQ(stored(kStatistics, "Q.O.V Plugins"), *frame) << "the keys keep where it was shown";
 }
 
 TEST_F(Desktop, MinimiseAndRestoreKeepWhereTheUserPutTheWindow)
@@ -300,11 +338,8 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     ASSERT_TRUE(statistics);
     const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
     ASSERT_TRUE(frame);
-    const QString list_x = QString::number(frame->left() + 400), list_y = QString::number(frame->top() + 380);
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), list_x, list_y, QStringLiteral("click"), QStringLiteral("3")}));
-    Sleep_Ms(500);
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
-    const std::optional<X_Window> summary = desk().Wait_For_Window(QStringLiteral("Lotto Statistics Summary"));
+    ASSERT_TRUE(openSummary(desk(), *frame));
+    const std::optional<X_Window> summary = desk().Wait_For_Window(kSummaryTitle);
     ASSERT_TRUE(summary) << "the draw list's \"Statistics Summary\"";
     EXPECT_EQ(desk().Transient_For(*summary), *statistics) << "owned by the module's main window";
 
@@ -319,6 +354,191 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     for (std::size_t i = 0; i < tools.size(); ++i)
         EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
 
+    EXPECT_TRUE(qov.Close());
+}
+
+TEST_F(Desktop, ASummaryWindowsFrameStaysPutOverFiveShowsAndItsModulesWindowOwnsIt)
+{
+    struct Case {
+        const char* Settings;
+        QString Main_Title, Summary_Title;
+        std::function<bool(X_Desktop&, const QRect&)> Open;
+    };
+    const Case cases[] = {
+        {kStatistics, kStatisticsTitle, kSummaryTitle, &openSummary},
+        {"Plugins/Tessaly.ini", QStringLiteral("User Database Builder"),
+         QStringLiteral("User Database Statistics Summary"),
+         [](X_Desktop& desk, const QRect& main) {
+             // "Statistics Summary" of the file button's menu.
+             const auto click = [&](int x, int y) {
+                 return desk.Xdotool({QStringLiteral("mousemove"), QString::number(main.left() + x),
+                                      QString::number(main.top() + y), QStringLiteral("click"), QStringLiteral("1")});
+             };
+             if (!click(72, 43))
+                 return false;
+             Sleep_Ms(500);
+             return click(93, 207);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Main_Title.toStdString());
+        settings(c.Settings, "Q.O.V Plugins",
+                 {{"Visible", 1}, {"Top", 150}, {"Left", 60}, {"Stats Top", 260}, {"Stats Left", 520}});
+        Host_Run qov(program_, desk().Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        const std::optional<X_Window> main = desk().Wait_For_Window(c.Main_Title);
+        ASSERT_TRUE(main);
+        const std::optional<QRect> frame = desk().Settled_Frame(*main);
+        ASSERT_TRUE(frame);
+
+        std::vector<QRect> frames;
+        for (int show = 0; show < 5; ++show) {
+            ASSERT_TRUE(c.Open(desk(), *frame)) << "show " << show;
+            const std::optional<X_Window> summary = desk().Wait_For_Window(c.Summary_Title);
+            ASSERT_TRUE(summary) << "show " << show;
+            EXPECT_EQ(desk().Transient_For(*summary), *main) << "owned by the module's window, show " << show;
+            const std::optional<QRect> shown = desk().Settled_Frame(*summary);
+            ASSERT_TRUE(shown) << "show " << show;
+            frames.push_back(*shown);
+            ASSERT_TRUE(closeWindow(desk(), *summary)) << "show " << show;
+        }
+        EXPECT_EQ(frames.front().topLeft(), QPoint(520, 260)) << "the stored corner is the frame's";
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], frames.front()) << "show " << i;
+
+        // Moved by the user and still shown when the program closes.
+        ASSERT_TRUE(c.Open(desk(), *frame));
+        const std::optional<X_Window> summary = desk().Wait_For_Window(c.Summary_Title);
+        ASSERT_TRUE(summary);
+        ASSERT_TRUE(desk().Settled_Frame(*summary));
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), QString::number(*summary), QStringLiteral("610"),
+                                    QStringLiteral("330")}));
+        const std::optional<QRect> moved = desk().Settled_Frame(*summary);
+        ASSERT_TRUE(moved);
+        ASSERT_NE(*moved, frames.front());
+
+        ASSERT_TRUE(qov.Close());
+        const qov_platform::IniFile ini(file(c.Settings));
+        const std::string section = userPrefix() + "Q.O.V Plugins";
+        EXPECT_EQ(QRect(ini.ReadInteger(section, "Stats Left", -1), ini.ReadInteger(section, "Stats Top", -1),
+                        ini.ReadInteger(section, "Stats Width", -1), ini.ReadInteger(section, "Stats Height", -1)),
+                  *moved)
+            << "the keys keep the frame";
+        settings(c.Settings, "Q.O.V Plugins", {{"Visible", 0}});
+    }
+}
+
+TEST_F(Desktop, TheRangeLimitsWindowOpensOnStatisticsAndStaysAboveItAtAClick)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(statistics);
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+    const auto click = [&](int x, int y, const char* button) {
+        return desk().Xdotool({QStringLiteral("mousemove"), QString::number(frame->left() + x),
+                               QString::number(frame->top() + y), QStringLiteral("click"),
+                               QString::fromLatin1(button)});
+    };
+    // The "Combinations" tab, its second size, then "Set Range Limits" from the list's menu.
+    ASSERT_TRUE(click(880, 283, "1"));
+    Sleep_Ms(300);
+    ASSERT_TRUE(click(1065, 313, "1"));
+    Sleep_Ms(500);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    Sleep_Ms(1000);
+    ASSERT_TRUE(click(900, 390, "3"));
+    Sleep_Ms(500);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    const std::optional<X_Window> limits = desk().Wait_For_Window(QStringLiteral("Combinations Range Limits"));
+    ASSERT_TRUE(limits) << "\"Set Range Limits\" of the combinations list";
+    EXPECT_EQ(desk().Transient_For(*limits), *statistics) << "owned by the Statistics window";
+    const std::optional<QRect> placed = desk().Settled_Frame(*limits);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->topLeft(), frame->topLeft()) << "opens on the Statistics window's corner";
+
+    // A click in Statistics, on the draw list, activates it; its tool window stays above.
+    ASSERT_TRUE(click(700, 380, "1"));
+    Sleep_Ms(500);
+    EXPECT_TRUE(desk().Mapped(*limits));
+    const std::vector<X_Window> order = desk().Stacking();
+    const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    ASSERT_LT(at(*statistics), static_cast<long>(order.size()));
+    EXPECT_GT(at(*limits), at(*statistics)) << "above the Statistics window";
+
+    // Closed and opened again, it comes back to the same place.
+    X_Window shownLimits = *limits;
+    for (int again = 1; again <= 3; ++again) {
+        ASSERT_TRUE(closeWindow(desk(), shownLimits)) << again;
+        ASSERT_TRUE(click(900, 390, "3"));
+        Sleep_Ms(500);
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+        const std::optional<X_Window> reopened = desk().Wait_For_Window(QStringLiteral("Combinations Range Limits"));
+        ASSERT_TRUE(reopened) << again;
+        shownLimits = *reopened;
+        const std::optional<QRect> shown = desk().Settled_Frame(*reopened);
+        ASSERT_TRUE(shown) << again;
+        EXPECT_EQ(*shown, *placed) << "opening " << again + 1;
+    }
+    EXPECT_TRUE(qov.Close());
+}
+
+TEST_F(Desktop, EverySearchTabOfStatisticsIsSelectableByAMouseClick)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 150}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> window = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(window);
+    const std::optional<QRect> frame = desk().Settled_Frame(*window);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*window)}));
+
+    // The search pages, right of the draw list: three lines of tabs, the page below.
+    const QRect tabLines(frame->left() + 726, frame->top() + 237, 362, 54);
+    const QRect page(frame->left() + 726, frame->top() + 294, 362, 168);
+    struct Look {
+        QByteArray Tabs, Page;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [&]() -> std::optional<Look> {
+        const std::optional<QByteArray> tabs = desk().Pixels(tabLines), shown = desk().Pixels(page);
+        if (!tabs || !shown)
+            return std::nullopt;
+        return Look{*tabs, *shown};
+    };
+    std::optional<Look> last = look();
+    if (!last)
+        GTEST_SKIP() << "the screen's pixels cannot be read";
+
+    std::vector<Look> tabs{*last};
+    // Along each line every 40 pixels: the narrowest tab is twice as wide.
+    for (const int line : {246, 265, 283}) {
+        for (int x = 734; x < 1086; x += 40) {
+            ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(frame->left() + x),
+                                        QString::number(frame->top() + line), QStringLiteral("click"),
+                                        QStringLiteral("1")}));
+            // Another tab repaints; the current one stays as it is.
+            std::optional<Look> now;
+            Wait_Until([&] { return (now = look()) && now->Tabs != last->Tabs; }, 200);
+            ASSERT_TRUE(now);
+            Sleep_Ms(50);
+            now = look(); // the whole repaint
+            ASSERT_TRUE(now);
+            if (now->Tabs != last->Tabs) {
+                EXPECT_NE(now->Page, last->Page) << "the page changes with the tab, at " << x << "," << line;
+                if (std::find_if(tabs.begin(), tabs.end(), [&](const Look& l) { return l.Tabs == now->Tabs; }) ==
+                    tabs.end())
+                    tabs.push_back(*now);
+            }
+            last = now;
+        }
+    }
+    // "Machines & Sets", "Even / Odd", both "Sum Limits", "Offset Limits" and
+    // "Combinations": the sample lotto has no second combinations tab.
+    EXPECT_EQ(tabs.size(), 6u) << "every tab was reached by a click";
     EXPECT_TRUE(qov.Close());
 }
 
@@ -353,8 +573,7 @@ TEST_F(Desktop, TheBuilderOpensWithItsFrameCentredOnTheDesktop)
     builder.waitForFinished(kTimeoutMs);
 }
 
-// Pending the ball-graph mend of the statistics add-on: enable once merged.
-TEST_F(Desktop, DISABLED_ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
+TEST_F(Desktop, ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
 {
     settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
     Host_Run qov(program_, desk().Display());

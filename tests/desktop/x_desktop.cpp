@@ -7,12 +7,15 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace desktop_test {
@@ -314,6 +317,34 @@ int X_Desktop::Shown_Tool_Tips() const
             ++shown;
     }
     return shown;
+}
+
+std::optional<QByteArray> X_Desktop::Pixels(const QRect& Area) const
+{
+    // Read straight from the server: no screenshot tool is needed.
+    const QByteArray name = display_.toLatin1();
+    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> pixels;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_get_image_reply_t* reply =
+        screen ? xcb_get_image_reply(connection,
+                                     xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                                                   static_cast<int16_t>(Area.x()), static_cast<int16_t>(Area.y()),
+                                                   static_cast<uint16_t>(Area.width()),
+                                                   static_cast<uint16_t>(Area.height()), ~0u),
+                                     nullptr)
+               : nullptr;
+    if (reply) {
+        pixels = QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return pixels;
 }
 
 } // namespace desktop_test

@@ -55,6 +55,8 @@ public:
     std::vector<X_Window> Stacking() const;
     // Shown windows of the type _NET_WM_WINDOW_TYPE_TOOLTIP.
     int Shown_Tool_Tips() const;
+    // The screen's pixels in Area, as the server keeps them.
+    std::optional<QByteArray> Pixels(const QRect& Area) const;
 
     bool Xdotool(const QStringList& Arguments) const { return Tool(QStringLiteral("xdotool"), Arguments).has_value(); }
 

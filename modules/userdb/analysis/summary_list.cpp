@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "qt_text.h"
 #include "user_dbase.h"
+#include "window_geometry.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -561,18 +562,28 @@ TQOV_Tessaly_StatsSummary_Page::TQOV_Tessaly_StatsSummary_Page(UDBase_Analysis_H
     layout->addWidget(StatusBar1);
 }
 
+void TQOV_Tessaly_StatsSummary_Page::setVisible(bool Visible)
+{
+    if (Visible && !isVisible()) {
+        const QRect& g = Stats_Geometry;
+        qov_ui::Place_Frame(*this, qov_ui::Frame_Geometry{g.top(), g.left(), g.height(), g.width()});
+    }
+    QWidget::setVisible(Visible);
+}
+
 void TQOV_Tessaly_StatsSummary_Page::showEvent(QShowEvent* Event)
 {
     host_.Location("QOV User DBase Statistics Summary 005001");
-    setGeometry(Stats_Geometry);
     QWidget::showEvent(Event);
 }
 
 void TQOV_Tessaly_StatsSummary_Page::hideEvent(QHideEvent* Event)
 {
     host_.Location("QOV User DBase Statistics Summary 005002");
-    if (!Event->spontaneous())
-        Stats_Geometry = geometry();
+    if (!Event->spontaneous()) {
+        const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
+        Stats_Geometry = QRect(f.Left, f.Top, f.Width, f.Height);
+    }
     QWidget::hideEvent(Event);
 }
 

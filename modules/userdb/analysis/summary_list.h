@@ -168,6 +168,9 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     const std::vector<TMainFrame_UDBase_StatsSummary_List*>& Summary_Lists() const { return lists_; }
 
+    // Stats_Geometry is the window's frame; it goes on before the window is mapped.
+    void setVisible(bool Visible) override;
+
 signals:
     // ResortLists sorted the lists again (not while the module closes): the
     // editor searches its combinations again.

@@ -1,6 +1,7 @@
 #include "udbase_summary_module.h"
 
 #include "lotto.h"
+#include "window_geometry.h"
 
 namespace qov_analysis {
 
@@ -14,8 +15,12 @@ void UDBase_Summary_Module::Load_Settings(const qov_platform::IniFile& Ini, cons
 void UDBase_Summary_Module::Save_Settings(qov_platform::IniFile& Ini, const std::string& Section)
 {
     UDBase_Editor_Module::Save_Settings(Ini, Section);
-    if (summary_)
-        stats_ = summary_->isVisible() ? summary_->geometry() : summary_->Stats_Geometry;
+    if (summary_ && summary_->isVisible()) {
+        const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*summary_);
+        stats_ = QRect(f.Left, f.Top, f.Width, f.Height);
+    } else if (summary_) {
+        stats_ = summary_->Stats_Geometry;
+    }
     writeSummaryGeometry(Ini, Section, stats_);
 }
 

@@ -95,6 +95,8 @@ protected:
     std::vector<std::string> kit() const { return events("Kit Module"); }
     std::string settings() const { return folder_.File("modules/Kit/Kit_Module.ini"); }
     std::string section() const { return User_Prefix() + "Q.O.V Plugins"; }
+    // Where a module window's frame may start at the highest: below the host's strip.
+    int stripBottom() const { return main()->frameGeometry().bottom() + 1; }
 
     std::string path_;
 };
@@ -161,12 +163,14 @@ TEST_F(ModuleKit, TheUsersCloseHidesAndTheHostsShowRestoresTheStoredGeometry)
     QWidget* w = window();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->pos(), QPoint(70, 70));
+    ASSERT_GT(stripBottom(), 70) << "the default Top of 70 lies under the host's strip";
+    EXPECT_EQ(w->pos(), QPoint(70, stripBottom())) << "the default opens below the strip";
     EXPECT_EQ(w->size(), QSize(791, 460)) << "the window's limits raise the default 381 x 517";
     std::vector<std::string> got = kit();
     EXPECT_GE(Find_Event(got, "msg 0x5F5 w=1"), 0) << "WM_LOTTOLIST_CHANGED at the end of the opening";
 
-    w->move(140, 95);
+    const int userTop = stripBottom() + 25;
+    w->move(140, userTop);
     w->resize(900, 300);
     EXPECT_EQ(w->size(), QSize(900, 460));
     w->close();
@@ -177,7 +181,7 @@ TEST_F(ModuleKit, TheUsersCloseHidesAndTheHostsShowRestoresTheStoredGeometry)
     w->move(10, 10); // moved while hidden: the show puts it back
     open(); // a further opening sends WM_PLUGIN_SHOW
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->pos(), QPoint(140, 95));
+    EXPECT_EQ(w->pos(), QPoint(140, userTop));
     EXPECT_EQ(w->size(), QSize(900, 460));
 
     const QSize frame = w->frameGeometry().size(); // the keys keep the frame
@@ -185,7 +189,7 @@ TEST_F(ModuleKit, TheUsersCloseHidesAndTheHostsShowRestoresTheStoredGeometry)
     EXPECT_GE(Find_Event(kit(), "closing"), 0);
     qov_platform::IniFile ini(settings());
     EXPECT_EQ(ini.ReadInteger(section(), "Left", 0), 140);
-    EXPECT_EQ(ini.ReadInteger(section(), "Top", 0), 95);
+    EXPECT_EQ(ini.ReadInteger(section(), "Top", 0), userTop);
     EXPECT_EQ(ini.ReadInteger(section(), "Width", 0), frame.width());
     EXPECT_EQ(ini.ReadInteger(section(), "Height", 0), frame.height());
     EXPECT_EQ(ini.ReadInteger(section(), "Stats Width", 0), 470) << "the module's own keys ride along";
@@ -201,13 +205,40 @@ TEST_F(ModuleKit, TheFrameStaysWhereItWasOverReopenings)
         ASSERT_NE(w, nullptr) << round;
         if (round == 0) {
             first = w->frameGeometry();
-            EXPECT_EQ(first.topLeft(), QPoint(70, 70)) << "the stored corner is the frame's";
+            EXPECT_EQ(first.topLeft(), QPoint(70, stripBottom())) << "the frame's corner, below the strip";
         }
         EXPECT_EQ(w->frameGeometry(), first) << "round " << round;
         plugins()->UnloadPlugins();
         pump();
         plugins()->ReloadPlugins();
         pump();
+    }
+}
+
+TEST_F(ModuleKit, AStoredFrameUnderTheHostsStripOpensBelowIt)
+{
+    struct Case {
+        int Top_Below_Strip; // the stored Top, from the strip's bottom
+        int Shown_Below_Strip;
+    };
+    const Case cases[] = {{-60, 0}, {-1, 0}, {0, 0}, {40, 40}};
+    startWith(KIT_TEST_MODULE);
+    const int strip = stripBottom();
+    for (const Case& c : cases) {
+        plugins()->UnloadPlugins();
+        pump();
+        {
+            qov_platform::IniFile ini(settings());
+            ini.WriteInteger(section(), "Top", strip + c.Top_Below_Strip);
+            ini.WriteInteger(section(), "Left", 90);
+            ASSERT_TRUE(ini.UpdateFile());
+        }
+        plugins()->ReloadPlugins();
+        pump();
+        open();
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->frameGeometry().topLeft(), QPoint(90, strip + c.Shown_Below_Strip))
+            << "stored Top " << c.Top_Below_Strip << " from the strip";
     }
 }
 
@@ -285,7 +316,7 @@ TEST_F(ModuleKit, ASettingsFileWithoutTheSectionGivesTheDefaultsRaisedByTheLimit
     startWith(KIT_TEST_MODULE);
     open();
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(QRect(window()->pos(), window()->size()), QRect(70, 70, 791, 460));
+    EXPECT_EQ(QRect(window()->pos(), window()->size()), QRect(70, stripBottom(), 791, 460));
     EXPECT_TRUE(answers_.Dialogs().empty()) << "missing keys are no error";
     plugins()->UnloadPlugins();
     EXPECT_EQ(qov_platform::IniFile(settings()).ReadInteger("someone else Q.O.V Plugins", "Width", 0), 1200)

@@ -266,6 +266,7 @@ TEST_F(Tessaly_Analysis, TheSummaryWindowKeepsItsPlaceInTheSettings)
     ASSERT_NE(summary, nullptr);
     summary->setGeometry(150, 160, 520, 260);
     pump();
+    const QRect frame = summary->frameGeometry(); // the keys keep the frame
     summary->hide();
     pump();
     const std::string ini = folder_.File("modules/Tessaly/Tessaly.ini");
@@ -273,8 +274,11 @@ TEST_F(Tessaly_Analysis, TheSummaryWindowKeepsItsPlaceInTheSettings)
     QFile file(QString::fromStdString(ini));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());
-    for (const char* line : {"Stats Left=150", "Stats Top=160", "Stats Width=520", "Stats Height=260"})
-        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    for (const QString& line : {QStringLiteral("Stats Left=%1").arg(frame.left()),
+                                QStringLiteral("Stats Top=%1").arg(frame.top()),
+                                QStringLiteral("Stats Width=%1").arg(frame.width()),
+                                QStringLiteral("Stats Height=%1").arg(frame.height())})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
 
     // A second opening reads them back.
     Start();
