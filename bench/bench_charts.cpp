@@ -1,14 +1,14 @@
 // The hit-rank tracking on the bundled game and on a long 20-of-80 history;
 // the draw chart set up with 10,000 draws and 100,000 dropped entries, and
 // one hover over it.
-#include "bench_app.h"
-#include "bench_games.h"
-#include "division_hits.h"
-#include "draw_chart.h"
-#include "hit_rank.h"
-#include "sample_db.h"
+#include "bench/bench_app.h"
+#include "bench/bench_games.h"
+#include "modules/charts/division_hits.h"
+#include "modules/charts/draw_chart.h"
+#include "modules/charts/hit_rank.h"
+#include "generators/sample_db/sample_db.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The combination finder as a combinations tab runs it: load the draws, count
 // size k, list at threshold 2. On the bundled 6-of-49 game and on a generated
 // 3,000-draw 20-of-80 history.
-#include "combination_finder.h"
-#include "combination_list_model.h"
-#include "finder_job.h"
-#include "sample_db.h"
+#include "modules/shared/finder/combination_finder.h"
+#include "modules/shared/finder/combination_list_model.h"
+#include "modules/shared/finder/finder_job.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <benchmark/benchmark.h>
 

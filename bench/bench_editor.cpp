@@ -2,9 +2,9 @@
 // .qd5 file into them, sort by the number column, delete 100,000 selected
 // entries, save. Each step's time is a counter (seconds), and the memory the
 // loaded database and list hold per entry is another.
-#include "bench_app.h"
-#include "udbase_list.h"
-#include "udbase_protocols.h"
+#include "bench/bench_app.h"
+#include "modules/userdb/udbase_list.h"
+#include "modules/userdb/udbase_protocols.h"
 
 #include <QApplication>
 #include <QDir>

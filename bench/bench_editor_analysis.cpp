@@ -1,19 +1,19 @@
 // The editor's analysis windows: the combination search over 50,000 entries
 // for sizes 2 to 6 (goal: size 4 under 100 ms), and the summary window kept in
 // step while 10,000 entries are added one by one (goal: one update under 50 us).
-#include "bench_app.h"
-#include "combination_search.h"
-#include "combination_list_model.h"
+#include "bench/bench_app.h"
+#include "modules/userdb/analysis/combination_search.h"
+#include "modules/shared/finder/combination_list_model.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <thread>
-#include "lotto.h"
-#include "sample_db.h"
-#include "summary_list.h"
-#include "udbase_operations.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "generators/sample_db/sample_db.h"
+#include "modules/userdb/analysis/summary_list.h"
+#include "modules/userdb/udbase_operations.h"
+#include "framework/user_dbase.h"
 
 #include <QApplication>
 #include <QComboBox>

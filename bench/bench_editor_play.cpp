@@ -2,10 +2,10 @@
 // numbers, 1,000 of them selected, one new entry each (goal: under 300 ms).
 // The first time covers the play and the entry list taking the new rows in its
 // sort; the second the summary window doing the same with a sorted tab.
-#include "bench_app.h"
-#include "double_matrix.h"
-#include "summary_list.h"
-#include "udbase_list.h"
+#include "bench/bench_app.h"
+#include "modules/userdb/analysis/double_matrix.h"
+#include "modules/userdb/analysis/summary_list.h"
+#include "modules/userdb/udbase_list.h"
 
 #include <QItemSelection>
 #include <QItemSelectionModel>

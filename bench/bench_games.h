@@ -1,7 +1,7 @@
 // Draw histories the benchmarks share, made from a fixed seed.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 

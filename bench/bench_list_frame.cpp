@@ -1,9 +1,9 @@
 // The list frame over a million rows: first show (model reset and the first
 // page painted offscreen), sorting by a number column, "Select All" and the
 // CSV export. The list's own memory per row is reported as a counter.
-#include "bench_app.h"
-#include "csv_writer.h"
-#include "list_frame.h"
+#include "bench/bench_app.h"
+#include "modules/list_frame/csv_writer.h"
+#include "modules/list_frame/list_frame.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Loading a 10,000-draw database and rebuilding its machine and ball-set lists.
-#include "sample_db.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <benchmark/benchmark.h>
 

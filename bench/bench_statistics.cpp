@@ -2,12 +2,12 @@
 // (loading the module, the tabs and their graphs, the draw list's columns),
 // and a bar click that lists the draws of one number and fills the panel.
 // The module is the one the build ships in the program folder.
-#include "bench_app.h"
-#include "host_program.h"
-#include "plugins_page.h"
-#include "qov_cells.h"
-#include "qov_window.h"
-#include "sample_db.h"
+#include "bench/bench_app.h"
+#include "host/host_program.h"
+#include "host/plugins_page.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_window.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <QApplication>
 #include <QBarSeries>

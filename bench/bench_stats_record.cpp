@@ -1,8 +1,8 @@
 // Building the statistics record: the bundled sample game, and a long history
 // of a 20-of-80 game.
-#include "bench_games.h"
-#include "sample_db.h"
-#include "stats_record.h"
+#include "bench/bench_games.h"
+#include "generators/sample_db/sample_db.h"
+#include "framework/stats_record.h"
 
 #include <benchmark/benchmark.h>
 

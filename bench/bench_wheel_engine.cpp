@@ -1,7 +1,7 @@
 // The full 49/6 wheel of the sample game (13,983,816 lines) into a text file
 // and into a user database.
-#include "sample_db.h"
-#include "wheel_generator.h"
+#include "generators/sample_db/sample_db.h"
+#include "modules/wheels/engine/wheel_generator.h"
 
 #include <benchmark/benchmark.h>
 

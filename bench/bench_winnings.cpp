@@ -1,8 +1,8 @@
 // The ticket check: 100,000 entries against 1,000 draws of the sample 6/49
 // game (a separate bonus ball of 1..10, 8 divisions); and sorting its result list.
-#include "result_model.h"
-#include "sample_db.h"
-#include "winnings_check.h"
+#include "modules/winnings/result_model.h"
+#include "generators/sample_db/sample_db.h"
+#include "modules/winnings/engine/winnings_check.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // field costs a system call.
 #pragma once
 
-#include "shared_layout.h"
+#include "framework/shared_layout.h"
 
 #include <bit>
 #include <cstdint>

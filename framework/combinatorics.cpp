@@ -1,4 +1,4 @@
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <algorithm>
 #include <cmath>

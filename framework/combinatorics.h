@@ -7,7 +7,7 @@
 // them bit for bit (in unsigned arithmetic, never relying on signed overflow).
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 #include <string>

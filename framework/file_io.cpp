@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "framework/file_io.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,7 +2,7 @@
 // declarations; these checks make any change to the shared layout a build error.
 // Field order follows the declarations; addresses and window handles are 8 bytes,
 // so records holding them are larger than their 32-bit Windows counterparts.
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstddef>
 
@@ -41,7 +41,7 @@ static_assert(sizeof(TQOV_Lotto) == 232);
 static_assert(sizeof(TQOV_Lotto_Temp) == 224);
 
 // The user database and its entries.
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
 static_assert(offsetof(TQOV_User_Database_Structure, Numbers) == 8);
 static_assert(offsetof(TQOV_User_Database_Structure, Label) == 16);
@@ -61,7 +61,7 @@ static_assert(sizeof(TQOV_User_Lotto_DBase) == 56); // Spare_Value at 48
 
 // The statistics record: thirteen pointer-sized words; a 32-bit value fills
 // the first half of its word.
-#include "stats_record.h"
+#include "framework/stats_record.h"
 
 constexpr std::size_t kWord = sizeof(void*);
 

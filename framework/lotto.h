@@ -4,7 +4,7 @@
 // reorder or resize a field. layout_checks.cpp pins the resulting sizes.
 #pragma once
 
-#include "shared_layout.h"
+#include "framework/shared_layout.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 // The .qvx draw-database file: fixed-width little-endian fields, header first,
 // then the draws column by column. The whole file is read into memory and parsed
 // there, and a save builds the whole content before it touches the disk.
-#include "byte_io.h"
-#include "file_io.h"
-#include "lotto.h"
+#include "framework/byte_io.h"
+#include "framework/file_io.h"
+#include "framework/lotto.h"
 
 #include <new>
 

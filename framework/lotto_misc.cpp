@@ -1,7 +1,7 @@
 // Number routines of the draw database: card positions, labels, texts of a
 // draw's numbers, combination counts, the game kind and percentages.
-#include "combinatorics.h"
-#include "lotto.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Distinct machines, ball sets and machine:ball-set pairs of the draws, each
 // with its first and last draw and its number of draws, in order of first use.
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <string>
 #include <string_view>

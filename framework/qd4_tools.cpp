@@ -1,7 +1,7 @@
-#include "qd4_tools.h"
+#include "framework/qd4_tools.h"
 
-#include "file_io.h"
-#include "user_dbase.h"
+#include "framework/file_io.h"
+#include "framework/user_dbase.h"
 
 #include <cstring>
 #include <limits>

@@ -4,7 +4,7 @@
 // a missing, unreadable or short file; they never hand back half-read records.
 #pragma once
 
-#include "shared_layout.h"
+#include "framework/shared_layout.h"
 
 #include <cstdint>
 #include <stdexcept>

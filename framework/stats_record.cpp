@@ -1,6 +1,6 @@
-#include "stats_record.h"
+#include "framework/stats_record.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 // 32-bit value sits in the first four bytes of its word with the other four 0.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The user database: creation from a draw database, entries and their numbers.
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <algorithm>
 #include <stdexcept>

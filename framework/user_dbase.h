@@ -4,7 +4,7 @@
 // between deliverables (layout_checks.cpp pins them). No virtual functions.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 #include <string>

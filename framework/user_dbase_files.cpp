@@ -2,10 +2,10 @@
 // values per set, the number of entries, then every entry's numbers set by set.
 // No magic number or version; counts are checked against the data before
 // anything is sized by them.
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
-#include "byte_io.h"
-#include "file_io.h"
+#include "framework/byte_io.h"
+#include "framework/file_io.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "user_import.h"
+#include "framework/user_import.h"
 
-#include "qd4_tools.h"
+#include "framework/qd4_tools.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 // entry per record, its six numbers in the record's order.
 #pragma once
 
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <string>

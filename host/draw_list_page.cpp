@@ -1,13 +1,13 @@
-#include "draw_list_page.h"
+#include "host/draw_list_page.h"
 
-#include "combinatorics.h"
-#include "host_cells.h"
-#include "host_location.h"
-#include "lotto.h"
-#include "main_page.h"
-#include "qov_window.h"
-#include "qt_text.h"
-#include "window_geometry.h"
+#include "framework/combinatorics.h"
+#include "host/host_cells.h"
+#include "host/host_location.h"
+#include "framework/lotto.h"
+#include "host/main_page.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 // highlight shows it.
 #pragma once
 
-#include "host_part.h"
-#include "qov_messages.h"
+#include "host/host_part.h"
+#include "platform/qov_messages.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

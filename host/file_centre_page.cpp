@@ -1,9 +1,9 @@
-#include "file_centre_page.h"
+#include "host/file_centre_page.h"
 
-#include "file_dialog.h"
-#include "message_page.h"
-#include "qt_text.h"
-#include "window_geometry.h"
+#include "framework/ui/file_dialog.h"
+#include "framework/ui/message_page.h"
+#include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 // which the user switches the open database.
 #pragma once
 
-#include "file_centre_host.h"
-#include "host_part.h"
-#include "qov_catalogue.h"
-#include "qov_file_list.h"
+#include "host/file_centre_host.h"
+#include "host/host_part.h"
+#include "host/shared/qov_catalogue.h"
+#include "host/shared/qov_file_list.h"
 
 #include <QPointer>
 #include <QStringList>

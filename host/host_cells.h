@@ -5,10 +5,10 @@
 // always sees the present arrays.
 #pragma once
 
-#include "plugin_tables.h"
-#include "qov_cells.h"
-#include "stats_producer.h"
-#include "qov_lottolist_map.h"
+#include "host/shared/plugin_tables.h"
+#include "platform/qov_cells.h"
+#include "host/stats_producer.h"
+#include "host/shared/qov_lottolist_map.h"
 
 class TQOV_Lotto;
 

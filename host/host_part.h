@@ -8,7 +8,7 @@
 // First_Show when the main window is first shown.
 #pragma once
 
-#include "host_settings.h"
+#include "host/host_settings.h"
 
 class QMenu;
 class TQOV_Main_Page;

@@ -1,10 +1,10 @@
-#include "host_program.h"
+#include "host/host_program.h"
 
-#include "draw_list_page.h"
-#include "file_centre_host.h"
-#include "file_centre_page.h"
-#include "news_page.h"
-#include "qov_window.h"
+#include "host/draw_list_page.h"
+#include "host/file_centre_host.h"
+#include "host/file_centre_page.h"
+#include "host/news_page.h"
+#include "platform/qov_window.h"
 
 #include <QCoreApplication>
 

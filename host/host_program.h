@@ -3,11 +3,11 @@
 // hook. The program's entry makes one of these; tests make their own.
 #pragma once
 
-#include "host_cells.h"
-#include "host_part.h"
-#include "main_page.h"
-#include "module_manager.h"
-#include "plugins_page.h"
+#include "host/host_cells.h"
+#include "host/host_part.h"
+#include "host/main_page.h"
+#include "host/module_manager.h"
+#include "host/plugins_page.h"
 
 #include <memory>
 #include <vector>

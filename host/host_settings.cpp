@@ -1,7 +1,7 @@
-#include "host_settings.h"
+#include "host/host_settings.h"
 
-#include "qov_ini.h"
-#include "window_geometry.h"
+#include "platform/qov_ini.h"
+#include "framework/ui/window_geometry.h"
 
 #include <array>
 #include <filesystem>

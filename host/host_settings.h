@@ -3,7 +3,7 @@
 // with the user prefix.
 #pragma once
 
-#include "news_keys.h"
+#include "host/shared/news_keys.h"
 
 #include <cstdint>
 #include <string>

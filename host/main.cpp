@@ -1,11 +1,11 @@
 // The host program: one instance per user and program file, then the windows
 // and the message loop.
-#include "host_program.h"
-#include "qov_cells.h"
-#include "qov_shell.h"
-#include "qov_single_instance.h"
-#include "qov_window.h"
-#include "test_control.h"
+#include "host/host_program.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_shell.h"
+#include "platform/qov_single_instance.h"
+#include "platform/qov_window.h"
+#include "host/test_control.h"
 
 #include <QApplication>
 #include <QFileInfo>

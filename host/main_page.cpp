@@ -1,14 +1,14 @@
-#include "main_page.h"
+#include "host/main_page.h"
 
-#include "host_cells.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "plugins_page.h"
-#include "qov_shell.h"
-#include "qov_window.h"
-#include "qt_text.h"
-#include "splash_screen.h"
-#include "window_geometry.h"
+#include "host/host_cells.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "host/plugins_page.h"
+#include "platform/qov_shell.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
+#include "host/splash_screen.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,11 +4,11 @@
 // window, and it decides when the host may close.
 #pragma once
 
-#include "host_location.h"
-#include "host_part.h"
-#include "host_settings.h"
-#include "module_manager.h"
-#include "qov_error_report.h"
+#include "host/host_location.h"
+#include "host/host_part.h"
+#include "host/host_settings.h"
+#include "host/module_manager.h"
+#include "host/shared/qov_error_report.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,12 +1,12 @@
-#include "module_manager.h"
+#include "host/module_manager.h"
 
-#include "host_cells.h"
-#include "host_location.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "qov_error_report.h"
-#include "qov_window.h"
-#include "qt_text.h"
+#include "host/host_cells.h"
+#include "host/host_location.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
 
 #include <QBitmap>
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 // its lists; it never reaches into them.
 #pragma once
 
-#include "plugin_tables.h"
-#include "qov_messages.h"
+#include "host/shared/plugin_tables.h"
+#include "platform/qov_messages.h"
 
 #include <QObject>
 #include <QPixmap>

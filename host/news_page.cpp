@@ -1,8 +1,8 @@
-#include "news_page.h"
+#include "host/news_page.h"
 
-#include "qov_shell.h"
-#include "qt_text.h"
-#include "window_geometry.h"
+#include "platform/qov_shell.h"
+#include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

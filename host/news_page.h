@@ -5,9 +5,9 @@
 // network, links open in the user's browser.
 #pragma once
 
-#include "file_centre_host.h"
-#include "host_part.h"
-#include "qov_download.h"
+#include "host/file_centre_host.h"
+#include "host/host_part.h"
+#include "host/shared/qov_download.h"
 
 #include <QTextBrowser>
 #include <QUrl>

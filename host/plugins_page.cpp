@@ -1,11 +1,11 @@
-#include "plugins_page.h"
+#include "host/plugins_page.h"
 
-#include "file_dialog.h"
-#include "host_location.h"
-#include "message_page.h"
-#include "qov_window.h"
-#include "qt_text.h"
-#include "window_geometry.h"
+#include "framework/ui/file_dialog.h"
+#include "host/host_location.h"
+#include "framework/ui/message_page.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

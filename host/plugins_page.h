@@ -4,8 +4,8 @@
 // keep the names they know.
 #pragma once
 
-#include "host_settings.h"
-#include "module_manager.h"
+#include "host/host_settings.h"
+#include "host/module_manager.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "splash_screen.h"
+#include "host/splash_screen.h"
 
-#include "jpeg_image.h"
+#include "framework/ui/jpeg_image.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "stats_producer.h"
+#include "host/stats_producer.h"
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <exception>
 #include <utility>

@@ -5,8 +5,8 @@
 // them (the last close would free a cell) and what they hold.
 #pragma once
 
-#include "qov_cells.h"
-#include "stats_record.h"
+#include "platform/qov_cells.h"
+#include "framework/stats_record.h"
 
 class TQOV_Lotto;
 

@@ -1,6 +1,6 @@
-#include "test_control.h"
+#include "host/test_control.h"
 
-#include "host_program.h"
+#include "host/host_program.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "qov_cells.h"
+#include "platform/qov_cells.h"
 
-#include "qov_window.h"
-#include "shared_table.h"
+#include "platform/qov_window.h"
+#include "platform/shared_table.h"
 
 #include <QCoreApplication>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "qov_dropfiles.h"
+#include "platform/qov_dropfiles.h"
 
-#include "qov_window.h"
+#include "platform/qov_window.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

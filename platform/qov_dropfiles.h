@@ -4,7 +4,7 @@
 // The names live as long as the message.
 #pragma once
 
-#include "qov_messages.h"
+#include "platform/qov_messages.h"
 
 #include <cstdint>
 #include <optional>

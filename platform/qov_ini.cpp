@@ -1,6 +1,6 @@
-#include "qov_ini.h"
+#include "platform/qov_ini.h"
 
-#include "file_io.h"
+#include "framework/file_io.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "qov_library.h"
+#include "platform/qov_library.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // between all deliverables of a build.
 #pragma once
 
-#include "shared_layout.h"
+#include "framework/shared_layout.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "qov_shell.h"
+#include "platform/qov_shell.h"
 
 #include <QCursor>
 #include <QDesktopServices>

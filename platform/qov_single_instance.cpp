@@ -1,4 +1,4 @@
-#include "qov_single_instance.h"
+#include "platform/qov_single_instance.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "qov_window.h"
+#include "platform/qov_window.h"
 
-#include "qov_dropfiles.h"
-#include "shared_table.h"
+#include "platform/qov_dropfiles.h"
+#include "platform/shared_table.h"
 
 #include <QApplication>
 #include <QCursor>

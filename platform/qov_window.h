@@ -7,7 +7,7 @@
 // QEvent::registerEventType.
 #pragma once
 
-#include "qov_messages.h"
+#include "platform/qov_messages.h"
 
 #include <QEvent>
 #include <QObject>

@@ -3,7 +3,7 @@
 // declaration, and the host's copy fills it.
 #pragma once
 
-#include "qov_cells.h"
+#include "platform/qov_cells.h"
 
 #include <cstddef>
 #include <cstdint>

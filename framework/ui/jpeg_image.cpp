@@ -1,4 +1,4 @@
-#include "jpeg_image.h"
+#include "framework/ui/jpeg_image.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "message_page.h"
+#include "framework/ui/message_page.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "number_text.h"
+#include "framework/ui/number_text.h"
 
-#include "combinatorics.h"
-#include "lotto.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

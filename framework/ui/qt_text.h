@@ -2,7 +2,7 @@
 // Record texts are Latin-1; file names are the file system's own bytes.
 #pragma once
 
-#include "shared_layout.h"
+#include "framework/shared_layout.h"
 
 #include <QFile>
 #include <QString>

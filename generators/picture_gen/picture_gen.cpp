@@ -1,4 +1,4 @@
-#include "picture_gen.h"
+#include "generators/picture_gen/picture_gen.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Writes the bundled sample database: qov_make_sample_db <file> [draws]
-#include "sample_db.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <cstdio>
 #include <cstdlib>

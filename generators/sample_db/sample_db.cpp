@@ -1,6 +1,6 @@
-#include "sample_db.h"
+#include "generators/sample_db/sample_db.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // draw machines, ball sets and payouts, with draws made from a fixed seed.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "plugin_tables.h"
+#include "host/shared/plugin_tables.h"
 
-#include "file_io.h"
-#include "qov_ini.h"
-#include "qov_window.h"
+#include "framework/file_io.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_window.h"
 
 #include <algorithm>
 #include <cstring>

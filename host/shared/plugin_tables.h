@@ -5,7 +5,7 @@
 // checked without windows.
 #pragma once
 
-#include "qov_plugin_records.h"
+#include "host/shared/qov_plugin_records.h"
 
 #include <string>
 #include <string_view>

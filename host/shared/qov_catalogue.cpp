@@ -1,7 +1,7 @@
-#include "qov_catalogue.h"
+#include "host/shared/qov_catalogue.h"
 
-#include "file_io.h"
-#include "qov_ini.h"
+#include "framework/file_io.h"
+#include "platform/qov_ini.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "qov_download.h"
+#include "host/shared/qov_download.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

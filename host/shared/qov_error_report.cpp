@@ -1,9 +1,9 @@
-#include "qov_error_report.h"
+#include "host/shared/qov_error_report.h"
 
-#include "message_page.h"
-#include "qov_messages.h"
-#include "qov_shell.h"
-#include "qov_window.h"
+#include "framework/ui/message_page.h"
+#include "platform/qov_messages.h"
+#include "platform/qov_shell.h"
+#include "platform/qov_window.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "qov_file_list.h"
+#include "host/shared/qov_file_list.h"
 
-#include "file_io.h"
-#include "lotto.h"
-#include "qt_text.h"
+#include "framework/file_io.h"
+#include "framework/lotto.h"
+#include "framework/ui/qt_text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

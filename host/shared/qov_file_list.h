@@ -3,7 +3,7 @@
 // them: the same nodes, columns, row texts and pictures.
 #pragma once
 
-#include "qov_catalogue.h"
+#include "host/shared/qov_catalogue.h"
 
 #include <QIcon>
 #include <QString>

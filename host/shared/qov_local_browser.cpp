@@ -1,4 +1,4 @@
-#include "qov_local_browser.h"
+#include "host/shared/qov_local_browser.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -6,8 +6,8 @@
 // whole life, so Indices is always the host's array.
 #pragma once
 
-#include "qov_messages.h"
-#include "shared_layout.h"
+#include "platform/qov_messages.h"
+#include "framework/shared_layout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the same declarations; any change to them must show up here as a build error.
 // Addresses and handles are 8 bytes, so the records are larger than the 32-bit
 // originals, with the fields in the same order.
-#include "qov_plugin_records.h"
+#include "host/shared/qov_plugin_records.h"
 
 #include <cstddef>
 #include <type_traits>

@@ -5,9 +5,9 @@
 // these declarations; qov_plugin_layout.cpp pins their 64-bit layout.
 #pragma once
 
-#include "qov_library.h"
-#include "qov_messages.h"
-#include "shared_layout.h"
+#include "platform/qov_library.h"
+#include "platform/qov_messages.h"
+#include "framework/shared_layout.h"
 
 #include <cstdint>
 

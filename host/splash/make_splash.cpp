@@ -4,7 +4,7 @@
 //
 //   make_splash <out.cpp> [<out.jpg>]
 
-#include "picture_gen.h"
+#include "generators/picture_gen/picture_gen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "ambrit_divisions.h"
+#include "modules/charts/ambrit_divisions.h"
 
-#include "number_text.h"
-#include "qt_text.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 // double-click selects a division's draws in the hit-rank lists.
 #pragma once
 
-#include "division_hits.h"
+#include "modules/charts/division_hits.h"
 
 #include <QWidget>
 

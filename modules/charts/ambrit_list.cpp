@@ -1,7 +1,7 @@
-#include "ambrit_list.h"
-#include "combinatorics.h"
-#include "number_text.h"
-#include "qov_cells.h"
+#include "modules/charts/ambrit_list.h"
+#include "framework/combinatorics.h"
+#include "framework/ui/number_text.h"
+#include "platform/qov_cells.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -4,9 +4,9 @@
 // the hit ranks, by drag and by "Send To".
 #pragma once
 
-#include "hit_rank.h"
-#include "list_frame.h"
-#include "list_model.h"
+#include "modules/charts/hit_rank.h"
+#include "modules/list_frame/list_frame.h"
+#include "modules/list_frame/list_model.h"
 
 #include <QStyledItemDelegate>
 

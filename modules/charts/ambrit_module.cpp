@@ -1,7 +1,7 @@
 // Lotto Ambrit (Quarvel): the hit-rank plug-in. A pure source: it accepts no
 // drops and publishes its outgoing user database in QOV_Mem_Map_Ambrit.
-#include "ambrit_page.h"
-#include "module_exports.h"
+#include "modules/charts/ambrit_page.h"
+#include "modules/common/module_exports.h"
 
 namespace {
 

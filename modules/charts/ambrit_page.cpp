@@ -1,11 +1,11 @@
-#include "ambrit_page.h"
+#include "modules/charts/ambrit_page.h"
 
-#include "ambrit_divisions.h"
-#include "list_module.h"
-#include "module_kit.h"
-#include "qov_error_report.h"
-#include "qov_lottolist_map.h"
-#include "qt_text.h"
+#include "modules/charts/ambrit_divisions.h"
+#include "modules/common/list_module.h"
+#include "modules/common/module_kit.h"
+#include "host/shared/qov_error_report.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "framework/ui/qt_text.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,11 +3,11 @@
 // progress window shown while a list is filled.
 #pragma once
 
-#include "ambrit_list.h"
-#include "division_hits.h"
-#include "hit_rank.h"
-#include "qov_cells.h"
-#include "user_dbase.h"
+#include "modules/charts/ambrit_list.h"
+#include "modules/charts/division_hits.h"
+#include "modules/charts/hit_rank.h"
+#include "platform/qov_cells.h"
+#include "framework/user_dbase.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // Lotto Calvory: the draw-chart plug-in. It opens the host's draw database and
 // the draw-list record and publishes nothing of its own.
-#include "calvory_page.h"
-#include "module_exports.h"
+#include "modules/charts/calvory_page.h"
+#include "modules/common/module_exports.h"
 
 namespace {
 

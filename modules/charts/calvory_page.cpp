@@ -1,10 +1,10 @@
-#include "calvory_page.h"
+#include "modules/charts/calvory_page.h"
 
-#include "list_frame.h"
-#include "module_kit.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qov_lottolist_map.h"
+#include "modules/list_frame/list_frame.h"
+#include "modules/common/module_kit.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "host/shared/qov_lottolist_map.h"
 
 #include <QApplication>
 #include <QCheckBox>

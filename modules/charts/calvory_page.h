@@ -2,7 +2,7 @@
 // draw-list window has selected and the entries other modules drop or send.
 #pragma once
 
-#include "draw_chart.h"
+#include "modules/charts/draw_chart.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "division_hits.h"
+#include "modules/charts/division_hits.h"
 
 #include <algorithm>
 

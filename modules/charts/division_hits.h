@@ -2,7 +2,7 @@
 // how many numbers of each draw fell inside the band, filed by division.
 #pragma once
 
-#include "hit_rank.h"
+#include "modules/charts/hit_rank.h"
 
 #include <array>
 #include <cstdint>

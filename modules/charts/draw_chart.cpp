@@ -1,9 +1,9 @@
-#include "draw_chart.h"
+#include "modules/charts/draw_chart.h"
 
-#include "combinatorics.h"
-#include "matrix_offsets.h"
-#include "number_text.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "modules/shared/matrix_offsets/matrix_offsets.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
 
 #include <QLinearGradient>
 #include <QLocale>

@@ -10,8 +10,8 @@
 // find the point from the pointer through it.
 #pragma once
 
-#include "lotto.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <QImage>
 #include <QPoint>

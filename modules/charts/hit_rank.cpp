@@ -1,7 +1,7 @@
-#include "hit_rank.h"
+#include "modules/charts/hit_rank.h"
 
-#include "combinatorics.h"
-#include "matrix_offsets.h"
+#include "framework/combinatorics.h"
+#include "modules/shared/matrix_offsets/matrix_offsets.h"
 
 #include <algorithm>
 #include <numeric>

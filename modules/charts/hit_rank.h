@@ -5,8 +5,8 @@
 // Plain C++ over the draw-database object; the list windows show what it holds.
 #pragma once
 
-#include "lotto.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "list_module.h"
+#include "modules/common/list_module.h"
 
-#include "lotto.h"
-#include "module_kit.h"
-#include "qov_cells.h"
-#include "qov_window.h"
-#include "qt_text.h"
+#include "framework/lotto.h"
+#include "modules/common/module_kit.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
 
 namespace qov_kit {
 

@@ -2,7 +2,7 @@
 // one place so no module forgets a piece of it.
 #pragma once
 
-#include "list_frame.h"
+#include "modules/list_frame/list_frame.h"
 
 class QWidget;
 

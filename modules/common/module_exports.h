@@ -11,7 +11,7 @@
 // further exports it has: the host treats a missing one as its own answer.
 #pragma once
 
-#include "module_kit.h"
+#include "modules/common/module_kit.h"
 
 #define QOV_MODULE_PLUGIN_DATA(Describe)                                                                        \
     QOV_MODULE_EXPORT bool Plugin_Data(Plugin_Data_Description* Info, const char* Folder, const char* UserPrefix) \

@@ -1,10 +1,10 @@
-#include "module_kit.h"
+#include "modules/common/module_kit.h"
 
-#include "message_page.h"
-#include "qov_cells.h"
-#include "qov_shell.h"
-#include "stats_record.h"
-#include "window_geometry.h"
+#include "framework/ui/message_page.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_shell.h"
+#include "framework/stats_record.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

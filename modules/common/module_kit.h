@@ -13,11 +13,11 @@
 // to one of its windows (or the frame), and must not register metatypes.
 #pragma once
 
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qov_ini.h"
-#include "qov_plugin_records.h"
-#include "qov_window.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_ini.h"
+#include "host/shared/qov_plugin_records.h"
+#include "platform/qov_window.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "csv_writer.h"
+#include "modules/list_frame/csv_writer.h"
 
-#include "lotto.h"
-#include "qt_text.h"
+#include "framework/lotto.h"
+#include "framework/ui/qt_text.h"
 
 namespace qov_list {
 

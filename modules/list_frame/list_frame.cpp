@@ -1,14 +1,14 @@
-#include "list_frame.h"
+#include "modules/list_frame/list_frame.h"
 
-#include "csv_writer.h"
-#include "file_dialog.h"
-#include "file_io.h"
-#include "message_page.h"
-#include "plugin_tables.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qov_window.h"
-#include "qt_text.h"
+#include "modules/list_frame/csv_writer.h"
+#include "framework/ui/file_dialog.h"
+#include "framework/file_io.h"
+#include "framework/ui/message_page.h"
+#include "host/shared/plugin_tables.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
 
 #include <QAction>
 #include <QCoreApplication>

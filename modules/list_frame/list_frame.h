@@ -6,10 +6,10 @@
 // QOV_List_Module, so the frame depends on no module code.
 #pragma once
 
-#include "list_model.h"
-#include "page_producer.h"
-#include "qov_messages.h"
-#include "qov_plugin_records.h"
+#include "modules/list_frame/list_model.h"
+#include "modules/list_frame/page_producer.h"
+#include "platform/qov_messages.h"
+#include "host/shared/qov_plugin_records.h"
 
 #include <QPointer>
 #include <QString>

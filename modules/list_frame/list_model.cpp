@@ -1,6 +1,6 @@
-#include "list_model.h"
+#include "modules/list_frame/list_model.h"
 
-#include "list_sort.h"
+#include "modules/list_frame/list_sort.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "list_sort.h"
+#include "modules/list_frame/list_sort.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "number_cell.h"
+#include "modules/list_frame/number_cell.h"
 
 #include <QFontMetrics>
 #include <QPainter>

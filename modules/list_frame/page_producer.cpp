@@ -1,4 +1,4 @@
-#include "page_producer.h"
+#include "modules/list_frame/page_producer.h"
 
 namespace {
 

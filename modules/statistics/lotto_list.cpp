@@ -1,12 +1,12 @@
-#include "lotto_list.h"
+#include "modules/statistics/lotto_list.h"
 
-#include "combinatorics.h"
-#include "number_cell.h"
-#include "qov_lottolist_map.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qov_window.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "modules/list_frame/number_cell.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
 
 #include <QApplication>
 #include <QHeaderView>

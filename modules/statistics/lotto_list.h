@@ -5,9 +5,9 @@
 // the draw-list window's cell, and the HTML report.
 #pragma once
 
-#include "active_search.h"
-#include "list_frame.h"
-#include "stats_data.h"
+#include "modules/statistics/active_search.h"
+#include "modules/list_frame/list_frame.h"
+#include "modules/statistics/stats_data.h"
 
 #include <QStyledItemDelegate>
 #include <QWidget>

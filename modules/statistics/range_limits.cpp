@@ -1,12 +1,12 @@
-#include "range_limits.h"
+#include "modules/statistics/range_limits.h"
 
-#include "combination_count.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "qov_error_report.h"
-#include "search_values.h"
-#include "spin_edit.h"
-#include "window_geometry.h"
+#include "modules/shared/finder/combination_count.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "host/shared/qov_error_report.h"
+#include "modules/statistics/search_values.h"
+#include "modules/statistics/spin_edit.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
-#include "search_combinations.h"
+#include "modules/statistics/search_combinations.h"
 
-#include "combination_list_model.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "range_limits.h"
+#include "modules/shared/finder/combination_list_model.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "modules/statistics/range_limits.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // window over the listing; a clicked combination lists the draws holding it.
 #pragma once
 
-#include "combination_finder.h"
-#include "finder_job.h"
-#include "search_kind.h"
+#include "modules/shared/finder/combination_finder.h"
+#include "modules/shared/finder/finder_job.h"
+#include "modules/statistics/search_kind.h"
 
 #include <QPointer>
 

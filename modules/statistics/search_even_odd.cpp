@@ -1,7 +1,7 @@
-#include "search_even_odd.h"
+#include "modules/statistics/search_even_odd.h"
 
-#include "lotto.h"
-#include "search_values.h"
+#include "framework/lotto.h"
+#include "modules/statistics/search_values.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

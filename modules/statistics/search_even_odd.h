@@ -2,7 +2,7 @@
 // first set, or in the second set or both together.
 #pragma once
 
-#include "search_kind.h"
+#include "modules/statistics/search_kind.h"
 
 class QComboBox;
 class QLabel;

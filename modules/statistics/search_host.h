@@ -2,7 +2,7 @@
 // know only this, so they never reach into the window's panel or list.
 #pragma once
 
-#include "active_search.h"
+#include "modules/statistics/active_search.h"
 
 #include <QString>
 

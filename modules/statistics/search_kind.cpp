@@ -1,11 +1,11 @@
-#include "search_kind.h"
+#include "modules/statistics/search_kind.h"
 
-#include "lotto.h"
-#include "message_page.h"
-#include "qov_error_report.h"
-#include "qt_text.h"
-#include "search_values.h"
-#include "spin_edit.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/qt_text.h"
+#include "modules/statistics/search_values.h"
+#include "modules/statistics/spin_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // to, the tabs it adds its pages to, and the checks of typed limits.
 #pragma once
 
-#include "search_host.h"
+#include "modules/statistics/search_host.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "qov_error_report.h"
-#include "search_machines.h"
+#include "host/shared/qov_error_report.h"
+#include "modules/statistics/search_machines.h"
 
-#include "lotto.h"
-#include "qt_text.h"
+#include "framework/lotto.h"
+#include "framework/ui/qt_text.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // or one ball set.
 #pragma once
 
-#include "search_kind.h"
+#include "modules/statistics/search_kind.h"
 
 class QComboBox;
 

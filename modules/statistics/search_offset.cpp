@@ -1,9 +1,9 @@
-#include "qov_error_report.h"
-#include "search_offset.h"
+#include "host/shared/qov_error_report.h"
+#include "modules/statistics/search_offset.h"
 
-#include "lotto.h"
-#include "search_values.h"
-#include "spin_edit.h"
+#include "framework/lotto.h"
+#include "modules/statistics/search_values.h"
+#include "modules/statistics/spin_edit.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

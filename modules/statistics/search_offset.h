@@ -1,7 +1,7 @@
 // "Offset Limits": the draws whose matrix offset lies between two limits.
 #pragma once
 
-#include "search_kind.h"
+#include "modules/statistics/search_kind.h"
 
 class TQOV_Offset_Search : public TQOV_Search_Kind {
 public:

@@ -1,12 +1,12 @@
-#include "search_pages.h"
+#include "modules/statistics/search_pages.h"
 
-#include "lotto.h"
-#include "search_combinations.h"
-#include "search_even_odd.h"
-#include "search_machines.h"
-#include "search_offset.h"
-#include "search_sums.h"
-#include "tab_rows.h"
+#include "framework/lotto.h"
+#include "modules/statistics/search_combinations.h"
+#include "modules/statistics/search_even_odd.h"
+#include "modules/statistics/search_machines.h"
+#include "modules/statistics/search_offset.h"
+#include "modules/statistics/search_sums.h"
+#include "modules/statistics/tab_rows.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 // window its search as an Active_Search.
 #pragma once
 
-#include "search_host.h"
+#include "modules/statistics/search_host.h"
 
 #include <QFrame>
 

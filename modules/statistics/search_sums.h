@@ -3,7 +3,7 @@
 // a separately drawn second set.
 #pragma once
 
-#include "search_kind.h"
+#include "modules/statistics/search_kind.h"
 
 class TQOV_Sum_Search : public TQOV_Search_Kind {
 public:

@@ -1,6 +1,6 @@
-#include "search_values.h"
+#include "modules/statistics/search_values.h"
 
-#include "combination_count.h"
+#include "modules/shared/finder/combination_count.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 // the database's shape) and the values of one summary row.
 #pragma once
 
-#include "stats_record.h"
+#include "framework/stats_record.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "spin_edit.h"
+#include "modules/statistics/spin_edit.h"
 
-#include "search_values.h"
+#include "modules/statistics/search_values.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 // The statistics add-on as a module: its row of the frame's differences, its
 // main window and its answers to the host's database messages.
-#include "module_exports.h"
-#include "statistics_page.h"
+#include "modules/common/module_exports.h"
+#include "modules/statistics/statistics_page.h"
 
 #include <QPainter>
 

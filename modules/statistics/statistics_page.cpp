@@ -1,15 +1,15 @@
-#include "statistics_page.h"
+#include "modules/statistics/statistics_page.h"
 
-#include "combinatorics.h"
-#include "list_module.h"
-#include "qov_error_report.h"
-#include "qov_plugin_records.h"
-#include "qov_window.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "search_pages.h"
-#include "tab_rows.h"
-#include "summary_page.h"
+#include "framework/combinatorics.h"
+#include "modules/common/list_module.h"
+#include "host/shared/qov_error_report.h"
+#include "host/shared/qov_plugin_records.h"
+#include "platform/qov_window.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "modules/statistics/search_pages.h"
+#include "modules/statistics/tab_rows.h"
+#include "modules/statistics/summary_page.h"
 
 #include <QApplication>
 #include <QGridLayout>

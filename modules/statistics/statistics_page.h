@@ -4,13 +4,13 @@
 // the graphs count every draw or only the listed ones.
 #pragma once
 
-#include "active_search.h"
-#include "ball_graph_frame.h"
-#include "lotto_list.h"
-#include "module_kit.h"
-#include "qov_cells.h"
-#include "search_host.h"
-#include "stats_data.h"
+#include "modules/statistics/active_search.h"
+#include "modules/shared/chart_frame/ball_graph_frame.h"
+#include "modules/statistics/lotto_list.h"
+#include "modules/common/module_kit.h"
+#include "platform/qov_cells.h"
+#include "modules/statistics/search_host.h"
+#include "modules/statistics/stats_data.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "stats_data.h"
+#include "modules/statistics/stats_data.h"
 
 #include <algorithm>
 #include <numeric>

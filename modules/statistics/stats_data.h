@@ -5,7 +5,7 @@
 // hold a number, and the statistics of the listed draws.
 #pragma once
 
-#include "stats_record.h"
+#include "framework/stats_record.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "summary_page.h"
+#include "modules/statistics/summary_page.h"
 
-#include "combinatorics.h"
-#include "csv_writer.h"
-#include "number_text.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qt_text.h"
-#include "search_values.h"
-#include "window_geometry.h"
+#include "framework/combinatorics.h"
+#include "modules/list_frame/csv_writer.h"
+#include "framework/ui/number_text.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/qt_text.h"
+#include "modules/statistics/search_values.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QCoreApplication>
 #include <QHideEvent>

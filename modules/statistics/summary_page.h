@@ -4,9 +4,9 @@
 // list's rows, so they always hold the same draws in the same natural order.
 #pragma once
 
-#include "list_frame.h"
-#include "module_kit.h"
-#include "stats_data.h"
+#include "modules/list_frame/list_frame.h"
+#include "modules/common/module_kit.h"
+#include "modules/statistics/stats_data.h"
 
 #include <QWidget>
 

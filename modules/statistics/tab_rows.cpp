@@ -1,4 +1,4 @@
-#include "tab_rows.h"
+#include "modules/statistics/tab_rows.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "card_marks.h"
+#include "modules/userdb/card_marks.h"
 
 #include <algorithm>
 #include <stdexcept>

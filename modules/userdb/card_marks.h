@@ -4,7 +4,7 @@
 // user database and their tests need no widgets.
 #pragma once
 
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "column_fit.h"
+#include "modules/userdb/column_fit.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

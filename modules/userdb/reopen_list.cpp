@@ -1,6 +1,6 @@
-#include "reopen_list.h"
+#include "modules/userdb/reopen_list.h"
 
-#include "qov_ini.h"
+#include "platform/qov_ini.h"
 
 #include <algorithm>
 

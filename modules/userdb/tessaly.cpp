@@ -5,20 +5,20 @@
 // published in the cell "QOV_Mem_Map_UDBase" for other modules to copy from.
 // Below them the number-frequency graphs; beside it the statistics summary,
 // the matrix-offset decoder and the combination search windows.
-#include "analysis_host.h"
-#include "combination_search.h"
-#include "double_matrix.h"
-#include "frequency_graph.h"
-#include "lotto.h"
-#include "matrix_decoder.h"
-#include "message_page.h"
-#include "module_exports.h"
-#include "qov_dropfiles.h"
-#include "qov_error_report.h"
-#include "qt_text.h"
-#include "stats_record.h"
-#include "summary_list.h"
-#include "udbase_summary_module.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "modules/userdb/analysis/combination_search.h"
+#include "modules/userdb/analysis/double_matrix.h"
+#include "modules/userdb/analysis/frequency_graph.h"
+#include "framework/lotto.h"
+#include "modules/userdb/analysis/matrix_decoder.h"
+#include "framework/ui/message_page.h"
+#include "modules/common/module_exports.h"
+#include "platform/qov_dropfiles.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/qt_text.h"
+#include "framework/stats_record.h"
+#include "modules/userdb/analysis/summary_list.h"
+#include "modules/userdb/analysis/udbase_summary_module.h"
 
 #include <QApplication>
 #include <QCoreApplication>

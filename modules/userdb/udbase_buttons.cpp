@@ -1,8 +1,8 @@
-#include "udbase_buttons.h"
+#include "modules/userdb/udbase_buttons.h"
 
-#include "file_io.h"
-#include "qt_text.h"
-#include "user_dbase.h"
+#include "framework/file_io.h"
+#include "framework/ui/qt_text.h"
+#include "framework/user_dbase.h"
 
 #include <QAction>
 #include <QApplication>

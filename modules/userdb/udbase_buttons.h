@@ -6,7 +6,7 @@
 // nothing itself: every command is a signal the main window connects.
 #pragma once
 
-#include "reopen_list.h"
+#include "modules/userdb/reopen_list.h"
 
 #include <QIcon>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "udbase_cards.h"
+#include "modules/userdb/udbase_cards.h"
 
-#include "number_text.h"
-#include "qt_text.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

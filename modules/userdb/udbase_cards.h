@@ -3,7 +3,7 @@
 // frame owns; the editor and the wheel modules read and set them through it.
 #pragma once
 
-#include "card_marks.h"
+#include "modules/userdb/card_marks.h"
 
 #include <QString>
 #include <QWidget>

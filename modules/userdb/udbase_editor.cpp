@@ -1,11 +1,11 @@
-#include "udbase_editor.h"
+#include "modules/userdb/udbase_editor.h"
 
-#include "combinatorics.h"
-#include "list_module.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "qov_dropfiles.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "modules/common/list_module.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "platform/qov_dropfiles.h"
+#include "framework/ui/qt_text.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,11 +5,11 @@
 // the protocols' notifications to the list and the page.
 #pragma once
 
-#include "module_kit.h"
-#include "udbase_buttons.h"
-#include "udbase_cards.h"
-#include "udbase_list.h"
-#include "udbase_protocols.h"
+#include "modules/common/module_kit.h"
+#include "modules/userdb/udbase_buttons.h"
+#include "modules/userdb/udbase_cards.h"
+#include "modules/userdb/udbase_list.h"
+#include "modules/userdb/udbase_protocols.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,9 +1,9 @@
-#include "udbase_list.h"
+#include "modules/userdb/udbase_list.h"
 
-#include "csv_writer.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qt_text.h"
+#include "modules/list_frame/csv_writer.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/qt_text.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

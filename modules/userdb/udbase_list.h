@@ -5,9 +5,9 @@
 // change goes through the protocols frame, which tells the list afterwards.
 #pragma once
 
-#include "column_fit.h"
-#include "list_frame.h"
-#include "user_dbase.h"
+#include "modules/userdb/column_fit.h"
+#include "modules/list_frame/list_frame.h"
+#include "framework/user_dbase.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "udbase_operations.h"
+#include "modules/userdb/udbase_operations.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // after each call.
 #pragma once
 
-#include "card_marks.h"
-#include "lotto.h"
-#include "user_dbase.h"
+#include "modules/userdb/card_marks.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <random>

@@ -1,15 +1,15 @@
-#include "udbase_protocols.h"
+#include "modules/userdb/udbase_protocols.h"
 
-#include "combinatorics.h"
-#include "file_dialog.h"
-#include "file_io.h"
-#include "message_page.h"
-#include "qov_cells.h"
-#include "qov_dropfiles.h"
-#include "qov_error_report.h"
-#include "qov_window.h"
-#include "qt_text.h"
-#include "user_import.h"
+#include "framework/combinatorics.h"
+#include "framework/ui/file_dialog.h"
+#include "framework/file_io.h"
+#include "framework/ui/message_page.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_dropfiles.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
+#include "framework/user_import.h"
 
 #include <QFileDialog>
 

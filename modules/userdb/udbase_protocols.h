@@ -6,12 +6,12 @@
 // drive it without anything blocking.
 #pragma once
 
-#include "card_marks.h"
-#include "qov_cells.h"
-#include "qov_plugin_records.h"
-#include "reopen_list.h"
-#include "udbase_operations.h"
-#include "user_dbase.h"
+#include "modules/userdb/card_marks.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_plugin_records.h"
+#include "modules/userdb/reopen_list.h"
+#include "modules/userdb/udbase_operations.h"
+#include "framework/user_dbase.h"
 
 #include <QList>
 #include <QString>

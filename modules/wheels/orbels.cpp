@@ -4,19 +4,19 @@
 // of the wheel into an entry of his working user database. That database is
 // edited with the editor's frames, summarised by the statistics summary window
 // and published in "QOV_Mem_Map_Orbel_UDBase".
-#include "analysis_host.h"
-#include "combinatorics.h"
-#include "file_dialog.h"
-#include "file_io.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "module_exports.h"
-#include "qov_dropfiles.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "summary_list.h"
-#include "udbase_summary_module.h"
-#include "wheel_apply.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "framework/combinatorics.h"
+#include "framework/ui/file_dialog.h"
+#include "framework/file_io.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "modules/common/module_exports.h"
+#include "platform/qov_dropfiles.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "modules/userdb/analysis/summary_list.h"
+#include "modules/userdb/analysis/udbase_summary_module.h"
+#include "modules/wheels/engine/wheel_apply.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,17 +3,17 @@
 // not numbers) into its entry list or a text file, and saves the list as a
 // wheel file (.qvw) for the wheel plug-in. Built from the editor's frames; its
 // working database is published in "QOV_Mem_Map_Vintrel".
-#include "combinatorics.h"
-#include "file_dialog.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "module_exports.h"
-#include "qov_dropfiles.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "udbase_editor.h"
-#include "visual_orbel.h"
-#include "wheel_generator.h"
+#include "framework/combinatorics.h"
+#include "framework/ui/file_dialog.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "modules/common/module_exports.h"
+#include "platform/qov_dropfiles.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "modules/userdb/udbase_editor.h"
+#include "modules/wheels/visual_orbel.h"
+#include "modules/wheels/engine/wheel_generator.h"
 
 #include <QAction>
 #include <QApplication>

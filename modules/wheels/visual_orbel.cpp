@@ -1,10 +1,10 @@
-#include "visual_orbel.h"
+#include "modules/wheels/visual_orbel.h"
 
-#include "combinatorics.h"
-#include "lotto.h"
-#include "qov_cells.h"
-#include "number_text.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
+#include "platform/qov_cells.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // uses shaded. Its lists send and drag lines like the entry list does.
 #pragma once
 
-#include "list_frame.h"
-#include "user_dbase.h"
+#include "modules/list_frame/list_frame.h"
+#include "framework/user_dbase.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
 // The entry file centre (the date groups on the left, the files of the
 // selected group on the right, each with its check box) and the date picker.
-#include "prellis_page.h"
+#include "modules/winnings/prellis_page.h"
 
-#include "file_dialog.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "number_text.h"
-#include "qov_cells.h"
-#include "qov_dropfiles.h"
-#include "qov_error_report.h"
-#include "qov_shell.h"
-#include "qt_text.h"
+#include "framework/ui/file_dialog.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "framework/ui/number_text.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_dropfiles.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_shell.h"
+#include "framework/ui/qt_text.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>

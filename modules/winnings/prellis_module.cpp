@@ -1,7 +1,7 @@
 // The ticket checker as a module: its row of the frame's differences, its
 // windows and its answers to the host's messages.
-#include "module_exports.h"
-#include "prellis_page.h"
+#include "modules/common/module_exports.h"
+#include "modules/winnings/prellis_page.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,16 +1,16 @@
 // The ticket checker's main window: the result list on top, the winnings
 // display and the entry file centre on two tabs below, the progress bar at
 // the bottom; and its answers to the host's messages.
-#include "prellis_page.h"
+#include "modules/winnings/prellis_page.h"
 
-#include "message_page.h"
-#include "number_text.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qov_lottolist_map.h"
-#include "qov_shell.h"
-#include "qt_text.h"
-#include "winnings_settings.h"
+#include "framework/ui/message_page.h"
+#include "framework/ui/number_text.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "platform/qov_shell.h"
+#include "framework/ui/qt_text.h"
+#include "modules/winnings/engine/winnings_settings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

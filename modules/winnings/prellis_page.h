@@ -5,12 +5,12 @@
 // calls of it.
 #pragma once
 
-#include "list_frame.h"
-#include "module_kit.h"
-#include "result_model.h"
-#include "winnings_check.h"
-#include "winnings_display.h"
-#include "winnings_files.h"
+#include "modules/list_frame/list_frame.h"
+#include "modules/common/module_kit.h"
+#include "modules/winnings/result_model.h"
+#include "modules/winnings/engine/winnings_check.h"
+#include "modules/winnings/engine/winnings_display.h"
+#include "modules/winnings/engine/winnings_files.h"
 
 #include <QStyledItemDelegate>
 #include <QTreeWidget>

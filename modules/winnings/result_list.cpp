@@ -1,16 +1,16 @@
 // The result list (the winning rows of the last check, their hits coloured,
 // drag and "Send To" of the winning entries, the HTML report) and the
 // winnings display below it.
-#include "prellis_page.h"
+#include "modules/winnings/prellis_page.h"
 
-#include "combinatorics.h"
-#include "list_module.h"
-#include "lotto.h"
-#include "number_cell.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "qov_lottolist_map.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "modules/common/list_module.h"
+#include "framework/lotto.h"
+#include "modules/list_frame/number_cell.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "framework/ui/qt_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "result_model.h"
+#include "modules/winnings/result_model.h"
 
-#include "combinatorics.h"
-#include "lotto.h"
-#include "number_text.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // texts of its winnings display.
 #pragma once
 
-#include "list_model.h"
-#include "winnings_check.h"
-#include "winnings_display.h"
+#include "modules/list_frame/list_model.h"
+#include "modules/winnings/engine/winnings_check.h"
+#include "modules/winnings/engine/winnings_display.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // suite. What is checked here only a window manager shows: where frames
 // stand over restarts and after minimising, whose transient a tool window is,
 // and the stacking after the main window is activated.
-#include "x_desktop.h"
+#include "tests/desktop/x_desktop.h"
 
-#include "qov_ini.h"
+#include "platform/qov_ini.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "x_desktop.h"
+#include "tests/desktop/x_desktop.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

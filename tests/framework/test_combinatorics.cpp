@@ -1,6 +1,6 @@
-#include "combinatorics.h"
-#include "lotto.h"
-#include "user_dbase.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <gtest/gtest.h>
 

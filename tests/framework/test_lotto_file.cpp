@@ -1,6 +1,6 @@
-#include "file_io.h"
-#include "lotto.h"
-#include "lotto_fixtures.h"
+#include "framework/file_io.h"
+#include "framework/lotto.h"
+#include "tests/support/lotto_fixtures.h"
 
 #include <gtest/gtest.h>
 

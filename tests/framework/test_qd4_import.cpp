@@ -1,7 +1,7 @@
-#include "lotto_fixtures.h"
-#include "qd4_tools.h"
-#include "user_dbase.h"
-#include "user_import.h"
+#include "tests/support/lotto_fixtures.h"
+#include "framework/qd4_tools.h"
+#include "framework/user_dbase.h"
+#include "framework/user_import.h"
 
 #include <gtest/gtest.h>
 

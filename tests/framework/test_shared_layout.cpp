@@ -1,4 +1,4 @@
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The statistics record built from a draw database: number groups, hits,
 // orders, draw summaries and the search defaults, checked against a plain
 // recount of the draws.
-#include "combinatorics.h"
-#include "lotto_fixtures.h"
-#include "stats_record.h"
+#include "framework/combinatorics.h"
+#include "tests/support/lotto_fixtures.h"
+#include "framework/stats_record.h"
 
 #include <gtest/gtest.h>
 

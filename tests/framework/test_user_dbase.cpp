@@ -1,8 +1,8 @@
-#include "combinatorics.h"
-#include "file_io.h"
-#include "lotto.h"
-#include "lotto_fixtures.h"
-#include "user_dbase.h"
+#include "framework/combinatorics.h"
+#include "framework/file_io.h"
+#include "framework/lotto.h"
+#include "tests/support/lotto_fixtures.h"
+#include "framework/user_dbase.h"
 
 #include <gtest/gtest.h>
 

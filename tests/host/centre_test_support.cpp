@@ -1,4 +1,4 @@
-#include "centre_test_support.h"
+#include "tests/host/centre_test_support.h"
 
 #include <QHostAddress>
 #include <QTimer>

@@ -3,8 +3,8 @@
 // event loop.
 #pragma once
 
-#include "file_centre_host.h"
-#include "message_page.h"
+#include "host/file_centre_host.h"
+#include "framework/ui/message_page.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,10 +2,10 @@
 // answered by the test.
 #pragma once
 
-#include "host_program.h"
-#include "host_test_support.h"
-#include "plugins_page.h"
-#include "qov_window.h"
+#include "host/host_program.h"
+#include "tests/host/host_test_support.h"
+#include "host/plugins_page.h"
+#include "platform/qov_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

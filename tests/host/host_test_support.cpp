@@ -1,7 +1,7 @@
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
-#include "qov_ini.h"
-#include "qov_shell.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>

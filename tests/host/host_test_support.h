@@ -3,7 +3,7 @@
 // the dialogs the host shows.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QObject>
 #include <QString>

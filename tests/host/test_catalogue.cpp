@@ -1,8 +1,8 @@
 // The database catalogue "data/dbFiles.ini": reading hand-written files,
 // writing and erasing, damaged counts, names, the stable organize and saving
 // with the other program's edits kept.
-#include "qov_catalogue.h"
-#include "qov_ini.h"
+#include "host/shared/qov_catalogue.h"
+#include "platform/qov_ini.h"
 
 #include <QTemporaryDir>
 

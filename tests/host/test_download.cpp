@@ -1,7 +1,7 @@
 // The download routine against a server on 127.0.0.1: complete replies
 // replace the file, every failure leaves the previous copy as it was.
-#include "centre_test_support.h"
-#include "qov_download.h"
+#include "tests/host/centre_test_support.h"
+#include "host/shared/qov_download.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // The draw-list window: what it shows, how modules talk to it through the
 // cell QOV_LottoList_Map, what a user's selection announces, what a reload
 // does, and where it is opened from.
-#include "draw_list_page.h"
-#include "host_fixture.h"
-#include "qov_cells.h"
-#include "qov_ini.h"
-#include "qov_lottolist_map.h"
+#include "host/draw_list_page.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_ini.h"
+#include "host/shared/qov_lottolist_map.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 // The error report every deliverable carries: log record, message page, cursor, fatal end.
-#include "host_test_support.h"
-#include "message_page.h"
-#include "qov_error_report.h"
-#include "qov_shell.h"
-#include "qov_window.h"
+#include "tests/host/host_test_support.h"
+#include "framework/ui/message_page.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_shell.h"
+#include "platform/qov_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The file centre driven as a user drives it: countries and regions made and
 // renamed in place, files added, moved, deleted, the tree organized, the
 // "Lotto" menu and its database switch, and the catalogue written at close.
-#include "centre_test_support.h"
-#include "file_centre_page.h"
-#include "host_test_support.h"
-#include "qov_catalogue.h"
+#include "tests/host/centre_test_support.h"
+#include "host/file_centre_page.h"
+#include "tests/host/host_test_support.h"
+#include "host/shared/qov_catalogue.h"
 
 #include <QAction>
 #include <QApplication>

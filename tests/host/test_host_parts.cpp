@@ -1,10 +1,10 @@
 // The host's parts: the order in which the main window calls their steps,
 // the "Lotto" button and drop-down, and switching the database.
-#include "draw_list_page.h"
-#include "host_fixture.h"
-#include "qov_cells.h"
-#include "qov_ini.h"
-#include "splash_screen.h"
+#include "host/draw_list_page.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_ini.h"
+#include "host/splash_screen.h"
 
 #include <QFile>
 #include <QMenu>

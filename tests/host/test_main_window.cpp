@@ -1,10 +1,10 @@
 // The main window: caption, tool bar, settings at start and close, the
 // plug-in manager's remembered place, restoring.
-#include "host_fixture.h"
-#include "news_page.h"
-#include "qov_ini.h"
-#include "qov_window.h"
-#include "splash_screen.h"
+#include "tests/host/host_fixture.h"
+#include "host/news_page.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_window.h"
+#include "host/splash_screen.h"
 
 #include <QApplication>
 #include <QFile>

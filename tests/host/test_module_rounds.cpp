@@ -1,7 +1,7 @@
 // Opening and closing a module again and again in a real host must not make
 // the host grow: whatever a module makes while it is open goes with it.
-#include "host_fixture.h"
-#include "sample_db.h"
+#include "tests/host/host_fixture.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <QCoreApplication>
 #include <QObject>

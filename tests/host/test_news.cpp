@@ -1,9 +1,9 @@
 // The news window against a server on 127.0.0.1: the live page when it can
 // be fetched, the local page otherwise, never a hang; staying on the screen
 // and open while the main window is.
-#include "centre_test_support.h"
-#include "host_test_support.h"
-#include "news_page.h"
+#include "tests/host/centre_test_support.h"
+#include "tests/host/host_test_support.h"
+#include "host/news_page.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The module tables, the lists built from them and the module list file.
-#include "host_test_support.h"
-#include "plugin_tables.h"
-#include "qov_ini.h"
-#include "qov_window.h"
+#include "tests/host/host_test_support.h"
+#include "host/shared/plugin_tables.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

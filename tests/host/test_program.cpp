@@ -1,8 +1,8 @@
 // The real QOV program in a temporary program folder, under the offscreen
 // platform. Every run has a time-out; the program's dialogs are answered by
 // its test control (QOV_TEST_CONTROL=1), which also reports when it is ready.
-#include "host_test_support.h"
-#include "qov_ini.h"
+#include "tests/host/host_test_support.h"
+#include "platform/qov_ini.h"
 
 #include <QDir>
 #include <QElapsedTimer>

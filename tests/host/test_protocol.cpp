@@ -1,12 +1,12 @@
 // The module protocol with real module libraries loaded into the host:
 // registration, the lists, opening, showing and closing, message routing,
 // "Send To", dropped files and the plug-in manager.
-#include "host_fixture.h"
-#include "qov_dropfiles.h"
-#include "qov_ini.h"
-#include "qov_shell.h"
-#include "qov_window.h"
-#include "qt_text.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_dropfiles.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_shell.h"
+#include "platform/qov_window.h"
+#include "framework/ui/qt_text.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

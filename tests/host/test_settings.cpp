@@ -1,8 +1,8 @@
 // The host's settings file.
-#include "host_settings.h"
-#include "host_test_support.h"
-#include "qov_ini.h"
-#include "window_geometry.h"
+#include "host/host_settings.h"
+#include "tests/host/host_test_support.h"
+#include "platform/qov_ini.h"
+#include "framework/ui/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The host as producer of the statistics record: the version cell and the
 // record cell as a module reads them, and a new record in place before a
 // module hears that the database changed.
-#include "host_fixture.h"
-#include "qov_cells.h"
-#include "qov_window.h"
-#include "stats_producer.h"
-#include "stats_record.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_window.h"
+#include "host/stats_producer.h"
+#include "framework/stats_record.h"
 
 #include <QPointer>
 

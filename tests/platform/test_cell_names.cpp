@@ -1,6 +1,6 @@
 // The rules that go with the cell names: which cells hold a user database
 // and where a saved file's name is handed on.
-#include "qov_cells.h"
+#include "platform/qov_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Named cells and messages across separately built libraries, each carrying its
 // own copy of the platform layer, and the library loader itself.
-#include "qov_cells.h"
-#include "qov_library.h"
-#include "qov_window.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_library.h"
+#include "platform/qov_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

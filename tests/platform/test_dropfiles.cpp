@@ -1,6 +1,6 @@
 // Files dropped from the desktop on a module window.
-#include "qov_dropfiles.h"
-#include "qov_window.h"
+#include "platform/qov_dropfiles.h"
+#include "platform/qov_window.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

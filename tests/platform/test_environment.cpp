@@ -1,7 +1,7 @@
 // One QApplication for the whole test program, with the shared table the host
 // creates before anything else.
-#include "qov_cells.h"
-#include "qt_test_environment.h"
+#include "platform/qov_cells.h"
+#include "tests/support/qt_test_environment.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The profile file class against hand-written files.
-#include "qov_ini.h"
+#include "platform/qov_ini.h"
 
 #include <QDir>
 #include <QTemporaryDir>

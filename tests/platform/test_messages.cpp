@@ -1,6 +1,6 @@
 // Window messages: posting, sending, results, the application hook and
 // windows that are gone.
-#include "qov_window.h"
+#include "platform/qov_window.h"
 
 #include <QApplication>
 #include <QWidget>

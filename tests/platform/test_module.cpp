@@ -1,6 +1,6 @@
 // A stand-in module: its own copy of the platform layer behind a few exports.
-#include "qov_cells.h"
-#include "qov_window.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_window.h"
 
 #include <cstddef>
 

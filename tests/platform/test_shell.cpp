@@ -1,5 +1,5 @@
 // Shell open, the user's name and the busy cursor.
-#include "qov_shell.h"
+#include "platform/qov_shell.h"
 
 #include <QCursor>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // One running host per user and program file.
-#include "qov_single_instance.h"
+#include "platform/qov_single_instance.h"
 
 #include <QFile>
 #include <QLocalSocket>

@@ -1,8 +1,8 @@
 // One QApplication for a test program that drives the host or its modules,
 // with the shared table the host program creates before anything else. Each
 // program is named after its test target.
-#include "qov_cells.h"
-#include "qt_test_environment.h"
+#include "platform/qov_cells.h"
+#include "tests/support/qt_test_environment.h"
 
 #ifndef QOV_TEST_PROGRAM
 #define QOV_TEST_PROGRAM "qov_tests"

@@ -1,4 +1,4 @@
-#include "lotto_fixtures.h"
+#include "tests/support/lotto_fixtures.h"
 
 #include <gtest/gtest.h>
 

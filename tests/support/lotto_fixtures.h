@@ -1,7 +1,7 @@
 // Draw databases for tests and benchmarks, and a field-by-field comparison.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "qt_test_environment.h"
+#include "tests/support/qt_test_environment.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "builder_common.h"
+#include "tools/builder/builder_common.h"
 
 #include <QLocale>
 #include <QMessageBox>

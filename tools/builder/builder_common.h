@@ -1,7 +1,7 @@
 // Texts, number formats and small helpers that every page of the builder uses.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "dates_frames.h"
+#include "tools/builder/dates_frames.h"
 
 #include <QCheckBox>
 #include <QPushButton>

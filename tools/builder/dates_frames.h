@@ -1,7 +1,7 @@
 // The drawing weekdays and the machine / ball-set option.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
-#include "dunmora_main.h"
+#include "tools/builder/dunmora_main.h"
 
-#include "builder_common.h"
-#include "dates_frames.h"
-#include "file_dialog.h"
-#include "grid_frames.h"
-#include "jpeg_image.h"
-#include "logo_data.h"
-#include "qt_text.h"
-#include "setup_frames.h"
-#include "window_geometry.h"
-#include "windiv_frames.h"
+#include "tools/builder/builder_common.h"
+#include "tools/builder/dates_frames.h"
+#include "framework/ui/file_dialog.h"
+#include "tools/builder/grid_frames.h"
+#include "framework/ui/jpeg_image.h"
+#include "tools/builder/logo_data.h"
+#include "framework/ui/qt_text.h"
+#include "tools/builder/setup_frames.h"
+#include "framework/ui/window_geometry.h"
+#include "tools/builder/windiv_frames.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // draw-database object that every page edits in place.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "grid_frames.h"
+#include "tools/builder/grid_frames.h"
 
-#include "builder_common.h"
-#include "qt_text.h"
+#include "tools/builder/builder_common.h"
+#include "framework/ui/qt_text.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // of the cards, and a live preview of them.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QList>
 #include <QWidget>

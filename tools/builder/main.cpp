@@ -1,5 +1,5 @@
-#include "builder_common.h"
-#include "dunmora_main.h"
+#include "tools/builder/builder_common.h"
+#include "tools/builder/dunmora_main.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // the sets a player picks.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "windiv_frames.h"
+#include "tools/builder/windiv_frames.h"
 
-#include "builder_common.h"
-#include "qt_text.h"
+#include "tools/builder/builder_common.h"
+#include "framework/ui/qt_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // division. The builder works on the first game and its first cost only.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <QList>
 #include <QWidget>

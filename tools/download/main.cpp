@@ -1,5 +1,5 @@
 // Quorrel, the download manager.
-#include "quorrel_main.h"
+#include "tools/download/quorrel_main.h"
 
 int main(int argc, char** argv)
 {

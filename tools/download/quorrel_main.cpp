@@ -1,12 +1,12 @@
-#include "quorrel_main.h"
+#include "tools/download/quorrel_main.h"
 
-#include "combinatorics.h"
-#include "message_page.h"
-#include "qov_download.h"
-#include "qov_file_list.h"
-#include "qov_local_browser.h"
-#include "qov_shell.h"
-#include "qt_text.h"
+#include "framework/combinatorics.h"
+#include "framework/ui/message_page.h"
+#include "host/shared/qov_download.h"
+#include "host/shared/qov_file_list.h"
+#include "host/shared/qov_local_browser.h"
+#include "platform/qov_shell.h"
+#include "framework/ui/qt_text.h"
 
 #include <QAction>
 #include <QCloseEvent>

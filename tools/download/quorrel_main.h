@@ -5,10 +5,10 @@
 // below.
 #pragma once
 
-#include "qov_catalogue.h"
-#include "qov_error_report.h"
-#include "quorrel_news.h"
-#include "quorrel_unpack.h"
+#include "host/shared/qov_catalogue.h"
+#include "host/shared/qov_error_report.h"
+#include "tools/download/quorrel_news.h"
+#include "tools/download/quorrel_unpack.h"
 
 #include <QDialog>
 #include <QString>

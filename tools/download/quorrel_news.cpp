@@ -1,6 +1,6 @@
-#include "quorrel_news.h"
+#include "tools/download/quorrel_news.h"
 
-#include "qov_ini.h"
+#include "platform/qov_ini.h"
 
 #include <QStringList>
 

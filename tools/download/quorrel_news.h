@@ -3,7 +3,7 @@
 // page written when the local page is missing.
 #pragma once
 
-#include "news_keys.h"
+#include "host/shared/news_keys.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "quorrel_main.h"
+#include "tools/download/quorrel_main.h"
 
-#include "qov_shell.h"
-#include "qov_single_instance.h"
+#include "platform/qov_shell.h"
+#include "platform/qov_single_instance.h"
 
 #include <QApplication>
 #include <QFileInfo>

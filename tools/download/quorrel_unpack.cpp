@@ -1,4 +1,4 @@
-#include "quorrel_unpack.h"
+#include "tools/download/quorrel_unpack.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ball_graph_frame.h"
+#include "modules/shared/chart_frame/ball_graph_frame.h"
 
-#include "qov_error_report.h"
+#include "host/shared/qov_error_report.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // hint and the menu's items do.
 #pragma once
 
-#include "bar_graph.h"
+#include "modules/shared/chart_frame/bar_graph.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "bar_graph.h"
+#include "modules/shared/chart_frame/bar_graph.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

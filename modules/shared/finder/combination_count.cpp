@@ -1,4 +1,4 @@
-#include "combination_count.h"
+#include "modules/shared/finder/combination_count.h"
 
 #include <algorithm>
 #include <cmath>

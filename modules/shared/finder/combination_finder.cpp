@@ -1,4 +1,4 @@
-#include "combination_finder.h"
+#include "modules/shared/finder/combination_finder.h"
 
 #include <algorithm>
 #include <chrono>

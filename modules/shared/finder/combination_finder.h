@@ -20,7 +20,7 @@
 // their numbers).
 #pragma once
 
-#include "combination_count.h"
+#include "modules/shared/finder/combination_count.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "combination_list_model.h"
+#include "modules/shared/finder/combination_list_model.h"
 
 TQOV_Combination_List_Model::TQOV_Combination_List_Model(QObject* parent) : QAbstractListModel(parent) {}
 

@@ -3,7 +3,7 @@
 // text order the count made, so they read as a sorted list of the texts.
 #pragma once
 
-#include "finder_job.h"
+#include "modules/shared/finder/finder_job.h"
 
 #include <QAbstractListModel>
 

@@ -1,4 +1,4 @@
-#include "finder_job.h"
+#include "modules/shared/finder/finder_job.h"
 
 #include <chrono>
 #include <new>

@@ -3,7 +3,7 @@
 // meanwhile), starts the job and polls it; the worker touches nothing else.
 #pragma once
 
-#include "combination_finder.h"
+#include "modules/shared/finder/combination_finder.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "matrix_offsets.h"
+#include "modules/shared/matrix_offsets/matrix_offsets.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // chart's plane. Shared by the draw chart and the hit-rank tracking.
 #pragma once
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 

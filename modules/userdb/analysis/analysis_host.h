@@ -5,7 +5,7 @@
 // only what it has.
 #pragma once
 
-#include "list_frame.h"
+#include "modules/list_frame/list_frame.h"
 
 #include <QPoint>
 #include <QString>

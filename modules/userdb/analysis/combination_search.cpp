@@ -1,12 +1,12 @@
-#include "combination_search.h"
+#include "modules/userdb/analysis/combination_search.h"
 
-#include "combination_count.h"
-#include "combination_list_model.h"
-#include "lotto.h"
-#include "qov_error_report.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "user_dbase.h"
+#include "modules/shared/finder/combination_count.h"
+#include "modules/shared/finder/combination_list_model.h"
+#include "framework/lotto.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "framework/user_dbase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

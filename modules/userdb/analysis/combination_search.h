@@ -4,9 +4,9 @@
 // re-lists them by count. A click on a combination selects its entries.
 #pragma once
 
-#include "analysis_host.h"
-#include "combination_finder.h"
-#include "finder_job.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "modules/shared/finder/combination_finder.h"
+#include "modules/shared/finder/finder_job.h"
 
 #include <QWidget>
 

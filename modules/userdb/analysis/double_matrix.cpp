@@ -1,7 +1,7 @@
-#include "double_matrix.h"
+#include "modules/userdb/analysis/double_matrix.h"
 
-#include "combinatorics.h"
-#include "udbase_operations.h"
+#include "framework/combinatorics.h"
+#include "modules/userdb/udbase_operations.h"
 
 #include <algorithm>
 

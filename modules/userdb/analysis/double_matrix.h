@@ -4,9 +4,9 @@
 // first, order 3 puts them last.
 #pragma once
 
-#include "lotto.h"
-#include "stats_record.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "framework/stats_record.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <functional>

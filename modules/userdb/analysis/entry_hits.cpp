@@ -1,4 +1,4 @@
-#include "entry_hits.h"
+#include "modules/userdb/analysis/entry_hits.h"
 
 #include <algorithm>
 #include <numeric>

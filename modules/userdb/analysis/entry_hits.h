@@ -3,8 +3,8 @@
 // shape as the statistics record's first six words, over entries.
 #pragma once
 
-#include "stats_record.h"
-#include "user_dbase.h"
+#include "framework/stats_record.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <vector>

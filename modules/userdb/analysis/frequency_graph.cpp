@@ -1,11 +1,11 @@
-#include "frequency_graph.h"
+#include "modules/userdb/analysis/frequency_graph.h"
 
-#include "combinatorics.h"
-#include "lotto.h"
-#include "number_text.h"
-#include "qov_error_report.h"
-#include "qt_text.h"
-#include "user_dbase.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
+#include "framework/ui/number_text.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/qt_text.h"
+#include "framework/user_dbase.h"
 
 #include <QAction>
 #include <QCoreApplication>

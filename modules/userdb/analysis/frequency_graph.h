@@ -4,9 +4,9 @@
 // marks a number: its bar turns red and the entry list selects its entries.
 #pragma once
 
-#include "analysis_host.h"
-#include "ball_graph_frame.h"
-#include "entry_hits.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "modules/shared/chart_frame/ball_graph_frame.h"
+#include "modules/userdb/analysis/entry_hits.h"
 
 #include <QTabWidget>
 #include <QWidget>

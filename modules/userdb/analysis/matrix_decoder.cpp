@@ -1,10 +1,10 @@
-#include "matrix_decoder.h"
+#include "modules/userdb/analysis/matrix_decoder.h"
 
-#include "combination_count.h"
-#include "combinatorics.h"
-#include "lotto.h"
-#include "matrix_offsets.h"
-#include "qt_text.h"
+#include "modules/shared/finder/combination_count.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
+#include "modules/shared/matrix_offsets/matrix_offsets.h"
+#include "framework/ui/qt_text.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 // own with one entry, so the working database is never touched.
 #pragma once
 
-#include "analysis_host.h"
-#include "user_dbase.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "framework/user_dbase.h"
 
 #include <QWidget>
 

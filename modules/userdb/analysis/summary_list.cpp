@@ -1,13 +1,13 @@
-#include "summary_list.h"
+#include "modules/userdb/analysis/summary_list.h"
 
-#include "csv_writer.h"
-#include "lotto.h"
-#include "qov_cells.h"
-#include "qov_error_report.h"
-#include "number_text.h"
-#include "qt_text.h"
-#include "user_dbase.h"
-#include "window_geometry.h"
+#include "modules/list_frame/csv_writer.h"
+#include "framework/lotto.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_error_report.h"
+#include "framework/ui/number_text.h"
+#include "framework/ui/qt_text.h"
+#include "framework/user_dbase.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 // appended, rewritten or removed in place, and only bulk changes reset a list.
 #pragma once
 
-#include "analysis_host.h"
-#include "column_fit.h"
-#include "list_frame.h"
-#include "list_model.h"
-#include "qov_cells.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "modules/userdb/column_fit.h"
+#include "modules/list_frame/list_frame.h"
+#include "modules/list_frame/list_model.h"
+#include "platform/qov_cells.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "udbase_summary_module.h"
+#include "modules/userdb/analysis/udbase_summary_module.h"
 
-#include "lotto.h"
-#include "window_geometry.h"
+#include "framework/lotto.h"
+#include "framework/ui/window_geometry.h"
 
 namespace qov_analysis {
 

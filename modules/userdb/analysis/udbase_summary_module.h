@@ -3,9 +3,9 @@
 // keeps its place in the settings and reaches the module by the analysis host.
 #pragma once
 
-#include "analysis_host.h"
-#include "summary_list.h"
-#include "udbase_editor.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "modules/userdb/analysis/summary_list.h"
+#include "modules/userdb/udbase_editor.h"
 
 #include <QPointer>
 #include <QRect>

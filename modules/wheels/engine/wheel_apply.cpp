@@ -1,6 +1,6 @@
-#include "wheel_apply.h"
+#include "modules/wheels/engine/wheel_apply.h"
 
-#include "file_io.h"
+#include "framework/file_io.h"
 
 #include <algorithm>
 #include <numeric>

@@ -7,10 +7,10 @@
 // be neither picked on the card nor mapped onto the picks.
 #pragma once
 
-#include "wheel_generator.h"
+#include "modules/wheels/engine/wheel_generator.h"
 
-#include "lotto.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <random>

@@ -1,7 +1,7 @@
-#include "wheel_generator.h"
+#include "modules/wheels/engine/wheel_generator.h"
 
-#include "combinatorics.h"
-#include "file_io.h"
+#include "framework/combinatorics.h"
+#include "framework/file_io.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 // one line to the next, so no line number ever has to be decoded.
 #pragma once
 
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "winnings_check.h"
+#include "modules/winnings/engine/winnings_check.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,10 +8,10 @@
 // where the draw has none, and always 0 when the database keeps no payouts).
 #pragma once
 
-#include "winnings_files.h"
+#include "modules/winnings/engine/winnings_files.h"
 
-#include "lotto.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "winnings_display.h"
+#include "modules/winnings/engine/winnings_display.h"
 
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 // into texts in the user's locale.
 #pragma once
 
-#include "winnings_files.h"
+#include "modules/winnings/engine/winnings_files.h"
 
-#include "lotto.h"
+#include "framework/lotto.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "winnings_files.h"
+#include "modules/winnings/engine/winnings_files.h"
 
-#include "combinatorics.h"
-#include "file_io.h"
-#include "qd4_tools.h"
-#include "user_import.h"
+#include "framework/combinatorics.h"
+#include "framework/file_io.h"
+#include "framework/qd4_tools.h"
+#include "framework/user_import.h"
 
 #include <algorithm>
 #include <exception>

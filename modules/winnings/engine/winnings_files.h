@@ -10,8 +10,8 @@
 // is reported and leaves its record empty, and the others are still read.
 #pragma once
 
-#include "lotto.h"
-#include "user_dbase.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
 
 #include <cstdint>
 #include <functional>

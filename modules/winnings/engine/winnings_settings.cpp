@@ -1,6 +1,6 @@
-#include "winnings_settings.h"
+#include "modules/winnings/engine/winnings_settings.h"
 
-#include "user_dbase.h"
+#include "framework/user_dbase.h"
 
 namespace qov_winnings {
 

@@ -2,9 +2,9 @@
 // database (its file name without folder and its title).
 #pragma once
 
-#include "winnings_files.h"
+#include "modules/winnings/engine/winnings_files.h"
 
-#include "qov_ini.h"
+#include "platform/qov_ini.h"
 
 #include <string>
 

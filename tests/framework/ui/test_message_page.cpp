@@ -1,5 +1,5 @@
-#include "message_page.h"
-#include "qt_test_environment.h"
+#include "framework/ui/message_page.h"
+#include "tests/support/qt_test_environment.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Grouped numbers, money and two-digit texts in the locales users run.
-#include "number_text.h"
+#include "framework/ui/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window_geometry.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "combinatorics.h"
-#include "file_io.h"
-#include "lotto_fixtures.h"
-#include "sample_db.h"
+#include "framework/combinatorics.h"
+#include "framework/file_io.h"
+#include "tests/support/lotto_fixtures.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

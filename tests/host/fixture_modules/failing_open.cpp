@@ -1,8 +1,8 @@
 // A module whose opening fails after it has handed out its window: it writes
 // the handle, destroys the window and returns false, as a module does when a
 // late step of its start-up goes wrong.
-#include "qov_plugin_records.h"
-#include "qov_window.h"
+#include "host/shared/qov_plugin_records.h"
+#include "platform/qov_window.h"
 
 #include <QImage>
 #include <QWidget>

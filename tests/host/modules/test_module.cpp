@@ -10,10 +10,10 @@
 //   QOV_TEST_NO_CANCLOSE       no Addon_CanClose_QOV export
 //   QOV_TEST_REFUSE_CLOSE      Addon_CanClose_QOV answers false
 //   QOV_TEST_NO_PLUGIN_DATA    no Plugin_Data export
-#include "lotto.h"
-#include "module_exports.h"
-#include "qov_dropfiles.h"
-#include "qov_ini.h"
+#include "framework/lotto.h"
+#include "modules/common/module_exports.h"
+#include "platform/qov_dropfiles.h"
+#include "platform/qov_ini.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Shows the draw chart over the sample game with a drop of tickets, to look
 // at it on a display. Not part of the program.
-#include "draw_chart.h"
-#include "sample_db.h"
+#include "modules/charts/draw_chart.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <QApplication>
 

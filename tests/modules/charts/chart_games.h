@@ -1,9 +1,9 @@
 // Small games and histories for the chart and hit-rank tests.
 #pragma once
 
-#include "combinatorics.h"
-#include "lotto.h"
-#include "lotto_fixtures.h"
+#include "framework/combinatorics.h"
+#include "framework/lotto.h"
+#include "tests/support/lotto_fixtures.h"
 
 #include <algorithm>
 #include <cstdint>

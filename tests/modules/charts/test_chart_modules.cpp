@@ -2,14 +2,14 @@
 // "Plugins" menu: what the chart shows of the draw list's selection and of
 // dropped entries, the hit-rank lists filled after a reload, their "Send To",
 // drag and highlight, and the winning-division view.
-#include "draw_list_page.h"
-#include "host_fixture.h"
-#include "qov_cells.h"
-#include "qov_lottolist_map.h"
-#include "lotto_fixtures.h"
-#include "user_dbase.h"
+#include "host/draw_list_page.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "tests/support/lotto_fixtures.h"
+#include "framework/user_dbase.h"
 
-#include "combinatorics.h"
+#include "framework/combinatorics.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "chart_games.h"
-#include "division_hits.h"
-#include "sample_db.h"
+#include "tests/modules/charts/chart_games.h"
+#include "modules/charts/division_hits.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

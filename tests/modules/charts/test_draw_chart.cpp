@@ -1,7 +1,7 @@
-#include "chart_games.h"
-#include "draw_chart.h"
-#include "qt_test_environment.h"
-#include "sample_db.h"
+#include "tests/modules/charts/chart_games.h"
+#include "modules/charts/draw_chart.h"
+#include "tests/support/qt_test_environment.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "chart_games.h"
-#include "hit_rank.h"
-#include "sample_db.h"
+#include "tests/modules/charts/chart_games.h"
+#include "modules/charts/hit_rank.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

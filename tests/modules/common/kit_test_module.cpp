@@ -5,8 +5,8 @@
 // With KIT_TEST_STATIC_CHECK it also checks the statistics record's version.
 // Its calls and message boxes are appended to "events.log" in the folder
 // above its own, prefixed with "Kit Module: ".
-#include "lotto.h"
-#include "module_exports.h"
+#include "framework/lotto.h"
+#include "modules/common/module_exports.h"
 
 #include <QApplication>
 #include <QFile>

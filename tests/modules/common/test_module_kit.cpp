@@ -2,12 +2,12 @@
 // the version checks, hiding and showing with the stored geometry, the
 // settings, the failure after the window was handed over, and a shut-down
 // that leaves nothing of the module behind.
-#include "host_fixture.h"
-#include "module_kit.h"
-#include "qov_error_report.h"
-#include "qov_ini.h"
-#include "qov_library.h"
-#include "shared_table.h"
+#include "tests/host/host_fixture.h"
+#include "modules/common/module_kit.h"
+#include "host/shared/qov_error_report.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_library.h"
+#include "platform/shared_table.h"
 
 #include <QApplication>
 #include <QFile>

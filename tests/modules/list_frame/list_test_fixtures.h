@@ -2,8 +2,8 @@
 // in that order, its number and texts as given.
 #pragma once
 
-#include "csv_writer.h"
-#include "list_frame.h"
+#include "modules/list_frame/csv_writer.h"
+#include "modules/list_frame/list_frame.h"
 
 #include <QString>
 #include <QStringList>

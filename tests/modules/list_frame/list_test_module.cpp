@@ -3,11 +3,11 @@
 // sends entries from the cell QOV_Mem_Map_UDBase. It registers from
 // "test_module.ini" in its folder, as the host suite's test module does, and
 // appends what it receives to "events.log" in the folder above its own.
-#include "list_frame.h"
-#include "qov_cells.h"
-#include "qov_ini.h"
-#include "qov_plugin_records.h"
-#include "qov_window.h"
+#include "modules/list_frame/list_frame.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_ini.h"
+#include "host/shared/qov_plugin_records.h"
+#include "platform/qov_window.h"
 
 #include <QCloseEvent>
 #include <QFile>

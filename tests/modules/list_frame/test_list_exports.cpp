@@ -1,9 +1,9 @@
 // The HTML and CSV exports of the list frame, in-process.
-#include "host_test_support.h"
-#include "list_test_fixtures.h"
-#include "lotto.h"
-#include "message_page.h"
-#include "qov_error_report.h"
+#include "tests/host/host_test_support.h"
+#include "tests/modules/list_frame/list_test_fixtures.h"
+#include "framework/lotto.h"
+#include "framework/ui/message_page.h"
+#include "host/shared/qov_error_report.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Sorting and selection of the list frame, in-process.
-#include "list_sort.h"
-#include "list_test_fixtures.h"
+#include "modules/list_frame/list_sort.h"
+#include "tests/modules/list_frame/list_test_fixtures.h"
 
 #include <QApplication>
 #include <QCoreApplication>

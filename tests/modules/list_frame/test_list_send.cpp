@@ -1,9 +1,9 @@
 // "Send To" and the drag source: in-process against stand-ins for the host's
 // windows, and inside a module loaded by the real host.
-#include "host_fixture.h"
-#include "list_test_fixtures.h"
-#include "qov_cells.h"
-#include "qov_window.h"
+#include "tests/host/host_fixture.h"
+#include "tests/modules/list_frame/list_test_fixtures.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_window.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

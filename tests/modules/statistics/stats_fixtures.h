@@ -1,8 +1,8 @@
 // Small draw databases whose every number the tests choose.
 #pragma once
 
-#include "lotto.h"
-#include "lotto_fixtures.h"
+#include "framework/lotto.h"
+#include "tests/support/lotto_fixtures.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The search pages, the summary window, the combination finder and its
 // "Range Limits" window in the add-on opened by the real host (offscreen).
-#include "host_fixture.h"
-#include "stats_fixtures.h"
+#include "tests/host/host_fixture.h"
+#include "tests/modules/statistics/stats_fixtures.h"
 
 #include <QAction>
 #include <QApplication>

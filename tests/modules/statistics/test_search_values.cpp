@@ -1,7 +1,7 @@
 // The searches' pure parts: typed numbers, even/odd items, limits, the
 // record checks and the summary rows.
-#include "search_values.h"
-#include "stats_fixtures.h"
+#include "modules/statistics/search_values.h"
+#include "tests/modules/statistics/stats_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // databases and on the bundled one: its tabs, the bars against counts made
 // here, organising, clicks that list draws, the panel, sorting, "Send To",
 // the highlight exchange, the HTML report and reloads.
-#include "host_fixture.h"
-#include "qov_lottolist_map.h"
-#include "qov_cells.h"
-#include "stats_fixtures.h"
+#include "tests/host/host_fixture.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "platform/qov_cells.h"
+#include "tests/modules/statistics/stats_fixtures.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

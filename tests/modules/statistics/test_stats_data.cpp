@@ -1,8 +1,8 @@
 // The add-on's computations on small databases: groups, the record's shape
 // check, the organised order, the draws holding a number and the listed-draw
 // counts.
-#include "stats_data.h"
-#include "stats_fixtures.h"
+#include "modules/statistics/stats_data.h"
+#include "tests/modules/statistics/stats_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The number cards: which clicks mark a number under each pick rule, what the
 // cards show, and the painted card a user clicks on.
-#include "lotto_fixtures.h"
-#include "udbase_cards.h"
+#include "tests/support/lotto_fixtures.h"
+#include "modules/userdb/udbase_cards.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The file commands: saving, reopening, the reopen list, failed and partial
 // loads, drops from the desktop, the old list formats and the guard.
-#include "userdb_fixture.h"
+#include "tests/modules/userdb/userdb_fixture.h"
 
-#include "qov_dropfiles.h"
-#include "qov_ini.h"
+#include "platform/qov_dropfiles.h"
+#include "platform/qov_ini.h"
 
 #include <QComboBox>
 #include <QDir>

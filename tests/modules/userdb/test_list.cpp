@@ -1,9 +1,9 @@
 // The entry list over the working database (texts, sorting, delete in a sorted
 // list, Apply Sort, the exports) and the command enabling rules.
-#include "csv_writer.h"
-#include "udbase_buttons.h"
-#include "udbase_list.h"
-#include "userdb_fixture.h"
+#include "modules/list_frame/csv_writer.h"
+#include "modules/userdb/udbase_buttons.h"
+#include "modules/userdb/udbase_list.h"
+#include "tests/modules/userdb/userdb_fixture.h"
 
 #include <QAction>
 #include <QDir>

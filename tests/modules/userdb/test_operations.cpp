@@ -1,5 +1,5 @@
 // Adding, applying, deleting and quick picks on the working user database.
-#include "userdb_fixture.h"
+#include "tests/modules/userdb/userdb_fixture.h"
 
 #include <algorithm>
 #include <set>

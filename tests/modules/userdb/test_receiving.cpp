@@ -1,9 +1,9 @@
 // Entries and draws other modules hand over through Track_DragDrop, and the
 // notice of a saved file.
-#include "userdb_fixture.h"
+#include "tests/modules/userdb/userdb_fixture.h"
 
-#include "qov_cells.h"
-#include "qov_window.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_window.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,11 +1,11 @@
 // Tessaly opened in a real host, driven as a user would: its cards, tool
 // buttons, list and menus, the files it writes, the host's close it may stop
 // and the draws another module sends it.
-#include "host_fixture.h"
-#include "qov_cells.h"
-#include "qov_messages.h"
-#include "qt_text.h"
-#include "user_dbase.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_cells.h"
+#include "platform/qov_messages.h"
+#include "framework/ui/qt_text.h"
+#include "framework/user_dbase.h"
 
 #include <QAction>
 #include <QDir>

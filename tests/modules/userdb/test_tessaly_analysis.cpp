@@ -2,9 +2,9 @@
 // Matrix Play from the play menu, the statistics summary and the decoder from
 // the file menu, the combination search from a graph's menu, the graphs
 // under the list, each kept in step with the entries as the user edits them.
-#include "host_fixture.h"
-#include "qov_ini.h"
-#include "sample_db.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_ini.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <QAction>
 #include <QApplication>

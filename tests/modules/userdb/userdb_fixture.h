@@ -2,9 +2,9 @@
 // protocols frame with views and dialogs that record what a user would see.
 #pragma once
 
-#include "lotto_fixtures.h"
-#include "qt_text.h"
-#include "udbase_protocols.h"
+#include "tests/support/lotto_fixtures.h"
+#include "framework/ui/qt_text.h"
+#include "modules/userdb/udbase_protocols.h"
 
 #include <gtest/gtest.h>
 

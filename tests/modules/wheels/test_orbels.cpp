@@ -1,12 +1,12 @@
 // Orbels opened in a real host on the sample game (6 of 49 and a separately
 // drawn 1 of 10): wheel files added to its list, applied to the player's picks
 // and refused when damaged; the per-database wheel list in its settings.
-#include "host_fixture.h"
-#include "qov_ini.h"
-#include "qt_text.h"
-#include "sample_db.h"
-#include "user_dbase.h"
-#include "wheel_generator.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_ini.h"
+#include "framework/ui/qt_text.h"
+#include "generators/sample_db/sample_db.h"
+#include "framework/user_dbase.h"
+#include "modules/wheels/engine/wheel_generator.h"
 
 #include <QAction>
 #include <QApplication>

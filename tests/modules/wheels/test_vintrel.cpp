@@ -1,9 +1,9 @@
 // Vintrel opened in a real host on the sample game (6 of 49 and a separately
 // drawn 1 of 10), driven through its cards, tool buttons and menus.
-#include "host_fixture.h"
-#include "qt_text.h"
-#include "sample_db.h"
-#include "user_dbase.h"
+#include "tests/host/host_fixture.h"
+#include "framework/ui/qt_text.h"
+#include "generators/sample_db/sample_db.h"
+#include "framework/user_dbase.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // to a group through the file dialog, loaded, and checked against the draws
 // a user selects in the host's draw-list window; the result rows, the hits
 // per division and the totals; unreadable files; older lists; a restart.
-#include "draw_list_page.h"
-#include "host_fixture.h"
-#include "qov_cells.h"
-#include "qov_lottolist_map.h"
-#include "winnings_test_support.h"
+#include "host/draw_list_page.h"
+#include "tests/host/host_fixture.h"
+#include "platform/qov_cells.h"
+#include "host/shared/qov_lottolist_map.h"
+#include "tests/modules/winnings/winnings_test_support.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The result list's model: every column sorts as its text does, through keys;
 // and the winnings display's texts in the users' locales.
-#include "result_model.h"
-#include "winnings_test_support.h"
+#include "modules/winnings/result_model.h"
+#include "tests/modules/winnings/winnings_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "winnings_check.h"
-#include "winnings_display.h"
-#include "winnings_test_support.h"
+#include "modules/winnings/engine/winnings_check.h"
+#include "modules/winnings/engine/winnings_display.h"
+#include "tests/modules/winnings/winnings_test_support.h"
 
-#include "sample_db.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

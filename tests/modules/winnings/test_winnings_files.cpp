@@ -1,10 +1,10 @@
-#include "winnings_check.h"
-#include "winnings_display.h"
-#include "winnings_settings.h"
-#include "winnings_test_support.h"
+#include "modules/winnings/engine/winnings_check.h"
+#include "modules/winnings/engine/winnings_display.h"
+#include "modules/winnings/engine/winnings_settings.h"
+#include "tests/modules/winnings/winnings_test_support.h"
 
-#include "qov_ini.h"
-#include "sample_db.h"
+#include "platform/qov_ini.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Draw databases and entry files for the winnings tests.
 #pragma once
 
-#include "lotto_fixtures.h"
-#include "user_dbase.h"
-#include "winnings_files.h"
+#include "tests/support/lotto_fixtures.h"
+#include "framework/user_dbase.h"
+#include "modules/winnings/engine/winnings_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Weekdays, machine option, divisions and payouts, and loading databases.
-#include "wizard_support.h"
+#include "tests/tools/builder/wizard_support.h"
 
-#include "dates_frames.h"
-#include "setup_frames.h"
-#include "windiv_frames.h"
+#include "tools/builder/dates_frames.h"
+#include "tools/builder/setup_frames.h"
+#include "tools/builder/windiv_frames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The libjpeg decoder and the builder's own picture.
-#include "jpeg_image.h"
-#include "logo_data.h"
+#include "framework/ui/jpeg_image.h"
+#include "tools/builder/logo_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The number-set pages and the card-layout pages.
-#include "wizard_support.h"
+#include "tests/tools/builder/wizard_support.h"
 
-#include "grid_frames.h"
-#include "setup_frames.h"
-#include "windiv_frames.h"
+#include "tools/builder/grid_frames.h"
+#include "tools/builder/setup_frames.h"
+#include "tools/builder/windiv_frames.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // The wizard window: its pages and buttons, Create, Save and Quit, the dialogs.
-#include "wizard_support.h"
+#include "tests/tools/builder/wizard_support.h"
 
-#include "dates_frames.h"
-#include "grid_frames.h"
-#include "setup_frames.h"
-#include "qt_text.h"
-#include "windiv_frames.h"
+#include "tools/builder/dates_frames.h"
+#include "tools/builder/grid_frames.h"
+#include "tools/builder/setup_frames.h"
+#include "framework/ui/qt_text.h"
+#include "tools/builder/windiv_frames.h"
 
 #include <QApplication>
 #include <QCheckBox>

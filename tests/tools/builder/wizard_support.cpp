@@ -1,7 +1,7 @@
-#include "wizard_support.h"
+#include "tests/tools/builder/wizard_support.h"
 
-#include "qt_test_environment.h"
-#include "qt_text.h"
+#include "tests/support/qt_test_environment.h"
+#include "framework/ui/qt_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // message boxes, and the shared field-by-field comparison of two databases.
 #pragma once
 
-#include "dunmora_main.h"
-#include "lotto.h"
-#include "lotto_fixtures.h"
+#include "tools/builder/dunmora_main.h"
+#include "framework/lotto.h"
+#include "tests/support/lotto_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "archive_fixtures.h"
+#include "tests/tools/download/archive_fixtures.h"
 
 #include <QDir>
 #include <QFile>

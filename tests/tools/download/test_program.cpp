@@ -1,6 +1,6 @@
 // The program itself: a second start brings the running one to the front and
 // ends without showing anything.
-#include "host_test_support.h"
+#include "tests/host/host_test_support.h"
 
 #include <QElapsedTimer>
 #include <QFile>

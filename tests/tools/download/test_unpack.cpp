@@ -1,8 +1,8 @@
 // Unpacking: the 7-Zip methods real archives use, hostile entries that must
 // write nothing outside the target folder, and damaged archives that must
 // leave the old files as they were.
-#include "archive_fixtures.h"
-#include "quorrel_unpack.h"
+#include "tests/tools/download/archive_fixtures.h"
+#include "tools/download/quorrel_unpack.h"
 
 #include <QDir>
 #include <QDirIterator>

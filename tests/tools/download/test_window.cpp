@@ -2,12 +2,12 @@
 // the tests make and an HTTP server on 127.0.0.1: the catalogue shown, the
 // addresses edited, downloads that work and downloads that must change
 // nothing, the news page, and the catalogue written at close.
-#include "archive_fixtures.h"
-#include "centre_test_support.h"
-#include "host_test_support.h"
-#include "qov_catalogue.h"
-#include "qov_local_browser.h"
-#include "quorrel_main.h"
+#include "tests/tools/download/archive_fixtures.h"
+#include "tests/host/centre_test_support.h"
+#include "tests/host/host_test_support.h"
+#include "host/shared/qov_catalogue.h"
+#include "host/shared/qov_local_browser.h"
+#include "tools/download/quorrel_main.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //
 //   make_logo <out.jpg> <out.cpp>
 
-#include "picture_gen.h"
+#include "generators/picture_gen/picture_gen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The ball graph on the bar graph, with a small graph of its own standing in
 // for the statistics and editor graphs: its bars, title, menu and the click
 // that marks a number.
-#include "ball_graph_frame.h"
+#include "modules/shared/chart_frame/ball_graph_frame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The bar graph on its own, shown offscreen: what its title, its hints, the
 // values on its bars and its axis show a user, and that it keeps one chart.
-#include "bar_graph.h"
-#include "qt_test_environment.h"
+#include "modules/shared/chart_frame/bar_graph.h"
+#include "tests/support/qt_test_environment.h"
 
 #include <QApplication>
 #include <QBarSeries>

@@ -1,5 +1,5 @@
-#include "combination_count.h"
-#include "combination_finder.h"
+#include "modules/shared/finder/combination_count.h"
+#include "modules/shared/finder/combination_finder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A count on the worker thread and the list model over its table: the rows
 // and counts of the old sorted text list, the memory the list adds, and a
 // cancel of a long count.
-#include "combination_list_model.h"
-#include "finder_job.h"
+#include "modules/shared/finder/combination_list_model.h"
+#include "modules/shared/finder/finder_job.h"
 
 #include <gtest/gtest.h>
 

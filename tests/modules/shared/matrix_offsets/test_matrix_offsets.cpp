@@ -1,6 +1,6 @@
-#include "chart_games.h"
-#include "matrix_offsets.h"
-#include "sample_db.h"
+#include "tests/modules/charts/chart_games.h"
+#include "modules/shared/matrix_offsets/matrix_offsets.h"
+#include "generators/sample_db/sample_db.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // and a record of what the windows ask of the editor.
 #pragma once
 
-#include "analysis_host.h"
-#include "lotto.h"
-#include "lotto_fixtures.h"
-#include "sample_db.h"
-#include "udbase_operations.h"
-#include "user_dbase.h"
+#include "modules/userdb/analysis/analysis_host.h"
+#include "framework/lotto.h"
+#include "tests/support/lotto_fixtures.h"
+#include "generators/sample_db/sample_db.h"
+#include "modules/userdb/udbase_operations.h"
+#include "framework/user_dbase.h"
 
 #include <gtest/gtest.h>
 

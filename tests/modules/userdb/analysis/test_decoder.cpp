@@ -1,7 +1,7 @@
 // The matrix-offset decoder: the bundled game's worked examples, invalid
 // input, Enter, and games whose offsets are not exact.
-#include "analysis_fixture.h"
-#include "matrix_decoder.h"
+#include "tests/modules/userdb/analysis/analysis_fixture.h"
+#include "modules/userdb/analysis/matrix_decoder.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Double Matrix Play: the orders from the draws, the plays and their labels.
-#include "analysis_fixture.h"
-#include "double_matrix.h"
+#include "tests/modules/userdb/analysis/analysis_fixture.h"
+#include "modules/userdb/analysis/double_matrix.h"
 
 using namespace qov_analysis;
 using analysis_test::NumbersOf;

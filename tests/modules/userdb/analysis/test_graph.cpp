@@ -1,7 +1,7 @@
 // The number-frequency graphs: counts by group, set and position, the order,
 // and what a user sees when organizing and clicking.
-#include "analysis_fixture.h"
-#include "frequency_graph.h"
+#include "tests/modules/userdb/analysis/analysis_fixture.h"
+#include "modules/userdb/analysis/frequency_graph.h"
 
 #include <QAction>
 #include <QMenu>

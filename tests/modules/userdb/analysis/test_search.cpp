@@ -1,6 +1,6 @@
 // The combination search: the worked example, the range limits and clicks.
-#include "analysis_fixture.h"
-#include "combination_search.h"
+#include "tests/modules/userdb/analysis/analysis_fixture.h"
+#include "modules/userdb/analysis/combination_search.h"
 
 #include <QComboBox>
 #include <QLabel>

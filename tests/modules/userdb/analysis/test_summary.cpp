@@ -1,7 +1,7 @@
 // The entry summary lists and their window: row statistics, tabs, rows kept
 // in step with additions, changes and deletions, sorted or not.
-#include "analysis_fixture.h"
-#include "summary_list.h"
+#include "tests/modules/userdb/analysis/analysis_fixture.h"
+#include "modules/userdb/analysis/summary_list.h"
 
 #include <QHeaderView>
 #include <QStyle>

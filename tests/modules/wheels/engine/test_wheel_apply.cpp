@@ -1,7 +1,7 @@
-#include "wheel_apply.h"
+#include "modules/wheels/engine/wheel_apply.h"
 
-#include "file_io.h"
-#include "wheel_test_support.h"
+#include "framework/file_io.h"
+#include "tests/modules/wheels/engine/wheel_test_support.h"
 
 #include <gtest/gtest.h>
 

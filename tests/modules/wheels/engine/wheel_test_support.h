@@ -1,10 +1,10 @@
 // Draw databases on disk for the wheel tests, and a wheel listed the slow way.
 #pragma once
 
-#include "combinatorics.h"
-#include "lotto_fixtures.h"
-#include "sample_db.h"
-#include "user_dbase.h"
+#include "framework/combinatorics.h"
+#include "tests/support/lotto_fixtures.h"
+#include "generators/sample_db/sample_db.h"
+#include "framework/user_dbase.h"
 
 #include <gtest/gtest.h>
 
