@@ -256,21 +256,21 @@ std::string labelAt(const DynArray<ShortString<5>>& labels, int64_t index)
     return labels[static_cast<int32_t>(index)].Str();
 }
 
-std::string twoDigits(int32_t v)
-{
-    const bool negative = v < 0;
-    std::string digits = std::to_string(negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
-    if (digits.size() < 2)
-        digits.insert(digits.begin(), '0');
-    return negative ? "-" + digits : digits;
-}
-
 bool rowLabelsByColumn(const Selection_Grid_Framework& g)
 {
     return !g.Columns.Has_Labels && g.Rows.Has_Labels && !g.Rows.Direct_Row_Labels;
 }
 
 } // namespace
+
+std::string TwoDigitText(int32_t Value)
+{
+    const bool negative = Value < 0;
+    std::string digits = std::to_string(negative ? -static_cast<int64_t>(Value) : static_cast<int64_t>(Value));
+    if (digits.size() < 2)
+        digits.insert(digits.begin(), '0');
+    return negative ? "-" + digits : digits;
+}
 
 std::string NumberLabelOf(const Lotto_Numbers_Framework& Set, int32_t Value)
 {
@@ -290,7 +290,7 @@ std::string NumberLabelOf(const Lotto_Numbers_Framework& Set, int32_t Value)
     }
     if (g.Number_Labels.Has_Labels)
         return labelAt(g.Number_Labels.Labels, static_cast<int64_t>(Value) - 1);
-    return twoDigits(Value);
+    return TwoDigitText(Value);
 }
 
 std::string NumbersTextOf(const Lotto_Numbers_Framework& Set, const DynArray<uint8_t>& Numbers)

@@ -48,6 +48,9 @@ namespace qov_numbers {
 // start at First and fill it row by row; 0 when the card has no columns.
 int32_t GridPositionOf(int32_t First, int32_t PerRow, int32_t Value, bool WantRow);
 
+// "0#": the number with at least two digits ("07", "-07").
+std::string TwoDigitText(int32_t Value);
+
 // Label of number Value of a set: its column label, else its row label, else
 // its number label, else the number with at least two digits. Empty when the
 // card names a label that its arrays do not hold.

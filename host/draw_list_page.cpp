@@ -206,12 +206,7 @@ void TQOV_Draw_List_Page::fitColumns()
 
 void TQOV_Draw_List_Page::Show_In_Front()
 {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
+    qov_ui::Bring_To_Front(*this);
 }
 
 std::vector<int32_t> TQOV_Draw_List_Page::Selected_Draws() const

@@ -249,6 +249,16 @@ void Centre_Frame(QWidget& Window)
     place(Window, frame, true);
 }
 
+void Bring_To_Front(QWidget& Window)
+{
+    if (Window.isMinimized())
+        Window.showNormal();
+    else
+        Window.show();
+    Window.raise();
+    Window.activateWindow();
+}
+
 void Set_Owner(QWidget& Window, QWidget* Owner)
 {
     if (Window.parentWidget() == Owner)

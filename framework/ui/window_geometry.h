@@ -136,6 +136,9 @@ inline constexpr int Reachable_Part = 100;
 Frame_Geometry Fit_Frame(const Frame_Geometry& Geometry, int Area_Left, int Area_Top, int Area_Width,
                          int Area_Height, int Strip_Bottom);
 
+// Shows Window in front, un-minimised where the user left it.
+void Bring_To_Front(QWidget& Window);
+
 // Owners of windows that others own: a tool window stays above the window
 // given as its owner (its Qt parent), while the object that made it keeps
 // destroying it. The owner must let go of such windows before it goes.

@@ -1,18 +1,12 @@
 #include "modules/charts/division_hits.h"
 
+#include "framework/combinatorics.h"
+
 #include <algorithm>
 
 namespace qov_hit_rank {
 
 namespace {
-
-std::string twoDigits(int32_t v)
-{
-    std::string s = std::to_string(v < 0 ? -v : v);
-    if (s.size() < 2)
-        s.insert(s.begin(), '0');
-    return v < 0 ? "-" + s : s;
-}
 
 int32_t ceilDiv(int32_t a, int32_t b)
 {
@@ -152,9 +146,9 @@ std::string Division_Ranges::Band_Text(int32_t Range, int32_t SetTab) const
     if (!range || SetTab < 0 || SetTab > 1)
         return "(00 - 00)";
     std::string text = "(";
-    text += twoDigits(range->Range_From[static_cast<std::size_t>(SetTab)]);
+    text += qov_numbers::TwoDigitText(range->Range_From[static_cast<std::size_t>(SetTab)]);
     text += " - ";
-    text += twoDigits(range->Range_To[static_cast<std::size_t>(SetTab)]);
+    text += qov_numbers::TwoDigitText(range->Range_To[static_cast<std::size_t>(SetTab)]);
     text += ")";
     return text;
 }

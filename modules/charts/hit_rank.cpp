@@ -9,18 +9,6 @@
 
 namespace qov_hit_rank {
 
-namespace {
-
-std::string twoDigits(int32_t v)
-{
-    std::string s = std::to_string(v);
-    if (s.size() < 2)
-        s.insert(s.begin(), '0');
-    return s;
-}
-
-} // namespace
-
 int32_t Set_Hit_Ranks::Number_At(int32_t Row, int32_t Rank) const
 {
     if (Row < 0 || Row > draws_ || Rank < 1 || Rank > Highest)
@@ -61,7 +49,7 @@ std::string Set_Hit_Ranks::Hit_Ranks_Text(int32_t Row) const
     for (int32_t rank : Hit_Ranks(Row)) {
         if (!text.empty())
             text += " - ";
-        text += twoDigits(rank);
+        text += qov_numbers::TwoDigitText(rank);
     }
     return text;
 }

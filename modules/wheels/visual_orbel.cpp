@@ -24,11 +24,6 @@ namespace qov_wheel {
 
 namespace {
 
-QString twoDigits(int v)
-{
-    return qov_text::Two_Digits(v);
-}
-
 // Used positions on aqua; in a selected row they are bold black, the rest in
 // the highlight-text colour on the list's own background.
 class Position_Delegate : public QStyledItemDelegate {
@@ -101,7 +96,7 @@ void Visual_Orbel_Model::Refresh(const TQOV_User_DBase* DB, const TQOV_Lotto_DBa
             std::sort(positions.begin(), positions.end());
             QStringList parts;
             for (int32_t p : positions)
-                parts << twoDigits(p);
+                parts << qov_text::Two_Digits(p);
             texts_.push_back(parts.join(QStringLiteral(" - ")));
             // The rank of the positions, read as numbers, in the set's own pool.
             int64_t id = 0;
@@ -140,7 +135,7 @@ QString Visual_Orbel_Model::Column_Caption(int Column) const
     case 2:
         return title_;
     default:
-        return twoDigits(Column - First_Position_Column + 1);
+        return qov_text::Two_Digits(Column - First_Position_Column + 1);
     }
 }
 
@@ -153,7 +148,7 @@ QString Visual_Orbel_Model::Cell_Text(int SourceRow, int Column) const
         return ids_[row] > 0 ? qov_text::Grouped_Number(ids_[row]) : QString();
     if (Column == 2)
         return texts_[row];
-    return twoDigits(Column - First_Position_Column + 1);
+    return qov_text::Two_Digits(Column - First_Position_Column + 1);
 }
 
 TQOV_List_Model::Sort_Rule Visual_Orbel_Model::Column_Sort_Rule(int Column) const

@@ -2,6 +2,7 @@
 
 #include "framework/combinatorics.h"
 #include "framework/ui/message_page.h"
+#include "framework/ui/window_geometry.h"
 #include "host/shared/qov_download.h"
 #include "host/shared/qov_file_list.h"
 #include "host/shared/qov_local_browser.h"
@@ -478,12 +479,7 @@ void TForm1::Download_Click()
 
 void TForm1::Restore_From_Second_Start()
 {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
+    qov_ui::Bring_To_Front(*this);
 }
 
 void TForm1::writeCatalogue()

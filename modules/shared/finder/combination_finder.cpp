@@ -1,5 +1,7 @@
 #include "modules/shared/finder/combination_finder.h"
 
+#include "framework/combinatorics.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -315,14 +317,6 @@ bool listingBefore(const FoundCombination& a, const FoundCombination& b)
     return (a.high & (x & (~x + 1))) != 0;
 }
 
-std::string twoDigits(int32_t v)
-{
-    std::string s = std::to_string(v);
-    if (s.size() < 2)
-        s.insert(s.begin(), '0');
-    return s;
-}
-
 } // namespace
 
 // Zero-filled memory from calloc: large blocks come straight from the system
@@ -418,7 +412,7 @@ std::string FoundCombination::Text() const
     for (const int32_t v : Numbers()) {
         if (!text.empty())
             text += " - ";
-        text += twoDigits(v);
+        text += qov_numbers::TwoDigitText(v);
     }
     return text;
 }
@@ -1040,7 +1034,7 @@ struct TextRanks {
     {
         std::vector<std::pair<std::string, int32_t>> texts;
         for (int32_t v = 1; v <= kMaxHighest; ++v)
-            texts.emplace_back(twoDigits(v), v);
+            texts.emplace_back(qov_numbers::TwoDigitText(v), v);
         std::sort(texts.begin(), texts.end());
         for (std::size_t i = 0; i < texts.size(); ++i)
             rank[texts[i].second] = static_cast<int32_t>(i);
