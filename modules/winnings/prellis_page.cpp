@@ -88,8 +88,15 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
 
 TQOV_Prellis_Page::~TQOV_Prellis_Page()
 {
-    // The lists announce their emptying while the children go.
+    // The lists announce their emptying while the children go, after this
+    // page is no longer a whole object: nothing of theirs may reach it then.
     destroying_ = true;
+    for (QTreeWidget* list : {Files_List, Dates_List}) {
+        if (!list)
+            continue;
+        list->disconnect(this);
+        list->model()->disconnect(this);
+    }
 }
 
 const TQOV_Lotto* TQOV_Prellis_Page::Lotto() const
