@@ -259,6 +259,11 @@ void TMainFrame_Lotto_Ambrit_List::Rows_Changed()
     Reload();
 }
 
+bool TMainFrame_Lotto_Ambrit_List::Store_Selection()
+{
+    return sendStore_ ? sendStore_->Store_Send_Selection(this) : TQOV_List_Frame::Store_Selection();
+}
+
 void TMainFrame_Lotto_Ambrit_List::Popup_Rules()
 {
     const bool rows = Model()->rowCount() > 0;

@@ -56,6 +56,17 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
+class TMainFrame_Lotto_Ambrit_List;
+
+// Fills the outgoing database a list's drag or "Send To" hands over.
+class Ambrit_Send_Store {
+public:
+    virtual bool Store_Send_Selection(TMainFrame_Lotto_Ambrit_List* List) = 0;
+
+protected:
+    ~Ambrit_Send_Store() = default;
+};
+
 class TMainFrame_Lotto_Ambrit_List : public TQOV_List_Frame {
 public:
     TMainFrame_Lotto_Ambrit_List(QOV_List_Module Module, Ambrit_Rank_Model* Model, int SetSelections,
@@ -92,11 +103,16 @@ public:
     std::function<void()> On_Winning_Divisions;
     std::function<void()> On_Selection_Changed;
 
+    // The rows sent are the store's entries, not the list's draws.
+    void Set_Send_Store(Ambrit_Send_Store* Store) { sendStore_ = Store; }
+
 protected:
     void Popup_Rules() override;
+    bool Store_Selection() override;
 
 private:
     void sortAndKeepSelection(int Column);
 
     Ambrit_Rank_Model* rankModel_; // a child of the frame
+    Ambrit_Send_Store* sendStore_ = nullptr; // not owned
 };

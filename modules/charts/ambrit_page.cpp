@@ -120,7 +120,7 @@ TMainFrame_Lotto_Ambrit_List* TQOV_Lotto_Ambrit_Page::makeList(int32_t Tag, QWid
         Divisions->raise();
     };
     list->On_Selection_Changed = [this] { selectionChanged(); };
-    list->Store_Selection = [this, list] { return Store_Send_Selection(list); };
+    list->Set_Send_Store(this);
     return list;
 }
 

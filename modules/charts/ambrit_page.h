@@ -31,7 +31,7 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 };
 
-class TQOV_Lotto_Ambrit_Page : public QWidget {
+class TQOV_Lotto_Ambrit_Page : public QWidget, public Ambrit_Send_Store {
 public:
     explicit TQOV_Lotto_Ambrit_Page(qov_kit::Module_Frame& Frame);
     ~TQOV_Lotto_Ambrit_Page() override;
@@ -49,7 +49,7 @@ public:
     // "Highlight Entries" of a list.
     void Highlight_Entries(TMainFrame_Lotto_Ambrit_List* List);
     // The drag and "Send To" of a list: the outgoing entries and their indexes.
-    bool Store_Send_Selection(TMainFrame_Lotto_Ambrit_List* List);
+    bool Store_Send_Selection(TMainFrame_Lotto_Ambrit_List* List) override;
     // A double-click in the division view.
     void Select_Division_Draws(int Range, int Division);
 

@@ -348,8 +348,11 @@ void TQOV_List_Frame::Start_Platform_Drag()
 bool TQOV_List_Frame::Store_DragDrop_Selection()
 {
     setLocation(kind_.Locations.Store_DragDrop_Selection);
-    if (Store_Selection)
-        return Store_Selection();
+    return Store_Selection();
+}
+
+bool TQOV_List_Frame::Store_Selection()
+{
     DragDrop_Framework* dragDrop = record();
     if (!dragDrop)
         return false;

@@ -114,10 +114,6 @@ public:
     QMenu* SendTo1 = nullptr;
     TQOV_Page_Producer PageProducer1;
 
-    // A list whose rows are not what it sends (it fills an outgoing database
-    // first) stores its selection itself: it replaces Store_DragDrop_Selection.
-    std::function<bool()> Store_Selection;
-
     // Takes drops of the suite's own drags of these record kinds on the
     // list's rows (Accepts_Drop decides) and emits Dropped for each; files
     // from the desktop pass on.
@@ -208,6 +204,10 @@ protected:
     // Whether a drag whose record is this may be dropped here: by default
     // one of the kinds taken, from another module's window.
     virtual bool Accepts_Drop(const DragDrop_Framework& Record) const;
+    // Writes the selected rows into the drag record (Store_DragDrop_Selection's
+    // step): a list whose rows are not what it sends, because it fills an
+    // outgoing database first, stores its selection itself.
+    virtual bool Store_Selection();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -240,16 +240,14 @@ void TMainFrame_LottoList::Clear_Draw_List()
     if (const TQOV_Lotto* lotto = model_->Lotto())
         model_->Rows().Reset(*lotto);
     model_->Reload();
-    if (hooks_.Rows_Changed)
-        hooks_.Rows_Changed();
+    emit Rows_Changed();
 }
 
 void TMainFrame_LottoList::Finish_Draw_List()
 {
     frame_->ListView1->clearSelection();
     frame_->Reload();
-    if (hooks_.Rows_Changed)
-        hooks_.Rows_Changed();
+    emit Rows_Changed();
 }
 
 void TMainFrame_LottoList::List_Draws_With_Ball(int32_t Ball, const qov_statistics::Graph_Target& Target,

@@ -65,11 +65,11 @@ private:
 struct QOV_LottoList_Hooks {
     // The ball statistics panel's labels by their names ("Label1" ... "Label11").
     std::function<QString(const char* Label)> Panel_Text;
-    // The rows changed (filled or cleared).
-    std::function<void()> Rows_Changed;
 };
 
 class TMainFrame_LottoList : public QWidget {
+    Q_OBJECT
+
 public:
     TMainFrame_LottoList(QOV_List_Module Module, TQOV_LottoList_Model* Model, QOV_LottoList_Hooks Hooks,
                          QWidget* parent);
@@ -97,6 +97,10 @@ public:
 
     QAction* HighlightEntries1 = nullptr;
     QAction* SavetoHTMLFile1 = nullptr;
+
+signals:
+    // The rows changed (filled or cleared).
+    void Rows_Changed();
 
 private:
     QString htmlTag(const QOV_Html_Tag& Tag) const;

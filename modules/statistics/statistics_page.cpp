@@ -464,12 +464,12 @@ void TQOV_Statistics_Page::Prepare_Lists()
     auto* model = new TQOV_LottoList_Model([this] { return Lotto(); });
     QOV_LottoList_Hooks hooks;
     hooks.Panel_Text = [this](const char* label) { return Frame_Stats_Display->Text(label); };
+    Frame_LottoList = new TMainFrame_LottoList(module, model, hooks, listPlace_);
     // The summary lists show the draw list's rows.
-    hooks.Rows_Changed = [this] {
+    QObject::connect(Frame_LottoList, &TMainFrame_LottoList::Rows_Changed, Frame_LottoList, [this] {
         if (summary_)
             summary_->Reload_Lists();
-    };
-    Frame_LottoList = new TMainFrame_LottoList(module, model, hooks, listPlace_);
+    });
     listPlace_->layout()->addWidget(Frame_LottoList);
     Frame_LottoList->Prepare_Columns();
     fitListWidth();

@@ -152,10 +152,10 @@ public:
     {
         listModule(Frame);
         auto* list = createList(qov_userdb::TMainFrame_UDBase_List::Editor_Kind(), new qov_userdb::TQOV_UDBase_List_Model());
-        list->On_Entries_Reordered = [this] {
+        QObject::connect(list, &qov_userdb::TMainFrame_UDBase_List::Entries_Reordered, list, [this] {
             if (summary_)
                 summary_->RenumberRows();
-        };
+        });
         placeList(list);
         setEnvironment(Frame);
     }

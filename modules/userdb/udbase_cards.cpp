@@ -132,11 +132,9 @@ void TMainFrame_UDBase_Selections::cellClicked(int SetIndex, int Col, int Row)
     try {
         if (marks_.Cell_Click(SetIndex, Col, Row))
             Card(SetIndex)->update();
-        if (On_Marks_Changed)
-            On_Marks_Changed();
+        emit Marks_Changed();
     } catch (const std::exception&) {
-        if (On_Error)
-            On_Error(QStringLiteral("Error while selecting Winning Lotto Numbers."));
+        emit Marking_Failed(QStringLiteral("Error while selecting Winning Lotto Numbers."));
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +16,8 @@ namespace qov_userdb {
 class Number_Card;
 
 class TMainFrame_UDBase_Selections : public QWidget {
+    Q_OBJECT
+
 public:
     // Pixels of one cell and of the line after it.
     static constexpr int Cell_Size = 17;
@@ -26,11 +27,6 @@ public:
 
     explicit TMainFrame_UDBase_Selections(QWidget* Parent = nullptr);
     ~TMainFrame_UDBase_Selections() override;
-
-    // A mark was toggled: the command buttons follow.
-    std::function<void()> On_Marks_Changed;
-    // A failure while marking, reported not fatal.
-    std::function<void(const QString& Msg)> On_Error;
 
     // One card per set of DB, standing side by side when DB.Grid_Horizontal.
     void BuildCards(const TQOV_User_DBase& DB);
@@ -55,6 +51,12 @@ public:
 
     QSize sizeHint() const override { return extent_; }
     QSize minimumSizeHint() const override { return extent_; }
+
+signals:
+    // A mark was toggled: the command buttons follow.
+    void Marks_Changed();
+    // A failure while marking, reported not fatal.
+    void Marking_Failed(const QString& Msg);
 
 private:
     friend class Number_Card;

@@ -315,7 +315,7 @@ TMainFrame_UDBase_List* UDBase_Editor_Module::createList(const QOV_List_Kind& Ki
     auto* list = new TMainFrame_UDBase_List(listModule_, Kind, Model);
     list->Has_Current_File = [this] { return !protocols_->Current_File().empty(); };
     list->Writable_Database = [this] { return &protocols_->Working(); };
-    list->On_Selection_Changed = [this] { selectionChanged(); };
+    QObject::connect(list, &TMainFrame_UDBase_List::Selection_Changed, list, [this] { selectionChanged(); });
     QObject::connect(list, &TQOV_List_Frame::Dropped, list, [this] { receiveDrop(); });
     return list;
 }
@@ -418,8 +418,10 @@ void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
             list()->Exporttocsv1Click();
     });
     page_->addActions({b.Delete_DBase_Entry, b.New_QD5_File, b.Load_QD5_DBase, b.Save_QD5_DBase});
-    page_->Cards->On_Marks_Changed = [this] { Update_Command_Buttons(); };
-    page_->Cards->On_Error = [this](const QString& Msg) { report(false, Msg); };
+    QObject::connect(page_->Cards, &TMainFrame_UDBase_Selections::Marks_Changed, page_->Cards,
+                     [this] { Update_Command_Buttons(); });
+    QObject::connect(page_->Cards, &TMainFrame_UDBase_Selections::Marking_Failed, page_->Cards,
+                     [this](const QString& Msg) { report(false, Msg); });
 }
 
 void UDBase_Editor_Module::useGeneratorCommands(const QString& Generate, const QString& Second)

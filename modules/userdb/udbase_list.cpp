@@ -194,10 +194,8 @@ TMainFrame_UDBase_List::TMainFrame_UDBase_List(QOV_List_Module Module, QOV_List_
     ListView1->setAlternatingRowColors(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Accept_Drops();
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (On_Selection_Changed)
-            On_Selection_Changed();
-    });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainFrame_UDBase_List::Selection_Changed);
 }
 
 void TMainFrame_UDBase_List::BuildColumns()
@@ -409,8 +407,7 @@ void TMainFrame_UDBase_List::ApplySort1Click()
         ClearListSelection();
         Set_Sort_Order(0, true);
         Reload();
-        if (On_Entries_Reordered)
-            On_Entries_Reordered();
+        emit Entries_Reordered();
     } catch (...) {
         if (Module().Reporter)
             Module().Reporter->Report_Error(false, QStringLiteral("Error while applying entries sort."));

@@ -63,6 +63,8 @@ private:
 };
 
 class TMainFrame_UDBase_List : public TQOV_List_Frame {
+    Q_OBJECT
+
 public:
     // The editor's values: entries from "QOV_Mem_Map_UDBase", "Tessaly_List.html".
     static QOV_List_Kind Editor_Kind();
@@ -79,12 +81,8 @@ public:
 
     // Whether the module has a current file (the HTML rule of the pop-up).
     std::function<bool()> Has_Current_File;
-    // The selection changed (the cards and the command buttons follow).
-    std::function<void()> On_Selection_Changed;
     // "Apply Sort" rewrote the working database: the database to rewrite.
     std::function<TQOV_User_Lotto_DBase*()> Writable_Database;
-    // "Apply Sort" moved the entries into the displayed order.
-    std::function<void()> On_Entries_Reordered;
 
     void BuildColumns();
     // The protocols changed the entries in bulk: one reset; a removal
@@ -110,6 +108,12 @@ public:
     void ApplySort1Click();
     void SavetoHTMLFile2Click() { SaveHtml_Command(); }
     void Exporttocsv1Click() { Export_Csv_Command(QStringLiteral("Save to CSV File (*.csv)")); }
+
+signals:
+    // The selection changed (the cards and the command buttons follow).
+    void Selection_Changed();
+    // "Apply Sort" moved the entries into the displayed order.
+    void Entries_Reordered();
 
 protected:
     // The editor's rules, then the owner's (Popup_Opening).

@@ -301,10 +301,10 @@ public:
     {
         listModule(Frame);
         auto* list = createList(listKind(), new qov_userdb::TQOV_UDBase_List_Model());
-        list->On_Entries_Reordered = [this] {
+        QObject::connect(list, &qov_userdb::TMainFrame_UDBase_List::Entries_Reordered, list, [this] {
             if (summary_)
                 summary_->RenumberRows();
-        };
+        });
         auto tags = list->PageProducer1.OnHTMLTag;
         list->PageProducer1.OnHTMLTag = [this, tags](const QOV_Html_Tag& Tag) {
             const QString value = wheelTag(Tag);

@@ -154,7 +154,8 @@ public:
         auto visual = std::make_unique<qov_wheel::TQOV_Visual_Orbel_Page>(m, lotto);
         visual_ = visual.get();
         for (qov_wheel::TMainFrame_Visual_Orbel_List* l : visual_->Lists) {
-            l->On_Highlight = [this](const std::vector<int32_t>& Entries) { highlight(Entries); };
+            QObject::connect(l, &qov_wheel::TMainFrame_Visual_Orbel_List::Highlight_Requested, l,
+                             [this](const std::vector<int32_t>& Entries) { highlight(Entries); });
             QObject::connect(l, &TQOV_List_Frame::Dropped, l, [this] {
                 if (!page_->isVisible() && frame_)
                     frame_->Show_Main_Window();

@@ -196,12 +196,10 @@ TMainFrame_Visual_Orbel_List::TMainFrame_Visual_Orbel_List(QOV_List_Module Modul
     connect(OrganizeIDs1, &QAction::triggered, this, [this] { Organize_IDs(true); });
     connect(ResetSortOrder1, &QAction::triggered, this, [this] { Organize_IDs(false); });
     connect(HighlightEntries1, &QAction::triggered, this, [this] {
-        if (!On_Highlight)
-            return;
         std::vector<int32_t> entries;
         for (int row : Selected_Source_Rows())
             entries.push_back(row);
-        On_Highlight(entries);
+        emit Highlight_Requested(entries);
     });
     ListView1->setItemDelegate(new Position_Delegate(model_, ListView1));
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);

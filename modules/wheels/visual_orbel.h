@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QProgressBar;
@@ -50,6 +49,8 @@ private:
 };
 
 class TMainFrame_Visual_Orbel_List : public TQOV_List_Frame {
+    Q_OBJECT
+
 public:
     TMainFrame_Visual_Orbel_List(QOV_List_Module Module, int SetIndex, QWidget* parent = nullptr);
 
@@ -60,11 +61,12 @@ public:
     QAction* ResetSortOrder1 = nullptr;
     QAction* HighlightEntries1 = nullptr;
 
-    // "Highlight Entries": the entries to select in the main list.
-    std::function<void(const std::vector<int32_t>& Entries)> On_Highlight;
-
     void Refresh(const TQOV_User_DBase* DB, const TQOV_Lotto_DBase* Lotto);
     void Organize_IDs(bool ById);
+
+signals:
+    // "Highlight Entries": the entries to select in the main list.
+    void Highlight_Requested(const std::vector<int32_t>& Entries);
 
 protected:
     void Popup_Rules() override;

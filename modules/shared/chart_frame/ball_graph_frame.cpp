@@ -12,8 +12,8 @@ TQOV_Ball_Graph_Frame::TQOV_Ball_Graph_Frame(int Chart_Tag, QWidget* parent) : Q
     Chart1 = new TQOV_Bar_Graph(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setProperty("Chart_Tag", Chart_Tag);
-    Chart1->OnBarClicked = [this](int bar) { Bar_Clicked(bar); };
-    Chart1->OnHint = [this](int bar) { return Bar_Hint(bar); };
+    connect(Chart1, &TQOV_Bar_Graph::Bar_Clicked, this, [this](int bar) { Bar_Clicked(bar); });
+    Chart1->Set_Hint_Source([this](int bar) { return Bar_Hint(bar); });
     Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,8 +40,8 @@ TQOV_Ball_Graph_Frame::~TQOV_Ball_Graph_Frame()
 {
     // The chart outlives this part of the object: nothing may reach the
     // graph's hooks while it goes.
-    Chart1->OnBarClicked = nullptr;
-    Chart1->OnHint = nullptr;
+    disconnect(Chart1, nullptr, this, nullptr);
+    Chart1->Set_Hint_Source(nullptr);
 }
 
 QString TQOV_Ball_Graph_Frame::Ball_Text(int Position)

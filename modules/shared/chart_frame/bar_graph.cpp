@@ -261,11 +261,11 @@ void TQOV_Bar_Graph::leaveEvent(QEvent* event)
 
 void TQOV_Bar_Graph::hovered(bool Status, int Index)
 {
-    if (!Status || !hints_ || !OnHint || Index < 0 || Index >= Bar_Count()) {
+    if (!Status || !hints_ || !hintSource_ || Index < 0 || Index >= Bar_Count()) {
         Hide_Hint();
         return;
     }
-    QString text = OnHint(Index);
+    QString text = hintSource_(Index);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.isEmpty()) {
@@ -281,6 +281,5 @@ void TQOV_Bar_Graph::clicked(int Index)
 {
     if (lastButton_ != Qt::LeftButton || Index < 0 || Index >= Bar_Count())
         return;
-    if (OnBarClicked)
-        OnBarClicked(Index);
+    emit Bar_Clicked(Index);
 }

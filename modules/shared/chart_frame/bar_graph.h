@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QBarSeries;
@@ -17,6 +18,8 @@ class QBarCategoryAxis;
 class QValueAxis;
 
 class TQOV_Bar_Graph : public QChartView {
+    Q_OBJECT
+
 public:
     struct Bar {
         int Number = 0;
@@ -49,11 +52,11 @@ public:
     void Clear_Highlight() { Highlight_Bar(-1); }
     int Highlighted_Bar() const { return highlighted_; }
 
-    // A left click on bar Index (a right click is the menu's).
-    std::function<void(int Index)> OnBarClicked;
-    // The hint of bar Index, plain text (a carriage return also breaks the
-    // line); an empty text shows none.
-    std::function<QString(int Index)> OnHint;
+    // Where the hint of bar Index comes from, set once by the owner: plain
+    // text (a carriage return also breaks the line); an empty text shows none.
+    void Set_Hint_Source(std::function<QString(int Index)> Source) { hintSource_ = std::move(Source); }
+    // The hint the source gives bar Index as it gives it; empty without one.
+    QString Hint_For(int Index) const { return hintSource_ ? hintSource_(Index) : QString(); }
     // Whether hints may show at all (off while a click is handled).
     void Set_Hints_Enabled(bool Enabled);
     void Hide_Hint();
@@ -62,6 +65,10 @@ public:
     QString Hint_Text() const { return hint_; }
     // Where a user points at bar Index (its middle, in viewport coordinates).
     QPoint Bar_Point(int Index) const;
+
+signals:
+    // A left click on bar Index (a right click is the menu's).
+    void Bar_Clicked(int Index);
 
 protected:
     bool event(QEvent* event) override;
@@ -75,6 +82,7 @@ private:
     void showHint(const QPoint& Global);
     void placeNumbers();
 
+    std::function<QString(int)> hintSource_;
     std::vector<Bar> bars_;
     QString title_;
     QString hint_;

@@ -166,7 +166,7 @@ protected:
         db.Number_Sets.SetLength(2);
         SetGrid(db.Number_Sets[0], "Main", 6, 49, false, 7, 7);
         SetGrid(db.Number_Sets[1], "Bonus", 1, 10, true, 5, 2);
-        frame.On_Marks_Changed = [this] { ++changes; };
+        QObject::connect(&frame, &TMainFrame_UDBase_Selections::Marks_Changed, [this] { ++changes; });
         frame.BuildCards(db);
         frame.resize(frame.sizeHint());
         frame.show();

@@ -185,13 +185,13 @@ TEST(BallGraphFrame, AFailedClickIsReportedByTheGraphOrGoesOn)
     g.Show_Counts(kCounts, {}, label);
     g.Throw = true;
     g.Report = true;
-    EXPECT_NO_THROW(g.Chart1->OnBarClicked(2));
+    EXPECT_NO_THROW(emit g.Chart1->Bar_Clicked(2));
     EXPECT_EQ(g.Failures, 1);
     emit barSet(*g.Chart1)->hovered(true, 2);
     EXPECT_EQ(g.Chart1->Hint_Text(), "bar 2") << "hints are on again after a reported failure";
 
     g.Report = false;
-    EXPECT_THROW(g.Chart1->OnBarClicked(2), std::runtime_error);
+    EXPECT_THROW(emit g.Chart1->Bar_Clicked(2), std::runtime_error);
     EXPECT_EQ(g.Failures, 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

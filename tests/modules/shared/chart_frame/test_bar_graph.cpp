@@ -176,9 +176,9 @@ TEST_F(BarGraph, TheTitleShowsTheTextAsGiven)
 TEST_F(BarGraph, AHintKeepsItsLinesAndTagsAndStaysWhileTheMouseRests)
 {
     graph_->Set_Bars(numberedBars(10, 20));
-    graph_->OnHint = [](int bar) {
+    graph_->Set_Hint_Source([](int bar) {
         return QStringLiteral("Main <i>x</i>: %1\rTotal Times Drawn: 7 Times ").arg(bar + 1, 2, 10, QLatin1Char('0'));
-    };
+    });
     settle();
     const QPoint at = graph_->Bar_Point(1);
     QTest::mouseMove(graph_->viewport(), at);

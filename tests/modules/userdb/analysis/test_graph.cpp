@@ -85,14 +85,14 @@ TEST_F(Graph_Test, OrganizingOrdersByCountThenNumber)
 
 TEST_F(Graph_Test, ClickingABarMarksItsEntriesAndStaysRedWhenOrganized)
 {
-    graph->Chart1->OnBarClicked(4); // number 5
+    emit graph->Chart1->Bar_Clicked(4); // number 5
     EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(host.statsFor, "05");
     EXPECT_EQ(host.occurrences, "2 Times");
     EXPECT_EQ(graph->Chart1->Highlighted_Bar(), 4);
     graph->Organize();
     EXPECT_EQ(graph->Chart1->Highlighted_Bar(), 1); // 5 is second by count
-    EXPECT_EQ(graph->Chart1->OnHint(1), "User Numbers: 05\rTotal Times Selected: 2 Times ");
+    EXPECT_EQ(graph->Chart1->Hint_For(1), "User Numbers: 05\rTotal Times Selected: 2 Times ");
 
     // An entry change redraws with the new counts and forgets the mark: no
     // red bar, no selection made for it, both labels back to "---".
