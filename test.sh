@@ -14,7 +14,7 @@ cmake --build build -j"$jobs"
 
 # Everything (framework, host, modules, tools) and every test under
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOV_FRAMEWORK_ONLY=OFF -DQOV_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 
 # Only leaks outside the project (Qt, fontconfig and the like) are suppressed.
