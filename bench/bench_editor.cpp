@@ -3,6 +3,7 @@
 // entries, save. Each step's time is a counter (seconds), and the memory the
 // loaded database and list hold per entry is another.
 #include "bench/bench_app.h"
+#include "bench/bench_games.h"
 #include "modules/userdb/udbase_list.h"
 #include "modules/userdb/udbase_protocols.h"
 
@@ -39,38 +40,15 @@ std::string tempFile(const char* name)
 void writeFiles(const std::string& game, const std::string& list)
 {
     TQOV_Lotto lotto;
-    lotto.Title = "Bench 6/49";
+    qov_bench::Make_6_Of_49(lotto);
     lotto.Kind = "Lotto";
-    lotto.Main_Number_Sets.SetLength(1);
-    Lotto_Numbers_Framework& set = lotto.Main_Number_Sets[0];
-    set.Title = "Main";
-    set.Total_Selections = 6;
-    set.User_Selections = 6;
-    set.Lowest_Value = 1;
-    set.Highest_Value = 49;
-    set.Grid.Columns.Count = 7;
-    set.Grid.Rows.Count = 7;
-    lotto.User_Number_Sets = lotto.Main_Number_Sets;
     lotto.Games.SetLength(1);
     lotto.File_Name = game;
     std::string location;
     lotto.SaveToFile(location);
 
     TQOV_User_Lotto_DBase db(game, location);
-    db.Entries.SetLength(kEntries);
-    std::mt19937 random(7);
-    for (int32_t e = 0; e < kEntries; ++e) {
-        uint8_t pool[49];
-        for (int i = 0; i < 49; ++i)
-            pool[i] = static_cast<uint8_t>(i + 1);
-        for (int i = 0; i < 6; ++i)
-            std::swap(pool[i], pool[i + random() % (49 - i)]);
-        std::sort(pool, pool + 6);
-        db.Entries[e].Numbers.SetLength(1);
-        db.Entries[e].Numbers[0].SetLength(6);
-        for (int i = 0; i < 6; ++i)
-            db.Entries[e].Numbers[0][i] = pool[i];
-    }
+    qov_bench::Fill_6_Of_49_Entries(db, kEntries, 7);
     db.SaveToFile(list, location);
 }
 

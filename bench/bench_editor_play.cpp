@@ -3,6 +3,7 @@
 // The first time covers the play and the entry list taking the new rows in its
 // sort; the second the summary window doing the same with a sorted tab.
 #include "bench/bench_app.h"
+#include "bench/bench_games.h"
 #include "modules/userdb/analysis/double_matrix.h"
 #include "modules/userdb/analysis/summary_list.h"
 #include "modules/userdb/udbase_list.h"
@@ -23,35 +24,12 @@ constexpr int kSelected = 1000;
 
 void makeGame(TQOV_Lotto& lotto)
 {
-    lotto.Title = "Bench 6/49";
-    lotto.Main_Number_Sets.SetLength(1);
-    Lotto_Numbers_Framework& set = lotto.Main_Number_Sets[0];
-    set.Title = "Main";
-    set.Total_Selections = 6;
-    set.User_Selections = 6;
-    set.Lowest_Value = 1;
-    set.Highest_Value = 49;
-    set.Grid.Columns.Count = 7;
-    set.Grid.Rows.Count = 7;
-    lotto.User_Number_Sets = lotto.Main_Number_Sets;
+    qov_bench::Make_6_Of_49(lotto);
 }
 
 void fill(TQOV_User_Lotto_DBase& db)
 {
-    db.Entries.SetLength(kEntries);
-    std::mt19937 random(11);
-    for (int32_t e = 0; e < kEntries; ++e) {
-        uint8_t pool[49];
-        for (int i = 0; i < 49; ++i)
-            pool[i] = static_cast<uint8_t>(i + 1);
-        for (int i = 0; i < 6; ++i)
-            std::swap(pool[i], pool[i + random() % (49 - i)]);
-        std::sort(pool, pool + 6);
-        db.Entries[e].Numbers.SetLength(1);
-        db.Entries[e].Numbers[0].SetLength(6);
-        for (int i = 0; i < 6; ++i)
-            db.Entries[e].Numbers[0][i] = pool[i];
-    }
+    qov_bench::Fill_6_Of_49_Entries(db, kEntries, 11);
 }
 
 void BM_Editor_Double_Matrix_Play_Sorted(benchmark::State& state)
