@@ -41,11 +41,11 @@ int main(int argc, char** argv)
     options.Program_Folder = QFileInfo(program).absolutePath();
     TQOV_Host host(options);
     running = &host;
-    host.Main()->On_Closed = [testControl] {
+    QObject::connect(host.Main(), &TQOV_Main_Page::Closed_For_Good, host.Main(), [testControl] {
         if (testControl)
             qov_host::Test_Trace("closed");
         QCoreApplication::quit();
-    };
+    });
     if (testControl)
         qov_host::Attach_Test_Control(host);
     host.Start();

@@ -663,8 +663,7 @@ void TQOV_Main_Page::firstShow()
 {
     firstShown_ = true;
     ApplySettings();
-    if (On_First_Shown)
-        On_First_Shown();
+    emit First_Show_Done();
 }
 
 void TQOV_Main_Page::closeEvent(QCloseEvent* event)
@@ -708,6 +707,5 @@ void TQOV_Main_Page::closeForGood()
     } catch (...) {
         Report_Error(true, QStringLiteral("Error while closing Q.O.V"));
     }
-    if (On_Closed)
-        On_Closed();
+    emit Closed_For_Good();
 }

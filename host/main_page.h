@@ -86,6 +86,8 @@ private:
 };
 
 class TQOV_Main_Page : public QWidget, public TQOV_Module_Host {
+    Q_OBJECT
+
 public:
     using Part_List = std::vector<std::unique_ptr<TQOV_Host_Part>>;
 
@@ -156,10 +158,11 @@ public:
     bool Closed() const { return closed_; }
     bool Host_Visible() const override { return isVisible(); }
 
-    // Called once the main window has closed for good (the program ends then).
-    std::function<void()> On_Closed;
-    // Called after the first showing has applied the settings.
-    std::function<void()> On_First_Shown;
+signals:
+    // The main window has closed for good (the program ends then).
+    void Closed_For_Good();
+    // The first showing has applied the settings.
+    void First_Show_Done();
 
 protected:
     void showEvent(QShowEvent* event) override;

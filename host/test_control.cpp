@@ -93,7 +93,7 @@ void Attach_Test_Control(TQOV_Host& Host)
     if (main->First_Shown())
         announce();
     else
-        main->On_First_Shown = announce;
+        QObject::connect(main, &TQOV_Main_Page::First_Show_Done, main, announce);
 
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     // Owned by the connection, so it goes with the notifier.

@@ -145,7 +145,7 @@ void TQOV_Lotto_Ambrit_WinningTypes_Page::doubleClicked(int Frame)
 {
     QTreeWidget* list = Frames[Frame]->ListView1;
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    if (selected.size() != 1 || !Select_Division)
+    if (selected.size() != 1)
         return;
-    Select_Division(Frame + 1, list->indexOfTopLevelItem(selected.front()));
+    emit Division_Chosen(Frame + 1, list->indexOfTopLevelItem(selected.front()));
 }

@@ -26,6 +26,8 @@ public:
 };
 
 class TQOV_Lotto_Ambrit_WinningTypes_Page : public QWidget {
+    Q_OBJECT
+
 public:
     // Ranges are the module's (not owned), filled once after the lists.
     explicit TQOV_Lotto_Ambrit_WinningTypes_Page(const qov_hit_rank::Division_Ranges& Ranges);
@@ -46,10 +48,13 @@ public:
     QLabel* Panel1 = nullptr;
 
     // What the main window tells: its active set tab (0 or 1) and that tab's
-    // selected draw (-1 for none); and what a double-click asks of it.
+    // selected draw (-1 for none).
     std::function<int()> Main_Tab;
     std::function<int32_t(int Tab)> Selected_Draw;
-    std::function<void(int Range, int Division)> Select_Division;
+
+signals:
+    // A double-click on one division row: the main window selects its draws.
+    void Division_Chosen(int Range, int Division);
 
 private:
     void doubleClicked(int Frame);

@@ -226,24 +226,13 @@ TMainFrame_Lotto_Ambrit_List::TMainFrame_Lotto_Ambrit_List(QOV_List_Module Modul
                             OrganizeIDs1, ResetSortOrder1, HighlightEntries1})
         hidden->setVisible(false);
 
-    connect(SetupTheStats1, &QAction::triggered, this, [this] {
-        if (On_Setup)
-            On_Setup();
-    });
-    connect(HighlightEntries1, &QAction::triggered, this, [this] {
-        if (On_Highlight)
-            On_Highlight();
-    });
-    connect(WinningDivisions1, &QAction::triggered, this, [this] {
-        if (On_Winning_Divisions)
-            On_Winning_Divisions();
-    });
+    connect(SetupTheStats1, &QAction::triggered, this, &TMainFrame_Lotto_Ambrit_List::Setup_Requested);
+    connect(HighlightEntries1, &QAction::triggered, this, &TMainFrame_Lotto_Ambrit_List::Highlight_Requested);
+    connect(WinningDivisions1, &QAction::triggered, this, &TMainFrame_Lotto_Ambrit_List::Winning_Divisions_Requested);
     connect(OrganizeIDs1, &QAction::triggered, this, [this] { Organize_IDs(); });
     connect(ResetSortOrder1, &QAction::triggered, this, [this] { Reset_Sort_Order(); });
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (On_Selection_Changed)
-            On_Selection_Changed();
-    });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainFrame_Lotto_Ambrit_List::Selection_Changed);
 }
 
 void TMainFrame_Lotto_Ambrit_List::Show_Filled_Commands()

@@ -10,8 +10,6 @@
 
 #include <QStyledItemDelegate>
 
-#include <functional>
-
 // The rows of one list, read from the tracking at each call; empty until
 // "Setup The Stats" has run.
 class Ambrit_Rank_Model : public TQOV_List_Model {
@@ -68,6 +66,8 @@ protected:
 };
 
 class TMainFrame_Lotto_Ambrit_List : public TQOV_List_Frame {
+    Q_OBJECT
+
 public:
     TMainFrame_Lotto_Ambrit_List(QOV_List_Module Module, Ambrit_Rank_Model* Model, int SetSelections,
                                  QWidget* parent = nullptr);
@@ -97,14 +97,15 @@ public:
     void Organize_IDs();
     void Reset_Sort_Order();
 
-    // Hooks of the page: the list's commands and its selection.
-    std::function<void()> On_Setup;
-    std::function<void()> On_Highlight;
-    std::function<void()> On_Winning_Divisions;
-    std::function<void()> On_Selection_Changed;
-
     // The rows sent are the store's entries, not the list's draws.
     void Set_Send_Store(Ambrit_Send_Store* Store) { sendStore_ = Store; }
+
+signals:
+    // The list's commands the page carries out, and its selection.
+    void Setup_Requested();
+    void Highlight_Requested();
+    void Winning_Divisions_Requested();
+    void Selection_Changed();
 
 protected:
     void Popup_Rules() override;

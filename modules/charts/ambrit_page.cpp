@@ -91,7 +91,8 @@ void TQOV_Lotto_Ambrit_Page::Create_Companions()
     auto divisions = std::make_unique<TQOV_Lotto_Ambrit_WinningTypes_Page>(divisions_);
     divisions->Main_Tab = [this] { return PageControl1->currentIndex() == 1 && secondList_ ? 1 : 0; };
     divisions->Selected_Draw = [this](int tab) { return tab >= 0 && tab < 2 ? tabSelectedDraw_[tab] : -1; };
-    divisions->Select_Division = [this](int range, int division) { Select_Division_Draws(range, division); };
+    QObject::connect(divisions.get(), &TQOV_Lotto_Ambrit_WinningTypes_Page::Division_Chosen, divisions.get(),
+                     [this](int range, int division) { Select_Division_Draws(range, division); });
     Divisions = static_cast<TQOV_Lotto_Ambrit_WinningTypes_Page*>(frame_.Own_Window(std::move(divisions)));
     Progress = static_cast<TQOV_Lotto_Ambrit_Progress_Page*>(
         frame_.Own_Window(std::make_unique<TQOV_Lotto_Ambrit_Progress_Page>()));
@@ -112,14 +113,15 @@ TMainFrame_Lotto_Ambrit_List* TQOV_Lotto_Ambrit_Page::makeList(int32_t Tag, QWid
     auto* list = new TMainFrame_Lotto_Ambrit_List(module, model, set.Total_Selections, Sheet);
     list->setObjectName(QStringLiteral("Frame_Lotto_Ambrit_List%1").arg(Tag + 1));
     Sheet->layout()->addWidget(list);
-    list->On_Setup = [this] { Setup_The_Stats(); };
-    list->On_Highlight = [this, list] { Highlight_Entries(list); };
-    list->On_Winning_Divisions = [this] {
+    QObject::connect(list, &TMainFrame_Lotto_Ambrit_List::Setup_Requested, list, [this] { Setup_The_Stats(); });
+    QObject::connect(list, &TMainFrame_Lotto_Ambrit_List::Highlight_Requested, list,
+                     [this, list] { Highlight_Entries(list); });
+    QObject::connect(list, &TMainFrame_Lotto_Ambrit_List::Winning_Divisions_Requested, list, [this] {
         Divisions->move(pos());
         Divisions->show();
         Divisions->raise();
-    };
-    list->On_Selection_Changed = [this] { selectionChanged(); };
+    });
+    QObject::connect(list, &TMainFrame_Lotto_Ambrit_List::Selection_Changed, list, [this] { selectionChanged(); });
     list->Set_Send_Store(this);
     return list;
 }

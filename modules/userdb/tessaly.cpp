@@ -142,7 +142,8 @@ public:
         auto window = std::make_unique<TQOV_Tessaly_Page>();
         page_ = window.get();
         auto* graphs = new qov_analysis::TQOV_Tessaly_Graph_Tabs(analysis_);
-        graphs->OnCombinationSearch = [this] { showWindow(search_); };
+        QObject::connect(graphs, &qov_analysis::TQOV_Tessaly_Graph_Tabs::Combination_Search_Requested, graphs,
+                         [this] { showWindow(search_); });
         page()->Place_Graphs(graphs);
         wireCommands();
         return window;

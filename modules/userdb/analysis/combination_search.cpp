@@ -112,8 +112,7 @@ TMainFrame_UDBase_Combo_Sensitivity::TMainFrame_UDBase_Combo_Sensitivity(QWidget
         } else if (RadioButton2->isChecked()) {
             low = high = v;
         }
-        if (OnRelist)
-            OnRelist(low, high);
+        emit Relist_Requested(low, high);
     });
 }
 
@@ -208,14 +207,15 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             if (!host_.Closing())
                 ShowEntriesWithCombination(tab);
         });
-        frame->OnRelist = [this, frame](int32_t low, int32_t high) {
+        connect(frame, &TMainFrame_UDBase_Combo_Sensitivity::Relist_Requested, frame,
+                [this, frame](int32_t low, int32_t high) {
             QOV_Busy_Cursor busy;
             QCoreApplication::processEvents();
             RelistRange(low, high, frame->Range_Tab);
             // A re-list that needs a new count shows its figure when that ends.
             if (!Counting(frame->Range_Tab))
                 frame->Label9->setText(formatted(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->Listed()));
-        };
+        });
         TabSheet[static_cast<std::size_t>(t)] = sheet;
         ComboBox[static_cast<std::size_t>(t)] = combo;
         ListBox[static_cast<std::size_t>(t)] = list;

@@ -29,6 +29,8 @@ class QTabWidget;
 namespace qov_analysis {
 
 class TMainFrame_UDBase_Combo_Sensitivity : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TMainFrame_UDBase_Combo_Sensitivity(QWidget* parent = nullptr);
 
@@ -47,7 +49,10 @@ public:
 
     int32_t Range_Maximum = 0, Range_Minimum = 0, Range_Value = 2, Range_Size_Index = -1, Range_K = 0;
     int Range_Tab = 1;
-    std::function<void(int32_t Low, int32_t High)> OnRelist;
+
+signals:
+    // "Re-&List" with the range of counts to list, both ends included.
+    void Relist_Requested(int32_t Low, int32_t High);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

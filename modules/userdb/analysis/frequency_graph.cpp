@@ -35,10 +35,7 @@ TMainFrame_UDBase_Graph::TMainFrame_UDBase_Graph(TQOV_Tessaly_Graph_Tabs& Tabs, 
     PopupMenu1->addSeparator();
     CombinationSearch1 = PopupMenu1->addAction(QStringLiteral("Combination Search"));
     CombinationSearch1->setObjectName(QStringLiteral("CombinationSearch1"));
-    connect(CombinationSearch1, &QAction::triggered, this, [this] {
-        if (tabs_.OnCombinationSearch)
-            tabs_.OnCombinationSearch();
-    });
+    connect(CombinationSearch1, &QAction::triggered, &tabs_, &TQOV_Tessaly_Graph_Tabs::Combination_Search_Requested);
 }
 
 void TMainFrame_UDBase_Graph::Menu_Opening()

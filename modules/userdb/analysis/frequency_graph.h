@@ -66,6 +66,8 @@ private:
 };
 
 class TQOV_Tessaly_Graph_Tabs : public QTabWidget {
+    Q_OBJECT
+
 public:
     explicit TQOV_Tessaly_Graph_Tabs(UDBase_Analysis_Host& Host, QWidget* parent = nullptr);
 
@@ -76,15 +78,16 @@ public:
     void Setup();
     // After every change of the entries: counts once, every graph redrawn.
     void Refresh();
-    // The "Combination Search" item of every graph's menu.
-    std::function<void()> OnCombinationSearch;
-
     TMainFrame_UDBase_Graph* Graph(int Tab) const;
     int Graph_Count() const { return count(); }
     int Clicked_Last() const { return clickedLast_; }
     void Clicked(TMainFrame_UDBase_Graph* Graph);
     // Clears the red bar of every graph but the one clicked last.
     void Clear_Other_Highlights();
+
+signals:
+    // The "Combination Search" item of every graph's menu.
+    void Combination_Search_Requested();
 
 private:
     UDBase_Analysis_Host& host_;
