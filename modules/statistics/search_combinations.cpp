@@ -253,7 +253,6 @@ void TQOV_Combination_Search::Cancel_Count(int List)
     c.Model->Set_Result(nullptr);
     c.Minimum = c.Maximum = 0;
     c.Size = 0;
-    host_.Finish_Search();
 }
 
 void TQOV_Combination_Search::startCount(int List, int32_t KeepFrom, After Then)
@@ -353,7 +352,6 @@ void TQOV_Combination_Search::countEnded(int List)
             c.Minimum = c.Maximum = 0;
             c.Size = 0;
             fillBox(List, {}, status != qov_finder::FinderStatus::kCancelled);
-            host_.Finish_Search();
             return;
         }
         // A listing after a count of every subset keeps the limits it had.
@@ -374,7 +372,6 @@ void TQOV_Combination_Search::countEnded(int List)
                 rangeLimits_->Show_Relisted(Listed_Count(List));
         } else {
             ListCombinations(List);
-            host_.Finish_Search();
             if (rangeLimits_ && rangeLimits_->isVisible())
                 ShowRangeLimits();
         }
@@ -490,7 +487,6 @@ void TQOV_Combination_Search::ListCombinationsInRange(int32_t Low, int32_t High,
     if (status != qov_finder::FinderStatus::kOk)
         found.clear();
     fillBox(List, found, false);
-    host_.Finish_Search();
 }
 
 void TQOV_Combination_Search::SetThreshold(int32_t Value, int ItemIndex, int List)
@@ -501,7 +497,6 @@ void TQOV_Combination_Search::SetThreshold(int32_t Value, int ItemIndex, int Lis
         return;
     c.Thresholds[static_cast<std::size_t>(ItemIndex)] = Value;
     ListCombinations(List);
-    host_.Finish_Search();
 }
 
 int32_t TQOV_Combination_Search::Listed_Count(int List) const

@@ -42,8 +42,6 @@ public:
     virtual void Run_Search(Active_Search Search, const Search_Shown& Shown) = 0;
     // The panel shows the active search's result again under another subject.
     virtual void Show_Again(const QString& Subject) = 0;
-    // A combination count ended: a refresh asked for meanwhile runs now.
-    virtual void Finish_Search() = 0;
 
 protected:
     ~QOV_Search_Host() = default;

@@ -25,9 +25,6 @@ public:
 
     // Lays the tabs out for the open draw database.
     void SetupPages();
-    // Combination counts run off the window thread on their own copy of the
-    // draws, so a database change never has to wait for one.
-    bool Searching() const { return false; }
 
     QTabWidget* PageControl1 = nullptr;
     TQOV_Tab_Rows* TabRows = nullptr; // the tabs of PageControl1, on several lines

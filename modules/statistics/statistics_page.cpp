@@ -639,12 +639,6 @@ void TQOV_Statistics_Page::Database_Changed()
     const TQOV_Lotto* lotto = Lotto();
     if (!lotto || !built_)
         return;
-    if (Frame_Stats_SearchPages->Searching()) {
-        // A count is running: the refresh follows when it ends.
-        changePending_ = true;
-        return;
-    }
-    changePending_ = false;
     try {
         if (qov_statistics::Shape_Of(*lotto) != shape_) {
             // Other sets or other numbers: nothing of the old tabs, columns
@@ -732,12 +726,6 @@ void TQOV_Statistics_Page::Show_Again(const QString& Subject)
 const Static_Stats_Framework* TQOV_Statistics_Page::Record() const
 {
     return frame_.Read<Static_Stats_Framework>(qov_cell::Static_QOV_Mem_Map);
-}
-
-void TQOV_Statistics_Page::Finish_Search()
-{
-    if (changePending_)
-        Database_Changed();
 }
 
 void TQOV_Statistics_Page::highlightSummaryRows(const std::vector<int>& Rows)

@@ -141,7 +141,6 @@ public:
     QWidget* Own_Window(std::unique_ptr<QWidget> Window) override;
     void Run_Search(Active_Search Search, const Search_Shown& Shown) override;
     void Show_Again(const QString& Subject) override;
-    void Finish_Search() override;
 
     // Settings of the summary window, kept for it.
     qov_kit::Geometry Summary_Geometry{70, 70, 200, 470};
@@ -158,7 +157,6 @@ private:
     qov_kit::Module_Frame& frame_;
     QTabWidget* PageControl1;
     QPointer<TQOV_Statistics_StatsSummary_Page> summary_; // a window the frame owns
-    bool changePending_ = false;
     QProgressBar* ProgressBar1;
     QWidget* listPlace_;
     QHBoxLayout* lower_; // the panel, the list and the search pages
