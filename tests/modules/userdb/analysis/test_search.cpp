@@ -152,10 +152,14 @@ TEST_F(Search_Test, AChangeDuringACountShowsTheNewEntriesOnly)
     std::vector<int> pool(49);
     for (int i = 0; i < 49; ++i)
         pool[static_cast<std::size_t>(i)] = i + 1;
-    for (int e = 0; e < 100000; ++e) {
+    // One bulk append: a hundred thousand single ones copy the list each time.
+    std::string location;
+    const int32_t first = qov_userdb::Append_User_Entries(host.db, &host.lotto, 100000, location);
+    for (int32_t e = first; e < host.db.Entries.Length(); ++e) {
         std::shuffle(pool.begin(), pool.end(), rng);
         std::sort(pool.begin(), pool.begin() + 6);
-        host.Add({{pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]}});
+        for (int p = 0; p < 6; ++p)
+            host.db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
     }
     page.ComboBox[0]->setCurrentIndex(3); // size 5, on the old entries
     // The entries change: the first two only are left, which share 01 - 02 - 03.

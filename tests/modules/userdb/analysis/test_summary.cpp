@@ -73,8 +73,14 @@ TEST(Summary, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)
     EXPECT_GE(header->sectionSize(offsetColumn), needs(cell(list, 0, offsetColumn)));
 
     // Rows added one by one, and in bulk after a clear.
-    for (int i = 1; i < 100000; ++i)
-        host.Add({{1, 2, 3, 4, 5, 6}});
+    // One bulk append: a hundred thousand single ones copy the list each time.
+    std::string location;
+    for (int32_t i = qov_userdb::Append_User_Entries(host.db, &host.lotto, 99999, location);
+         i < host.db.Entries.Length(); ++i) {
+        for (int p = 0; p < 6; ++p)
+            host.db.Entries[i].Numbers[0][p] = static_cast<uint8_t>(p + 1);
+        qov_userdb::Update_Matrix_Offset(host.db, i, location);
+    }
     page.SetListsUpdating(true);
     for (int32_t i = 1; i < host.db.Entries.Length(); ++i)
         page.AddEntryRows(i);
