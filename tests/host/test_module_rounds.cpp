@@ -4,12 +4,14 @@
 #include "generators/sample_db/sample_db.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -119,8 +121,10 @@ TEST_P(ModuleRounds, OpeningAndClosingKeepsNothing)
     const std::int64_t grownBytes = heapBytes() - bytes;
 
     // Qt's pooled threads (a thread and its event dispatcher each) come and
-    // go on their own; a kept window is dozens of objects a round.
-    EXPECT_LE(grownObjects, 4) << grownObjects << " QObjects more after " << rounds << " rounds";
+    // go on their own, up to one per core; a kept window is dozens of objects
+    // a round.
+    const long pooled = 4 + 2L * std::max(1, QThread::idealThreadCount());
+    EXPECT_LE(grownObjects, pooled) << grownObjects << " QObjects more after " << rounds << " rounds";
     // A kept chart or frame is tens of kilobytes a round; malloc's own
     // bookkeeping drifts by a few.
     EXPECT_LT(grownBytes / rounds, 8192) << grownBytes << " bytes more after " << rounds << " rounds";
