@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# A cache (where ccache is installed) serves any clone of the tree, not only this folder.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 export QT_QPA_PLATFORM=offscreen
 
 # The programs and benchmarks as users run them (./run.sh, build/bench). The
