@@ -7,6 +7,7 @@ scripts/install-deps.sh
 jobs=$(nproc)
 # A cache (where ccache is installed) serves any clone of the tree, not only this folder.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export QT_QPA_PLATFORM=offscreen
 
 # The programs and benchmarks as users run them (./run.sh, build/bench). The
