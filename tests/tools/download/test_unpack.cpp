@@ -551,6 +551,37 @@ TEST_F(InterruptedUnpack, TheNextUnpackingPutsRightWhatEarlierOnesLeft)
     EXPECT_TRUE(stagingFolders().isEmpty());
 }
 
+TEST_F(InterruptedUnpack, APutBackEndedMidwayIsTakenUpAgain)
+{
+    // The last step is the staging folder's removal, the one before it the
+    // removal of the record: stopped there, every new file is in place.
+    int last = -1;
+    writeOldSet();
+    const quorrel::Unpack_Result whole = quorrel::Unpack(archive_, target_, {}, [&last](int step) {
+        last = step;
+        return false;
+    });
+    ASSERT_TRUE(whole.Ok) << whole.Error.toStdString();
+    ASSERT_GT(last, 2);
+    writeOldSet();
+    ASSERT_TRUE(stoppedAt(last - 1));
+    ASSERT_EQ(contents(), expectedNew());
+    ASSERT_EQ(stagingFolders().size(), 1);
+
+    // A put-back that got as far as two files before it was ended too.
+    const QString staging = target_ + QLatin1Char('/') + stagingFolders().front();
+    ASSERT_TRUE(QFile::remove(target_ + QStringLiteral("/html/old/page3.htm")));
+    ASSERT_TRUE(QFile::rename(staging + QStringLiteral("/kept/html/old/page3.htm"),
+                              target_ + QStringLiteral("/html/old/page3.htm")));
+    ASSERT_TRUE(QFile::remove(target_ + QStringLiteral("/html/new/page11.htm")));
+
+    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    EXPECT_TRUE(resolved.Error.isEmpty()) << resolved.Error.toStdString();
+    EXPECT_EQ(resolved.Resolved, 1);
+    EXPECT_EQ(contents(), expectedOld());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
 // The same with a real end of the process: a child unpacks and exits at
 // once at step N; what it leaves is put right in the parent.
 TEST_F(InterruptedUnpack, AProcessEndedAtAnyStepLeavesTheWholeOldOrNewSet)
