@@ -27,25 +27,43 @@ struct Transfer::State {
     QNetworkAccessManager Manager;
     QSaveFile File;
     QTimer Idle;
+    QTimer Total;
     QPointer<QNetworkReply> Reply;
     std::function<void(bool)> Done;
+    qint64 Written = 0;
     bool Timed_Out = false;
     bool Write_Failed = false;
     bool Running = false;
+    bool Ending = false;
 
     explicit State(const QString& FileName) : File(FileName) {}
+
+    bool write(const QByteArray& Bytes)
+    {
+        if (Bytes.isEmpty())
+            return true;
+        if (File.write(Bytes) != Bytes.size())
+            return false;
+        Written += Bytes.size();
+        return true;
+    }
 
     // Every end is told from the event loop, never from within the reply's
     // own signal, so Done may destroy the transfer.
     void end(bool ok)
     {
+        if (Ending)
+            return;
+        Ending = true;
         Idle.stop();
+        Total.stop();
         QTimer::singleShot(0, &Idle, [this, ok] { finish(ok); });
     }
 
     void finish(bool ok)
     {
         Idle.stop();
+        Total.stop();
         Running = false;
         if (ok)
             ok = File.commit();
@@ -58,6 +76,25 @@ struct Transfer::State {
             done(ok);
     }
 };
+
+namespace {
+
+// Whether the reply brought what it promised: some body, and all of it where
+// its length was stated. A compressed body is counted after Qt unpacked it,
+// so its stated length says nothing about what was written.
+bool complete(const QNetworkReply& Reply, qint64 Written)
+{
+    if (Written <= 0)
+        return false;
+    const QByteArray encoding = Reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return true;
+    bool known = false;
+    const qint64 stated = Reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return !known || stated == Written;
+}
+
+} // namespace
 
 Transfer::Transfer(const QString& Address, const QString& FileName, const Download_Options& Options,
                    std::function<void(bool Ok)> Done)
@@ -83,13 +120,17 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
 
     s.Idle.setSingleShot(true);
     s.Idle.setInterval(std::max(1, Options.Time_Out_Ms));
-    QObject::connect(&s.Idle, &QTimer::timeout, reply, [&s, reply] {
+    s.Total.setSingleShot(true);
+    s.Total.setInterval(std::max(1, Options.Total_Limit_Ms));
+    auto timedOut = [&s, reply] {
         s.Timed_Out = true;
         reply->abort();
-    });
+    };
+    QObject::connect(&s.Idle, &QTimer::timeout, reply, timedOut);
+    QObject::connect(&s.Total, &QTimer::timeout, reply, timedOut);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&s, reply] {
         s.Idle.start();
-        if (!s.Write_Failed && s.File.write(reply->readAll()) < 0) {
+        if (!s.Write_Failed && !s.write(reply->readAll())) {
             s.Write_Failed = true;
             reply->abort();
         }
@@ -106,10 +147,11 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
         bool ok = !s.Timed_Out && !s.Write_Failed && reply->error() == QNetworkReply::NoError && status >= 200 &&
                   status < 300;
         if (ok)
-            ok = s.File.write(reply->readAll()) >= 0;
+            ok = s.write(reply->readAll()) && complete(*reply, s.Written);
         s.end(ok);
     });
     s.Idle.start();
+    s.Total.start();
 }
 
 Transfer::~Transfer()
@@ -117,6 +159,7 @@ Transfer::~Transfer()
     // Abandoned: nobody is told, and the aborted reply's end must not reach us.
     state_->Done = nullptr;
     state_->Idle.stop();
+    state_->Total.stop();
     if (QNetworkReply* reply = state_->Reply.data()) {
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
         reply->abort();
@@ -128,6 +171,19 @@ Transfer::~Transfer()
 bool Transfer::Running() const
 {
     return state_->Running;
+}
+
+void Transfer::Stop()
+{
+    State& s = *state_;
+    if (!s.Running || s.Ending)
+        return;
+    // The aborted reply's own end must not count as ours.
+    if (QNetworkReply* reply = s.Reply.data()) {
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->abort();
+    }
+    s.end(false);
 }
 
 bool Download(const QString& Address, const QString& FileName, const Download_Options& Options)

@@ -12,9 +12,17 @@
 
 namespace qov_download {
 
+// Long enough for the largest archive the download manager unpacks (256 MiB)
+// on a slow line of about 75 KB/s; short enough that a server dripping its
+// reply does not hold a transfer for good.
+inline constexpr int Default_Total_Limit_Ms = 60 * 60 * 1000;
+
 struct Download_Options {
     // The transfer fails when nothing has arrived for this long.
     int Time_Out_Ms = 20000;
+    // The transfer fails when it has not ended after this long, however
+    // steadily the data comes.
+    int Total_Limit_Ms = Default_Total_Limit_Ms;
     // Bytes received so far and the whole size; Total is -1 while unknown.
     std::function<void(qint64 Received, qint64 Total)> Progress;
     // The user's input is handled while the transfer runs; the caller keeps
@@ -22,10 +30,13 @@ struct Download_Options {
     bool User_Input = false;
 };
 
-// True when the whole reply, with an HTTP status of 2xx, is in FileName. The
-// data goes to a temporary file beside it that replaces FileName only once
-// complete, so a failure leaves the previous copy as it was. Only http and
-// https addresses are fetched, always from the network, never from a cache.
+// True when the whole reply, with an HTTP status of 2xx and a body of at
+// least one byte, is in FileName. A reply without a body (such as "204 No
+// Content"), one shorter than its stated length, a broken transfer or a time
+// limit passed is a failure. The data goes to a temporary file beside it that
+// replaces FileName only once complete, so a failure leaves the previous copy
+// as it was. Only http and https addresses are fetched, always from the
+// network, never from a cache.
 bool Download(const QString& Address, const QString& FileName, const Download_Options& Options = {});
 
 // The same fetch run by the thread's event loop while the caller goes on.
@@ -41,6 +52,9 @@ public:
     Transfer& operator=(const Transfer&) = delete;
 
     bool Running() const;
+    // Ends a running fetch as failed: FileName stays as it was and Done is
+    // told false, from the event loop. Nothing happens once it has ended.
+    void Stop();
 
 private:
     struct State;

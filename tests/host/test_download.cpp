@@ -1,19 +1,26 @@
 // The download routine against a server on 127.0.0.1: complete replies
 // replace the file, every failure leaves the previous copy as it was.
 #include "tests/host/centre_test_support.h"
+#include "tests/host/scripted_http_server.h"
 #include "host/shared/qov_download.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using host_test::Http_Test_Server;
+using host_test::Scripted_Http_Server;
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -21,6 +28,7 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(server_.Listening());
+        ASSERT_TRUE(scripted_.Listening());
         target_ = dir_.filePath(QStringLiteral("copy.qdn"));
         QFile old(target_);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -37,6 +45,7 @@ protected:
 
     QTemporaryDir dir_;
     Http_Test_Server server_;
+    Scripted_Http_Server scripted_;
     QString target_;
 };
 
@@ -108,6 +117,117 @@ TEST_F(DownloadTest, MissingFolderFails)
     EXPECT_FALSE(qov_download::Download(server_.Url(QStringLiteral("/page.html")),
                                         dir_.filePath(QStringLiteral("no/such/folder/copy.qdn"))));
     EXPECT_EQ(server_.Requests(QStringLiteral("/page.html")), 0);
+}
+
+
+// Replies that bring no body, or less than they promise: each is a failure,
+// and the kept copy stays.
+TEST_F(DownloadTest, RepliesWithoutAWholeBodyFail)
+{
+    using Step = Scripted_Http_Server::Step;
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n";
+    const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    struct Case {
+        const char* Name;
+        std::vector<Step> Script;
+    };
+    const std::vector<Case> cases = {
+        {"malformed chunk size", {{0, chunked + "ZZZ\r\nhello\r\n0\r\n\r\n"}}},
+        {"chunk size past 64 bits", {{0, chunked + "1FFFFFFFFFFFFFFFFF\r\nhello\r\n0\r\n\r\n"}}},
+        {"chunks cut off", {{0, chunked + "5\r\nhello\r\n"}}},
+        {"204 No Content", {{0, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"}}},
+        {"empty 200", {{0, ok + "Content-Length: 0\r\n\r\n"}}},
+        {"empty 200 without a length", {{0, ok + "\r\n"}}},
+        {"body shorter than its length", {{0, ok + "Content-Length: 100\r\n\r\n" + QByteArray(50, 'x')}}},
+        {"stalls after a few bytes",
+         {{0, ok + "Content-Length: 10\r\n\r\nabc"}, {3000, "defghij"}}},
+    };
+    for (const Case& test : cases) {
+        scripted_.Play(test.Script);
+        qov_download::Download_Options options;
+        options.Time_Out_Ms = 300;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(qov_download::Download(scripted_.Url(QStringLiteral("/page.html")), target_, options))
+            << test.Name;
+        EXPECT_LT(clock.elapsed(), 2500) << test.Name;
+        EXPECT_EQ(target(), QByteArray("previous copy")) << test.Name;
+        EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")}) << test.Name;
+    }
+    EXPECT_EQ(scripted_.Requests(), static_cast<int>(cases.size()));
+
+    // The same server's whole replies still arrive.
+    scripted_.Play({{0, chunked + "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"}});
+    EXPECT_TRUE(qov_download::Download(scripted_.Url(QStringLiteral("/page.html")), target_));
+    EXPECT_EQ(target(), QByteArray("hello world"));
+    scripted_.Play({{0, ok + "Content-Length: 5\r\n\r\nab"}, {50, "c"}, {50, "de"}});
+    EXPECT_TRUE(qov_download::Download(scripted_.Url(QStringLiteral("/page.html")), target_));
+    EXPECT_EQ(target(), QByteArray("abcde"));
+}
+
+// A server that drips its reply never lets the idle time-out pass; the limit
+// on the whole transfer ends it all the same.
+TEST_F(DownloadTest, ADrippingServerIsCutOffAtTheWholeTransferLimit)
+{
+    const int bytes = 40;
+    const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(bytes) +
+                            "\r\n\r\n";
+    scripted_.Play(Scripted_Http_Server::Drip(head, bytes, 50));
+    qov_download::Download_Options options;
+    options.Time_Out_Ms = 300;
+    options.Total_Limit_Ms = 700;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(qov_download::Download(scripted_.Url(QStringLiteral("/slow.7z")), target_, options));
+    EXPECT_GE(clock.elapsed(), 650);
+    EXPECT_LT(clock.elapsed(), 1800);
+    EXPECT_EQ(target(), QByteArray("previous copy"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")});
+
+    // With room enough the same drip arrives whole: it was the limit, not the idle time-out.
+    options.Total_Limit_Ms = 20000;
+    EXPECT_TRUE(qov_download::Download(scripted_.Url(QStringLiteral("/slow.7z")), target_, options));
+    EXPECT_EQ(target(), QByteArray(bytes, 'd'));
+    // Every transfer has a limit unless told otherwise.
+    EXPECT_EQ(qov_download::Download_Options().Total_Limit_Ms, qov_download::Default_Total_Limit_Ms);
+}
+
+TEST_F(DownloadTest, StopEndsARunningTransferAsFailed)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 100\r\n\r\n";
+    scripted_.Play(Scripted_Http_Server::Drip(head, 100, 30));
+    int told = 0;
+    bool result = true;
+    qov_download::Download_Options options;
+    options.Time_Out_Ms = 2000;
+    std::unique_ptr<qov_download::Transfer> transfer;
+    options.Progress = [&](qint64 received, qint64) {
+        if (received >= 3)
+            transfer->Stop();
+    };
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    transfer = std::make_unique<qov_download::Transfer>(scripted_.Url(QStringLiteral("/slow.7z")), target_, options,
+                                                        [&](bool ok) {
+                                                            ++told;
+                                                            result = ok;
+                                                            loop.quit();
+                                                        });
+    EXPECT_TRUE(transfer->Running());
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // bounded, should the stop not come
+    loop.exec();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(transfer->Running());
+    EXPECT_EQ(target(), QByteArray("previous copy"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")});
+
+    // Once ended, a stop changes nothing and tells nobody again.
+    transfer->Stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,7 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <stdexcept>
+#include <limits>
 
 namespace {
 
@@ -129,6 +130,8 @@ TForm1::TForm1(const QString& ProgramFolder)
     Status_Text = new QLabel(QString::fromLatin1(Nothing_Selected), this);
     Status_Text->setObjectName(QStringLiteral("Status_Text"));
     Status_Text->setTextFormat(Qt::PlainText);
+    // A long reason does not widen the window; the whole text is its tip.
+    Status_Text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -137,6 +140,9 @@ TForm1::TForm1(const QString& ProgramFolder)
     Button_Download = new QPushButton(QStringLiteral("&Download"), this);
     Button_Download->setObjectName(QStringLiteral("Button_Download"));
     Button_Download->setEnabled(false);
+    Button_Stop = new QPushButton(QStringLiteral("&Stop"), this);
+    Button_Stop->setObjectName(QStringLiteral("Button_Stop"));
+    Button_Stop->setEnabled(false);
     Address_Label = new QLabel(QString::fromLatin1(Nothing_Selected), this);
     Address_Label->setTextFormat(Qt::PlainText);
     Address_Label->hide();
@@ -160,6 +166,7 @@ TForm1::TForm1(const QString& ProgramFolder)
     status->addWidget(Status_Text, 1);
     status->addWidget(ProgressBar1, 1);
     status->addWidget(Button_Download);
+    status->addWidget(Button_Stop);
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -198,6 +205,7 @@ TForm1::TForm1(const QString& ProgramFolder)
     });
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { Selection_Rule(); });
     connect(Button_Download, &QPushButton::clicked, this, [this] { Download_Click(); });
+    connect(Button_Stop, &QPushButton::clicked, this, [this] { Stop_Click(); });
 
     Form2 = new TForm2(this);
 
@@ -255,6 +263,8 @@ void TForm1::loadAndShow()
         base_ = catalogue_;
         if (!catalogueRead_)
             Reporter.Report_Error(false, QString::fromLatin1(qov_catalogue::Read_Failure_Text));
+        resolveInterrupted();
+        Location = "QOV Database Download 001008";
         fillTree();
         QCoreApplication::processEvents();
         if (!QFileInfo(Local_News_Page()).isFile()) {
@@ -266,6 +276,31 @@ void TForm1::loadAndShow()
         showNewsPage();
     } catch (...) {
         Reporter.Report_Error(false, QString::fromLatin1(qov_catalogue::Read_Failure_Text));
+    }
+}
+
+void TForm1::resolveInterrupted()
+{
+    // Every folder a download may have unpacked into, once.
+    QStringList folders;
+    auto add = [&folders](const std::vector<Lotto_Database_File_Framework>& Files) {
+        for (const Lotto_Database_File_Framework& file : Files)
+            if (!file.File_Name.empty())
+                folders << QFileInfo(qov_text::FromPath(file.File_Name)).absolutePath();
+    };
+    for (const Lotto_DBase_File_Country_Framework& country : catalogue_) {
+        add(country.Files);
+        for (const Lotto_DBase_File_Region_Framework& region : country.Regions)
+            add(region.Files);
+    }
+    folders.removeDuplicates();
+    Location = "QOV Database Download 001013";
+    for (const QString& folder : folders) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(folder);
+        if (!resolved.Error.isEmpty())
+            Reporter.Report_Error(false, resolved.Error);
     }
 }
 
@@ -388,16 +423,51 @@ void TForm1::Address_Edited(const QString& Text)
 // ---------------------------------------------------------------------------
 // Download, unpacking and the news page
 
+namespace {
+
+int milliseconds(int Seconds)
+{
+    return std::clamp(Seconds, 1, std::numeric_limits<int>::max() / 1000) * 1000;
+}
+
+} // namespace
+
 bool TForm1::download(const QString& Address, const QString& FileName)
 {
     Location = "QOV Database Download 001011";
+    if (stopped_)
+        return false;
     TMyStatus status(*ProgressBar1);
     qov_download::Download_Options options;
-    options.Time_Out_Ms = std::max(1, news_.Time_Out_Seconds) * 1000;
+    options.Time_Out_Ms = milliseconds(news_.Time_Out_Seconds);
+    options.Total_Limit_Ms = milliseconds(news_.Time_Limit_Seconds);
     options.Progress = [&status](qint64 received, qint64 total) { status.OnProgress(received, total); };
-    // The window stays usable; "&Download" is off and closing refused meanwhile.
-    options.User_Input = true;
-    return qov_download::Download(Address, FileName, options);
+    // The window stays usable meanwhile: "&Download" is off, "&Stop" and
+    // closing end the transfer.
+    bool ok = false;
+    QEventLoop loop;
+    qov_download::Transfer transfer(Address, FileName, options, [&](bool result) {
+        ok = result;
+        loop.quit();
+    });
+    if (transfer.Running()) {
+        transfer_ = &transfer;
+        Button_Stop->setEnabled(true);
+        loop.exec();
+        transfer_ = nullptr;
+        Button_Stop->setEnabled(false);
+    }
+    // A loop ended from outside (the application quitting) abandons the
+    // transfer here, which keeps the old file.
+    return ok && !stopped_;
+}
+
+void TForm1::Stop_Click()
+{
+    if (!transfer_)
+        return;
+    stopped_ = true;
+    transfer_->Stop();
 }
 
 quorrel::Unpack_Result TForm1::unpack(const QString& Archive, const QString& TargetFolder)
@@ -427,42 +497,55 @@ void TForm1::Download_Click()
         return;
     Location = "QOV Database Download 001012";
     downloading_ = true;
+    stopped_ = false;
     Button_Download->setEnabled(false);
     const QString address = Current_Address();
     const QString target = QFileInfo(qov_text::FromPath(selectedFileName_)).absolutePath();
+    auto showStatus = [this](const QString& Text) {
+        Status_Text->setText(Text);
+        Status_Text->setToolTip(Text);
+    };
     try {
         QOV_Busy_Cursor busy;
         ProgressBar1->setValue(0);
-        Status_Text->setText(QString::fromLatin1(Nothing_Selected));
+        showStatus(QString::fromLatin1(Nothing_Selected));
         const QString archive = Archive_File();
         if (download(address, archive)) {
-            Status_Text->setText(QStringLiteral("Download successful"));
+            showStatus(QStringLiteral("Download successful"));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const quorrel::Unpack_Result unpacked = unpack(archive, target);
             if (!unpacked.Skipped.isEmpty()) {
                 busy.Release();
                 showSkipped(unpacked.Skipped);
             }
-            if (!unpacked.Ok)
-                throw std::runtime_error(unpacked.Error.toStdString());
-            if (!News_Fetched && !news_.Address.empty()) {
-                if (download(fromAddress(news_.Address), Local_News_Page()) && QFileInfo(Local_News_Page()).isFile()) {
-                    showNewsPage();
-                    News_Fetched = true;
+            if (!unpacked.Ok) {
+                // The old files stay; the status and the report say why, in the same words.
+                showStatus(QStringLiteral("Download unsuccessful: ") + unpacked.Error);
+                busy.Release();
+                ProgressBar1->setValue(0);
+                Reporter.Report_Error(false, QStringLiteral("Error while downloading Q.O.V Lotto Database.\r") +
+                                                 unpacked.Error);
+            } else {
+                if (!News_Fetched && !news_.Address.empty() && !closeWhenDone_) {
+                    if (download(fromAddress(news_.Address), Local_News_Page()) &&
+                        QFileInfo(Local_News_Page()).isFile()) {
+                        showNewsPage();
+                        News_Fetched = true;
+                    }
                 }
+                // The list shows the titles of the files now in place, the same row selected.
+                const QList<QTreeWidgetItem*> rows = ListView1->selectedItems();
+                const int row = rows.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(rows.front());
+                refilling_ = true;
+                FillList();
+                if (QTreeWidgetItem* again = ListView1->topLevelItem(row)) {
+                    ListView1->setCurrentItem(again);
+                    again->setSelected(true);
+                }
+                refilling_ = false;
             }
-            // The list shows the titles of the files now in place, the same row selected.
-            const QList<QTreeWidgetItem*> rows = ListView1->selectedItems();
-            const int row = rows.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(rows.front());
-            refilling_ = true;
-            FillList();
-            if (QTreeWidgetItem* again = ListView1->topLevelItem(row)) {
-                ListView1->setCurrentItem(again);
-                again->setSelected(true);
-            }
-            refilling_ = false;
         } else {
-            Status_Text->setText(QStringLiteral("Download unsuccessful"));
+            showStatus(stopped_ ? QStringLiteral("Download stopped") : QStringLiteral("Download unsuccessful"));
         }
         busy.Release();
         ProgressBar1->setValue(0);
@@ -472,6 +555,10 @@ void TForm1::Download_Click()
     }
     downloading_ = false;
     Selection_Rule();
+    if (closeWhenDone_) {
+        closeWhenDone_ = false;
+        close();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -495,10 +582,15 @@ void TForm1::writeCatalogue()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The transfer's own loop is still running below this call.
     if (downloading_) {
-        event->ignore();
-        return;
+        if (!transfer_) {
+            // Unpacking: the files are being placed; the window closes at its end.
+            closeWhenDone_ = true;
+            event->ignore();
+            return;
+        }
+        // A transfer ends here; the old files stay.
+        Stop_Click();
     }
     writeCatalogue();
     QWidget::closeEvent(event);

@@ -27,6 +27,9 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QOV_Local_Browser;
+namespace qov_download {
+class Transfer;
+}
 class TQOV_Message_Page;
 
 // The address editor.
@@ -73,6 +76,8 @@ public:
     void Address_Edited(const QString& Text);
     // "&Download": fetches the archive, unpacks it and, once per run, the news page.
     void Download_Click();
+    // "&Stop": ends the running transfer; the old files stay.
+    void Stop_Click();
     // A later start asked this one to come to the front.
     void Restore_From_Second_Start();
 
@@ -80,6 +85,8 @@ public:
     QString Current_Address() const;
     const std::string& Selected_File_Name() const { return selectedFileName_; }
     bool Downloading() const { return downloading_; }
+    // A transfer is running (and "&Stop" would end it).
+    bool Transferring() const { return transfer_ != nullptr; }
     // Set once the news page was fetched after a download.
     bool News_Fetched = false;
 
@@ -101,6 +108,7 @@ public:
     QLabel* Status_Text = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Button_Download = nullptr;
+    QPushButton* Button_Stop = nullptr; // on only while a transfer runs
     QLabel* Address_Label = nullptr; // hidden: the current address
     QOV_Local_Browser* WebBrowser1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -123,6 +131,7 @@ private:
     bool download(const QString& Address, const QString& FileName);
     quorrel::Unpack_Result unpack(const QString& Archive, const QString& TargetFolder);
     void showSkipped(const QStringList& Skipped);
+    void resolveInterrupted();
     std::vector<Lotto_Database_File_Framework>* selectedFiles();
     void setAddress(const QString& Address);
     void writeCatalogue();
@@ -137,6 +146,9 @@ private:
     bool downloading_ = false;
     bool refilling_ = false;      // the list is refilled to show new titles; the selection comes back
     bool catalogueWritten_ = false;
+    qov_download::Transfer* transfer_ = nullptr; // the running one, owned by download()
+    bool stopped_ = false;                       // by "&Stop" or by closing
+    bool closeWhenDone_ = false;                 // closing waits for the unpacking's end
     std::string selectedFileName_;
 };
 

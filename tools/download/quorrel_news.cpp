@@ -14,6 +14,10 @@ News_Settings Read_News_Settings(const std::string& SettingsFile, const std::str
     const std::string section = UserPrefix + qov_host::Section_News;
     s.Address = ini.ReadString(section, qov_host::Key_Download_News_Address, defaults.Address);
     s.Time_Out_Seconds = ini.ReadInteger(section, qov_host::Key_News_Time_Out, defaults.Time_Out_Seconds);
+    s.Time_Limit_Seconds = ini.ReadInteger(section, Key_Download_Time_Limit, defaults.Time_Limit_Seconds);
+    // None or a negative one is not a limit the user meant: the default holds.
+    if (s.Time_Limit_Seconds <= 0)
+        s.Time_Limit_Seconds = defaults.Time_Limit_Seconds;
     return s;
 }
 

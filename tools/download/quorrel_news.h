@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/shared/news_keys.h"
+#include "host/shared/qov_download.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,11 +13,16 @@
 
 namespace quorrel {
 
+// The manager's own key in the same section: seconds a whole transfer may take.
+inline constexpr char Key_Download_Time_Limit[] = "Download Time Limit";
+
 struct News_Settings {
     // Empty: nothing is fetched.
     std::string Address;
     // Seconds without data after which a transfer gives up; the host's "Time Out".
     int Time_Out_Seconds = qov_host::Default_News_Time_Out;
+    // Seconds after which a transfer gives up however steadily data comes.
+    int Time_Limit_Seconds = qov_download::Default_Total_Limit_Ms / 1000;
 };
 
 // The settings in SettingsFile; the defaults when it or a key is missing.

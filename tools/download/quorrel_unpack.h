@@ -8,7 +8,9 @@
 // as a short write or a bad checksum, counts as one) and fits into the free
 // space are the files moved into place, each replacing its old copy at once,
 // all of them or none. On any error the old files stay and the staging folder
-// is removed.
+// is removed. A run ended midway (a kill, a power cut) is put right by the
+// next one in the same folder, or by Resolve_Interrupted: the set of files is
+// then the whole old one or the whole new one.
 #pragma once
 
 #include <QString>
@@ -29,9 +31,29 @@ struct Unpack_Result {
     QStringList Skipped; // the entries left out, each "<name> (<why>)"
 };
 
-// Percent: 0 to 100 as the archive is read.
+// Percent: 0 to 100 as the archive is read. What earlier runs left in
+// TargetFolder is resolved first; when that fails nothing is unpacked.
 Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder,
                      const std::function<void(int Percent)>& Progress = {});
+
+// For the tests: the placement calls Stop_Before with the number of each of
+// its steps, from 0, before taking it; true ends the run there as a kill
+// would, leaving everything as it is (Error "Stopped midway").
+Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder,
+                     const std::function<void(int Percent)>& Progress,
+                     const std::function<bool(int Step)>& Stop_Before);
+
+struct Recovery_Result {
+    int Resolved = 0; // staging folders put right and removed
+    QString Error;    // the first one that could not be put right; empty when none
+};
+
+// Puts right what unpackings into TargetFolder left when they were ended
+// midway: a placement that had begun is undone, so the folder holds its old
+// files again, and then each staging folder goes. One that cannot be put
+// right is kept, with the old copies it holds. Folders of a running unpacking
+// are left alone.
+Recovery_Result Resolve_Interrupted(const QString& TargetFolder);
 
 // The name an entry is unpacked under: "\" taken as "/", "." and empty parts
 // dropped. Empty when the name is absolute or climbs out with "..".

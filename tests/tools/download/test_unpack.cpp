@@ -15,7 +15,9 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -417,6 +420,286 @@ TEST_F(UnpackTest, AnOverLongNameLeavesNoStagingFolder)
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Placed.isEmpty());
     EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+    EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")});
+}
+
+// A placement ended after any of its steps, as a kill would end it: what it
+// left is put right, and the folder then holds the whole old set or the
+// whole new set, never a mix, and no staging folder.
+class InterruptedUnpack : public UnpackTest {
+protected:
+    void SetUp() override
+    {
+        UnpackTest::SetUp();
+        // Two databases replaced, one added, and pages in folders that exist
+        // and in folders the archive makes.
+        newSet_ = {{QStringLiteral("game.qvx"), QByteArray("new database ") + noise(100 << 10)},
+                   {QStringLiteral("second.qvx"), QByteArray("new second ") + noise(100 << 10)},
+                   {QStringLiteral("added.qvx"), "a new database"}};
+        for (int i = 0; i < 12; ++i)
+            newSet_[QStringLiteral("html/%1/page%2.htm").arg(i < 6 ? "old" : "new").arg(i)] =
+                "<html>new " + QByteArray::number(i) + "</html>";
+        oldSet_ = {{QStringLiteral("game.qvx"), "old database"},
+                   {QStringLiteral("second.qvx"), "old second"},
+                   {QStringLiteral("html/old/page3.htm"), "<html>old 3</html>"},
+                   {QStringLiteral("html/old/page7.htm"), "<html>old 7</html>"},
+                   {QStringLiteral("notes.txt"), "not in the archive"}};
+        std::vector<Entry> entries;
+        for (const auto& [name, data] : newSet_)
+            entries.push_back({name, data});
+        archiveBytes_ = Make_7z(entries);
+        ASSERT_FALSE(archiveBytes_.isEmpty());
+        ASSERT_TRUE(Write_File(archive_, archiveBytes_));
+    }
+
+    void writeOldSet()
+    {
+        QDir(target_).removeRecursively();
+        for (const auto& [name, data] : oldSet_)
+            ASSERT_TRUE(Write_File(target_ + QLatin1Char('/') + name, data));
+    }
+    // Every file below the target folder with its bytes, folders and hidden
+    // ones included; staging folders are counted apart.
+    std::map<QString, QByteArray> contents() const
+    {
+        std::map<QString, QByteArray> files;
+        for (const QString& item : tree(target_))
+            if (!item.startsWith(QLatin1String(".quorrel-unpack-")))
+                files[item] = QFileInfo(target_ + QLatin1Char('/') + item).isDir() ? QByteArray("<folder>")
+                                                                                : target(item);
+        return files;
+    }
+    static std::map<QString, QByteArray> withFolders(std::map<QString, QByteArray> Files)
+    {
+        std::map<QString, QByteArray> all = Files;
+        for (const auto& [name, data] : Files) {
+            for (qsizetype cut = name.indexOf(QLatin1Char('/')); cut >= 0;
+                 cut = name.indexOf(QLatin1Char('/'), cut + 1))
+                all[name.left(cut)] = "<folder>";
+        }
+        return all;
+    }
+    std::map<QString, QByteArray> expectedOld() const { return withFolders(oldSet_); }
+    std::map<QString, QByteArray> expectedNew() const
+    {
+        std::map<QString, QByteArray> all = oldSet_;
+        for (const auto& [name, data] : newSet_)
+            all[name] = data;
+        return withFolders(all);
+    }
+    QStringList stagingFolders() const
+    {
+        return QDir(target_).entryList({QStringLiteral(".quorrel-unpack-*")},
+                                       QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // Runs the unpacking, ending it before step Stop; false when it ran to its end.
+    bool stoppedAt(int Stop)
+    {
+        const quorrel::Unpack_Result result =
+            quorrel::Unpack(archive_, target_, {}, [Stop](int step) { return step == Stop; });
+        if (result.Error == QStringLiteral("Stopped midway"))
+            return true;
+        EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+        return false;
+    }
+
+    std::map<QString, QByteArray> newSet_;
+    std::map<QString, QByteArray> oldSet_;
+    QByteArray archiveBytes_;
+};
+
+TEST_F(InterruptedUnpack, EveryStepOfThePlacementIsPutBackWhole)
+{
+    int steps = 0;
+    for (int stop = 0; stop < 1000; ++stop) {
+        writeOldSet();
+        if (!stoppedAt(stop)) {
+            EXPECT_EQ(contents(), expectedNew()) << "run to its end";
+            break;
+        }
+        ++steps;
+        const std::map<QString, QByteArray> left = contents();
+        EXPECT_EQ(stagingFolders().size(), 1) << stop;
+        const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+        EXPECT_TRUE(resolved.Error.isEmpty()) << stop << ": " << resolved.Error.toStdString();
+        EXPECT_EQ(resolved.Resolved, 1) << stop;
+        const std::map<QString, QByteArray> now = contents();
+        EXPECT_TRUE(now == expectedOld() || now == expectedNew()) << "stopped before step " << stop;
+        if (now != expectedOld() && now != expectedNew())
+            break;
+        // Before the record is gone the old set comes back; a mix was left in between.
+        if (left != expectedOld() && left != expectedNew()) {
+            EXPECT_EQ(now, expectedOld()) << stop;
+        }
+        EXPECT_TRUE(stagingFolders().isEmpty()) << stop;
+    }
+    // The kept copies, the record, the made folders, every file and the end.
+    EXPECT_GT(steps, static_cast<int>(newSet_.size()) + 3);
+}
+
+TEST_F(InterruptedUnpack, TheNextUnpackingPutsRightWhatEarlierOnesLeft)
+{
+    writeOldSet();
+    // Three runs ended at different moments, one after the other.
+    for (int stop : {0, 5, 12})
+        ASSERT_TRUE(stoppedAt(stop)) << stop;
+    EXPECT_EQ(stagingFolders().size(), 1) << "each run resolves the one before";
+    ASSERT_TRUE(stoppedAt(18));
+    const quorrel::Unpack_Result result = quorrel::Unpack(archive_, target_);
+    EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_EQ(contents(), expectedNew());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(InterruptedUnpack, APutBackEndedMidwayIsTakenUpAgain)
+{
+    // The last step is the staging folder's removal, the one before it the
+    // removal of the record: stopped there, every new file is in place.
+    int last = -1;
+    writeOldSet();
+    const quorrel::Unpack_Result whole = quorrel::Unpack(archive_, target_, {}, [&last](int step) {
+        last = step;
+        return false;
+    });
+    ASSERT_TRUE(whole.Ok) << whole.Error.toStdString();
+    ASSERT_GT(last, 2);
+    writeOldSet();
+    ASSERT_TRUE(stoppedAt(last - 1));
+    ASSERT_EQ(contents(), expectedNew());
+    ASSERT_EQ(stagingFolders().size(), 1);
+
+    // A put-back that got as far as two files before it was ended too.
+    const QString staging = target_ + QLatin1Char('/') + stagingFolders().front();
+    ASSERT_TRUE(QFile::remove(target_ + QStringLiteral("/html/old/page3.htm")));
+    ASSERT_TRUE(QFile::rename(staging + QStringLiteral("/kept/html/old/page3.htm"),
+                              target_ + QStringLiteral("/html/old/page3.htm")));
+    ASSERT_TRUE(QFile::remove(target_ + QStringLiteral("/html/new/page11.htm")));
+
+    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    EXPECT_TRUE(resolved.Error.isEmpty()) << resolved.Error.toStdString();
+    EXPECT_EQ(resolved.Resolved, 1);
+    EXPECT_EQ(contents(), expectedOld());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+// The same with a real end of the process: a child unpacks and exits at
+// once at step N; what it leaves is put right in the parent.
+TEST_F(InterruptedUnpack, AProcessEndedAtAnyStepLeavesTheWholeOldOrNewSet)
+{
+    int ended = 0;
+    for (int stop = 0; stop < 1000; ++stop) {
+        writeOldSet();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const quorrel::Unpack_Result result = quorrel::Unpack(archive_, target_, {}, [stop](int step) {
+                if (step == stop)
+                    ::_exit(3);
+                return false;
+            });
+            ::_exit(result.Ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(contents(), expectedNew());
+            EXPECT_TRUE(stagingFolders().isEmpty());
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 3) << stop;
+        ++ended;
+        const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+        EXPECT_TRUE(resolved.Error.isEmpty()) << stop;
+        const std::map<QString, QByteArray> now = contents();
+        EXPECT_TRUE(now == expectedOld() || now == expectedNew()) << "ended before step " << stop;
+        EXPECT_TRUE(stagingFolders().isEmpty()) << stop;
+    }
+    EXPECT_GT(ended, static_cast<int>(newSet_.size()));
+}
+
+TEST_F(InterruptedUnpack, WhatAnOlderVersionLeftIsPutBack)
+{
+    // Its layout: the files in the staging folder itself, the old copies of
+    // those already moved in ".kept-XXXXXX", no record.
+    writeOldSet();
+    const QString left = target_ + QStringLiteral("/.quorrel-unpack-Ab12Cd");
+    ASSERT_TRUE(Write_File(left + QStringLiteral("/.kept-Zx98Yw/game.qvx"), "old database"));
+    ASSERT_TRUE(Write_File(left + QStringLiteral("/.kept-Zx98Yw/html/old/page3.htm"), "<html>old 3</html>"));
+    ASSERT_TRUE(Write_File(left + QStringLiteral("/second.qvx"), "never moved"));
+    ASSERT_TRUE(Write_File(left + QStringLiteral("/big.bin"), noise(100 << 10)));
+    ASSERT_TRUE(Write_File(target_ + QStringLiteral("/game.qvx"), "new database"));
+    ASSERT_TRUE(Write_File(target_ + QStringLiteral("/html/old/page3.htm"), "<html>new 3</html>"));
+
+    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    EXPECT_TRUE(resolved.Error.isEmpty()) << resolved.Error.toStdString();
+    EXPECT_EQ(resolved.Resolved, 1);
+    EXPECT_EQ(contents(), expectedOld());
+}
+
+TEST_F(InterruptedUnpack, FoldersInUseOrNotTheUnpackingsOwnAreLeftAlone)
+{
+    writeOldSet();
+    // A running unpacking holds its folder's lock.
+    const QString running = target_ + QStringLiteral("/.quorrel-unpack-Run123");
+    ASSERT_TRUE(Write_File(running + QStringLiteral("/files/game.qvx"), "being unpacked"));
+    const int fd = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // Names that only look alike, and a link to a folder elsewhere.
+    ASSERT_TRUE(Write_File(target_ + QStringLiteral("/.quorrel-unpack-toolongname/x"), "mine"));
+    ASSERT_TRUE(Write_File(target_ + QStringLiteral("/.quorrel-unpack-Fi1e00"), "a file"));
+    const QString elsewhere = root_.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(Write_File(elsewhere + QStringLiteral("/keep.txt"), "keep"));
+    ASSERT_TRUE(QFile::link(elsewhere, target_ + QStringLiteral("/.quorrel-unpack-Link00")));
+
+    quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    EXPECT_EQ(resolved.Resolved, 0);
+    EXPECT_TRUE(resolved.Error.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("/files/game.qvx")));
+    EXPECT_EQ(Read_File(target_ + QStringLiteral("/.quorrel-unpack-toolongname/x")), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(target_ + QStringLiteral("/.quorrel-unpack-Fi1e00")).isFile());
+    EXPECT_EQ(Read_File(elsewhere + QStringLiteral("/keep.txt")), QByteArray("keep"));
+
+    // Once its run is over it goes.
+    ::close(fd);
+    resolved = quorrel::Resolve_Interrupted(target_);
+    EXPECT_EQ(resolved.Resolved, 1);
+    EXPECT_FALSE(QFileInfo::exists(running));
+    EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
+}
+
+TEST_F(InterruptedUnpack, ARecordThatNamesPlacesOutsideIsNotFollowed)
+{
+    writeOldSet();
+    const QString left = target_ + QStringLiteral("/.quorrel-unpack-Bad000");
+    const QString outside = root_.filePath(QStringLiteral("outer/precious.txt"));
+    ASSERT_TRUE(Write_File(outside, "precious"));
+    ASSERT_TRUE(Write_File(left + QStringLiteral("/placement"),
+                           QByteArray("quorrel placement 1\n") + QByteArray("F0../precious.txt", 17) + '\0' +
+                               QByteArray("end") + '\0'));
+    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    EXPECT_FALSE(resolved.Error.isEmpty());
+    EXPECT_EQ(resolved.Resolved, 0);
+    EXPECT_EQ(Read_File(outside), QByteArray("precious"));
+    // Kept for a later try, and the unpacking refuses to go on over it.
+    EXPECT_TRUE(QFileInfo::exists(left));
+    const quorrel::Unpack_Result result = quorrel::Unpack(archive_, target_);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error, resolved.Error);
+    EXPECT_EQ(contents().at(QStringLiteral("game.qvx")), QByteArray("old database"));
+}
+
+TEST_F(UnpackTest, EntriesNamedLikeAStagingFolderAreSkipped)
+{
+    const quorrel::Unpack_Result result = unpack(Make_7z({
+        {QStringLiteral(".quorrel-unpack-AAAAAA/placement"), "quorrel placement 1\n"},
+        {QStringLiteral("sub/.quorrel-unpack-BBBBBB/files/x"), "x"},
+        {QStringLiteral("game.qvx"), "new database"},
+    }));
+    EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_EQ(result.Skipped.size(), 2) << result.Skipped.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(result.Skipped.join(QLatin1Char('|')).contains(QStringLiteral("a name the unpacking keeps for itself")));
     EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")});
 }
 

@@ -5,12 +5,15 @@
 #include "tests/tools/download/archive_fixtures.h"
 #include "tests/host/centre_test_support.h"
 #include "tests/host/host_test_support.h"
+#include "tests/host/scripted_http_server.h"
 #include "host/shared/qov_catalogue.h"
 #include "host/shared/qov_local_browser.h"
 #include "tools/download/quorrel_main.h"
+#include "tools/download/quorrel_unpack.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,7 @@ namespace {
 using host_test::Dialog_Answerer;
 using host_test::Http_Test_Server;
 using host_test::Program_Folder;
+using host_test::Scripted_Http_Server;
 using quorrel_test::Entry;
 using quorrel_test::Make_7z;
 using quorrel_test::Read_File;
@@ -308,6 +312,14 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
 {
     const QByteArray good = Make_7z({{QStringLiteral("game.qvx"), database("New Title")}});
     serve(QStringLiteral("/cut.7z"), good.left(good.size() / 2));
+    // Stored data, so the damage decodes and only its checksum shows it.
+    const QByteArray stored = database("New Title") + QByteArray(3000, 's');
+    QByteArray crc = Make_7z({{QStringLiteral("game.qvx"), stored}}, "copy");
+    crc[crc.indexOf(stored) + 100] ^= 0x01;
+    serve(QStringLiteral("/crc.7z"), crc);
+    // Far more than any database once unpacked.
+    serve(QStringLiteral("/huge.7z"),
+          Make_7z({{QStringLiteral("game.qvx"), QByteArray(quorrel::Max_Unpacked_Bytes + (44 << 20), '\0')}}));
     Http_Test_Server::Page stalled;
     stalled.Silent = true;
     server_.Set(QStringLiteral("/stalled.7z"), stalled);
@@ -317,30 +329,42 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
 
     struct Case {
         const char* Path;
-        const char* Status;
-        bool Report;
+        bool Unpacked; // the download worked and the unpacking refused the archive
     };
     const std::vector<Case> cases = {
-        {"/missing.7z", "Download unsuccessful", false},
-        {"/stalled.7z", "Download unsuccessful", false},
-        {"/cut.7z", "Download successful", true},
+        {"/missing.7z", false},
+        {"/stalled.7z", false},
+        {"/cut.7z", true},
+        {"/crc.7z", true},
+        {"/huge.7z", true},
     };
+    const QString refused = QStringLiteral("Download unsuccessful: ");
     for (const Case& test : cases) {
         answers_.Clear();
         form_->Address_Edited(server_.Url(QString::fromUtf8(test.Path)));
         ASSERT_TRUE(downloadEnabled()) << test.Path;
         clickDownload();
-        EXPECT_EQ(status(), QString::fromUtf8(test.Status)) << test.Path;
         EXPECT_EQ(Read_File(file("Databases/game.qvx")), old) << test.Path;
         EXPECT_EQ(rows(1)[0], QStringLiteral("Old Title")) << test.Path;
-        EXPECT_EQ(answers_.Saw(QStringLiteral("Error while downloading Q.O.V Lotto Database.")), test.Report)
-            << test.Path;
         EXPECT_EQ(form_->ProgressBar1->value(), 0) << test.Path;
         EXPECT_TRUE(downloadEnabled()) << test.Path;
+        if (!test.Unpacked) {
+            EXPECT_EQ(status(), QStringLiteral("Download unsuccessful")) << test.Path;
+            EXPECT_TRUE(answers_.Dialogs().empty()) << test.Path;
+            continue;
+        }
+        // The status, the box and the log give the unpacking's reason in the same words.
+        ASSERT_TRUE(status().startsWith(refused)) << test.Path << ": " << status().toStdString();
+        const QString reason = status().mid(refused.size());
+        EXPECT_FALSE(reason.trimmed().isEmpty()) << test.Path;
+        EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while downloading Q.O.V Lotto Database.")));
+        EXPECT_TRUE(answers_.Saw(reason)) << test.Path << ": " << reason.toStdString();
+        const QByteArray log = Read_File(file("data/qov_download.log"));
+        EXPECT_TRUE(log.contains("Error while downloading Q.O.V Lotto Database.\r" + reason.toUtf8() +
+                                 "\r\nRef: QOV Database Download 001013"))
+            << test.Path;
     }
-    // Failed transfers leave no archive behind; the damaged one is logged with the unpacking's code.
-    const QByteArray log = Read_File(file("data/qov_download.log"));
-    EXPECT_TRUE(log.contains("Error while downloading Q.O.V Lotto Database.\r\nRef: QOV Database Download 001013"));
+    EXPECT_TRUE(status().contains(QStringLiteral("far more than any database"))) << status().toStdString();
     EXPECT_EQ(QDir(file("Databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("Dublin"), QStringLiteral("game.qvx"), QStringLiteral("other.qvx")}));
 }
@@ -374,7 +398,7 @@ TEST_F(QuorrelWindow, TheNewsPageIsFetchedAfterTheFirstGoodDownloadOnly)
     EXPECT_FALSE(QFileInfo::exists(file("data/qov_news2.qdn")));
 }
 
-TEST_F(QuorrelWindow, WhileDownloadingTheWindowAnswersButNoSecondDownloadOrCloseHappens)
+TEST_F(QuorrelWindow, WhileDownloadingTheWindowAnswersButNoSecondDownloadStarts)
 {
     Http_Test_Server::Page slow;
     slow.Body = Make_7z({{QStringLiteral("game.qvx"), database("New Title")}});
@@ -383,30 +407,159 @@ TEST_F(QuorrelWindow, WhileDownloadingTheWindowAnswersButNoSecondDownloadOrClose
     start();
     selectRow(0);
 
-    bool ran = false, enabledMeanwhile = true, closed = true, visible = false, downloading = false;
+    bool ran = false, enabledMeanwhile = true, stopMeanwhile = false, downloading = false;
     QTimer::singleShot(20, form_.get(), [&] {
         ran = true;
         downloading = form_->Downloading();
         enabledMeanwhile = downloadEnabled();
+        stopMeanwhile = form_->Button_Stop->isEnabled();
         // Re-selecting the row does not bring the button back.
         selectRow(0);
         enabledMeanwhile = enabledMeanwhile || downloadEnabled();
         form_->Download_Click();
-        closed = form_->close();
-        visible = form_->isVisible();
     });
+    EXPECT_FALSE(form_->Button_Stop->isEnabled());
     clickDownload();
 
     ASSERT_TRUE(ran) << "the window's events ran during the transfer";
     EXPECT_TRUE(downloading);
     EXPECT_FALSE(enabledMeanwhile);
-    EXPECT_FALSE(closed);
-    EXPECT_TRUE(visible);
+    EXPECT_TRUE(stopMeanwhile);
+    EXPECT_FALSE(form_->Button_Stop->isEnabled());
     EXPECT_EQ(server_.Requests(QStringLiteral("/game.7z")), 1);
     EXPECT_EQ(status(), QStringLiteral("Download successful"));
     EXPECT_EQ(rows(1)[0], QStringLiteral("New Title"));
-    // Afterwards closing works again.
-    EXPECT_TRUE(form_->close());
+}
+
+// A server that drips the archive: "&Stop", closing the window and the time
+// limit of the settings each end the transfer, and the old files stay.
+class QuorrelDrip : public QuorrelWindow {
+protected:
+    void SetUp() override
+    {
+        QuorrelWindow::SetUp();
+        ASSERT_TRUE(drip_.Listening());
+        // Whole after 4 s, unless something ends it first.
+        const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 200\r\n\r\n";
+        drip_.Play(Scripted_Http_Server::Drip(head, 200, 20));
+        writeCatalogue(drip_.Url(QStringLiteral("/game.7z")).toStdString());
+        old_ = Read_File(file("Databases/game.qvx"));
+        ASSERT_TRUE(Write_File(file("extract_qov.7z"), "the last archive"));
+    }
+    // Presses "&Stop" as the user does once the transfer is under way.
+    void pressStopSoon()
+    {
+        QTimer::singleShot(300, form_.get(), [this] {
+            stopWasOn_ = form_->Button_Stop->isEnabled() && form_->Transferring();
+            QTest::mouseClick(form_->Button_Stop, Qt::LeftButton);
+        });
+    }
+    void expectNothingChanged() const
+    {
+        EXPECT_EQ(Read_File(file("Databases/game.qvx")), old_);
+        EXPECT_EQ(Read_File(file("extract_qov.7z")), QByteArray("the last archive"));
+        EXPECT_FALSE(form_->Downloading());
+        EXPECT_FALSE(form_->Transferring());
+        EXPECT_FALSE(form_->Button_Stop->isEnabled());
+        EXPECT_TRUE(answers_.Dialogs().empty());
+    }
+
+    Scripted_Http_Server drip_;
+    QByteArray old_;
+    bool stopWasOn_ = false;
+};
+
+TEST_F(QuorrelDrip, StopEndsTheDownload)
+{
+    start();
+    selectRow(0);
+    EXPECT_EQ(form_->Button_Stop->text(), QStringLiteral("&Stop"));
+    EXPECT_FALSE(form_->Button_Stop->isEnabled());
+    pressStopSoon();
+    QElapsedTimer clock;
+    clock.start();
+    clickDownload();
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_TRUE(stopWasOn_);
+    EXPECT_EQ(status(), QStringLiteral("Download stopped"));
+    expectNothingChanged();
+    EXPECT_TRUE(downloadEnabled());
+}
+
+TEST_F(QuorrelDrip, ClosingTheWindowEndsTheDownload)
+{
+    start();
+    selectRow(1);
+    form_->Address_Edited(drip_.Url(QStringLiteral("/other.7z")));
+    bool closed = false;
+    QTimer::singleShot(300, form_.get(), [&] { closed = form_->close(); });
+    QElapsedTimer clock;
+    clock.start();
+    clickDownload();
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form_->isVisible());
+    expectNothingChanged();
+    // Closing wrote the catalogue as ever.
+    EXPECT_NE(folder_.Read_Text("data/dbFiles.ini").find("/other.7z"), std::string::npos);
+}
+
+TEST_F(QuorrelDrip, TheTimeLimitOfTheSettingsEndsTheDownload)
+{
+    {
+        std::ofstream out(folder_.File("data/qov.ini"), std::ios::binary | std::ios::app);
+        out << "Download Time Limit=1\r\n";
+    }
+    start();
+    EXPECT_EQ(form_->News().Time_Limit_Seconds, 1);
+    selectRow(0);
+    QElapsedTimer clock;
+    clock.start();
+    clickDownload();
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(status(), QStringLiteral("Download unsuccessful"));
+    expectNothingChanged();
+}
+
+TEST_F(QuorrelWindow, ClosingWhileUnpackingClosesOnceTheFilesArePlaced)
+{
+    serve(QStringLiteral("/game.7z"), Make_7z({{QStringLiteral("game.qvx"), database("New Title")}}));
+    start();
+    selectRow(0);
+    bool asked = false, closedAtOnce = true;
+    QObject::connect(form_->ProgressBar1, &QProgressBar::valueChanged, form_.get(), [&](int value) {
+        if (asked || value == 0 || form_->Transferring())
+            return;
+        asked = true;
+        closedAtOnce = form_->close();
+    });
+    clickDownload();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(rows(1)[0], QStringLiteral("New Title"));
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(form_->Downloading());
+}
+
+TEST_F(QuorrelWindow, AnUnpackingEndedMidwayIsPutBackAtTheStart)
+{
+    const QByteArray old = Read_File(file("Databases/game.qvx"));
+    const QString archive = file("scratch/left.7z");
+    ASSERT_TRUE(Write_File(archive, Make_7z({{QStringLiteral("game.qvx"), database("New Title")},
+                                             {QStringLiteral("pages/new.htm"), "<html>new</html>"}})));
+    // Ended after the old copy was kept, the record written and both placed.
+    const quorrel::Unpack_Result ended =
+        quorrel::Unpack(archive, file("Databases"), {}, [](int step) { return step == 4; });
+    ASSERT_EQ(ended.Error, QStringLiteral("Stopped midway"));
+    ASSERT_NE(Read_File(file("Databases/game.qvx")), old);
+
+    start();
+    EXPECT_EQ(Read_File(file("Databases/game.qvx")), old);
+    EXPECT_EQ(rows(1)[0], QStringLiteral("Old Title"));
+    EXPECT_TRUE(answers_.Dialogs().empty());
+    EXPECT_EQ(QDir(file("Databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Dublin"), QStringLiteral("game.qvx"), QStringLiteral("other.qvx")}));
 }
 
 TEST_F(QuorrelWindow, ClosingWritesTheAddressesAndKeepsTheHostsEdits)
