@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kTable = kCombinationMaxHighest + 1; // n and k from 0 to 127
+constexpr int64_t kOffsetLimit = std::numeric_limits<int32_t>::max();
 
 int64_t binomial64Direct(int32_t N, int32_t K)
 {
@@ -58,6 +59,8 @@ struct Tables {
     int64_t prefix[kTable][kTable + 1];
     // total[n][k] = the rank of the last combination of k out of n
     int32_t total[kTable][kTable];
+    // exact[n][k]: the offsets of k out of n are whole combination indexes
+    bool exact[kTable][kTable];
 
     Tables()
     {
@@ -83,6 +86,46 @@ struct Tables {
                     last[i] = n - k + 1 + i;
                 total[n][k] = rankOf(n, k, last, *this);
             }
+        for (int n = 0; n < kTable; ++n)
+            for (int k = 0; k < kTable; ++k)
+                exact[n][k] = offsetsExact(n, k);
+    }
+
+    // The true C(n, k), or kOffsetLimit + 1 once it passes the offsets' range.
+    static int64_t trueBinomial(int n, int k)
+    {
+        if (k < 0 || k > n)
+            return 0;
+        if (k > n - k)
+            k = n - k;
+        unsigned __int128 c = 1;
+        for (int i = 1; i <= k; ++i) {
+            c = c * static_cast<unsigned>(n - k + i) / static_cast<unsigned>(i);
+            if (c > static_cast<unsigned __int128>(kOffsetLimit))
+                return kOffsetLimit + 1;
+        }
+        return static_cast<int64_t>(c);
+    }
+
+    // Needs the tables above.
+    bool offsetsExact(int n, int k) const
+    {
+        if (k < 1 || n < k)
+            return false;
+        const int64_t all = trueBinomial(n, k);
+        if (all > kOffsetLimit || (k >= 2 && total[n][k] != all))
+            return false;
+        // The rank adds and the inverse searches binomials C(m, j) with m < n
+        // and j < k, all of them below the total; each must be the true value.
+        for (int j = 0; j < k; ++j)
+            for (int m = j; m < n; ++m) {
+                const int64_t want = trueBinomial(m, j);
+                if (want > all)
+                    break;
+                if (b32[m][j] != want || b64[m][j] != want)
+                    return false;
+            }
+        return true;
     }
 };
 
@@ -229,6 +272,38 @@ int32_t CombinationTotal(int32_t N, int32_t K, std::string& Location)
 {
     Location = "QOV SubMain-Misc 001008";
     return totalOf(N, K);
+}
+
+bool CombinationOffsetsExact(int32_t N, int32_t K)
+{
+    if (N < 0 || N >= kTable || K < 0 || K >= kTable)
+        return false;
+    return tables().exact[N][K];
+}
+
+bool GameOffsetsExact(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework* Second)
+{
+    if (!CombinationOffsetsExact(First.Highest_Value, First.Total_Selections))
+        return false;
+    if (!Second)
+        return true;
+    if (!CombinationOffsetsExact(Second->Highest_Value, Second->Total_Selections))
+        return false;
+    std::string location;
+    const int64_t pairs = int64_t{CombinationTotal(First.Highest_Value, First.Total_Selections, location)} *
+                          CombinationTotal(Second->Highest_Value, Second->Total_Selections, location);
+    return pairs <= kOffsetLimit;
+}
+
+bool GameOffsetsInRange(const TQOV_Lotto_Misc& Lotto)
+{
+    const int32_t kind = Lotto.GameKind();
+    if (kind != 1 && kind != 2)
+        return true;
+    const DynArray<Lotto_Numbers_Framework>& sets = Lotto.Main_Number_Sets;
+    if (!sets.InRange(0) || (kind == 2 && !sets.InRange(1)))
+        return false;
+    return GameOffsetsExact(sets[0], kind == 2 ? &sets[1] : nullptr);
 }
 
 namespace qov_numbers {

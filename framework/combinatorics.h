@@ -42,6 +42,22 @@ int32_t Progress_Percent(int64_t A, int64_t B);
 // the offsets are exact, 0 for an empty set (K < 1 or N < K).
 int32_t CombinationTotal(int32_t N, int32_t K, std::string& Location);
 
+// True when every combination of K out of 1..N has an offset of its own that the
+// rank and its inverse compute without a wrapped product: C(N, K) is below 2^31
+// and every binomial they use is the true one. Outside this range an offset is
+// no index, and nothing shows or searches one.
+bool CombinationOffsetsExact(int32_t N, int32_t K);
+
+// The same for the offset of a whole combination: First alone (kind 1, Second
+// null) or the pair index of First and Second (kind 2), whose count must also
+// stay below 2^31.
+bool GameOffsetsExact(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework* Second);
+
+// Whether the offsets the draws of Lotto carry mean what they say: true for a
+// game without offsets (kind 3, all zero), false for a kind 1 or 2 game whose
+// main sets pass the exact range (the stored values have wrapped).
+bool GameOffsetsInRange(const TQOV_Lotto_Misc& Lotto);
+
 namespace qov_numbers {
 
 // Row (WantRow) or column of Value on a card of PerRow columns whose numbers

@@ -208,11 +208,19 @@ int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto)
     const DynArray<Lotto_Numbers_Framework>& sets = Lotto.Main_Number_Sets;
     if (sets.Empty())
         return 0;
+    // A game past the offsets' exact range has no offset to search up to: 0,
+    // never a wrapped count.
     std::string location;
-    uint32_t total = static_cast<uint32_t>(CombinationTotal(sets[0].Highest_Value, sets[0].Total_Selections, location));
-    for (int32_t s = 1; s < sets.Length(); ++s) {
-        if (sets[s].Separate_Draw && !sets[s].Multiplier)
-            total *= static_cast<uint32_t>(CombinationTotal(sets[s].Highest_Value, sets[s].Total_Selections, location));
+    int64_t total = 0;
+    for (int32_t s = 0; s < sets.Length(); ++s) {
+        if (s > 0 && (!sets[s].Separate_Draw || sets[s].Multiplier))
+            continue;
+        if (!CombinationOffsetsExact(sets[s].Highest_Value, sets[s].Total_Selections))
+            return 0;
+        const int64_t count = CombinationTotal(sets[s].Highest_Value, sets[s].Total_Selections, location);
+        total = s == 0 ? count : total * count;
+        if (total > std::numeric_limits<int32_t>::max())
+            return 0;
     }
     return static_cast<int32_t>(total);
 }

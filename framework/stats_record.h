@@ -108,8 +108,9 @@ void Summarize_Draw(const TQOV_Lotto_DBase& Lotto, const TQOV_Database_Structure
                     Draw_Summary_Record& Summary);
 
 // The total of combinations of the whole game: the first set's combination
-// count times that of every later set drawn separately that is no multiplier,
-// in wrapping 32-bit arithmetic; 0 without main sets.
+// count times that of every later set drawn separately that is no multiplier;
+// 0 without main sets, and 0 when a set or the product passes the range where
+// offsets are exact (CombinationOffsetsExact), so no reader sees a wrapped count.
 int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto);
 
 // The whole record for Lotto: hits and orders over every draw, the draw

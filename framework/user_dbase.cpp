@@ -144,10 +144,23 @@ int32_t TQOV_User_DBase_Misc::SetRank(int32_t EntryIndex, int32_t SetIndex, std:
     return CombinationRank(set.Highest_Value, K, values.data(), Location);
 }
 
+bool TQOV_User_DBase_Misc::OffsetsInRange() const
+{
+    const int32_t kind = GameKind();
+    if (kind != 1 && kind != 2)
+        return true;
+    if (!Number_Sets.InRange(0) || (kind == 2 && !Number_Sets.InRange(1)))
+        return false;
+    return GameOffsetsExact(Number_Sets[0], kind == 2 ? &Number_Sets[1] : nullptr);
+}
+
 int32_t TQOV_User_DBase_Misc::EntryMatrixOffset(int32_t EntryIndex, std::string& Location) const
 {
     Location = "QOV SubMain-Misc 001005";
     (void)Entries.At(EntryIndex);
+    // A wrapped value would pass for another combination's index.
+    if (!OffsetsInRange())
+        return 0;
     switch (GameKind()) {
     case 1:
         return Number_Sets.Length() > 0 ? SetRank(EntryIndex, 0, Location) : 0;

@@ -66,7 +66,12 @@ public:
     int32_t GridPosition(int32_t First, int32_t PerRow, int32_t Value, bool WantRow, std::string& Location) const;
     void EntryNumberText(int32_t EntryIndex, int32_t SetIndex, int32_t Pos, std::string& Location,
                          std::string& Text) const;
-    // The entry's offset by the game kind; not stored in the entry.
+    // False for a game of kind 1 or 2 whose combinations pass the range where
+    // offsets are exact (CombinationOffsetsExact): its entries get offset 0, as
+    // a game without offsets does, and lists show none.
+    bool OffsetsInRange() const;
+    // The entry's offset by the game kind, 0 outside the exact range; not
+    // stored in the entry.
     int32_t EntryMatrixOffset(int32_t EntryIndex, std::string& Location) const;
     int32_t GameKind() const;
     int32_t CombinationCount(int32_t SetIndex, std::string& Location) const;

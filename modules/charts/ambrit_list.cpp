@@ -77,7 +77,7 @@ QString Ambrit_Rank_Model::Cell_Text(int SourceRow, int Column) const
     case Column_Draw:
         return QString::number(Row_Number(SourceRow));
     case Column_Matrix_ID:
-        return ranks->Has_Matrix_ID(SourceRow) ? qov_text::Grouped_Number(ranks->Matrix_ID(SourceRow)) : QString();
+        return ranks->Shows_Matrix_ID(SourceRow) ? qov_text::Grouped_Number(ranks->Matrix_ID(SourceRow)) : QString();
     case Column_Hit_Ranks:
         return QString::fromLatin1(ranks->Hit_Ranks_Text(SourceRow).c_str());
     default: {
@@ -97,7 +97,7 @@ std::optional<int64_t> Ambrit_Rank_Model::Integer_Value(int SourceRow, int Colum
     // Raw values: the shown text carries the user's thousands separator.
     const Set_Hit_Ranks* ranks = Ranks();
     if (Column == Column_Matrix_ID)
-        return ranks && ranks->Has_Matrix_ID(SourceRow) ? std::optional<int64_t>(ranks->Matrix_ID(SourceRow))
+        return ranks && ranks->Shows_Matrix_ID(SourceRow) ? std::optional<int64_t>(ranks->Matrix_ID(SourceRow))
                                                         : std::nullopt;
     return TQOV_List_Model::Integer_Value(SourceRow, Column);
 }

@@ -1,5 +1,6 @@
 #include "modules/charts/calvory_page.h"
 
+#include "modules/list_frame/drop_receiver.h"
 #include "modules/list_frame/list_frame.h"
 #include "modules/common/module_kit.h"
 #include "platform/qov_cells.h"
@@ -147,9 +148,9 @@ void TQOV_Lotto_Calvory_Page::LottoList_Changed()
 
 bool TQOV_Lotto_Calvory_Page::acceptsDrag() const
 {
-    const auto* record = frame_.Read<DragDrop_Framework>(qov_cell::Track_DragDrop);
-    return record && record->Kind == DragDrop_Kind_Entries &&
-           record->Source_Window != qov_platform::HandleOf(this);
+    static constexpr int32_t kEntries[] = {DragDrop_Kind_Entries};
+    return qov_receive::Accepts_Drag(frame_.Read<DragDrop_Framework>(qov_cell::Track_DragDrop), kEntries,
+                                     qov_platform::HandleOf(this));
 }
 
 void TQOV_Lotto_Calvory_Page::Receive_Drop()
@@ -170,23 +171,19 @@ void TQOV_Lotto_Calvory_Page::Import_Dropped_Entries()
     if (!acceptsDrag())
         return;
     const auto* record = frame_.Read<DragDrop_Framework>(qov_cell::Track_DragDrop);
-    if (!record->Source_Name)
-        return;
-    // Only a module's user-database cell holds entries; any other name
-    // would have us read some other object as one.
-    const std::string_view name(record->Source_Name, strnlen(record->Source_Name, 256));
-    if (!qov_cell::Is_User_Database_Cell(name))
+    static constexpr int32_t kEntries[] = {DragDrop_Kind_Entries};
+    qov_receive::Drop_Source source(*record, kEntries);
+    if (source.Status() == qov_receive::Drop_Source::State::Refused)
         return;
     QOV_Busy_Cursor busy;
-    qov_platform::SharedCell source;
-    if (!source.Open(name, 4)) {
-        frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+    if (source.Status() == qov_receive::Drop_Source::State::Cell_Failed) {
+        frame_.Report_Error(true, QString::fromLatin1(qov_receive::kCellErrorText));
         return;
     }
-    const TQOV_User_DBase* const* slot = source.As<const TQOV_User_DBase*>();
     // A sender that closed meanwhile leaves no object: nothing to copy.
-    if (slot && *slot) {
-        Frame_Calvory_Graphs->Append_Dropped_Entries(**slot, record->Indices.Data(), record->Indices.Length());
+    if (const TQOV_User_DBase* entries = source.Entries()) {
+        const std::vector<int32_t>& rows = source.Rows();
+        Frame_Calvory_Graphs->Append_Dropped_Entries(*entries, rows.data(), static_cast<int32_t>(rows.size()));
         Frame_Calvory_Graphs->Plot_Dropped_Entries();
         QCoreApplication::processEvents();
     }
@@ -216,28 +213,20 @@ bool TQOV_Lotto_Calvory_Page::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != Frame_Calvory_Graphs)
         return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData() && drag->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)) &&
-            acceptsDrag())
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!acceptsDrag()) {
-            drop->ignore();
-            return true;
-        }
-        drop->acceptProposedAction();
+    switch (qov_receive::Filter_Drag(event, [this] { return acceptsDrag(); })) {
+    case qov_receive::Drag_Step::Dropped:
         Receive_Drop();
         return true;
+    case qov_receive::Drag_Step::Refused:
+    case qov_receive::Drag_Step::Over:
+        return true;
+    case qov_receive::Drag_Step::Not_Ours:
+        break;
     }
-    default:
-        return QWidget::eventFilter(watched, event);
+    // Other drags carry no record: refused, never read as one.
+    if (qov_receive::Is_Drag_Event(event)) {
+        event->ignore();
+        return true;
     }
+    return QWidget::eventFilter(watched, event);
 }

@@ -137,7 +137,8 @@ void TMainFrame_Calvory_Graphs::Plot_Draws(const TQOV_Lotto_Misc* Lotto, bool Ad
         changed();
         return;
     }
-    if (AddPoints) {
+    // Offsets that wrapped lie nowhere on the plane: no points at all.
+    if (AddPoints && offsetsInRange()) {
         Series& s = series_[Draw_Series];
         const int32_t draws = lotto_->Draws.Length();
         s.Points.resize(static_cast<std::size_t>(draws));
@@ -172,11 +173,16 @@ void TMainFrame_Calvory_Graphs::Plot_Draws(const TQOV_Lotto_Misc* Lotto, bool Ad
     changed();
 }
 
+bool TMainFrame_Calvory_Graphs::offsetsInRange() const
+{
+    return lotto_ && GameOffsetsInRange(*lotto_);
+}
+
 void TMainFrame_Calvory_Graphs::Show_Selected_Draw(int32_t DrawIndex)
 {
     Series& s = series_[Selected_Series];
     s.Clear();
-    if (lotto_ && lotto_->Draws.InRange(DrawIndex)) {
+    if (lotto_ && lotto_->Draws.InRange(DrawIndex) && offsetsInRange()) {
         const int32_t m = lotto_->Draws[DrawIndex].Matrix_Offset;
         s.Points.push_back({static_cast<double>(qov_offsets::PlaneX(m)), qov_offsets::PlaneY(m), DrawIndex,
                             static_cast<int64_t>(DrawIndex) + 1});
@@ -288,7 +294,10 @@ int32_t TMainFrame_Calvory_Graphs::Append_Dropped_Entries(const TQOV_User_DBase&
                 to[k] = from.Numbers.InRange(j) && from.Numbers[j].InRange(k) ? from.Numbers[j][k] : 0;
         }
         entry.Label = from.Label.View();
-        entry.Matrix_Offset = from.Matrix_Offset != 0 ? from.Matrix_Offset : chartDb_->EntryMatrixOffset(index, loc);
+        // A sender's offset past the exact range may have wrapped: none then.
+        entry.Matrix_Offset = !offsetsInRange()        ? 0
+                              : from.Matrix_Offset != 0 ? from.Matrix_Offset
+                                                        : chartDb_->EntryMatrixOffset(index, loc);
     }
     return static_cast<int32_t>(valid.size());
 }
@@ -298,7 +307,7 @@ void TMainFrame_Calvory_Graphs::Plot_Dropped_Entries()
     Series& s = series_[Dropped_Series];
     s.Clear();
     hoveredEntry_ = -1;
-    if (chartDb_) {
+    if (chartDb_ && offsetsInRange()) {
         const int32_t entries = chartDb_->Entries.Length();
         s.Points.resize(static_cast<std::size_t>(entries));
         for (int32_t i = 0; i < entries; ++i) {

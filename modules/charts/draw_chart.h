@@ -138,6 +138,9 @@ private:
     void changed();
     void renderPlane();
     void paintSeries(class QPainter& p, Series_Index s, bool labels);
+    // The game's offsets are whole indexes (or there are none, kind 3): past
+    // the exact range no offset is drawn or named.
+    bool offsetsInRange() const;
     void hover(QPoint position, QPoint global);
     QString drawHint(int32_t draw) const;
     QString entryHint(int32_t entry) const;

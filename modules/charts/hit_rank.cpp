@@ -38,7 +38,7 @@ bool Set_Hit_Ranks::Has_Matrix_ID(int32_t Row) const
 
 int32_t Set_Hit_Ranks::Matrix_ID(int32_t Row) const
 {
-    return Has_Matrix_ID(Row) ? ids_[Row] : 0;
+    return Shows_Matrix_ID(Row) ? ids_[Row] : 0;
 }
 
 std::string Set_Hit_Ranks::Hit_Ranks_Text(int32_t Row) const
@@ -224,7 +224,14 @@ bool Add_Send_Entry(const Hit_Rank_Tracking& Tracking, const TQOV_Lotto_DBase& L
     // With one user set the offset is set 0's ID alone, even when a second
     // set was tracked: the entry has nowhere to hold that set's ranks.
     const int32_t id0 = Tracking.Draw_Hit_ID(0, Draw);
-    if (userSets < 2) {
+    // Past the exact range the entry has no offset (0), as the editor gives
+    // its own entries; the hit ranks below still fill every tracked set.
+    const Set_Hit_Ranks* list0 = Tracking.List(0);
+    const Set_Hit_Ranks* list1 = Tracking.List(1);
+    const bool exact = Out.OffsetsInRange() && list0 && list0->Exact_IDs && (!list1 || list1->Exact_IDs);
+    if (!exact) {
+        entry.Matrix_Offset = 0;
+    } else if (userSets < 2) {
         entry.Matrix_Offset = id0;
     } else {
         const Lotto_Numbers_Framework& s1 =

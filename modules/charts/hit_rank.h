@@ -46,7 +46,10 @@ public:
     // A draw row whose numbers were all valid and distinct has a Matrix ID;
     // the extra row and damaged draws have none.
     bool Has_Matrix_ID(int32_t Row) const;
-    int32_t Matrix_ID(int32_t Row) const; // 0 without one
+    // Such a row whose ID is a whole combination index (Exact_IDs): the only
+    // IDs shown; the others would be wrapped values.
+    bool Shows_Matrix_ID(int32_t Row) const { return Exact_IDs && Has_Matrix_ID(Row); }
+    int32_t Matrix_ID(int32_t Row) const; // 0 without one, or past the exact range
     // The hit ranks as two-digit texts joined by " - "; empty without an ID.
     std::string Hit_Ranks_Text(int32_t Row) const;
 

@@ -1,6 +1,7 @@
 #include "modules/list_frame/list_frame.h"
 
 #include "modules/list_frame/csv_writer.h"
+#include "modules/list_frame/drop_receiver.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/file_io.h"
 #include "framework/ui/message_page.h"
@@ -194,31 +195,20 @@ void TQOV_List_Frame::Accept_Drops(std::vector<int32_t> Kinds)
 
 bool TQOV_List_Frame::Accepts_Drop(const DragDrop_Framework& Record) const
 {
-    const bool kind = std::find(dropKinds_.begin(), dropKinds_.end(), Record.Kind) != dropKinds_.end();
-    return kind && Record.Source_Window != module_.Main_Window;
+    return qov_receive::Accepts_Drag(&Record, dropKinds_, module_.Main_Window);
 }
 
 bool TQOV_List_Frame::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched != ListView1->viewport())
         return QWidget::eventFilter(Watched, Event);
-    const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    auto* drop = static_cast<QDropEvent*>(Event);
-    // Files from the desktop go their own way (WM_DROPFILES); only our drags are read here.
-    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)))
-        return false;
-    const DragDrop_Framework* dragDrop = record();
-    if (!dragDrop || !Accepts_Drop(*dragDrop)) {
-        drop->ignore();
-        return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (type == QEvent::Drop)
+    const qov_receive::Drag_Step step = qov_receive::Filter_Drag(Event, [this] {
+        const DragDrop_Framework* dragDrop = record();
+        return dragDrop && Accepts_Drop(*dragDrop);
+    });
+    if (step == qov_receive::Drag_Step::Dropped)
         emit Dropped();
-    return true;
+    return step != qov_receive::Drag_Step::Not_Ours;
 }
 
 QAction* TQOV_List_Frame::Make_SendTo_MenuItem(QMenu* Parent, const QString& Caption, bool Enabled, int Tag,

@@ -1,17 +1,28 @@
 #include "host/shared/qov_error_report.h"
 #include "modules/statistics/search_offset.h"
 
+#include "framework/combinatorics.h"
 #include "framework/lotto.h"
 #include "modules/statistics/search_values.h"
 #include "modules/statistics/spin_edit.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 TQOV_Offset_Search::TQOV_Offset_Search(QOV_Search_Host& Host, QTabWidget& Tabs) : TQOV_Search_Kind(Host, Tabs)
 {
-    rangePage(QStringLiteral("tsOffsetLimits"), QStringLiteral("Offset Limits"), SpinEdit3, SpinEdit4, Button1,
-              nullptr);
+    QWidget* page = rangePage(QStringLiteral("tsOffsetLimits"), QStringLiteral("Offset Limits"), SpinEdit3,
+                              SpinEdit4, Button1, nullptr);
+    Hint = new QLabel(QStringLiteral("This game has too many combinations for exact matrix offsets, "
+                                     "so its draws cannot be searched by offset."),
+                      page);
+    Hint->setObjectName(QStringLiteral("OffsetHint"));
+    Hint->setWordWrap(true);
+    Hint->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(page->layout()))
+        grid->addWidget(Hint, grid->rowCount(), 0, 1, 2, Qt::AlignTop);
     SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
     SpinEdit4->setObjectName(QStringLiteral("SpinEdit4"));
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -26,6 +37,12 @@ void TQOV_Offset_Search::Setup(const qov_statistics::Search_Setup& Setup)
 {
     // The stored offsets are 32-bit: a larger game's total is cut to the largest of them.
     const int32_t total = qov_statistics::Offset_Limit(Setup.Lotto);
+    // Past the exact range the stored offsets have wrapped: a search by them
+    // would list draws that lie nowhere near the limits.
+    searchable_ = GameOffsetsInRange(Setup.Lotto);
+    for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit3, SpinEdit4, Button1})
+        w->setEnabled(searchable_);
+    Hint->setVisible(!searchable_);
     SpinEdit3->Set_Limits(1, total);
     SpinEdit4->Set_Limits(1, total);
     SpinEdit3->Set_Value(Setup.Record ? Setup.Record->Offset_Start_Default : 1);
@@ -35,6 +52,8 @@ void TQOV_Offset_Search::Setup(const qov_statistics::Search_Setup& Setup)
 void TQOV_Offset_Search::click()
 {
     host_.Location("QOV Statistics 008009");
+    if (!searchable_)
+        return;
     QCoreApplication::processEvents();
     try {
         int32_t from = 0, to = 0;

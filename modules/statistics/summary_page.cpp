@@ -103,7 +103,8 @@ std::optional<int64_t> TQOV_StatsSummary_Model::value(int SourceRow, int Column)
     case kOddColumn:
         return row.Odd;
     case kOffsetColumn:
-        return row.Offset;
+        // A stored offset past the exact range has wrapped: no offset shown.
+        return GameOffsetsInRange(*data_.Lotto()) ? std::optional<int64_t>(row.Offset) : std::nullopt;
     default:
         return std::nullopt;
     }

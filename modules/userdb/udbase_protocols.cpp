@@ -10,6 +10,7 @@
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 #include "framework/user_import.h"
+#include "modules/list_frame/drop_receiver.h"
 
 #include <QFileDialog>
 
@@ -633,47 +634,43 @@ int32_t TMainFrame_UDBase_Protocols::ReceiveDropData()
     if (!env_.Drag_Drop)
         return 0;
     const DragDrop_Framework& record = *env_.Drag_Drop;
-    const int32_t kind = record.Kind;
-    const char* source = record.Source_Name;
-    if (kind == DragDrop_Kind_File) {
-        if (source)
-            LoadDroppedFile(std::string(source, strnlen(source, 4096)));
+    if (record.Kind == DragDrop_Kind_File) {
+        if (record.Source_Name)
+            LoadDroppedFile(qov_receive::Dropped_File_Name(record));
         return 0;
     }
-    if ((kind != DragDrop_Kind_Draws && kind != DragDrop_Kind_Entries) || !source)
-        return 0;
-    const std::string_view cell(source, strnlen(source, 256));
-    // Draws come only from the host's draw database, entries only from a
-    // module's user database: any other cell holds some other object.
-    if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !Is_User_Database_Cell(cell))
+    if (record.Kind != DragDrop_Kind_Draws && record.Kind != DragDrop_Kind_Entries)
         return 0;
 
+    qov_receive::Drop_Source source(record);
+    if (source.Status() == qov_receive::Drop_Source::State::Refused)
+        return 0;
     QOV_Busy_Cursor busy;
-    qov_platform::SharedCell map;
-    if (!map.Open(cell, sizeof(void*))) {
+    if (source.Status() == qov_receive::Drop_Source::State::Cell_Failed) {
         if (dialogs_.Report_Error)
-            dialogs_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+            dialogs_.Report_Error(true, QString::fromLatin1(qov_receive::kCellErrorText));
         return 0;
     }
-    const void* const* slot = map.As<const void*>();
-    const int32_t added = slot ? addDroppedEntries(record, *slot) : 0;
+    const int32_t added = addDroppedEntries(source);
     views_.Set_Progress(0);
     if (added > 0) {
         views_.List_Reset();
         views_.Process_Pending();
         Set_Modified(true);
     }
-    map.Close();
+    source.Close();
     views_.Refresh_Statistics();
     return added;
 }
 
-int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const DragDrop_Framework& Record, const void* Source)
+int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_Source& Source)
 {
     setLocation(31);
-    if (!Source)
+    if (!Source.Ready())
         return 0;
-    const std::vector<int32_t> indexes(Record.Indices.begin(), Record.Indices.end());
+    // The rows are taken before the array grows: the source may be this very
+    // database (a Send To to oneself), its entries looked up by index.
+    const std::vector<int32_t>& valid = Source.Rows();
     TQOV_User_Lotto_DBase& to = *working_;
     const int32_t sets = to.Number_Sets.Length();
     auto copySet = [&](DynArray<uint8_t>& into, const DynArray<uint8_t>& from, int32_t highest, bool sort) {
@@ -687,18 +684,12 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const DragDrop_Framework&
             std::sort(into.begin(), into.begin() + j);
     };
 
-    if (Record.Kind == DragDrop_Kind_Draws) {
-        const auto& lotto = *static_cast<const TQOV_Lotto_DBase*>(Source);
-        const int32_t draws = lotto.Draws.Length();
-        std::vector<int32_t> valid;
-        for (int32_t x : indexes)
-            if (x >= 0 && x < draws)
-                valid.push_back(x);
+    if (const TQOV_Lotto_DBase* lotto = Source.Draws()) {
         const int32_t first = Append_User_Entries(to, lotto_, static_cast<int32_t>(valid.size()), *location_);
-        const ShortString<25> label(lotto.Title.View());
+        const ShortString<25> label(lotto->Title.View());
         for (std::size_t i = 0; i < valid.size(); ++i) {
             TQOV_User_Database_Structure& entry = to.Entries[first + static_cast<int32_t>(i)];
-            const TQOV_Database_Structure& draw = lotto.Draws[valid[i]];
+            const TQOV_Database_Structure& draw = lotto->Draws[valid[i]];
             for (int32_t s = 0; s < std::min(sets, draw.Numbers.Length()); ++s)
                 copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s].Highest_Value, true);
             entry.Label = label;
@@ -707,14 +698,7 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const DragDrop_Framework&
         return static_cast<int32_t>(valid.size());
     }
 
-    // The source may be this very database (a Send To to oneself): its
-    // entries are looked up by index after the array has grown.
-    const auto* from = static_cast<const TQOV_User_Lotto_DBase*>(Source);
-    const int32_t available = from->Entries.Length();
-    std::vector<int32_t> valid;
-    for (int32_t x : indexes)
-        if (x >= 0 && x < available)
-            valid.push_back(x);
+    const TQOV_User_Lotto_DBase* from = Source.Entries();
     const int32_t first = Append_User_Entries(to, lotto_, static_cast<int32_t>(valid.size()), *location_);
     for (std::size_t i = 0; i < valid.size(); ++i) {
         const int32_t e = first + static_cast<int32_t>(i);

@@ -25,6 +25,9 @@
 #include <vector>
 
 class QFileDialog;
+namespace qov_receive {
+class Drop_Source;
+}
 
 namespace qov_userdb {
 
@@ -230,7 +233,7 @@ private:
     void addToReopen(const std::string& FileName, bool FromReopen, int32_t K);
     // The "Confirm Clear" question and the guard of a drop; false to stop.
     bool askClear(bool& Clear);
-    int32_t addDroppedEntries(const DragDrop_Framework& Record, const void* Source);
+    int32_t addDroppedEntries(const qov_receive::Drop_Source& Source);
     void setLocation(int Routine);
 
     int ask(const QString& Msg, const QString& Caption, int Icon, const QList<int>& Results,

@@ -11,6 +11,7 @@
 #include "host/shared/qov_error_report.h"
 #include "platform/qov_shell.h"
 #include "framework/ui/qt_text.h"
+#include "modules/list_frame/drop_receiver.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -432,18 +433,20 @@ void TQOV_Prellis_Page::addDroppedDrawDates()
     const DragDrop_Framework* record = dragDrop();
     if (!record)
         return;
+    static constexpr int32_t kDraws[] = {DragDrop_Kind_Draws};
+    qov_receive::Drop_Source source(*record, kDraws);
+    if (source.Status() == qov_receive::Drop_Source::State::Refused)
+        return;
     QOV_Busy_Cursor busy;
-    qov_platform::SharedCell map;
-    if (!map.Open(qov_cell::QOV_Mem_Map, sizeof(void*))) {
-        frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+    if (source.Status() == qov_receive::Drop_Source::State::Cell_Failed) {
+        frame_.Report_Error(true, QString::fromLatin1(qov_receive::kCellErrorText));
         return;
     }
-    const TQOV_Lotto_DBase* const* source = map.As<const TQOV_Lotto_DBase*>();
-    if (!source || !*source)
+    if (!source.Draws())
         return;
-    const std::vector<int32_t> indexes(record->Indices.begin(), record->Indices.end());
+    const std::vector<int32_t>& rows = source.Rows();
     const std::size_t before = groups_.size();
-    qov_winnings::Add_Dropped_Draw_Dates(groups_, **source, indexes.data(), static_cast<int32_t>(indexes.size()));
+    qov_winnings::Add_Dropped_Draw_Dates(groups_, *source.Draws(), rows.data(), static_cast<int32_t>(rows.size()));
     Flag updating(updating_);
     for (std::size_t g = before; g < groups_.size(); ++g) {
         auto* item = new TQOV_Date_Item(Dates_List);
@@ -570,10 +573,9 @@ void TQOV_Prellis_Page::fileDropped()
 {
     Location("QOV Winnings FileCentre 001006");
     const DragDrop_Framework* record = dragDrop();
-    if (!record || record->Kind != DragDrop_Kind_File)
+    if (!record)
         return;
-    const std::string name(record->Source_Name ? std::string(record->Source_Name, strnlen(record->Source_Name, 4096))
-                                               : std::string());
+    const std::string name = qov_receive::Dropped_File_Name(*record);
     if (!hasEntryFileExtension(name) || !exists(name))
         return;
     Add_Queued_Files({name});
@@ -581,29 +583,22 @@ void TQOV_Prellis_Page::fileDropped()
 
 bool TQOV_Prellis_Page::acceptsDrag(int Kind) const
 {
-    const DragDrop_Framework* record = dragDrop();
-    return record && record->Kind == Kind && record->Source_Window != ownWindow();
+    const int32_t kinds[] = {Kind};
+    return qov_receive::Accepts_Drag(dragDrop(), kinds, ownWindow());
 }
 
 bool TQOV_Prellis_Page::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return QWidget::eventFilter(watched, event);
-    auto* drop = static_cast<QDropEvent*>(event);
-    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(qov_list::DragDrop_Mime_Type)))
-        return QWidget::eventFilter(watched, event);
     int kind = -1;
     if (watched == Dates_List->viewport())
         kind = DragDrop_Kind_Draws;
     else if (watched == Files_List->viewport())
         kind = DragDrop_Kind_File;
-    if (kind < 0 || !acceptsDrag(kind)) {
-        drop->ignore();
-        return true;
-    }
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop)
+    const qov_receive::Drag_Step step =
+        qov_receive::Filter_Drag(event, [this, kind] { return kind >= 0 && acceptsDrag(kind); });
+    if (step == qov_receive::Drag_Step::Not_Ours)
+        return QWidget::eventFilter(watched, event);
+    if (step == qov_receive::Drag_Step::Dropped)
         Receive_Drop(kind);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/qov_shell.h"
 #include "framework/ui/qt_text.h"
 #include "modules/winnings/engine/winnings_settings.h"
+#include "modules/list_frame/drop_receiver.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,15 +30,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-
-namespace {
-
-std::string boundedText(const char* text, std::size_t limit)
-{
-    return text ? std::string(text, strnlen(text, limit)) : std::string();
-}
-
-} // namespace
 
 TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nullptr, Qt::Tool), frame_(Frame)
 {
@@ -289,35 +281,24 @@ void TQOV_Prellis_Page::Import_DragDrop_Entries()
     const TQOV_Lotto* lotto = Lotto();
     if (!record || !lotto || loaded_.empty() || !loaded_[0].User_Database)
         return;
-    const int32_t kind = record->Kind;
-    if (kind != DragDrop_Kind_Draws && kind != DragDrop_Kind_Entries)
-        return;
-    const std::string cell = boundedText(record->Source_Name, 256);
-    // Draws come from the host's draw database only, entries from a module's
-    // user database only: any other cell holds some other object.
-    if (kind == DragDrop_Kind_Draws ? cell != qov_cell::QOV_Mem_Map : !qov_cell::Is_User_Database_Cell(cell))
+    qov_receive::Drop_Source source(*record);
+    if (source.Status() == qov_receive::Drop_Source::State::Refused)
         return;
     QOV_Busy_Cursor busy;
-    qov_platform::SharedCell map;
-    if (!map.Open(cell, sizeof(void*))) {
-        frame_.Report_Error(true, QStringLiteral("Error Creating Memmory Map File..."));
+    if (source.Status() == qov_receive::Drop_Source::State::Cell_Failed) {
+        frame_.Report_Error(true, QString::fromLatin1(qov_receive::kCellErrorText));
         return;
     }
-    const void* const* slot = map.As<const void*>();
-    const std::vector<int32_t> indexes(record->Indices.begin(), record->Indices.end());
+    const std::vector<int32_t>& rows = source.Rows();
     TQOV_User_DBase& into = *loaded_[0].User_Database;
     Set_Progress(0);
-    if (slot && *slot) {
-        if (kind == DragDrop_Kind_Draws)
-            qov_winnings::Append_Dropped_Draws(into, *static_cast<const TQOV_Lotto_DBase*>(*slot), indexes.data(),
-                                               static_cast<int32_t>(indexes.size()));
-        else
-            qov_winnings::Append_Dropped_Entries(into, *static_cast<const TQOV_User_DBase*>(*slot), indexes.data(),
-                                                 static_cast<int32_t>(indexes.size()));
-    }
+    if (const TQOV_Lotto_DBase* draws = source.Draws())
+        qov_winnings::Append_Dropped_Draws(into, *draws, rows.data(), static_cast<int32_t>(rows.size()));
+    else if (const TQOV_User_DBase* entries = source.Entries())
+        qov_winnings::Append_Dropped_Entries(into, *entries, rows.data(), static_cast<int32_t>(rows.size()));
     Set_Progress(100);
     QCoreApplication::processEvents();
-    map.Close();
+    source.Close();
     Set_Progress(0);
     qov_platform::PostMessage(ownWindow(), WM_LOTTOLIST_CHANGED, 0, 0);
 }

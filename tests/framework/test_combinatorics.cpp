@@ -1,6 +1,7 @@
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
 #include "framework/user_dbase.h"
+#include "tests/support/lotto_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -451,3 +452,60 @@ TEST(NumberRoutines, LocationCodes)
 }
 
 } // namespace
+
+TEST(NumberRoutines, OffsetsAreExactOnlyWhereRankAndInverseAgreeWithTheTrueCount)
+{
+    struct Case {
+        int H, K;
+        bool exact;
+    };
+    const Case cases[] = {
+        {49, 6, true},  {49, 1, true},  {100, 5, true},   {50, 8, true},   {47, 9, true},  {48, 9, false},
+        {40, 10, true}, {41, 10, false}, {80, 10, false}, {80, 20, false}, {5, 0, false}, {4, 5, false},
+        {127, 1, true}, {128, 1, false}, {-1, 1, false},
+    };
+    std::string loc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.K) + " of " + std::to_string(c.H));
+        EXPECT_EQ(CombinationOffsetsExact(c.H, c.K), c.exact);
+        if (!c.exact || c.K < 2)
+            continue;
+        // Inside the range the last combination's rank is the true count and decodes back.
+        std::vector<int32_t> last(static_cast<std::size_t>(c.K));
+        for (int i = 0; i < c.K; ++i)
+            last[static_cast<std::size_t>(i)] = c.H - c.K + 1 + i;
+        const int32_t rank = CombinationRank(c.H, c.K, last.data(), loc);
+        EXPECT_EQ(rank, Binomial64(c.H, c.K, loc));
+        std::vector<int32_t> back(static_cast<std::size_t>(c.K) + 1, 0);
+        ASSERT_TRUE(CombinationFromRank(c.H, c.K, rank, back.data(), loc));
+        EXPECT_EQ(std::vector<int32_t>(back.begin() + 1, back.end()), last);
+    }
+}
+
+TEST(NumberRoutines, DrawOffsetsAreInRangeForGamesWithoutOffsetsOrInsideTheExactRange)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> main; // K, H, separate
+        int userSets;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {"6 of 49", {{6, 49, 0}}, 1, true},
+        {"20 of 80", {{20, 80, 0}}, 1, false},
+        {"6 of 49 + 1 of 10", {{6, 49, 0}, {1, 10, 1}}, 2, true},
+        {"5/50 + 3/50, pairs past 2^31", {{5, 50, 0}, {3, 50, 1}}, 2, false},
+        {"20 of 80 + a ball from the same pool (kind 3)", {{20, 80, 0}, {1, 80, 0}}, 2, true},
+        {"no main set", {}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQOV_Lotto db;
+        db.Main_Number_Sets.SetLength(static_cast<int32_t>(c.main.size()));
+        for (std::size_t s = 0; s < c.main.size(); ++s)
+            qov_test::SetNumbers(db.Main_Number_Sets[static_cast<int32_t>(s)], "Set", c.main[s][0], c.main[s][1],
+                                 c.main[s][2] != 0);
+        db.User_Number_Sets.SetLength(c.userSets);
+        EXPECT_EQ(GameOffsetsInRange(db), c.inRange);
+    }
+}

@@ -378,6 +378,10 @@ TEST(StatsRecord, SearchDefaultsCoverTheWholeRangeAndUnreadWordsAreZero)
         {"a multiplier set adds no combinations", {{6, 45, false}, {1, 5, true, true}}, {270, 1, 5, 1}, 8145060},
         {"one set", {{5, 39, false}}, {195, 1, 0, 0}, 575757},
         {"no main sets", {}, {0, 0, 0, 0}, 0},
+        // Past the offsets' exact range the end is 0, never a wrapped count.
+        {"20 of 80", {{20, 80, false}}, {1600, 1, 0, 0}, 0},
+        {"5/50 + 3/50, each exact, their pairs not", {{5, 50, false}, {3, 50, true}}, {250, 1, 150, 1}, 0},
+        {"9 of 48, whose binomials wrap below 2^31", {{9, 48, false}}, {432, 1, 0, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

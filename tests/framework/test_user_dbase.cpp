@@ -238,6 +238,35 @@ TEST(UserDatabase, EntryRanksAndTexts)
     EXPECT_EQ(decoded[0], std::vector<int32_t>(6, 0));
 }
 
+TEST(UserDatabase, OffsetsPastTheExactRangeAreZeroNeverWrapped)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> shape; // K, H, separate per set
+        std::vector<std::vector<uint8_t>> last; // the game's last combination
+        bool inRange;
+        int32_t offset; // of that combination
+    };
+    const Case cases[] = {
+        {"6 of 49", {{6, 49, 0}}, {{44, 45, 46, 47, 48, 49}}, true, 13983816},
+        {"6 of 49 + 1 of 10", {{6, 49, 0}, {1, 10, 1}}, {{44, 45, 46, 47, 48, 49}, {10}}, true, 139838160},
+        {"10 of 80", {{10, 80, 0}}, {{71, 72, 73, 74, 75, 76, 77, 78, 79, 80}}, false, 0},
+        {"9 of 48", {{9, 48, 0}}, {{40, 41, 42, 43, 44, 45, 46, 47, 48}}, false, 0},
+        {"5/50 + 3/50", {{5, 50, 0}, {3, 50, 1}}, {{46, 47, 48, 49, 50}, {48, 49, 50}}, false, 0},
+        {"a second set drawn with the first", {{5, 50, 0}, {2, 12, 0}}, {{46, 47, 48, 49, 50}, {11, 12}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQOV_User_Lotto_DBase u;
+        u.Number_Sets.SetLength(static_cast<int32_t>(c.shape.size()));
+        for (std::size_t s = 0; s < c.shape.size(); ++s)
+            SetNumbers(u.Number_Sets[static_cast<int32_t>(s)], "Set", c.shape[s][0], c.shape[s][1], c.shape[s][2] != 0);
+        addEntry(u, c.last);
+        EXPECT_EQ(u.OffsetsInRange(), c.inRange);
+        EXPECT_EQ(u.EntryMatrixOffset(0, loc), c.offset);
+    }
+}
+
 TEST(UserDatabase, KindThreeHasNoOffsetAndDecodesToOneTwoThree)
 {
     TQOV_User_Lotto_DBase u;

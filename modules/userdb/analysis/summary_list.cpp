@@ -167,6 +167,9 @@ std::optional<int64_t> UDBase_Summary_Model::Integer_Value(int SourceRow, int Co
     case 2:
         return OddCount(*db, SourceRow, set_);
     default:
+        // Past the exact range an offset is no index: the cell stays empty.
+        if (!db->OffsetsInRange())
+            return std::nullopt;
         return db->Entries[SourceRow].Matrix_Offset;
     }
 }
@@ -314,7 +317,9 @@ int TMainFrame_UDBase_StatsSummary_List::widestOffsetText() const
     std::string location;
     int64_t highest = 0;
     try {
-        if (db->GameKind() == 1 && db->Number_Sets.Length() > 0)
+        if (!db->OffsetsInRange())
+            highest = 0;
+        else if (db->GameKind() == 1 && db->Number_Sets.Length() > 0)
             highest = db->CombinationCount(0, location);
         else if (db->GameKind() == 2 && db->Number_Sets.Length() > 1)
             highest = int64_t{db->CombinationCount(0, location)} * db->CombinationCount(1, location);

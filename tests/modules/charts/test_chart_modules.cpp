@@ -301,6 +301,20 @@ TEST_F(ChartModules, TheChartTakesOnlyEntriesFromOtherWindowsAndPlacesThemByThei
     EXPECT_FALSE(dragAccepted(DragDrop_Kind_Entries, calvory)) << "its own window";
     EXPECT_TRUE(dragAccepted(DragDrop_Kind_Entries, &other));
 
+    // A drop that carries no drag of the suite's (files from the desktop) is
+    // never read as one, whatever the record holds.
+    record()->Kind = DragDrop_Kind_Entries;
+    record()->Source_Name = kUDBaseCell;
+    record()->Source_Window = HandleOf(&other);
+    setIndices(record()->Indices, {0});
+    QMimeData files;
+    files.setData(QStringLiteral("text/uri-list"), QByteArray("file:///tmp/tickets.qd5"));
+    QDropEvent foreign(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &foreign);
+    pump();
+    EXPECT_FALSE(foreign.isAccepted());
+    EXPECT_TRUE(blobs(chart, isAqua).empty()) << "the record was read for a foreign drop";
+
     auto sendTo = [&](int32_t kind, const char* cellName, const std::vector<int32_t>& indices) {
         record()->Kind = kind;
         record()->Source_Name = cellName;

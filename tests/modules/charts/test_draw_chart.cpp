@@ -286,24 +286,29 @@ TEST_F(DrawChart, DroppedEntriesAccumulateAndShowTheirOwnHints)
     EXPECT_FALSE(isAqua(pixel(first)));
 }
 
-TEST(DrawChartKinds, OffsetsThatAreNoIndexesStayWhereStoredWithoutBorders)
+TEST(DrawChartKinds, OffsetsOfAGameWithoutOffsetsStayWhereStoredWithoutBorders)
 {
     TQOV_Lotto six;
     qov_test::MakeSingleSetGame(six, 6, 49);
-    TQOV_Lotto keno;
-    qov_test::MakeSingleSetGame(keno, 20, 80);
-    keno.Draws.SetLength(2);
-    keno.Draws[0].Matrix_Offset = 5123456;
-    keno.Draws[1].Matrix_Offset = 77;
-    keno.File_Name = qov_test::TempPath("chart_keno.qvx");
+    // Two user sets, the second drawn with the first: kind 3.
+    TQOV_Lotto pooled;
+    qov_test::MakeSingleSetGame(pooled, 5, 50);
+    pooled.Main_Number_Sets.SetLength(2);
+    pooled.User_Number_Sets.SetLength(2);
+    qov_test::SetNumbers(pooled.Main_Number_Sets[1], "Stars", 2, 12, false);
+    qov_test::SetNumbers(pooled.User_Number_Sets[1], "Stars", 2, 12, false);
+    pooled.Draws.SetLength(2);
+    pooled.Draws[0].Matrix_Offset = 5123456;
+    pooled.Draws[1].Matrix_Offset = 77;
+    pooled.File_Name = qov_test::TempPath("chart_pooled.qvx");
     std::string loc;
-    ASSERT_TRUE(keno.SaveToFile(loc));
+    ASSERT_TRUE(pooled.SaveToFile(loc));
 
     Chart chart;
     chart.resize(700, 300);
     chart.Plot_Draws(&six, true);
     ASSERT_EQ(chart.Chart_Y_Max(), 13);
-    chart.Plot_Draws(&keno, true);
+    chart.Plot_Draws(&pooled, true);
     EXPECT_EQ(chart.Chart_Y_Max(), 13); // not a whole-game count: left as it was
     EXPECT_DOUBLE_EQ(chart.Y_Min(), -0.2);
     EXPECT_DOUBLE_EQ(chart.Y_Max(), 5.2);
@@ -316,6 +321,50 @@ TEST(DrawChartKinds, OffsetsThatAreNoIndexesStayWhereStoredWithoutBorders)
     EXPECT_TRUE(chart.Points(Chart::Border_Series).empty());
     chart.Zoom_Percent(125);
     EXPECT_DOUBLE_EQ(chart.Y_Max(), 5.2);
+}
+
+// 20 of 80 with a user set of 10: the stored offsets and those of the
+// player's entries have wrapped, so none of them is drawn or named.
+TEST(DrawChartKinds, OffsetsPastTheExactRangeAreNeitherDrawnNorNamed)
+{
+    TQOV_Lotto keno;
+    qov_test::MakeSingleSetGame(keno, 20, 80);
+    qov_test::SetNumbers(keno.User_Number_Sets[0], "User Numbers", 10, 80, false);
+    std::mt19937 rng(80);
+    qov_test::AddRandomDraws(keno, 5, rng);
+    keno.Draws[0].Matrix_Offset = -635151291; // as such files hold them
+    keno.File_Name = qov_test::TempPath("chart_keno.qvx");
+    std::string loc;
+    ASSERT_TRUE(keno.SaveToFile(loc));
+
+    Chart chart;
+    chart.resize(700, 300);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.Plot_Draws(&keno, true);
+    EXPECT_TRUE(chart.Points(Chart::Draw_Series).empty());
+    chart.Show_Selected_Draw(0);
+    EXPECT_TRUE(chart.Points(Chart::Selected_Series).empty());
+
+    ASSERT_TRUE(chart.Create_Chart_Database());
+    TQOV_User_Lotto_DBase source;
+    source.Number_Sets = keno.User_Number_Sets;
+    source.Entries.SetLength(2);
+    for (int e = 0; e < 2; ++e) {
+        const int32_t len = 10;
+        source.AllocEntry(e, 1, &len, loc);
+        for (int k = 0; k < 10; ++k)
+            source.Entries[e].Numbers[0][k] = static_cast<uint8_t>(71 - 10 * e + k);
+    }
+    source.Entries[0].Matrix_Offset = 17481634; // what an older sender computed
+    const int32_t indices[] = {0, 1};
+    ASSERT_EQ(chart.Append_Dropped_Entries(source, indices, 2), 2);
+    EXPECT_EQ(chart.Chart_Database()->Entries[0].Matrix_Offset, 0);
+    EXPECT_EQ(chart.Chart_Database()->Entries[1].Matrix_Offset, 0);
+    chart.Plot_Dropped_Entries();
+    EXPECT_TRUE(chart.Points(Chart::Dropped_Series).empty());
+    chart.Plot_Borders();
+    EXPECT_TRUE(chart.Points(Chart::Border_Series).empty());
 }
 
 TEST(DrawChartKinds, SeparatelyDrawnSetsPutEqualMainNumbersSideBySide)

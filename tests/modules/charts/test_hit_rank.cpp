@@ -373,3 +373,37 @@ TEST(HitRank, ProgressRunsFromZeroToAHundredAndBack)
     EXPECT_EQ(seen[seen.size() - 2], 100);
     EXPECT_EQ(seen.back(), 0);
 }
+
+TEST(HitRank, PastTheExactRangeNoMatrixIdIsShownAndSentEntriesCarryNoOffset)
+{
+    TQOV_Lotto db;
+    qov_test::MakeSingleSetGame(db, 10, 80);
+    qov_test::AddDraw(db, {71, 72, 73, 74, 75, 76, 77, 78, 79, 80});
+    std::mt19937 rng(28);
+    qov_test::AddRandomDraws(db, 30, rng);
+    const Hit_Rank_Tracking tracking = Track_All_Sets(db);
+    const Set_Hit_Ranks& list = *tracking.List(0);
+    EXPECT_FALSE(list.Exact_IDs);
+    // The first row ranks in number order, so its ID would be the last
+    // combination's index, 1,646,492,110,120, which no 32-bit offset holds.
+    ASSERT_TRUE(list.Has_Matrix_ID(0));
+    EXPECT_FALSE(list.Shows_Matrix_ID(0));
+    EXPECT_EQ(list.Matrix_ID(0), 0);
+    EXPECT_EQ(tracking.Draw_Hit_ID(0, 0), 0);
+
+    TQOV_User_Lotto_DBase out = outgoingFor(db);
+    std::string loc;
+    const std::vector<int32_t> indices = Fill_Send_Entries(tracking, db, 0, {0, 5}, out, loc);
+    ASSERT_EQ(indices, (std::vector<int32_t>{0, 1}));
+    const int draws[] = {0, 5};
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const TQOV_User_Database_Structure& entry = out.Entries[e];
+        EXPECT_EQ(entry.Matrix_Offset, 0);
+        // The ranks themselves still make the entry.
+        const auto ranks = list.Hit_Ranks(draws[e]);
+        ASSERT_EQ(entry.Numbers[0].Length(), static_cast<int32_t>(ranks.size()));
+        for (int k = 0; k < entry.Numbers[0].Length(); ++k)
+            EXPECT_EQ(entry.Numbers[0][k], ranks[static_cast<std::size_t>(k)]);
+    }
+}

@@ -321,6 +321,45 @@ TEST_F(Searches, OffsetAndEvenOddSearchesListExactlyTheirDraws)
     EXPECT_EQ(label("Label4"), "Never Occured");
 }
 
+// 20 of 80: the offsets such files hold have wrapped, so there is nothing to
+// search by and nothing to show.
+TEST_F(Searches, AGamePastTheOffsetsExactRangeOffersNoOffsetSearchAndShowsNoOffsets)
+{
+    std::vector<Draw_Def> draws;
+    for (int first : {1, 61, 21}) {
+        std::vector<int> numbers(20);
+        std::iota(numbers.begin(), numbers.end(), first);
+        draws.push_back({numbers});
+    }
+    writeDb("Keno", {{"Main", 20, 80, false}}, draws, [](TQOV_Lotto& db) {
+        db.Draws[0].Matrix_Offset = -635151291;
+        db.Draws[1].Matrix_Offset = 17481634;
+        db.Draws[2].Matrix_Offset = -65;
+    });
+    open();
+    for (const char* name : {"SpinEdit3", "SpinEdit4", "Button1"})
+        EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
+    auto* hint = window_->findChild<QLabel*>(QStringLiteral("OffsetHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("too many combinations"))) << hint->text().toStdString();
+
+    QWidget* summary = showSummary();
+    ASSERT_NE(summary, nullptr);
+    search("SpinEdit1", "1", "SpinEdit2", "1600", "Button2");
+    ASSERT_EQ(listedDraws().size(), 3u);
+    auto* tabs = summary->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_NE(tabs, nullptr);
+    for (int t = 0; t < tabs->count(); ++t) {
+        QAbstractItemModel* model = tabs->widget(t)->findChild<QTableView*>(QStringLiteral("ListView1"))->model();
+        const int offset = model->columnCount() - 1;
+        ASSERT_EQ(model->headerData(offset, Qt::Horizontal).toString(), QStringLiteral("Matrix Offset "));
+        ASSERT_EQ(model->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(model->index(r, offset).data().toString(), QString()) << "tab " << t << " row " << r;
+    }
+}
+
 TEST_F(Searches, MachinesAndBallSetsCompareExactly)
 {
     writeSameBonus(sampleDraws(), [](TQOV_Lotto& db) {

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -545,4 +547,110 @@ TEST_F(PrellisWindow, GroupedNumbersKeepTheLocalesSeparators)
     EXPECT_EQ(label("Label8"), "4" + narrow + "800,00");
     EXPECT_EQ(label("Label10"), "Lost 4" + narrow + "800,00");
     QLocale::setDefault(before);
+}
+
+// Drags from other modules' lists onto the file centre: draws onto the dates,
+// a file onto the files; the checker's own drags and foreign ones are refused.
+TEST_F(PrellisWindow, TheFileCentreTakesDrawsAndFilesDraggedFromOtherModules)
+{
+    writeDb();
+    const std::string tickets = entryFile("tickets.qd5", {{1, 2, 3, 4, 5, 6}});
+    open();
+    qov_platform::SharedCell cell;
+    ASSERT_TRUE(cell.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework)));
+    DragDrop_Framework* record = cell.As<DragDrop_Framework>();
+    QWidget other;
+    QMimeData ours, files;
+    ours.setData(QStringLiteral("application/x-qov-dragdrop"), QByteArray());
+    files.setData(QStringLiteral("text/uri-list"), QByteArray("file:///tmp/tickets.qd5"));
+    auto drop = [&](QTreeWidget* on, QMimeData* data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on->viewport(), &enter);
+        QDropEvent release(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on->viewport(), &release);
+        pump();
+        EXPECT_EQ(enter.isAccepted(), release.isAccepted());
+        return release.isAccepted();
+    };
+    auto fill = [&](int32_t kind, const char* name, QWidget* from, std::vector<int32_t> indices) {
+        record->Kind = kind;
+        record->Source_Name = name;
+        record->Source_Window = qov_platform::HandleOf(from);
+        record->Indices.SetLength(static_cast<int32_t>(indices.size()));
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            record->Indices[static_cast<int32_t>(i)] = indices[i];
+    };
+
+    const int dates = dates_->topLevelItemCount();
+    fill(DragDrop_Kind_Draws, "QOV_Mem_Map", &other, {1, 9, -1});
+    EXPECT_TRUE(drop(dates_, &ours));
+    EXPECT_EQ(dates_->topLevelItemCount(), dates + 1) << "one group for the one draw the database holds";
+    EXPECT_FALSE(drop(files_, &ours)) << "draws are no file";
+    fill(DragDrop_Kind_Draws, "QOV_Mem_Map", window_, {0});
+    EXPECT_FALSE(drop(dates_, &ours)) << "its own drag";
+    fill(DragDrop_Kind_Draws, "QOV_Mem_Map", &other, {0});
+    EXPECT_FALSE(drop(dates_, &files)) << "a foreign drag";
+    EXPECT_EQ(dates_->topLevelItemCount(), dates + 1);
+
+    const int before = files_->topLevelItemCount();
+    fill(DragDrop_Kind_File, tickets.c_str(), &other, {});
+    EXPECT_FALSE(drop(dates_, &ours)) << "a file is no draw";
+    EXPECT_TRUE(drop(files_, &ours));
+    ASSERT_EQ(files_->topLevelItemCount(), before + 1);
+    EXPECT_EQ(files_->topLevelItem(before)->text(2), "1");
+    record->Source_Name = nullptr;
+    record->Indices.SetLength(1);
+}
+
+// A "Send To" of entries and of draws adds them to the first loaded list;
+// a record naming a cell of the wrong kind adds nothing.
+TEST_F(PrellisWindow, EntriesAndDrawsSentToTheCheckerJoinTheFirstList)
+{
+    writeDb();
+    const std::string file = entryFile("lost.qd5", {{20, 30, 31, 32, 33, 34}});
+    open();
+    addFile(file);
+    loadFiles();
+    selectDraws({0});
+    ASSERT_TRUE(resultRows().empty());
+
+    TQOV_User_Lotto_DBase sent;
+    sent.Number_Sets = lotto_.User_Number_Sets;
+    sent.Entries.SetLength(1);
+    std::string loc;
+    const int32_t lengths[] = {6};
+    sent.AllocEntry(0, 1, lengths, loc);
+    for (int k = 0; k < 6; ++k)
+        sent.Entries[0].Numbers[0][k] = static_cast<uint8_t>(k + 1); // draw 1's numbers
+    sent.Entries[0].Label = "sent";
+    qov_platform::SharedCell source, cell;
+    ASSERT_TRUE(source.Open(qov_cell::QOV_Mem_Map_UDBase, sizeof(void*)));
+    *source.As<const TQOV_User_Lotto_DBase*>() = &sent;
+    ASSERT_TRUE(cell.Open(qov_cell::Track_DragDrop, sizeof(DragDrop_Framework)));
+    DragDrop_Framework* record = cell.As<DragDrop_Framework>();
+    QWidget other;
+    auto send = [&](int32_t kind, const char* name, std::vector<int32_t> indices) {
+        record->Kind = kind;
+        record->Source_Name = name;
+        record->Source_Window = qov_platform::HandleOf(&other);
+        record->Indices.SetLength(static_cast<int32_t>(indices.size()));
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            record->Indices[static_cast<int32_t>(i)] = indices[i];
+        qov_platform::SendMessage(qov_platform::HandleOf(window_), WM_DROP_DATA, 0, 0);
+        pump();
+        selectDraws({0});
+    };
+    send(DragDrop_Kind_Entries, "QOV_Mem_Map", {0});
+    EXPECT_TRUE(resultRows().empty()) << "entries said to be in the draw database";
+    send(DragDrop_Kind_Entries, "QOV_Mem_Map_UDBase", {3, 0, -1});
+    std::vector<QStringList> rows = resultRows();
+    ASSERT_EQ(rows.size(), 1u) << "the one entry the index names";
+    EXPECT_EQ(rows[0][3], "Match 6");
+    send(DragDrop_Kind_Draws, "QOV_Mem_Map", {0, 7});
+    rows = resultRows();
+    ASSERT_EQ(rows.size(), 2u) << "draw 1 itself";
+    EXPECT_EQ(rows[1][3], "Match 6");
+    *source.As<const TQOV_User_Lotto_DBase*>() = nullptr;
+    record->Source_Name = nullptr;
+    record->Indices.SetLength(1);
 }

@@ -2,6 +2,7 @@
 // in step with additions, changes and deletions, sorted or not.
 #include "tests/modules/userdb/analysis/analysis_fixture.h"
 #include "modules/userdb/analysis/summary_list.h"
+#include "modules/list_frame/csv_writer.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -50,6 +51,34 @@ TEST(Summary, RowOfTheWorkedExample)
     std::string loc;
     EXPECT_EQ(row[9], QLocale().toString(host.db.EntryMatrixOffset(e, loc)));
     EXPECT_TRUE(row[9].contains(QLatin1Char(','))); // thousands separators
+}
+
+// 20 of 80 with a user set of 10 of 80: an entry's index does not fit the
+// offset, so the list, its CSV and its HTML rows show none.
+TEST(Summary, AGamePastTheExactRangeShowsNoOffsetInTheListOrItsCsv)
+{
+    analysis_test::Test_Host host;
+    qov_test::MakeBuilderDatabase(host.lotto);
+    qov_test::SetNumbers(host.lotto.Main_Number_Sets[0], "Main", 20, 80, false);
+    qov_test::SetNumbers(host.lotto.User_Number_Sets[0], "Main", 10, 80, false);
+    host.Take_Sets();
+    TQOV_Tessaly_StatsSummary_Page page(host);
+    page.RebuildTabs();
+    const int32_t last = host.Add({{71, 72, 73, 74, 75, 76, 77, 78, 79, 80}});
+    const int32_t other = host.Add({{3, 11, 17, 28, 36, 44, 50, 61, 70, 79}});
+    page.AddEntryRows(last);
+    page.AddEntryRows(other);
+    EXPECT_EQ(host.db.Entries[last].Matrix_Offset, 0);
+    auto* list = page.Summary_Lists()[0];
+    const int offsetColumn = list->Model()->columnCount() - 1;
+    ASSERT_EQ(list->Model()->headerData(offsetColumn, Qt::Horizontal).toString(), QStringLiteral("Matrix Offset "));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(cell(list, row, offsetColumn), QString()) << row;
+        QOV_Csv_Line line;
+        list->Model()->Csv_Row(row, line);
+        const QString ending = QStringLiteral(";\"\";\"") + list->Model()->Tab_Caption() + QStringLiteral("\"\r\n");
+        EXPECT_TRUE(line.Finished().endsWith(ending)) << line.Finished().toStdString();
+    }
 }
 
 TEST(Summary, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)

@@ -356,6 +356,20 @@ TEST(WheelIntoDatabase, AppendsThePositionsAfterExistingEntries)
     EXPECT_TRUE(db.SaveToFile(qov_test::TempPath("generated.qvw"), loc));
 }
 
+// 10 of 80: past the offsets' exact range every line gets offset 0, as an
+// added entry does, never a wrapped index.
+TEST(WheelIntoDatabase, LinesOfAGamePastTheExactRangeCarryNoOffset)
+{
+    TQOV_User_Lotto_DBase db;
+    db.Number_Sets = wheel_test::MakeSets({{10, 80}});
+    ASSERT_FALSE(db.OffsetsInRange());
+    const WheelResult r = GenerateWheelIntoDatabase(db, {12});
+    ASSERT_EQ(r.Outcome, WheelOutcome::Done);
+    ASSERT_EQ(db.Entries.Length(), 66);
+    for (int32_t e = 0; e < db.Entries.Length(); ++e)
+        EXPECT_EQ(db.Entries[e].Matrix_Offset, 0) << "entry " << e;
+}
+
 TEST(WheelIntoDatabase, CancelKeepsWholeEntriesOnly)
 {
     std::string loc;
