@@ -329,7 +329,16 @@ TEST_F(PrellisWindow, TheReportListsEveryDivisionAndEverySet)
 
     const std::string out = folder_.File("results.html");
     answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
-    trigger("PopupMenu1", "SavetoHTMLFile1");
+    auto* list = window_->findChild<QWidget*>(QStringLiteral("Frame_LottoList"));
+    ASSERT_NE(list, nullptr);
+    auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* save = menu->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    pump();
     const std::string html = folder_.Read_Text("results.html");
     std::string names, counts;
     for (int i = 0; i < 12; ++i) {
