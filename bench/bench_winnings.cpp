@@ -120,7 +120,7 @@ Sort_Fixture& sortFixture()
     return f;
 }
 
-// Arguments: the column (0 caption, 1 date, 2 numbers, 4 division, 5 file).
+// Arguments: the column (0 caption, 1 date, 2 main numbers, 3 bonus ball, 4 division, 5 file).
 void BM_SortTenMillionResultRows(benchmark::State& state)
 {
     Sort_Fixture& f = sortFixture();
@@ -137,4 +137,4 @@ void BM_SortTenMillionResultRows(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SortTenMillionResultRows)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SortTenMillionResultRows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -95,6 +95,11 @@ void QOV_Error_Reporter::Set_Busy_Cursor(bool Busy)
     qov_platform::SetBusyCursor(Busy);
 }
 
+bool QOV_Busy_Cursor::Is_Busy()
+{
+    return qov_platform::IsBusyCursor();
+}
+
 void QOV_Error_Reporter::EndProcess()
 {
     // Nothing of the process is torn down: modules' windows and libraries may be

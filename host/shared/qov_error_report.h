@@ -46,12 +46,19 @@ public:
     [[noreturn]] static void EndProcess();
 };
 
-// The busy cursor for a scope: on when made, off when the scope ends, also
-// through an exception. Release ends it early, before a message is shown.
-// Like Set_Busy_Cursor it has one level: the end of an inner guard ends it.
+// The busy cursor for a scope, the one way every window shows it: on when
+// made, off when the scope ends, also through an exception. Release ends it
+// early, before a message is shown. Guards nest: one made while the cursor is
+// busy already leaves it to the guard (or caller) that made it busy, so an
+// inner scope never ends an outer one's cursor. An error report ends it at
+// once, whatever guards are open.
 class QOV_Busy_Cursor {
 public:
-    QOV_Busy_Cursor() { QOV_Error_Reporter::Set_Busy_Cursor(true); }
+    QOV_Busy_Cursor() : busy_(!Is_Busy())
+    {
+        if (busy_)
+            QOV_Error_Reporter::Set_Busy_Cursor(true);
+    }
     ~QOV_Busy_Cursor() { Release(); }
     QOV_Busy_Cursor(const QOV_Busy_Cursor&) = delete;
     QOV_Busy_Cursor& operator=(const QOV_Busy_Cursor&) = delete;
@@ -65,5 +72,7 @@ public:
     }
 
 private:
-    bool busy_ = true;
+    static bool Is_Busy();
+
+    bool busy_;
 };

@@ -3,6 +3,7 @@
 #include "modules/list_frame/list_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <utility>
 
@@ -120,6 +121,69 @@ std::vector<int32_t> orderBy(std::vector<std::pair<Key, int32_t>>& keyed, bool a
     return order;
 }
 
+// Sorts the values a byte at a time from the lowest (a stable radix sort),
+// passing over the bytes every value shares. The counts of all eight bytes
+// are taken in one read.
+void radixSort(std::vector<uint64_t>& values)
+{
+    std::vector<std::array<std::size_t, 257>> start(8);
+    for (uint64_t v : values)
+        for (int b = 0; b < 8; ++b)
+            ++start[static_cast<std::size_t>(b)][((v >> (8 * b)) & 0xff) + 1];
+    std::vector<uint64_t> spare(values.size());
+    for (int b = 0; b < 8; ++b) {
+        std::array<std::size_t, 257>& at = start[static_cast<std::size_t>(b)];
+        if (std::find(at.begin() + 1, at.end(), values.size()) != at.end())
+            continue;
+        std::partial_sum(at.begin(), at.end(), at.begin());
+        const int shift = 8 * b;
+        for (uint64_t v : values)
+            spare[at[(v >> shift) & 0xff]++] = v;
+        values.swap(spare);
+    }
+}
+
+// The rows ordered by whole-number keys (a missing key after every number,
+// ascending), rows with equal keys in the module's order. Keys whose range
+// fits 32 bits go with their row into one 64-bit value each and are radix
+// sorted: a list may have ten million rows.
+std::vector<int32_t> orderByIntegers(const std::vector<int64_t>& keys, const std::vector<char>& missing,
+                                     bool ascending)
+{
+    const std::size_t n = keys.size();
+    int64_t low = 0, high = 0;
+    bool any = false;
+    for (std::size_t r = 0; r < n; ++r) {
+        if (missing[r])
+            continue;
+        low = any ? std::min(low, keys[r]) : keys[r];
+        high = any ? std::max(high, keys[r]) : keys[r];
+        any = true;
+    }
+    // The span of the keys, one more place for a missing key.
+    const uint64_t spread = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+    if (any && spread < 0xffffffffull) {
+        const uint64_t span = spread + 1;
+        std::vector<uint64_t> packed(n);
+        for (std::size_t r = 0; r < n; ++r) {
+            uint64_t k = missing[r] ? span : static_cast<uint64_t>(keys[r]) - static_cast<uint64_t>(low);
+            if (!ascending)
+                k = span - k;
+            packed[r] = (k << 32) | static_cast<uint32_t>(r);
+        }
+        radixSort(packed);
+        std::vector<int32_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = static_cast<int32_t>(static_cast<uint32_t>(packed[i]));
+        return order;
+    }
+    using Key = std::pair<bool, int64_t>;
+    std::vector<std::pair<Key, int32_t>> keyed(n);
+    for (std::size_t r = 0; r < n; ++r)
+        keyed[r] = {Key{missing[r] != 0, missing[r] ? 0 : keys[r]}, static_cast<int32_t>(r)};
+    return orderBy(keyed, ascending, std::less<Key>());
+}
+
 } // namespace
 
 void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)
@@ -130,27 +194,28 @@ void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)
         Column = 0;
     switch (Column_Sort_Rule(Column)) {
     case Sort_Rule::Caption: {
-        std::vector<std::pair<int64_t, int32_t>> keyed(static_cast<std::size_t>(n));
+        std::vector<int64_t> keys(static_cast<std::size_t>(n));
         bool natural = Ascending;
         for (int r = 0; r < n; ++r) {
-            keyed[static_cast<std::size_t>(r)] = {Row_Number(r), r};
-            if (r > 0 && keyed[static_cast<std::size_t>(r)].first < keyed[static_cast<std::size_t>(r) - 1].first)
+            keys[static_cast<std::size_t>(r)] = Row_Number(r);
+            if (r > 0 && keys[static_cast<std::size_t>(r)] < keys[static_cast<std::size_t>(r) - 1])
                 natural = false;
         }
         if (natural)
             break; // the module's order already is the ascending order
-        order = orderBy(keyed, Ascending, std::less<int64_t>());
+        order = orderByIntegers(keys, std::vector<char>(static_cast<std::size_t>(n), 0), Ascending);
         break;
     }
     case Sort_Rule::Integer: {
         // A cell that shows no number sorts after every number.
-        using Key = std::pair<bool, int64_t>;
-        std::vector<std::pair<Key, int32_t>> keyed(static_cast<std::size_t>(n));
+        std::vector<int64_t> keys(static_cast<std::size_t>(n));
+        std::vector<char> missing(static_cast<std::size_t>(n), 0);
         for (int r = 0; r < n; ++r) {
             const std::optional<int64_t> v = Integer_Value(r, Column);
-            keyed[static_cast<std::size_t>(r)] = {Key{!v.has_value(), v.value_or(0)}, r};
+            keys[static_cast<std::size_t>(r)] = v.value_or(0);
+            missing[static_cast<std::size_t>(r)] = v.has_value() ? 0 : 1;
         }
-        order = orderBy(keyed, Ascending, std::less<Key>());
+        order = orderByIntegers(keys, missing, Ascending);
         break;
     }
     case Sort_Rule::Text: {

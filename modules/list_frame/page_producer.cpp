@@ -83,7 +83,36 @@ std::optional<int> QOV_Html_Tag::Level_Or_None(const QString& name) const
     }
 }
 
+namespace {
+
+// The end of the block a Repeat tag opens at From: where its End_Repeat tag
+// starts and where it ends; nested blocks are passed over. -1 when it is
+// never closed.
+std::pair<qsizetype, qsizetype> blockEnd(const QString& text, qsizetype From)
+{
+    int depth = 1;
+    QOV_Html_Tag tag;
+    for (qsizetype at = text.indexOf(QLatin1String("<#"), From); at >= 0;
+         at = text.indexOf(QLatin1String("<#"), at + 2)) {
+        const qsizetype end = readTag(text, at, tag);
+        if (end < 0)
+            continue;
+        if (tag.Is("Repeat"))
+            ++depth;
+        else if (tag.Is("End_Repeat") && --depth == 0)
+            return {at, end};
+    }
+    return {-1, -1};
+}
+
+} // namespace
+
 QString TQOV_Page_Producer::Content(const QString& Template) const
+{
+    return expand(Template, 0);
+}
+
+QString TQOV_Page_Producer::expand(const QString& Template, int Index) const
 {
     QString out;
     out.reserve(Template.size());
@@ -100,9 +129,27 @@ QString TQOV_Page_Producer::Content(const QString& Template) const
             continue;
         }
         out += QStringView(Template).mid(from, at - from);
+        from = end;
+        if (Index > 0) {
+            for (auto& param : tag.Params)
+                if (param.second == QLatin1String("#"))
+                    param.second = QString::number(Index);
+        }
+        if (tag.Is("Repeat")) {
+            const auto [close, after] = blockEnd(Template, end);
+            if (close < 0)
+                continue; // never closed: dropped like an unknown tag
+            const QString body = Template.mid(end, close - end);
+            const int count = OnRepeatCount ? OnRepeatCount(tag.Param(QStringLiteral("Over")).value_or(QString())) : 0;
+            for (int i = 1; i <= count; ++i)
+                out += expand(body, i);
+            from = after;
+            continue;
+        }
+        if (tag.Is("End_Repeat"))
+            continue;
         if (OnHTMLTag)
             out += OnHTMLTag(tag);
-        from = end;
     }
     out += QStringView(Template).mid(from);
     return out;

@@ -3,7 +3,11 @@
 // list's tag handler gives. Tag and parameter names are compared without case;
 // a tag the handler does not know becomes empty. The handler's result is
 // markup: it escapes the values it puts in (Html_Text) and writes the markup
-// it means ("<BR>") as it is. docs/html-templates.md describes the syntax.
+// it means ("<BR>") as it is. A block  <#Repeat Over=Sets> .. <#End_Repeat>
+// is written once for each of the list's sets (divisions, ...), so a template
+// has as many columns or rows as the data, with "#" as a parameter value
+// standing for the repetition's number (1, 2, ..). docs/html-templates.md
+// describes the syntax.
 #pragma once
 
 #include <QList>
@@ -36,12 +40,20 @@ public:
 class TQOV_Page_Producer {
 public:
     using Tag_Handler = std::function<QString(const QOV_Html_Tag& Tag)>;
+    // How many times a Repeat block over Name is written; 0 for a name the
+    // list does not know.
+    using Repeat_Handler = std::function<int(const QString& Name)>;
 
     Tag_Handler OnHTMLTag;
+    Repeat_Handler OnRepeatCount;
 
-    // The template with every tag replaced; a "<#" that does not open a whole
-    // tag stays as written. Handler exceptions pass through.
+    // The template with every tag replaced and every Repeat block written out;
+    // a "<#" that does not open a whole tag stays as written. Handler
+    // exceptions pass through.
     QString Content(const QString& Template) const;
+
+private:
+    QString expand(const QString& Template, int Index) const;
 };
 
 namespace qov_list {

@@ -186,6 +186,9 @@ TMainFrame_LottoList::TMainFrame_LottoList(QOV_List_Module Module, TQOV_LottoLis
     frame_->ListView1->setItemDelegate(new TQOV_Marked_Numbers_Delegate(Model, frame_->ListView1));
     frame_->ListView1->horizontalHeader()->setStretchLastSection(false);
     frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
+    frame_->PageProducer1.OnRepeatCount = [this](const QString& name) {
+        return name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0 ? model_->Set_Count() : 0;
+    };
 
     HighlightEntries1 = frame_->PopupMenu1->addAction(QStringLiteral("Highlight Entries"));
     HighlightEntries1->setObjectName(QStringLiteral("HighlightEntries1"));

@@ -375,15 +375,9 @@ private:
         });
         QObject::connect(&b, &Cmd::Quick_Pick_Requested, &b, [this] {
             command("QOV Tessaly 001005", QStringLiteral("Error while generating QP entries."), [this] {
-                page_->Buttons->Buttons[4]->setEnabled(false);
+                const Quick_Pick_Run running(*this);
                 QCoreApplication::processEvents();
-                try {
-                    protocols_->AddQuickPick();
-                } catch (...) {
-                    page_->Buttons->Buttons[4]->setEnabled(true);
-                    throw;
-                }
-                page_->Buttons->Buttons[4]->setEnabled(true);
+                protocols_->AddQuickPick();
             });
         });
         QObject::connect(&b, &Cmd::New_Requested, &b, [this] {

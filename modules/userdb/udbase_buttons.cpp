@@ -16,7 +16,8 @@ namespace qov_userdb {
 UDBase_Command_States Command_States(const UDBase_Command_Inputs& In)
 {
     UDBase_Command_States s;
-    s.Add = In.Cards_Complete;
+    s.Add = In.Cards_Complete && In.Add_Allowed;
+    s.Quick_Pick = In.Quick_Pick_Ready && !In.Quick_Pick_Running;
     if (In.Selected_Rows > 0) {
         s.Apply = s.Add;
         s.Delete = true;
@@ -202,6 +203,8 @@ void TMainFrame_UDBase_Buttons::UpdateCommandButtons()
     Buttons[1]->setEnabled(s.Add);
     Buttons[2]->setEnabled(s.Apply);
     Buttons[3]->setEnabled(s.Delete);
+    Buttons[4]->setEnabled(s.Quick_Pick);
+    Quick_Pick->setEnabled(s.Quick_Pick);
     Save_QD5_DBase->setEnabled(s.Save);
     Save_QD5_DBase_As->setEnabled(s.Save_As);
     Exporttocsv1->setEnabled(s.Export_Csv);

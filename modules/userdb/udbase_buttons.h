@@ -35,13 +35,22 @@ struct UDBase_Command_Inputs {
     // keeps their items disabled).
     bool Plays_Available = false;
     bool Windows_Available = false;
+    // A module's own conditions on top of the cards: whether its generation
+    // may add to the list (a wheel applied, a wheel small enough for it), and
+    // whether tool button 5 has something to work on (a wheel applied or
+    // ready). The editor has none.
+    bool Add_Allowed = true;
+    bool Quick_Pick_Ready = true;
+    // Tool button 5's command runs: its button stays off until it ends.
+    bool Quick_Pick_Running = false;
 };
 
 struct UDBase_Command_States {
-    // Tool buttons 2, 3 and 4.
+    // Tool buttons 2, 3, 4 and 5.
     bool Add = false;
     bool Apply = false;
     bool Delete = false;
+    bool Quick_Pick = false;
     // The file menu.
     bool Save = false;
     bool Save_As = false;
@@ -99,7 +108,7 @@ public:
     // Whether a reopen slot's file suits the present game; without it every file does.
     void Set_Reopen_Rule(std::function<bool(const std::string& File)> Suitable) { suitable_ = std::move(Suitable); }
 
-    // Buttons 2 to 4 and the menu items follow the rules: whenever what they
+    // Buttons 2 to 5 and the menu items follow the rules: whenever what they
     // look at changes (card clicks, selections, loads, edits, saves).
     void UpdateCommandButtons();
     // The file menu's and play menu's rules, as when they open.

@@ -265,6 +265,7 @@ UDBase_Command_Inputs UDBase_Editor_Module::Inputs() const
     in.Modified = protocols_->Modified();
     in.Template_Exists = list() && list()->Template_Exists();
     in.Reopen_Filled = protocols_->Reopen().Filled();
+    in.Quick_Pick_Running = quickPickRunning_;
     return in;
 }
 
@@ -288,10 +289,20 @@ void UDBase_Editor_Module::report(bool Fatal, const QString& Msg)
         frame_->Report_Error(Fatal, Msg);
 }
 
+UDBase_Editor_Module::Quick_Pick_Run::Quick_Pick_Run(UDBase_Editor_Module& Module) : module_(Module)
+{
+    module_.quickPickRunning_ = true;
+    module_.Update_Command_Buttons();
+}
+
+UDBase_Editor_Module::Quick_Pick_Run::~Quick_Pick_Run()
+{
+    module_.quickPickRunning_ = false;
+    module_.Update_Command_Buttons();
+}
+
 void UDBase_Editor_Module::failed(const QString& Failure)
 {
-    if (restoreCursorOnFailure_)
-        QApplication::restoreOverrideCursor();
     report(false, Failure);
 }
 

@@ -130,6 +130,20 @@ protected:
     }
     std::string code(const char* Number) const { return tag_ + " " + Number; }
 
+    // Tool button 5 off while its command runs (the rule's
+    // Quick_Pick_Running), on again when the scope ends, also through an
+    // exception.
+    class Quick_Pick_Run {
+    public:
+        explicit Quick_Pick_Run(UDBase_Editor_Module& Module);
+        ~Quick_Pick_Run();
+        Quick_Pick_Run(const Quick_Pick_Run&) = delete;
+        Quick_Pick_Run& operator=(const Quick_Pick_Run&) = delete;
+
+    private:
+        UDBase_Editor_Module& module_;
+    };
+
     // The list selection changed (the list calls it).
     virtual void selectionChanged() = 0;
     // Entries dropped by another module.
@@ -172,7 +186,7 @@ protected:
     QPointer<TQOV_UDBase_Editor_Page> page_;       // owned by the frame
     TQOV_User_Lotto_DBase** published_ = nullptr; // the content of the cell
     QOV_List_Module listModule_;
-    bool restoreCursorOnFailure_ = false;
+    bool quickPickRunning_ = false;
 
 private:
     void failed(const QString& Failure);

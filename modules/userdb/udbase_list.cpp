@@ -190,6 +190,9 @@ TMainFrame_UDBase_List::TMainFrame_UDBase_List(QOV_List_Module Module, QOV_List_
     connect(ApplySort1, &QAction::triggered, this, [this] { ApplySort1Click(); });
     connect(Exporttocsv1, &QAction::triggered, this, [this] { Exporttocsv1Click(); });
     PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
+    PageProducer1.OnRepeatCount = [this](const QString& name) {
+        return name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0 ? model_->Set_Count() : 0;
+    };
 
     ListView1->setAlternatingRowColors(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);

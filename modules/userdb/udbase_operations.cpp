@@ -1,5 +1,7 @@
 #include "modules/userdb/udbase_operations.h"
 
+#include "framework/random_pick.h"
+
 #include <algorithm>
 
 namespace qov_userdb {
@@ -114,10 +116,7 @@ int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB)
 {
     for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
         const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        const int64_t H = set.Highest_Value, L = set.Lowest_Value, K = set.Total_Selections;
-        if (K <= 0)
-            continue;
-        if (H < K || L < 0 || H - 1 + L > 255)
+        if (set.Total_Selections > 0 && qov_numbers::PoolSizeOf(set) < set.Total_Selections)
             return s;
     }
     return -1;
@@ -127,7 +126,7 @@ std::string QuickPickRefusalText(const TQOV_User_DBase& DB, int32_t S)
 {
     const Lotto_Numbers_Framework& set = DB.Number_Sets.At(S);
     return "Unable to make a Quick Pick:\r" + set.Title.Str() + " asks for " + std::to_string(set.Total_Selections) +
-           " numbers out of " + std::to_string(set.Highest_Value) + ".";
+           " numbers out of " + std::to_string(qov_numbers::PoolSizeOf(set)) + ".";
 }
 
 int32_t AddQuickPick(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::mt19937& Random,
@@ -138,26 +137,13 @@ int32_t AddQuickPick(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, s
     const int32_t e = Append_User_Entry(DB, Lotto, Location);
     TQOV_User_Database_Structure& entry = DB.Entries[e];
     entry.Label = std::string_view("Quick Pick");
-    for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
-        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        const int32_t H = set.Highest_Value, L = set.Lowest_Value, K = set.Total_Selections;
-        if (K <= 0)
-            continue;
-        // Each set on its own: sets that share a pool may repeat a number.
-        std::vector<uint8_t> taken(static_cast<std::size_t>(H + L), 0);
-        std::uniform_int_distribution<int32_t> pick(0, H - 1);
-        for (int32_t counted = 0; counted < K;) {
-            const int32_t n = pick(Random) + L;
-            if (!taken[static_cast<std::size_t>(n)]) {
-                taken[static_cast<std::size_t>(n)] = 1;
-                ++counted;
-            }
-        }
+    // Each set on its own: sets that share a pool may repeat a number.
+    for (int32_t s = 0; s < DB.Number_Sets.Length() && s < entry.Numbers.Length(); ++s) {
+        const std::vector<int32_t> picks =
+            qov_numbers::RandomPicksOf(DB.Number_Sets[s], DB.Number_Sets[s].Total_Selections, Random);
         DynArray<uint8_t>& numbers = entry.Numbers[s];
-        int32_t j = 0;
-        for (int32_t n = 0; n < H + L && j < numbers.Length(); ++n)
-            if (taken[static_cast<std::size_t>(n)])
-                numbers[j++] = static_cast<uint8_t>(n);
+        for (int32_t j = 0; j < numbers.Length() && j < static_cast<int32_t>(picks.size()); ++j)
+            numbers[j] = static_cast<uint8_t>(picks[static_cast<std::size_t>(j)]);
     }
     Update_Matrix_Offset(DB, e, Location);
     return e;

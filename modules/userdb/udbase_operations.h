@@ -47,12 +47,12 @@ bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks
 // Returns how many were deleted.
 int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes);
 
-// The first set a quick pick cannot fill (fewer numbers than selections, or
-// numbers that do not fit a byte), or -1 when every set can be filled.
+// The first set a quick pick cannot fill (fewer numbers from Lowest_Value to
+// Highest_Value than selections), or -1 when every set can be filled.
 int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB);
 
-// "Quick Pick": one entry of distinct random numbers per set, ascending,
-// labelled "Quick Pick"; its index. -1, and nothing added, when
+// "Quick Pick": one entry of distinct random numbers per set, each from its
+// set's Lowest_Value .. Highest_Value, ascending, labelled "Quick Pick"; its index. -1, and nothing added, when
 // QuickPickUnfillableSet finds a set.
 int32_t AddQuickPick(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::mt19937& Random,
                      std::string& Location);

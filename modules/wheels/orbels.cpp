@@ -14,6 +14,7 @@
 #include "platform/qov_dropfiles.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "host/shared/qov_error_report.h"
 #include "modules/userdb/analysis/summary_list.h"
 #include "modules/userdb/analysis/udbase_summary_module.h"
 #include "modules/wheels/engine/wheel_apply.h"
@@ -273,8 +274,6 @@ public:
         : UDBase_Summary_Module("QOV Orbel DBase Builder", qov_cell::QOV_Mem_Map_Orbel_UDBase, fileKinds()),
           analysis_(*this)
     {
-        // A failed command may have left the wait cursor up.
-        restoreCursorOnFailure_ = true;
     }
 
     // ------------------------------------------------------------ kit steps
@@ -364,25 +363,6 @@ public:
         if (page_)
             resetCard();
     }
-    void Update_Command_Buttons() override
-    {
-        if (!page_)
-            return;
-        qov_userdb::TMainFrame_UDBase_Buttons& b = *page_->Buttons;
-        b.UpdateCommandButtons();
-        const qov_userdb::Card_Marks& marks = page_->Cards->Marks();
-        bool complete = current_.Loaded && !current_.User_Selects.empty() && current_.User_Selects[0] > 0 &&
-                        marks.Set_Count() == static_cast<int32_t>(current_.User_Selects.size());
-        for (int32_t s = 0; complete && s < marks.Set_Count(); ++s)
-            complete = marks.Count(s) == current_.User_Selects[static_cast<std::size_t>(s)];
-        b.Buttons[1]->setEnabled(complete);
-        b.Add_DBase_Entry->setEnabled(complete);
-        b.Buttons[4]->setEnabled(current_.Loaded);
-        b.Quick_Pick->setEnabled(current_.Loaded);
-        const bool selected = list() && list()->Selected_Count() > 0;
-        b.Buttons[2]->setEnabled(selected && complete);
-        b.Buttons[3]->setEnabled(selected);
-    }
     void Refresh_Statistics() override
     {
         if (set_Up_ && summary_)
@@ -394,6 +374,14 @@ public:
         if (!page_)
             return in;
         in.Windows_Available = summary_ != nullptr;
+        // The cards are complete when every set holds the numbers the applied wheel asks for.
+        const qov_userdb::Card_Marks& marks = page_->Cards->Marks();
+        bool complete = current_.Loaded && !current_.User_Selects.empty() && current_.User_Selects[0] > 0 &&
+                        marks.Set_Count() == static_cast<int32_t>(current_.User_Selects.size());
+        for (int32_t s = 0; complete && s < marks.Set_Count(); ++s)
+            complete = marks.Count(s) == current_.User_Selects[static_cast<std::size_t>(s)];
+        in.Cards_Complete = complete;
+        in.Quick_Pick_Ready = current_.Loaded;
         return in;
     }
 
@@ -429,9 +417,10 @@ private:
             }
             if (names.empty())
                 return;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            qov_wheel::OrbelRows loaded = qov_wheel::LoadOrbelRows(*lotto_, names, false);
-            QApplication::restoreOverrideCursor();
+            qov_wheel::OrbelRows loaded = [&] {
+                QOV_Busy_Cursor busy;
+                return qov_wheel::LoadOrbelRows(*lotto_, names, false);
+            }();
             rows_ = std::move(loaded.Rows);
             showRows();
             if (!loaded.Message.empty())
@@ -477,12 +466,12 @@ private:
             std::vector<std::string> names;
             for (const QString& f : dialog.selectedFiles())
                 names.push_back(qov_text::ToPath(f));
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QOV_Busy_Cursor busy;
             qov_wheel::OrbelRows added = qov_wheel::LoadOrbelRows(*lotto_, names, true);
             for (qov_wheel::Orbel_Wheels_FrameWork& row : added.Rows)
                 rows_.push_back(std::move(row));
             showRows();
-            QApplication::restoreOverrideCursor();
+            busy.Release();
             if (!added.Message.empty())
                 refuse(added.Message);
             wheelSelectionChanged();
@@ -617,9 +606,9 @@ private:
         command("QOV Orbel DBase Builder 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
             QCoreApplication::processEvents();
             frame_->Location = "QOV Orbel DBase Builder 009002";
-            if (!page_->Buttons->Buttons[1]->isEnabled())
+            if (!qov_userdb::Command_States(Inputs()).Add)
                 return;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QOV_Busy_Cursor busy;
             Set_Progress(0);
             Clear_List_Selection();
             const qov_userdb::Card_Marks& marks = page_->Cards->Marks();
@@ -632,7 +621,7 @@ private:
             List_Reset();
             Refresh_Statistics();
             Set_Progress(0);
-            QApplication::restoreOverrideCursor();
+            busy.Release();
             if (r.Lines > 0)
                 protocols_->Set_Modified(true);
             if (r.Outcome == qov_wheel::WheelOutcome::Refused)
@@ -644,11 +633,11 @@ private:
     void randomPicks()
     {
         command("QOV Orbel DBase Builder 001005", QStringLiteral("Error while generating QP entries."), [this] {
-            page_->Buttons->Buttons[4]->setEnabled(false);
+            const Quick_Pick_Run running(*this);
             QCoreApplication::processEvents();
             frame_->Location = "QOV Orbel DBase Builder 009008";
             std::string message;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QOV_Busy_Cursor busy;
             const bool picked = qov_wheel::SelectRandomPicks(protocols_->Working().Number_Sets, current_, random_, message);
             resetCard();
             if (picked) {
@@ -665,7 +654,7 @@ private:
                 page_->Cards->Marks().Show_Entry(one, 0);
                 page_->Cards->Repaint_Cards();
             }
-            QApplication::restoreOverrideCursor();
+            busy.Release();
             Update_Command_Buttons();
             if (!picked)
                 refuse(message);

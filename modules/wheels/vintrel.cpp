@@ -11,6 +11,7 @@
 #include "platform/qov_dropfiles.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "host/shared/qov_error_report.h"
 #include "modules/userdb/udbase_editor.h"
 #include "modules/wheels/visual_orbel.h"
 #include "modules/wheels/engine/wheel_generator.h"
@@ -206,15 +207,24 @@ public:
     }
     // Loading a file keeps the wheel chosen on the cards.
     void Clear_Cards() override {}
+    // Generating needs a wheel that can be made, into the list only one that fits it.
+    qov_userdb::UDBase_Command_Inputs Inputs() const override
+    {
+        qov_userdb::UDBase_Command_Inputs in = UDBase_Editor_Module::Inputs();
+        if (!page_)
+            return in;
+        const qov_wheel::WheelSummary s = summary();
+        const bool ready = s.Status == qov_wheel::WheelStatus::Ready;
+        in.Add_Allowed = ready && s.IntoListAllowed;
+        in.Quick_Pick_Ready = ready;
+        return in;
+    }
     void Update_Command_Buttons() override
     {
         if (!page_)
             return;
         page_->Buttons->UpdateCommandButtons();
         const qov_wheel::WheelSummary s = summary();
-        const bool ready = s.Status == qov_wheel::WheelStatus::Ready;
-        page_->Buttons->Buttons[1]->setEnabled(ready && s.IntoListAllowed);
-        page_->Buttons->Buttons[4]->setEnabled(ready);
         QFont plain = page()->Label4->font();
         plain.setBold(false);
         for (QLabel* l : {page()->Label4, page()->Label6}) {
@@ -334,14 +344,8 @@ private:
     {
         if (!page_ || (frame_ && frame_->May_Close()))
             return;
-        command("QOV Orbels Generator 008010", QStringLiteral("Error while Displaying your Lotto Numbers."), [this] {
-            if (list()->Selected_Count() == 1) {
-                if (!protocols_->Working().Entries.Empty())
-                    page_->Buttons->Buttons[3]->setEnabled(true);
-                return;
-            }
-            Update_Command_Buttons();
-        });
+        command("QOV Orbels Generator 008010", QStringLiteral("Error while Displaying your Lotto Numbers."),
+                [this] { Update_Command_Buttons(); });
     }
 
     void generate()
@@ -351,14 +355,14 @@ private:
             const qov_wheel::WheelSummary s = summary();
             if (s.Status != qov_wheel::WheelStatus::Ready || !s.IntoListAllowed)
                 return;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QOV_Busy_Cursor busy;
             Clear_List_Selection();
             const qov_wheel::WheelResult r = qov_wheel::GenerateWheelIntoDatabase(
                 protocols_->Working(), wheelPicks(), progressBar());
             list()->Reset_Rows();
             refreshVisual();
             Set_Progress(0);
-            QApplication::restoreOverrideCursor();
+            busy.Release();
             if (r.Lines > 0)
                 protocols_->Set_Modified(true);
             if (r.Outcome == qov_wheel::WheelOutcome::Refused)
@@ -380,12 +384,12 @@ private:
                     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                         return;
                     const std::string name = qov_text::ToPath(dialog.selectedFiles().front());
-                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                    QOV_Busy_Cursor busy;
                     Set_Progress(0);
                     const qov_wheel::WheelResult r = qov_wheel::GenerateWheelToFile(
                         protocols_->Working().Number_Sets, wheelPicks(), name, progressBar());
                     Set_Progress(0);
-                    QApplication::restoreOverrideCursor();
+                    busy.Release();
                     if (r.Outcome == qov_wheel::WheelOutcome::Refused)
                         refuse(r.Message);
                     else if (r.Outcome == qov_wheel::WheelOutcome::Failed)

@@ -5,6 +5,7 @@
 #include "platform/qov_cells.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "host/shared/qov_error_report.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,13 +276,12 @@ TQOV_Visual_Orbel_Page::TQOV_Visual_Orbel_Page(QOV_List_Module Module, const TQO
 
 void TQOV_Visual_Orbel_Page::Refresh(const TQOV_User_DBase* DB)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QOV_Busy_Cursor busy;
     QCoreApplication::processEvents();
     Lists[0]->Refresh(DB, lotto_);
     if (second_)
         Lists[1]->Refresh(DB, lotto_);
     ProgressBar1->setValue(0);
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace qov_wheel

@@ -120,6 +120,13 @@ void TQOV_Prellis_Page::buildResultList()
     // The winning entries are copied out only when another module takes them.
     connect(Frame_LottoList, &TQOV_List_Frame::About_To_Send, this, [this] { fillResultDatabase(); });
     Frame_LottoList->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
+    Frame_LottoList->PageProducer1.OnRepeatCount = [this](const QString& name) {
+        if (name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0)
+            return Result_Model->Set_Count();
+        if (name.compare(QLatin1String("Divisions"), Qt::CaseInsensitive) == 0)
+            return Display_List->topLevelItemCount();
+        return 0;
+    };
 
     QMenu* menu = Frame_LottoList->PopupMenu1;
     SavetoHTMLFile1 = menu->addAction(QStringLiteral("Save to HTML File"));

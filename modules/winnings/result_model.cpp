@@ -193,6 +193,37 @@ void TQOV_Winnings_Model::buildRanks(int Column) const
         // Digit 0 is a missing number: a shorter list sorts first, as its text does.
         ranks_.Base = static_cast<uint64_t>(distinct) + 1;
         ranks_.Numbers = std::max<int32_t>(0, lotto->User_Number_Sets[s].Total_Selections);
+        if (std::log2(static_cast<double>(ranks_.Base)) * ranks_.Numbers > 62.0)
+            return; // too wide for one key: the column sorts by its text
+        ranks_.Entry_Keys.resize(files_.size());
+        for (std::size_t f = 0; f < files_.size(); ++f) {
+            const TQOV_User_Lotto_DBase* udb = files_[f].User_Database.get();
+            const std::vector<int32_t>& labels = ranks_.Labels[f];
+            if (!udb || labels.empty())
+                continue;
+            std::vector<int64_t>& keys = ranks_.Entry_Keys[f];
+            keys.assign(static_cast<std::size_t>(udb->Entries.Length()), 0);
+            for (int32_t e = 0; e < udb->Entries.Length(); ++e) {
+                if (!udb->Entries[e].Numbers.InRange(s))
+                    continue;
+                const DynArray<uint8_t>& numbers = udb->Entries[e].Numbers[s];
+                uint64_t key = 0;
+                for (int32_t j = 0; j < ranks_.Numbers; ++j)
+                    key = key * ranks_.Base +
+                          (j < numbers.Length() ? static_cast<uint64_t>(labels[numbers[j]]) + 1 : 0);
+                keys[static_cast<std::size_t>(e)] = static_cast<int64_t>(key);
+            }
+        }
+        // Each key becomes its place among the keys of every entry: the same
+        // order in a narrower range, which the list sorts fastest.
+        std::vector<int64_t> places;
+        for (const std::vector<int64_t>& keys : ranks_.Entry_Keys)
+            places.insert(places.end(), keys.begin(), keys.end());
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        for (std::vector<int64_t>& keys : ranks_.Entry_Keys)
+            for (int64_t& key : keys)
+                key = std::lower_bound(places.begin(), places.end(), key) - places.begin();
     }
 }
 
@@ -230,16 +261,11 @@ std::optional<int64_t> TQOV_Winnings_Model::Integer_Value(int SourceRow, int Col
         return ranks_.Files[static_cast<std::size_t>(row.File_Index - 1)];
     }
     if (Column >= First_Set_Column() && Column < Winning_Type_Column()) {
-        const int s = Column - First_Set_Column();
-        if (!entryKnown || ranks_.Labels.empty() || ranks_.Labels[static_cast<std::size_t>(row.File_Index)].empty() ||
-            !udb->Entries[row.Entry_Index].Numbers.InRange(s))
+        if (!entryKnown || static_cast<std::size_t>(row.File_Index) >= ranks_.Entry_Keys.size())
             return 0;
-        const std::vector<int32_t>& labels = ranks_.Labels[static_cast<std::size_t>(row.File_Index)];
-        const DynArray<uint8_t>& numbers = udb->Entries[row.Entry_Index].Numbers[s];
-        uint64_t key = 0;
-        for (int32_t j = 0; j < ranks_.Numbers; ++j)
-            key = key * ranks_.Base + (j < numbers.Length() ? static_cast<uint64_t>(labels[numbers[j]]) + 1 : 0);
-        return static_cast<int64_t>(key);
+        const std::vector<int64_t>& keys = ranks_.Entry_Keys[static_cast<std::size_t>(row.File_Index)];
+        return static_cast<std::size_t>(row.Entry_Index) < keys.size() ? keys[static_cast<std::size_t>(row.Entry_Index)]
+                                                                         : 0;
     }
     return std::nullopt;
 }

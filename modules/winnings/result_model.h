@@ -58,6 +58,9 @@ private:
         std::vector<std::vector<int32_t>> Labels;                // per file: the rank of each number's label
         uint64_t Base = 1;
         int32_t Numbers = 0;
+        // A number column's key of every entry of every file, made once per
+        // sort: a check repeats each entry over many rows and draws.
+        std::vector<std::vector<int64_t>> Entry_Keys;
     };
     bool packable(int Set) const;
     void buildRanks(int Column) const;

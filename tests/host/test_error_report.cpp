@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <stdexcept>
@@ -141,6 +142,33 @@ TEST_F(ErrorReportTest, TheBusyGuardHoldsTheCursorForItsScopeEvenThroughAnExcept
         QOV_Error_Reporter::Set_Busy_Cursor(true);
     }
     EXPECT_TRUE(qov_platform::IsBusyCursor());
+}
+
+// A command that shows the busy cursor calls routines that show it too: the
+// inner scopes leave it on for the outer one, which alone ends it; a report
+// in between ends it at once.
+TEST_F(ErrorReportTest, NestedBusyGuardsLeaveTheCursorToTheOutermost)
+{
+    {
+        QOV_Busy_Cursor outer;
+        {
+            QOV_Busy_Cursor inner;
+            EXPECT_TRUE(qov_platform::IsBusyCursor());
+        }
+        EXPECT_TRUE(qov_platform::IsBusyCursor()) << "the inner end leaves the outer scope busy";
+        try {
+            QOV_Busy_Cursor inner;
+            throw std::runtime_error("failed");
+        } catch (const std::runtime_error&) {
+            EXPECT_TRUE(qov_platform::IsBusyCursor());
+        }
+        reporter_.Report_Error(false, QStringLiteral("x"));
+        EXPECT_FALSE(qov_platform::IsBusyCursor()) << "a report shows its page with the arrow";
+        QOV_Busy_Cursor again;
+        EXPECT_TRUE(qov_platform::IsBusyCursor());
+    }
+    EXPECT_FALSE(qov_platform::IsBusyCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "nothing left on Qt's cursor stack";
 }
 
 TEST_F(ErrorReportTest, TheChartCopyAlsoResetsTheHostsCursor)

@@ -7,12 +7,14 @@
 
 namespace qov_analysis {
 
-std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, int32_t Highest, bool Front)
+std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, int32_t Lowest, int32_t Highest,
+                                   bool Front)
 {
     Highest = std::clamp(Highest, 0, qov_stats::kMaxNumber);
-    std::vector<uint8_t> order(static_cast<std::size_t>(Highest));
-    for (int32_t n = 1; n <= Highest; ++n)
-        order[static_cast<std::size_t>(n - 1)] = static_cast<uint8_t>(n);
+    Lowest = std::clamp(Lowest, 0, Highest + 1);
+    std::vector<uint8_t> order;
+    for (int32_t n = Lowest; n <= Highest; ++n)
+        order.push_back(static_cast<uint8_t>(n));
     std::vector<uint8_t> drawn, rest, inDraw(static_cast<std::size_t>(Highest) + 1);
     for (int32_t d = 0; d < Lotto.Draws.Length(); ++d) {
         const DynArray<DynArray<uint8_t>>& sets = Lotto.Draws[d].Numbers;
@@ -22,7 +24,7 @@ std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, i
         drawn.clear();
         for (int32_t p = 0; p < numbers.Length(); ++p) {
             const int32_t n = numbers[p];
-            if (n >= 1 && n <= Highest && !inDraw[static_cast<std::size_t>(n)]) {
+            if (n >= Lowest && n <= Highest && !inDraw[static_cast<std::size_t>(n)]) {
                 inDraw[static_cast<std::size_t>(n)] = 1;
                 drawn.push_back(static_cast<uint8_t>(n));
             }
@@ -48,13 +50,13 @@ std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, i
     return order;
 }
 
-bool Usable_Order(const std::vector<uint8_t>& Order, int32_t Highest)
+bool Usable_Order(const std::vector<uint8_t>& Order, int32_t Lowest, int32_t Highest)
 {
-    if (Highest < 1 || static_cast<int32_t>(Order.size()) != Highest)
+    if (Lowest < 0 || Highest > 255 || Highest < Lowest || static_cast<int32_t>(Order.size()) != Highest - Lowest + 1)
         return false;
     std::vector<char> seen(static_cast<std::size_t>(Highest) + 1);
     for (uint8_t n : Order) {
-        if (n < 1 || n > Highest || seen[n])
+        if (n < Lowest || n > Highest || seen[n])
             return false;
         seen[n] = 1;
     }
@@ -74,9 +76,9 @@ void Double_Matrix_Orders::Build(const TQOV_Lotto_DBase& Lotto, const TQOV_User_
     front_.clear();
     back_.clear();
     for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
-        const int32_t h = DB.Number_Sets[s].Highest_Value;
-        front_.push_back(Recency_Order(Lotto, s, h, true));
-        back_.push_back(Recency_Order(Lotto, s, h, false));
+        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
+        front_.push_back(Recency_Order(Lotto, s, set.Lowest_Value, set.Highest_Value, true));
+        back_.push_back(Recency_Order(Lotto, s, set.Lowest_Value, set.Highest_Value, false));
     }
 }
 
@@ -96,25 +98,26 @@ std::vector<uint8_t> Double_Matrix_Orders::Order(int32_t Mode, int32_t Set, cons
     return orders[static_cast<std::size_t>(Set)];
 }
 
-bool Map_Set(const uint8_t* Source, int32_t K, int32_t Highest, const std::vector<uint8_t>& Order, int32_t Mode,
-             bool Inverse, std::vector<int32_t>& Values)
+bool Map_Set(const uint8_t* Source, int32_t K, int32_t Lowest, int32_t Highest, const std::vector<uint8_t>& Order,
+             int32_t Mode, bool Inverse, std::vector<int32_t>& Values)
 {
     Values.assign(static_cast<std::size_t>(std::max(K, 0)), 0);
-    const bool mapped = Mode >= 1 && Mode <= 3 && Usable_Order(Order, Highest);
-    // Where each number stands in the ordering, for the inverse play.
+    const bool mapped = Mode >= 1 && Mode <= 3 && Usable_Order(Order, Lowest, Highest);
+    // Number Lowest + p stands for place p of the ordering (0-based), both ways,
+    // so a play keeps to the numbers of the set.
     std::vector<int32_t> place;
     if (mapped && Inverse) {
         place.assign(static_cast<std::size_t>(Highest) + 1, 0);
         for (std::size_t p = 0; p < Order.size(); ++p)
-            place[Order[p]] = static_cast<int32_t>(p) + 1;
+            place[Order[p]] = Lowest + static_cast<int32_t>(p);
     }
     for (int32_t j = 0; j < K; ++j) {
         const int32_t n = Source[j];
-        if (n < 1 || n > Highest)
+        if (n < Lowest || n > Highest || n < 0)
             return false;
         int32_t value = n;
         if (mapped)
-            value = Inverse ? place[static_cast<std::size_t>(n)] : Order[static_cast<std::size_t>(n - 1)];
+            value = Inverse ? place[static_cast<std::size_t>(n)] : Order[static_cast<std::size_t>(n - Lowest)];
         Values[static_cast<std::size_t>(j)] = value;
     }
     std::stable_sort(Values.begin(), Values.end());
@@ -144,8 +147,8 @@ Play_Result DoubleMatrixPlay(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* 
             const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
             const DynArray<uint8_t>& numbers = DB.Entries[source].Numbers[s];
             ok = numbers.Length() >= set.Total_Selections &&
-                 Map_Set(numbers.Length() ? &numbers[0] : nullptr, set.Total_Selections, set.Highest_Value,
-                         orders[static_cast<std::size_t>(s)], Mode, Inverse, values[static_cast<std::size_t>(s)]);
+                 Map_Set(numbers.Length() ? &numbers[0] : nullptr, set.Total_Selections, set.Lowest_Value,
+                         set.Highest_Value, orders[static_cast<std::size_t>(s)], Mode, Inverse, values[static_cast<std::size_t>(s)]);
         }
         if (!ok) {
             ++result.Skipped;

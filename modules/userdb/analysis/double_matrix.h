@@ -15,14 +15,15 @@
 
 namespace qov_analysis {
 
-// The ordering of 1..Highest after walking every draw's numbers of set Set,
-// first to last: each draw's numbers (stored order) go in front (Front) or
-// behind the others, which keep their order. Numbers outside 1..Highest and
-// repeats within a draw are passed over.
-std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, int32_t Highest, bool Front);
+// The ordering of Lowest..Highest after walking every draw's numbers of set
+// Set, first to last: each draw's numbers (stored order) go in front (Front)
+// or behind the others, which keep their order. Numbers outside
+// Lowest..Highest and repeats within a draw are passed over.
+std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, int32_t Lowest, int32_t Highest,
+                                   bool Front);
 
-// Whether Order lists every number of 1..Highest exactly once.
-bool Usable_Order(const std::vector<uint8_t>& Order, int32_t Highest);
+// Whether Order lists every number of Lowest..Highest exactly once.
+bool Usable_Order(const std::vector<uint8_t>& Order, int32_t Lowest, int32_t Highest);
 
 // "1: Double Matrix Play", "2: Double Matrix Play inv." ... cut to 25 characters.
 std::string Play_Label(int32_t Mode, bool Inverse);
@@ -40,11 +41,13 @@ private:
     std::vector<std::vector<uint8_t>> front_, back_;
 };
 
-// Fills Values (K numbers, ascending) for one set from the source numbers.
-// False when a source number lies outside 1..Highest. A Mode outside 1..3 or
-// an ordering that does not list every number once keeps the numbers as they are.
-bool Map_Set(const uint8_t* Source, int32_t K, int32_t Highest, const std::vector<uint8_t>& Order, int32_t Mode,
-             bool Inverse, std::vector<int32_t>& Values);
+// Fills Values (K numbers, ascending) for one set from the source numbers:
+// number Lowest + p is read as place p of Order (forward) or becomes the
+// number of its own place (inverse). False when a source number lies outside
+// Lowest..Highest. A Mode outside 1..3 or an ordering that does not list every
+// number once keeps the numbers as they are.
+bool Map_Set(const uint8_t* Source, int32_t K, int32_t Lowest, int32_t Highest, const std::vector<uint8_t>& Order,
+             int32_t Mode, bool Inverse, std::vector<int32_t>& Values);
 
 struct Play_Result {
     std::vector<int32_t> Added; // the new entries, in the order of the sources

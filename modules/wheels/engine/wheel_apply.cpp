@@ -1,9 +1,9 @@
 #include "modules/wheels/engine/wheel_apply.h"
 
 #include "framework/file_io.h"
+#include "framework/random_pick.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace qov_wheel {
 
@@ -37,7 +37,7 @@ bool positionsValid(const TQOV_Lotto_DBase& db, const TQOV_User_DBase& wheel)
 {
     for (const TQOV_User_Database_Structure& entry : wheel.Entries)
         for (int32_t i = 0; i < entry.Numbers.Length(); ++i) {
-            const int32_t pool = db.User_Number_Sets[i].Highest_Value;
+            const int32_t pool = qov_numbers::PoolSizeOf(db.User_Number_Sets[i]);
             for (uint8_t p : entry.Numbers[i])
                 if (p < 1 || p > pool)
                     return false;
@@ -317,7 +317,7 @@ bool SelectRandomPicks(const DynArray<Lotto_Numbers_Framework>& sets, TOrbel_Cur
     }
     for (int32_t i = 0; i < sets.Length(); ++i) {
         const int32_t want = current.User_Selects[static_cast<std::size_t>(i)];
-        const int32_t pool = std::max(sets[i].Highest_Value, 0);
+        const int32_t pool = qov_numbers::PoolSizeOf(sets[i]);
         if (want > pool) {
             message = "Unable to select " + std::to_string(want) + " random numbers from the " +
                       std::to_string(pool) + " numbers of " + sets[i].Title.Str() + ".";
@@ -325,19 +325,9 @@ bool SelectRandomPicks(const DynArray<Lotto_Numbers_Framework>& sets, TOrbel_Cur
         }
     }
     std::vector<std::vector<int32_t>> picks(static_cast<std::size_t>(sets.Length()));
-    for (int32_t i = 0; i < sets.Length(); ++i) {
-        const int32_t want = current.User_Selects[static_cast<std::size_t>(i)];
-        std::vector<int32_t> pool(static_cast<std::size_t>(std::max(sets[i].Highest_Value, 0)));
-        std::iota(pool.begin(), pool.end(), sets[i].Lowest_Value);
-        // The first `want` places of a partial shuffle: every subset equally likely.
-        for (int32_t t = 0; t < want; ++t) {
-            std::uniform_int_distribution<std::size_t> pick(static_cast<std::size_t>(t), pool.size() - 1);
-            std::swap(pool[static_cast<std::size_t>(t)], pool[pick(random)]);
-        }
-        pool.resize(static_cast<std::size_t>(std::max(want, 0)));
-        std::sort(pool.begin(), pool.end());
-        picks[static_cast<std::size_t>(i)] = std::move(pool);
-    }
+    for (int32_t i = 0; i < sets.Length(); ++i)
+        picks[static_cast<std::size_t>(i)] =
+            qov_numbers::RandomPicksOf(sets[i], current.User_Selects[static_cast<std::size_t>(i)], random);
     current.Picks = std::move(picks);
     return true;
 }

@@ -97,7 +97,7 @@ WheelResult GenerateOrbelNumbers(const TOrbel_Current& current, const TQOV_User_
                                  TQOV_User_DBase_Misc& target, const WheelProgress& progress = {});
 
 // Draws current.User_Selects[i] different numbers of every set i from its pool
-// Lowest_Value .. Lowest_Value + Highest_Value - 1 into current.Picks
+// Lowest_Value .. Highest_Value (the numbers its card shows) into current.Picks
 // (ascending). Refused (false, message, picks untouched) when a set asks for
 // more numbers than its pool holds.
 bool SelectRandomPicks(const DynArray<Lotto_Numbers_Framework>& sets, TOrbel_Current& current,

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 
 using list_test::Row;
@@ -140,6 +142,41 @@ TEST(PageProducer, TagsParametersCaseAndUnknownTags)
     EXPECT_THROW(bad.Level(), QOV_Html_Error);
     EXPECT_FALSE(bad.Level_Or_None().has_value());
     EXPECT_EQ(qov_list::Html_Text("A \"B\" <c> & 'd'"), "A &quot;B&quot; &lt;c&gt; &amp; &#39;d&#39;");
+}
+
+// A Repeat block is written once per item the list names, "#" standing for
+// the item's number; blocks nest, and the counts come from the list.
+TEST(PageProducer, RepeatBlocksFollowTheListsCounts)
+{
+    TQOV_Page_Producer producer;
+    producer.OnHTMLTag = [](const QOV_Html_Tag& tag) -> QString {
+        if (tag.Is("Cell"))
+            return tag.Param("Level").value_or("-") + "." + tag.Param("Col").value_or("-");
+        return QString();
+    };
+    std::map<QString, int> counts{{"sets", 3}, {"divisions", 12}};
+    producer.OnRepeatCount = [&](const QString& name) {
+        const auto it = counts.find(name.toLower());
+        return it == counts.end() ? 0 : it->second;
+    };
+    EXPECT_EQ(producer.Content("<tr><#Repeat Over=Sets><td><#Cell Level=#></td><#End_Repeat></tr>"),
+              "<tr><td>1.-</td><td>2.-</td><td>3.-</td></tr>");
+    counts["sets"] = 2;
+    EXPECT_EQ(producer.Content("<#REPEAT over=sets>[<#Repeat Over=Sets><#Cell Level=# Col=x><#end_repeat>]"
+                               "<#End_Repeat>"),
+              "[1.x2.x][1.x2.x]");
+    // Outer numbers reach the tags outside the inner block only.
+    EXPECT_EQ(producer.Content("<#Repeat Over=Sets><#Cell Level=#>:<#Repeat Over=Sets><#Cell Col=#><#End_Repeat>;"
+                               "<#End_Repeat>"),
+              "1.-:-.1-.2;2.-:-.1-.2;");
+    QString divisions;
+    for (int d = 1; d <= 12; ++d)
+        divisions += QString::number(d) + ".-,";
+    EXPECT_EQ(producer.Content("<#Repeat Over=Divisions><#Cell Level=#>,<#End_Repeat>"), divisions);
+    // An unknown name writes nothing; a block never closed and a stray end are dropped as tags.
+    EXPECT_EQ(producer.Content("a<#Repeat Over=Nothing>b<#Cell Level=#><#End_Repeat>c"), "ac");
+    EXPECT_EQ(producer.Content("a<#Repeat Over=Sets>b<#Cell Level=#>"), "ab#.-");
+    EXPECT_EQ(producer.Content("a<#End_Repeat>b <#Cell Level=#>"), "ab #.-");
 }
 
 TEST_F(ListExport, HtmlValuesAreEscapedAndLineBreaksAreMarkup)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <random>
 
 using list_test::Numbered;
@@ -100,6 +102,51 @@ TEST(ListSort, NumberColumnsSortByValueAndTextsComeLast)
     frame->ListView1ColumnClick(0);
     EXPECT_TRUE(frame->Is_Natural_Order());
     EXPECT_TRUE(frame->Model()->Natural_Order());
+}
+
+// Whole-number keys of every width, with cells that show none, give the
+// order of a stable sort by value (ties in the module's order) both ways;
+// captions too.
+TEST(ListSort, IntegerKeysOfAnyRangeSortStably)
+{
+    struct Range {
+        const char* name;
+        int64_t low, high;
+    };
+    const Range ranges[] = {{"few values", 0, 3},
+                            {"32-bit span", -2147483647LL, 2147483647LL},
+                            {"beyond 32 bits", -5000000000LL, 5000000000LL},
+                            {"whole 64-bit range", INT64_MIN, INT64_MAX}};
+    std::mt19937_64 rnd(5);
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.name);
+        Rows_Model model;
+        std::uniform_int_distribution<int64_t> value(range.low, range.high);
+        for (int i = 0; i < 3000; ++i) {
+            const bool none = rnd() % 10 == 0;
+            const int64_t v = i % 7 == 0 ? range.high : (i % 11 == 0 ? range.low : value(rnd));
+            model.Rows.push_back(Row{value(rnd), none ? QStringLiteral("n/a") : QString::number(v), "d", "l"});
+        }
+        for (int column : {0, 1}) {
+            for (bool ascending : {true, false}) {
+                std::vector<int> expected(model.Rows.size());
+                std::iota(expected.begin(), expected.end(), 0);
+                auto key = [&](int r) -> std::pair<bool, int64_t> {
+                    if (column == 0)
+                        return {false, model.Rows[static_cast<std::size_t>(r)].Number};
+                    const std::optional<int64_t> v = model.Integer_Value(r, 1);
+                    return {!v, v.value_or(0)};
+                };
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [&](int a, int b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
+                model.Sort_Rows(column, ascending);
+                std::vector<int> shown;
+                for (int d = 0; d < model.rowCount(); ++d)
+                    shown.push_back(model.Source_Row(d));
+                EXPECT_EQ(shown, expected) << "column " << column << (ascending ? " ascending" : " descending");
+            }
+        }
+    }
 }
 
 TEST(ListSort, NaturalOrderSwitchRestoresTheSortAndSelectionFollowsRows)

@@ -549,12 +549,11 @@ TEST_F(StatisticsWindow, TheHtmlReportIsFilledAndEscaped)
     const std::string html = folder_.Read_Text("report.html");
     EXPECT_NE(html.find("<h1>Lotto &lt;A&amp;B&gt;</h1>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td class=\"left\">1<BR>2<BR>3<BR>4<BR>5<BR></td>"), std::string::npos);
-    // No third set: its column has no caption, and the page shows no column for it.
-    EXPECT_NE(html.find("<th>Main</th><th class=\"set2\">Bonus</th><th class=\"set3\"></th>"), std::string::npos);
-    EXPECT_NE(html.find("table:has(th.set3:empty) .set3 { display: none; }"), std::string::npos);
+    // One column per set of the game, none for a third set it does not have.
+    EXPECT_NE(html.find("<th>Main</th><th>Bonus</th><th>X Ago</th>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>01 - 02 - 10 - 25 - 26 - 40<BR>"), std::string::npos);
-    EXPECT_NE(html.find("<td class=\"set2\">44<BR>44<BR>44<BR>44<BR>30<BR></td><td class=\"set3\"><BR></td>"),
-              std::string::npos);
+    EXPECT_NE(html.find("<td>44<BR>44<BR>44<BR>44<BR>30<BR></td><td>"), std::string::npos);
+    EXPECT_EQ(html.find("<td><BR></td>"), std::string::npos);
     EXPECT_NE(html.find("5 Times"), std::string::npos);
 }
 

@@ -301,6 +301,46 @@ INSTANTIATE_TEST_SUITE_P(Table, Command_Rules, ::testing::Values(
     [](const ::testing::TestParamInfo<Rule_Case>& info) { return std::string(info.param.Name); });
 // clang-format on
 
+// The wheel modules' own conditions go through the same rule: adding needs
+// complete cards and the module's leave, tool button 5 something to work on
+// and no run of its own under way.
+TEST(Command_Buttons, TheModulesConditionsEnableAddAndTheFifthButton)
+{
+    struct Case {
+        const char* name;
+        bool complete, addAllowed, ready, running;
+        int selected;
+        bool add, apply, quickPick;
+    };
+    const Case cases[] = {
+        {"editor", true, true, true, false, 1, true, true, true},
+        {"no wheel applied", false, true, false, false, 0, false, false, false},
+        {"wheel too large for the list", true, false, true, false, 1, false, false, true},
+        {"pick under way", true, true, true, true, 0, true, false, false},
+        {"cards short, wheel ready", false, true, true, false, 2, false, false, true},
+    };
+    qov_userdb::TMainFrame_UDBase_Buttons buttons;
+    qov_userdb::UDBase_Command_Inputs now;
+    buttons.Set_Inputs([&now] { return now; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now = in(c.complete, c.selected, 5, false, false, false, 0);
+        now.Add_Allowed = c.addAllowed;
+        now.Quick_Pick_Ready = c.ready;
+        now.Quick_Pick_Running = c.running;
+        const qov_userdb::UDBase_Command_States s = qov_userdb::Command_States(now);
+        EXPECT_EQ(s.Add, c.add);
+        EXPECT_EQ(s.Apply, c.apply);
+        EXPECT_EQ(s.Quick_Pick, c.quickPick);
+        buttons.UpdateCommandButtons();
+        EXPECT_EQ(buttons.Buttons[1]->isEnabled(), c.add);
+        EXPECT_EQ(buttons.Buttons[2]->isEnabled(), c.apply);
+        EXPECT_EQ(buttons.Buttons[3]->isEnabled(), c.selected > 0);
+        EXPECT_EQ(buttons.Buttons[4]->isEnabled(), c.quickPick);
+        EXPECT_EQ(buttons.Quick_Pick->isEnabled(), c.quickPick);
+    }
+}
+
 TEST(Command_Buttons, TheToolBarFollowsTheRulesAndDelReachesItsActionWhenDisabled)
 {
     qov_userdb::TMainFrame_UDBase_Buttons buttons;

@@ -90,6 +90,52 @@ TEST_F(Operations, QuickPicksAreSixDistinctAscendingNumbers)
     EXPECT_TRUE(protocols->Modified());
 }
 
+// Quick picks take the numbers the card shows, Lowest_Value .. Highest_Value,
+// whatever the lowest number of the game.
+TEST_F(Operations, QuickPicksStayWithinTheNumbersOfTheGame)
+{
+    struct Game {
+        int lowest, highest, picks;
+    };
+    for (const Game g : {Game{5, 40, 5}, Game{1, 49, 6}, Game{0, 9, 4}}) {
+        SCOPED_TRACE(std::to_string(g.lowest) + ".." + std::to_string(g.highest));
+        W().Entries.SetLength(0);
+        Lotto_Numbers_Framework& set = W().Number_Sets[0];
+        set.Lowest_Value = g.lowest;
+        set.Highest_Value = g.highest;
+        set.Total_Selections = g.picks;
+        std::set<int> seen;
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(protocols->AddQuickPick());
+        for (int32_t e = 0; e < W().Entries.Length(); ++e) {
+            const std::vector<int> n = NumbersOf(e);
+            ASSERT_EQ(n.size(), static_cast<std::size_t>(g.picks));
+            EXPECT_TRUE(std::is_sorted(n.begin(), n.end()));
+            EXPECT_EQ(std::adjacent_find(n.begin(), n.end()), n.end());
+            EXPECT_GE(n.front(), g.lowest);
+            EXPECT_LE(n.back(), g.highest);
+            seen.insert(n.begin(), n.end());
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(g.highest - g.lowest + 1));
+    }
+}
+
+// 5 numbers from 36 (5..40) can be picked; 5 from the 4 numbers 37..40 cannot.
+TEST_F(Operations, QuickPickCountsTheNumbersFromTheLowestUp)
+{
+    Lotto_Numbers_Framework& set = W().Number_Sets[0];
+    set.Lowest_Value = 37;
+    set.Highest_Value = 40;
+    set.Total_Selections = 5;
+    EXPECT_FALSE(protocols->AddQuickPick());
+    EXPECT_EQ(W().Entries.Length(), 0);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].Msg.contains("asks for 5 numbers out of 4.")) << pages[0].Msg.toStdString();
+    set.Lowest_Value = 36;
+    EXPECT_TRUE(protocols->AddQuickPick());
+    EXPECT_EQ(NumbersOf(0), (std::vector<int>{36, 37, 38, 39, 40}));
+}
+
 TEST_F(Operations, QuickPickIsRefusedWhenASetHasFewerNumbersThanPicks)
 {
     // A foreign database can say so; the pick would never end.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace host_test;
@@ -138,6 +139,22 @@ TEST_F(Tessaly, MarkingTheCardsEnablesAddAtTheSixthAndIgnoresASeventh)
     pump();
     EXPECT_EQ(column(1), QStringList{"01 - 09 - 17 - 25 - 33 - 41"});
     EXPECT_EQ(fileLabel(), QStringLiteral("---"));
+}
+
+// "Quick Pick" keeps its button off while it runs (pending messages run in
+// between) and gives it back when it is done.
+TEST_F(Tessaly, TheQuickPickButtonIsOffWhileItsPickRuns)
+{
+    ASSERT_TRUE(button(5)->isEnabled());
+    int seen = -1;
+    QTimer::singleShot(0, window(), [&] { seen = button(5)->isEnabled() ? 1 : 0; });
+    button(5)->click();
+    pump();
+    EXPECT_EQ(seen, 0) << "off while the pick runs";
+    EXPECT_TRUE(button(5)->isEnabled());
+    EXPECT_TRUE(action("Quick_Pick")->isEnabled());
+    EXPECT_EQ(view()->model()->rowCount(), 1);
+    EXPECT_EQ(states(), "000") << "the other buttons still follow the cards and the selection";
 }
 
 TEST_F(Tessaly, CommandButtonsFollowCardsAndSelectionAsATable)

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -175,6 +176,62 @@ TEST_F(Orbels, AppliesAWheelOfEightNumbersToThePicks)
     pump();
     EXPECT_FALSE(button(2)->isEnabled());
     EXPECT_FALSE(button(5)->isEnabled());
+}
+
+// A game of 5 numbers from 5..40: random picks are numbers of its cards, so
+// every press fills the cards and enables "Generate Numbers"; tool button 5
+// is off while its pick runs; Delete follows the entry list's selection.
+TEST_F(Orbels, RandomPicksOfAGameFromFiveToFortyEnableGenerate)
+{
+    qov_sample::MakeSampleDatabase(game_, 0);
+    for (auto* sets : {&game_.Main_Number_Sets, &game_.User_Number_Sets}) {
+        Lotto_Numbers_Framework& set = (*sets)[0];
+        set.Lowest_Value = 5;
+        set.Highest_Value = 40;
+        set.Total_Selections = 5;
+        set.User_Selections = 5;
+        set.Grid.Columns.Count = 9;
+        set.Grid.Rows.Count = 4;
+    }
+    game_.File_Name = folder_.File("Databases/default.qvx");
+    std::string location;
+    ASSERT_TRUE(game_.SaveToFile(location));
+    const std::string path = writeWheel("eight.qvw", 8, 1);
+    Open();
+    addWheel(path);
+    ASSERT_EQ(wheels()->topLevelItemCount(), 1);
+    selectWheel(0);
+    ASSERT_TRUE(button(5)->isEnabled());
+    for (int press = 0; press < 30; ++press) {
+        SCOPED_TRACE(press);
+        int during = -1;
+        QTimer::singleShot(0, window(), [&] { during = button(5)->isEnabled() ? 1 : 0; });
+        button(5)->click();
+        pump();
+        EXPECT_EQ(during, 0) << "off while the pick runs";
+        EXPECT_TRUE(button(5)->isEnabled());
+        ASSERT_TRUE(button(2)->isEnabled()) << "eight numbers of 5..40 on the cards";
+    }
+    EXPECT_FALSE(answers_.Saw(QStringLiteral("Unable to select"))) << "no refused pick";
+    button(2)->click();
+    pump();
+    ASSERT_EQ(entries()->model()->rowCount(), 56) << "five of the eight picks, every way";
+    for (int r = 0; r < 56; ++r) {
+        const QStringList numbers = cell(r, 1).split(QStringLiteral(" - "));
+        ASSERT_EQ(numbers.size(), 5);
+        for (const QString& n : numbers) {
+            EXPECT_GE(n.toInt(), 5) << cell(r, 1).toStdString();
+            EXPECT_LE(n.toInt(), 40) << cell(r, 1).toStdString();
+        }
+    }
+    EXPECT_FALSE(button(4)->isEnabled()) << "no entry selected";
+    entries()->selectRow(3);
+    pump();
+    EXPECT_TRUE(button(4)->isEnabled());
+    EXPECT_TRUE(button(2)->isEnabled());
+    entries()->clearSelection();
+    pump();
+    EXPECT_FALSE(button(4)->isEnabled());
 }
 
 TEST_F(Orbels, DamagedWheelsAreRefusedWithAMessage)

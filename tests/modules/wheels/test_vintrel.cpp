@@ -4,9 +4,13 @@
 #include "framework/ui/qt_text.h"
 #include "generators/sample_db/sample_db.h"
 #include "framework/user_dbase.h"
+#include "platform/qov_shell.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QProgressBar>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +18,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 using namespace host_test;
 
@@ -165,6 +172,55 @@ TEST_F(Vintrel, GenerateToFileWritesTheListing)
     ASSERT_EQ(lines.size(), 7 * 2 + 1); // the last break leaves an empty tail
     EXPECT_EQ(lines[0], QByteArray("01 - 02 - 03 - 04 - 05 - 06   ::   01\r"));
     EXPECT_EQ(view()->model()->rowCount(), 0) << "the list is not touched";
+}
+
+// The busy cursor is up while a wheel is made and gone after it, also after
+// a failed write, whose message shows the normal cursor; Delete follows the
+// entry list's selection through the one enabling rule.
+TEST_F(Vintrel, TheBusyCursorLastsAsLongAsTheGenerationAndDeleteFollowsTheSelection)
+{
+    play(8, 3);
+    auto* bar = window()->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    std::vector<bool> busy;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { busy.push_back(qov_platform::IsBusyCursor()); });
+    button(2)->click();
+    pump();
+    ASSERT_EQ(view()->model()->rowCount(), 84);
+    ASSERT_FALSE(busy.empty());
+    EXPECT_EQ(std::count(busy.begin(), busy.end(), false), 0) << "busy while the wheel is made";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "nothing left on the cursor stack";
+
+    EXPECT_FALSE(button(4)->isEnabled());
+    view()->selectRow(2);
+    pump();
+    EXPECT_TRUE(button(4)->isEnabled());
+    view()->selectionModel()->select(view()->model()->index(5, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pump();
+    EXPECT_TRUE(button(4)->isEnabled()) << "two rows selected";
+    view()->clearSelection();
+    pump();
+    EXPECT_FALSE(button(4)->isEnabled());
+
+    // A listing into a folder that does not exist fails inside the command.
+    struct Cursor_At_Pages : QObject {
+        std::vector<bool> Busy;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                Busy.push_back(qov_platform::IsBusyCursor());
+            return false;
+        }
+    } pages;
+    qApp->installEventFilter(&pages); // after the answerer: sees each window first
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(folder_.File("no/such/folder/wheel.txt")));
+    button(5)->click();
+    pump();
+    qApp->removeEventFilter(&pages);
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while generating/saving Lotto Combinations to file.")));
+    EXPECT_EQ(std::count(pages.Busy.begin(), pages.Busy.end(), true), 0) << "every page with the normal cursor";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Vintrel, VisualisationShowsEveryPositionOfASixOfTenWheel)

@@ -292,6 +292,70 @@ TEST_F(PrellisWindow, ANumberSetCaptionOutsideTheSetsIsEmpty)
     EXPECT_EQ(folder_.Read_Text("results.html"), "[][][" + lotto_.User_Number_Sets[0].Title.Str() + "][]");
 }
 
+// The shipped template on a game of three sets and twelve divisions: the
+// report has a column for every set and a line for every division.
+TEST_F(PrellisWindow, TheReportListsEveryDivisionAndEverySet)
+{
+    TQOV_Lotto db;
+    db.Title = "Three Sets";
+    db.Kind = "Lotto";
+    db.Has_Sub_Kind = true;
+    db.Sub_Kind = "Fenwo5";
+    db.Main_Number_Sets.SetLength(3);
+    qov_test::SetNumbers(db.Main_Number_Sets[0], "Main", 5, 50, false);
+    qov_test::SetNumbers(db.Main_Number_Sets[1], "Stars", 2, 12, true);
+    qov_test::SetNumbers(db.Main_Number_Sets[2], "Extra", 1, 10, true);
+    db.User_Number_Sets = db.Main_Number_Sets;
+    std::vector<winnings_test::Division_Def> divisions;
+    static const char* const titles[12] = {"Match 5+2", "Match 5+1", "Match 5",   "Match 4+2",
+                                           "Match 4+1", "Match 3+2", "Match 4",   "Match 2+2",
+                                           "Match 3+1", "Match 3",   "Match 1+2", "Match 2+1"};
+    for (int m = 0; m < 12; ++m)
+        divisions.push_back({titles[m], {5 - m / 3, 2 - m % 3, 1}, 10.0 * (12 - m)});
+    winnings_test::AddGame(db, "Lotto", 2.5, divisions);
+    winnings_test::AddDraw(db, "01/01/2021", {{1, 2, 3, 4, 5}, {1, 2}, {3}});
+    db.File_Name = folder_.File("Databases/default.qvx");
+    std::string location;
+    ASSERT_TRUE(db.SaveToFile(location));
+    lotto_ = std::move(db);
+    QDir().mkpath(QString::fromStdString(folder_.File("Databases/html/default")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOV_PRELLIS_TEMPLATE),
+                            QString::fromStdString(folder_.File("Databases/html/default/Prellis.html"))));
+    const std::string file = winnings_test::SaveEntries(lotto_, "three.qd5", {{{1, 2, 3, 4, 5}, {1, 2}, {3}}});
+    open();
+    addFile(file);
+    loadFiles();
+    selectDraws({0});
+    ASSERT_EQ(resultRows().size(), 1u);
+    ASSERT_EQ(display_->topLevelItemCount(), 12);
+
+    const std::string out = folder_.File("results.html");
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    auto* list = window_->findChild<QWidget*>(QStringLiteral("Frame_LottoList"));
+    ASSERT_NE(list, nullptr);
+    auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* save = menu->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    pump();
+    const std::string html = folder_.Read_Text("results.html");
+    std::string names, counts;
+    for (int i = 0; i < 12; ++i) {
+        names += display_->topLevelItem(i)->text(0).toStdString() + "<BR>";
+        counts += display_->topLevelItem(i)->text(1).toStdString() + "<BR>";
+    }
+    EXPECT_NE(names.find("Match 1+2<BR>Match 2+1<BR>"), std::string::npos) << names;
+    EXPECT_NE(html.find("<td class=\"left\">" + names + "</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>" + counts + "</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<th>Main</th><th>Stars</th><th>Extra</th><th>Winning Type</th>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>01 - 02 - 03 - 04 - 05<BR></td><td>01 - 02<BR></td><td>03<BR></td>"), std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("<#"), std::string::npos) << "every tag and block is written out";
+}
+
 TEST_F(PrellisWindow, TenEntriesWithoutAWinShowTheirCostAsLost)
 {
     writeDb();

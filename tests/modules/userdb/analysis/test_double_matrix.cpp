@@ -43,8 +43,8 @@ TEST_F(Double_Matrix_Test, OrdersPutTheDrawFirstOrLast)
     const std::vector<uint8_t> tail(back.begin() + 43, back.end());
     EXPECT_EQ(tail, (std::vector<uint8_t>{7, 3, 11, 12, 40, 41}));
     EXPECT_EQ(back[0], 1);
-    EXPECT_TRUE(Usable_Order(front, 49));
-    EXPECT_TRUE(Usable_Order(back, 49));
+    EXPECT_TRUE(Usable_Order(front, 1, 49));
+    EXPECT_TRUE(Usable_Order(back, 1, 49));
 }
 
 TEST_F(Double_Matrix_Test, ForwardAndInversePlaysOfTheWorkedExample)
@@ -114,6 +114,78 @@ TEST(Double_Matrix, WithoutDrawsOrdersTwoAndThreeKeepTheNumbers)
             ASSERT_EQ(r.Added.size(), 1u);
             EXPECT_EQ(NumbersOf(host.db, r.Added[0]), (std::vector<int>{4, 9, 17, 23, 38, 49}));
         }
+    }
+}
+
+// The orders run over the numbers of the set, Lowest_Value .. Highest_Value,
+// so every play of every order gives numbers of the game and the inverse play
+// undoes the forward one.
+TEST(Double_Matrix, PlaysKeepToTheNumbersOfTheGame)
+{
+    struct Game {
+        int lowest, highest, picks;
+        std::vector<int> drawn, entry;
+    };
+    const Game games[] = {
+        {5, 40, 5, {38, 6, 21, 5, 40}, {5, 6, 7, 8, 40}},
+        {1, 49, 6, {7, 3, 11, 12, 40, 41}, {1, 2, 3, 4, 5, 49}},
+    };
+    for (const Game& g : games) {
+        SCOPED_TRACE(std::to_string(g.lowest) + ".." + std::to_string(g.highest));
+        analysis_test::Test_Host host;
+        qov_test::MakeBuilderDatabase(host.lotto);
+        for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
+            Lotto_Numbers_Framework& set = (*sets)[0];
+            set.Lowest_Value = g.lowest;
+            set.Highest_Value = g.highest;
+            set.Total_Selections = g.picks;
+            set.User_Selections = g.picks;
+        }
+        host.Take_Sets();
+        host.lotto.Draws.SetLength(1);
+        host.lotto.Draws[0].Numbers.SetLength(1);
+        host.lotto.Draws[0].Numbers[0].SetLength(g.picks);
+        for (int p = 0; p < g.picks; ++p)
+            host.lotto.Draws[0].Numbers[0][p] = static_cast<uint8_t>(g.drawn[static_cast<std::size_t>(p)]);
+        Double_Matrix_Orders orders;
+        orders.Build(host.lotto, host.db);
+        const std::size_t size = static_cast<std::size_t>(g.highest - g.lowest + 1);
+
+        const std::vector<uint8_t> front = orders.Order(2, 0, nullptr);
+        ASSERT_EQ(front.size(), size);
+        EXPECT_TRUE(Usable_Order(front, g.lowest, g.highest));
+        EXPECT_TRUE(Usable_Order(orders.Order(3, 0, nullptr), g.lowest, g.highest));
+        EXPECT_EQ(std::vector<int>(front.begin(), front.begin() + g.picks), g.drawn);
+        EXPECT_EQ(front[static_cast<std::size_t>(g.picks)], g.lowest == 5 ? 7 : 1); // the first one not drawn
+
+        // Order 1 from the record: the numbers of the set from the highest down.
+        Static_Stats_Framework stats;
+        stats.Set_Order.SetLength(1);
+        stats.Set_Order[0].SetLength(static_cast<int32_t>(size));
+        for (std::size_t i = 0; i < size; ++i)
+            stats.Set_Order[0][static_cast<int32_t>(i)] = static_cast<uint8_t>(g.highest - static_cast<int>(i));
+
+        std::string location;
+        const int32_t e = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
+        for (int p = 0; p < g.picks; ++p)
+            host.db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(g.entry[static_cast<std::size_t>(p)]);
+        qov_userdb::Update_Matrix_Offset(host.db, e, location);
+        for (int mode : {1, 2, 3}) {
+            SCOPED_TRACE(mode);
+            const Play_Result forward = DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {e}, false, mode, location);
+            ASSERT_EQ(forward.Added.size(), 1u);
+            const std::vector<int> mapped = NumbersOf(host.db, forward.Added[0]);
+            EXPECT_GE(mapped.front(), g.lowest);
+            EXPECT_LE(mapped.back(), g.highest);
+            EXPECT_EQ(std::adjacent_find(mapped.begin(), mapped.end()), mapped.end());
+            const Play_Result back =
+                DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {forward.Added[0]}, true, mode, location);
+            ASSERT_EQ(back.Added.size(), 1u);
+            EXPECT_EQ(NumbersOf(host.db, back.Added[0]), g.entry);
+        }
+        // The lowest number of the set is the first place of the order.
+        const Play_Result first = DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {e}, false, 1, location);
+        EXPECT_EQ(NumbersOf(host.db, first.Added[0]).back(), g.highest);
     }
 }
 

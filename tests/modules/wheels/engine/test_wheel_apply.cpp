@@ -342,3 +342,34 @@ TEST(OrbelRandomPicks, DistinctAscendingWithinThePool)
     EXPECT_NE(message.find("11"), std::string::npos);
     EXPECT_EQ(current.Picks, before);
 }
+
+// A game whose numbers start above 1: the picks are numbers of its card.
+TEST(OrbelRandomPicks, DrawTheNumbersFromLowestToHighest)
+{
+    DynArray<Lotto_Numbers_Framework> sets;
+    sets.SetLength(1);
+    qov_test::SetNumbers(sets[0], "Numbers", 5, 40, true);
+    sets[0].Lowest_Value = 5;
+    TOrbel_Current current;
+    current.Reset(1);
+    std::mt19937 random(11);
+    std::string message;
+    current.User_Selects = {12};
+    std::set<int32_t> seen;
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_TRUE(SelectRandomPicks(sets, current, random, message));
+        ASSERT_EQ(current.Picks[0].size(), 12u);
+        EXPECT_GE(current.Picks[0].front(), 5);
+        EXPECT_LE(current.Picks[0].back(), 40);
+        seen.insert(current.Picks[0].begin(), current.Picks[0].end());
+    }
+    EXPECT_EQ(seen.size(), 36u);
+    // The whole pool is the 36 numbers 5..40; one more is refused.
+    current.User_Selects = {36};
+    ASSERT_TRUE(SelectRandomPicks(sets, current, random, message));
+    EXPECT_EQ(current.Picks[0].front(), 5);
+    EXPECT_EQ(current.Picks[0].back(), 40);
+    current.User_Selects = {37};
+    EXPECT_FALSE(SelectRandomPicks(sets, current, random, message));
+    EXPECT_NE(message.find("from the 36 numbers"), std::string::npos) << message;
+}
