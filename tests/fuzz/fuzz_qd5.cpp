@@ -18,7 +18,12 @@ int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size)
         return 0;
     }
     Check(headerRead && count == db.Entries.Length(), "the header counts the entries a load reads");
-    Check(static_cast<std::size_t>(db.Entries.Length()) <= Size, "no more entries than the file has bytes");
+    // Entries of sets without numbers take no bytes (the reader bounds their
+    // memory instead); the others must all be in the file.
+    uint64_t entryBytes = 0;
+    for (int32_t s = 0; s < db.Number_Sets.Length(); ++s)
+        entryBytes += static_cast<uint64_t>(db.Number_Sets[s].Total_Selections);
+    Check(static_cast<uint64_t>(db.Entries.Length()) * entryBytes <= Size, "no more entries than the file holds");
     const std::string first = qov_fuzz::Scratch() + "/first.qd5";
     if (!db.SaveToFile(first, location))
         return 0;
