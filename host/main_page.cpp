@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -36,6 +37,17 @@ namespace {
 
 constexpr int kCaptionLimit = 48;
 constexpr int kStatusLimit = 55;
+
+// Whether files can be written in Folder: a small file is written, flushed
+// and removed again, so a read-only folder and a full disk both answer no.
+bool folderWritable(const QString& Folder)
+{
+    QTemporaryFile probe(Folder + QStringLiteral("/.qov-write-XXXXXX"));
+    if (!probe.open())
+        return false;
+    const QByteArray block(4096, '\0');
+    return probe.write(block) == block.size() && probe.flush();
+}
 
 // Every built-in picture fills the whole 32x32 square: a style that has only
 // a smaller picture for one of them would otherwise put that button's
@@ -420,6 +432,15 @@ void TQOV_Main_Page::FormCreate()
         pluginListFile_ = programFolder_ + "/data/qov_plugin.ini";
         catalogueFile_ = programFolder_ + "/data/dbFiles.ini";
 
+        // Said once, before the progress window shows, instead of a report
+        // for every file that later fails to save.
+        QOV_Location = "QOV Main 001001";
+        const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");
+        if (!folderWritable(data))
+            Report_Error(false, QStringLiteral("The folder ") + QDir::toNativeSeparators(data) +
+                                    QStringLiteral(" cannot be written: settings and catalogue changes will not be "
+                                                   "kept."));
+
         LoadSettings();
         lotto_->File_Name = Settings.File_Name;
         if (!QFileInfo::exists(qov_text::FromPath(lotto_->File_Name.View())))
@@ -601,6 +622,8 @@ void TQOV_Main_Page::SaveSettings()
         }
     });
     try {
+        // The parts' saves above set their own codes.
+        QOV_Location = "QOV Main 001004";
         if (!qov_host::Write_Host_Settings(settingsFile_, userPrefix_, Settings))
             throw std::runtime_error("settings not written");
     } catch (...) {

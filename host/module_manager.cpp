@@ -10,6 +10,7 @@
 
 #include <QBitmap>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -227,9 +228,13 @@ void TQOV_Module_Manager::RegisterAllPlugins()
     }
 }
 
-std::string TQOV_Module_Manager::pictureFile() const
+std::string TQOV_Module_Manager::pictureFile()
 {
-    return host_.Program_Folder() + "/data/addon.bmp";
+    if (!pictures_ || !pictures_->isValid())
+        pictures_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qov-pictures-XXXXXX"));
+    if (!pictures_->isValid())
+        return host_.Program_Folder() + "/data/addon.bmp";
+    return qov_text::ToPath(pictures_->filePath(QStringLiteral("addon.bmp")));
 }
 
 bool TQOV_Module_Manager::LoadAddonImage(const std::string& FileName)

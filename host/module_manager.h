@@ -13,8 +13,10 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,9 +161,12 @@ private:
     void reloadBeforeForwarding(uint32_t Message);
     void dropData();
     void showInformation(const QString& Text);
-    std::string pictureFile() const;
+    // Where a module's export writes its button picture: a private temporary
+    // folder, so pictures do not depend on writing the program folder.
+    std::string pictureFile();
 
     TQOV_Module_Host& host_;
+    std::unique_ptr<QTemporaryDir> pictures_;
     QOV_Host_Cells& cells_;
     std::vector<Module_Button> buttons_;
 };

@@ -173,35 +173,51 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const
     return findKey(section, key, found);
 }
 
-int64_t IniFile::LastIndex(std::string_view section, std::string_view prefix) const
+uint64_t IniFile::NumberedKey::Index() const
 {
+    uint64_t n = 0;
+    const auto [end, error] = std::from_chars(Number.data(), Number.data() + Number.size(), n);
+    (void)end;
+    return error == std::errc() ? n : UINT64_MAX;
+}
+
+std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section, std::string_view prefix,
+                                                        std::string_view suffix) const
+{
+    std::vector<NumberedKey> keys;
     std::size_t first = 0;
     std::size_t last = 0;
     if (!findSection(section, first, last))
-        return -1;
-    // Key names are kept trimmed: so is the prefix, but for its blank before the number.
-    std::string_view wanted = prefix;
-    while (!wanted.empty() && (wanted.front() == ' ' || wanted.front() == '\t'))
-        wanted.remove_prefix(1);
-    int64_t highest = -1;
+        return keys;
+    // Key names are kept trimmed: so are the prefix and the suffix, but for
+    // the blanks next to the number.
+    std::string_view head = prefix;
+    while (!head.empty() && (head.front() == ' ' || head.front() == '\t'))
+        head.remove_prefix(1);
+    std::string_view tail = suffix;
+    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t'))
+        tail.remove_suffix(1);
     for (std::size_t i = first; i < last; ++i) {
         std::string_view name;
         std::string_view value;
-        if (!keyOf(lines_[i].Text, name, value) || name.size() <= wanted.size() ||
-            !SameName(name.substr(0, wanted.size()), wanted))
+        if (!keyOf(lines_[i].Text, name, value) || name.size() <= head.size() + tail.size() ||
+            !SameName(name.substr(0, head.size()), head) || !SameName(name.substr(name.size() - tail.size()), tail))
             continue;
-        const std::string_view digits = name.substr(wanted.size());
+        const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
         if (digits.find_first_not_of("0123456789") != std::string_view::npos)
             continue;
-        int64_t n = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error == std::errc::result_out_of_range)
-            n = INT64_MAX;
-        else if (error != std::errc() || end != digits.data() + digits.size())
-            continue;
-        highest = std::max(highest, n);
+        std::string_view number = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        keys.push_back(NumberedKey{std::string(digits), std::string(number), std::string(value)});
     }
-    return highest;
+    // Numbers without leading zeros order by their length first.
+    const auto less = [](const NumberedKey& a, const NumberedKey& b) {
+        return a.Number.size() != b.Number.size() ? a.Number.size() < b.Number.size() : a.Number < b.Number;
+    };
+    std::stable_sort(keys.begin(), keys.end(), less);
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const NumberedKey& a, const NumberedKey& b) { return a.Number == b.Number; }),
+               keys.end());
+    return keys;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const

@@ -36,10 +36,22 @@ public:
 
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
-    // The largest N for which the section holds the key prefix + N (N all
-    // decimal digits), -1 when it holds none. Readers bound a stored count by
-    // it, so a damaged count costs no more than the file holds.
-    int64_t LastIndex(std::string_view section, std::string_view prefix) const;
+    // One key of a numbered list: prefix + number + suffix.
+    struct NumberedKey {
+        std::string Digits; // the number as the file spells it ("007")
+        std::string Number; // the same without leading zeros ("7", "0"), of any length
+        std::string Value;
+
+        // The number, or UINT64_MAX for one past 64 bits.
+        uint64_t Index() const;
+    };
+    // The keys of the section named prefix + digits + suffix, in the order of
+    // their numbers; of keys that give one number twice only the first counts.
+    // Lists are read from these, so a list is never longer than its file has
+    // keys, whatever count the file states, and a number of any length is
+    // compared without overflow.
+    std::vector<NumberedKey> NumberedKeys(std::string_view section, std::string_view prefix,
+                                          std::string_view suffix = {}) const;
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // A value that is not a whole decimal number in range gives the default.

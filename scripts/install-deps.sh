@@ -8,6 +8,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev libjpeg-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb openbox xdotool x11-utils
 )

@@ -213,12 +213,15 @@ bool Load_Plugin_Paths(Plugin_Groups& Groups, std::vector<std::string>& Paths, c
         qov_platform::IniFile ini(FileName);
         if (!ini.Readable())
             return false;
-        // No further than the last key present: a damaged count neither spins
-        // nor, at the largest integer, runs round.
-        const int64_t total = std::min<int64_t>(ini.ReadInteger(kSectionTotal, kKeyTotal, 0),
-                                                ini.LastIndex(kSectionPlugins, "Path "));
-        for (int64_t n = 1; n <= total; ++n) {
-            std::string path = ini.ReadString(kSectionPlugins, pathKey(n), "");
+        // The paths the file holds, in the order of their numbers from 1 to
+        // the stated count: a huge count costs nothing.
+        const int32_t total = ini.ReadInteger(kSectionTotal, kKeyTotal, 0);
+        for (qov_platform::IniFile::NumberedKey& key : ini.NumberedKeys(kSectionPlugins, "Path ")) {
+            if (key.Index() < 1)
+                continue;
+            if (total < 1 || key.Index() > static_cast<uint64_t>(total))
+                break;
+            std::string path = std::move(key.Value);
             if (!path.empty() && path.front() == '.')
                 path = expandAgainstCurrentFolder(path);
             if (qov_file::Exists(path))

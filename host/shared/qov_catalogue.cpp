@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -35,23 +36,44 @@ std::string regionsSection(const std::string& Country)
     return Country + " :: Regions";
 }
 
-std::string regionSection(const std::string& Country, std::size_t Region)
+std::string regionSection(const std::string& Country, const std::string& Region)
 {
-    return Country + " :: Region :: " + Index_Text(Region);
+    return Country + " :: Region :: " + Region;
 }
 
-// A list's stored count, never below 0 and never past the last index the
-// file holds under any of the keys, so a damaged count can neither loop for
-// ever nor allocate much, while a key missing within the list only leaves an
-// empty entry.
-std::size_t listLength(const IniFile& Ini, const std::string& Section, const char* CountKey,
-                       std::initializer_list<std::string_view> Prefixes)
+// A list as the file holds it: the numbered keys of its prefixes whose
+// numbers lie below its stored count, in the order of their numbers, one
+// entry per number (Values[k] from Prefixes[k], empty where that key is
+// absent). A missing key makes no entry, so a damaged count can neither loop
+// nor allocate more than the file has keys; the next save numbers the
+// entries without the gap.
+struct List_Entry {
+    std::size_t Index = 0; // the keys' number; below the count, so it fits
+    std::vector<std::string> Values;
+};
+
+std::vector<List_Entry> listEntries(const IniFile& Ini, const std::string& Section, const char* CountKey,
+                                    std::initializer_list<std::string_view> Prefixes)
 {
-    const int32_t total = std::max<int32_t>(0, Ini.ReadInteger(Section, CountKey, 0));
-    int64_t last = -1;
-    for (std::string_view prefix : Prefixes)
-        last = std::max(last, Ini.LastIndex(Section, prefix));
-    return static_cast<std::size_t>(std::min<int64_t>(total, last + 1));
+    const uint64_t total = static_cast<uint64_t>(std::max<int32_t>(0, Ini.ReadInteger(Section, CountKey, 0)));
+    std::map<uint64_t, List_Entry> entries;
+    std::size_t k = 0;
+    for (std::string_view prefix : Prefixes) {
+        for (IniFile::NumberedKey& key : Ini.NumberedKeys(Section, prefix)) {
+            if (key.Index() >= total)
+                break;
+            List_Entry& entry = entries[key.Index()];
+            entry.Index = static_cast<std::size_t>(key.Index());
+            entry.Values.resize(Prefixes.size());
+            entry.Values[k] = std::move(key.Value);
+        }
+        ++k;
+    }
+    std::vector<List_Entry> result;
+    result.reserve(entries.size());
+    for (auto& [number, entry] : entries)
+        result.push_back(std::move(entry));
+    return result;
 }
 
 std::string expand(const std::string& Name, const std::string& ProgramFolder)
@@ -65,15 +87,14 @@ void readFiles(const IniFile& Ini, const std::string& Section, const std::string
                const std::string& DownloadKey, const std::string& ProgramFolder,
                std::vector<Lotto_Database_File_Framework>& Files, Stored_Names* Stored)
 {
-    const std::size_t n = listLength(Ini, Section, "Files Total", {FileKey, DownloadKey});
     Files.clear();
-    for (std::size_t j = 0; j < n; ++j) {
+    for (List_Entry& entry : listEntries(Ini, Section, "Files Total", {FileKey, DownloadKey})) {
         Lotto_Database_File_Framework file;
-        const std::string text = Ini.ReadString(Section, FileKey + Index_Text(j), "");
+        const std::string& text = entry.Values[0];
         file.File_Name = expand(text, ProgramFolder);
         if (Stored && file.File_Name != text)
             Stored->emplace(file.File_Name, text);
-        file.Download = Ini.ReadString(Section, DownloadKey + Index_Text(j), "");
+        file.Download = std::move(entry.Values[1]);
         Files.push_back(std::move(file));
     }
 }
@@ -213,21 +234,19 @@ void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Cata
     Catalogue.clear();
     if (Stored)
         Stored->clear();
-    const std::size_t countries = listLength(Ini, kCountries, "Total", {"Country "});
-    for (std::size_t i = 0; i < countries; ++i) {
+    for (List_Entry& entry : listEntries(Ini, kCountries, "Total", {"Country "})) {
         Lotto_DBase_File_Country_Framework country;
-        country.Name = Ini.ReadString(kCountries, "Country " + Index_Text(i), "");
+        country.Name = std::move(entry.Values[0]);
         readFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", ProgramFolder,
                   country.Files, Stored);
 
         const std::string regions = regionsSection(country.Name);
         // The writer puts a blank before "Region"; the INI class ignores it.
-        const std::size_t n = listLength(Ini, regions, "Total", {"Region "});
-        for (std::size_t r = 0; r < n; ++r) {
+        for (List_Entry& r : listEntries(Ini, regions, "Total", {"Region "})) {
             Lotto_DBase_File_Region_Framework region;
-            region.Name = Ini.ReadString(regions, "Region " + Index_Text(r), "");
-            readFiles(Ini, regionSection(country.Name, r), "Region File ", "Region File Download ", ProgramFolder,
-                      region.Files, Stored);
+            region.Name = std::move(r.Values[0]);
+            readFiles(Ini, regionSection(country.Name, Index_Text(r.Index)), "Region File ", "Region File Download ",
+                      ProgramFolder, region.Files, Stored);
             country.Regions.push_back(std::move(region));
         }
         Catalogue.push_back(std::move(country));
@@ -246,19 +265,21 @@ bool Read(const std::string& FileName, const std::string& ProgramFolder, Lotto_D
 void Erase(IniFile& Ini, std::string& Location, const Location_Codes& Codes)
 {
     Location = Codes.Erase;
-    const std::size_t countries = listLength(Ini, kCountries, "Total", {"Country "});
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < countries; ++i)
-        names.push_back(Ini.ReadString(kCountries, "Country " + Index_Text(i), ""));
+    for (List_Entry& entry : listEntries(Ini, kCountries, "Total", {"Country "}))
+        names.push_back(std::move(entry.Values[0]));
     for (const std::string& c : names) {
         const std::string regions = regionsSection(c);
         // A region's section may outlast its name key: the count names it.
-        std::size_t n = listLength(Ini, regions, "Total", {"Region "});
         const std::size_t total = static_cast<std::size_t>(std::max<int32_t>(0, Ini.ReadInteger(regions, "Total", 0)));
-        while (n < total && Ini.SectionExists(regionSection(c, n)))
-            ++n;
-        for (std::size_t r = 0; r < n; ++r)
-            Ini.EraseSection(regionSection(c, r));
+        std::size_t n = 0;
+        for (; n < total && Ini.SectionExists(regionSection(c, Index_Text(n))); ++n)
+            Ini.EraseSection(regionSection(c, Index_Text(n)));
+        // And those of the regions read past a gap.
+        for (const List_Entry& r : listEntries(Ini, regions, "Total", {"Region "})) {
+            if (r.Index >= n)
+                Ini.EraseSection(regionSection(c, Index_Text(r.Index)));
+        }
         Ini.EraseSection(filesSection(c));
         Ini.EraseSection(regions);
     }
@@ -287,7 +308,7 @@ bool Write(IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Lo
         for (std::size_t r = 0; r < country.Regions.size(); ++r) {
             const Lotto_DBase_File_Region_Framework& region = country.Regions[r];
             ok = Ini.WriteString(regions, " Region " + Index_Text(r), region.Name) && ok;
-            ok = writeFiles(Ini, regionSection(country.Name, r), "Region File ", "Region File Download ",
+            ok = writeFiles(Ini, regionSection(country.Name, Index_Text(r)), "Region File ", "Region File Download ",
                             region.Files, Stored) &&
                  ok;
         }

@@ -64,8 +64,9 @@ using Stored_Names = std::map<std::string, std::string>;
 // Replaces Catalogue with the file's content. A missing file gives an empty
 // catalogue; false when the file exists but cannot be read. File names that
 // begin with "." are taken against the program folder (Stored, when given,
-// receives how the file spelled them). A key missing within a list gives an
-// empty text; counts go no further than the keys the file holds.
+// receives how the file spelled them). A list holds the entries whose keys
+// the file has, in the order of their numbers (below its stored count); a
+// missing key makes no entry, so a list is never longer than its file.
 bool Read(const std::string& FileName, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
           std::string& Location, const Location_Codes& Codes);
 void Read(const qov_platform::IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,

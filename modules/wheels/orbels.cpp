@@ -18,6 +18,7 @@
 #include "modules/userdb/analysis/summary_list.h"
 #include "modules/userdb/analysis/udbase_summary_module.h"
 #include "modules/wheels/engine/wheel_apply.h"
+#include "modules/wheels/engine/orbel_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -406,15 +407,9 @@ private:
             if (!lotto_ || !frame_)
                 return;
             const qov_platform::IniFile ini(wheelListFile());
-            const std::string section = wheelSection();
-            const int32_t total = std::max(0, ini.ReadInteger(section, "Orbels Total", 0));
-            std::vector<std::string> names;
-            for (int32_t n = 1; n <= total; ++n) {
-                const std::string name =
-                    ini.ReadString(section, "Orbel " + std::to_string(n) + " :: FileName", "");
-                if (!name.empty())
-                    names.push_back(expandWheelName(name));
-            }
+            std::vector<std::string> names = qov_wheel::Read_Orbel_List(ini, wheelSection());
+            for (std::string& name : names)
+                name = expandWheelName(name);
             if (names.empty())
                 return;
             qov_wheel::OrbelRows loaded = [&] {
@@ -434,11 +429,10 @@ private:
             if (!lotto_ || !frame_)
                 return;
             qov_platform::IniFile ini(wheelListFile());
-            const std::string section = wheelSection();
-            ini.EraseSection(section);
-            ini.WriteInteger(section, "Orbels Total", static_cast<int32_t>(rows_.size()));
-            for (std::size_t j = 0; j < rows_.size(); ++j)
-                ini.WriteString(section, "Orbel " + std::to_string(j + 1) + " :: FileName", rows_[j].File_Name);
+            std::vector<std::string> names;
+            for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
+                names.push_back(row.File_Name);
+            qov_wheel::Write_Orbel_List(ini, wheelSection(), names);
             if (!ini.UpdateFile())
                 throw std::runtime_error("wheel list not written");
         });

@@ -214,8 +214,13 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
         {"negative total", "[Countries]\nTotal=-5\nCountry 000=A\n", 0, 0},
         {"not a number", "[Countries]\nTotal=lots\nCountry 000=A\n", 0, 0},
         {"beyond the keys", "[Countries]\nTotal=2147483647\nCountry 000=A\nCountry 001=B\n", 2, 0},
-        {"a gap leaves an empty entry", "[Countries]\nTotal=3\nCountry 000=A\nCountry 002=C\n", 3, 0},
-        {"a count beyond a gap", "[Countries]\nTotal=2000000000\nCountry 000=A\nCountry 004=E\n", 5, 0},
+        {"a gap makes no entry", "[Countries]\nTotal=3\nCountry 000=A\nCountry 002=C\n", 2, 0},
+        {"a count beyond a gap", "[Countries]\nTotal=2000000000\nCountry 000=A\nCountry 004=E\n", 2, 0},
+        {"one far key", "[Countries]\nTotal=2000000000\nCountry 000=Sample\nCountry 1999999999=Far\n", 2, 0},
+        {"one far key alone", "[Countries]\nTotal=11111111\nCountry 1022001=\n", 1, 0},
+        {"a number past 64 bits", "[Countries]\nTotal=2147483647\nCountry 000=A\nCountry 99999999999999999999=X\n",
+         1, 0},
+        {"a key beyond the count", "[Countries]\nTotal=1\nCountry 000=A\nCountry 001=B\n", 1, 0},
         {"file count beyond the keys",
          "[Countries]\nTotal=1\nCountry 000=A\n[Countries :: A]\nFiles Total=999999999\nCountry File 000=/a.qvx\n", 1,
          1},
@@ -245,34 +250,48 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
     EXPECT_TRUE(ini.SectionExists("Keep"));
 }
 
-// A key missing within a list is an empty entry: the entries after it, and
-// their addresses, are read and saved again by either program.
+// A key missing within a list makes no entry: the entries after it, and
+// their addresses, are read and saved again by either program, numbered
+// without the gap.
 TEST_F(CatalogueTest, AMissingKeyKeepsTheRestOfTheListThroughASave)
 {
-    const std::string text = "[Countries]\nTotal=1\nCountry 000=A\n"
+    const std::string text = "[Countries]\nTotal=3\nCountry 000=A\nCountry 002=B\n"
                              "[Countries :: A]\nFiles Total=3\nCountry File 000=/db/a.qvx\n"
                              "Country File 002=/db/c.qvx\nCountry File Download 002=http://example.org/c.7z\n"
-                             "[A :: Regions]\nTotal=1\n Region 000=R\n[A :: Region :: 000]\nFiles Total=2\n"
-                             "Region File Download 001=http://example.org/r.7z\n";
+                             "[A :: Regions]\nTotal=3\n Region 000=R\n Region 2=S\n[A :: Region :: 000]\nFiles Total=2\n"
+                             "Region File Download 001=http://example.org/r.7z\n"
+                             "[A :: Region :: 002]\nFiles Total=1\nRegion File 000=/db/s.qvx\n"
+                             "[Countries :: B]\nFiles Total=1\nCountry File 000=/db/b.qvx\n";
     for (const Save_Side side : {Save_Side::Structure, Save_Side::Addresses}) {
         writeText(text);
         Lotto_DBase_Catalogue base = read();
-        ASSERT_EQ(base.size(), 1u);
-        ASSERT_EQ(base[0].Files.size(), 3u);
-        EXPECT_EQ(base[0].Files[1].File_Name, "");
-        EXPECT_EQ(base[0].Files[2].File_Name, "/db/c.qvx");
-        EXPECT_EQ(base[0].Files[2].Download, "http://example.org/c.7z");
-        ASSERT_EQ(base[0].Regions.size(), 1u);
-        ASSERT_EQ(base[0].Regions[0].Files.size(), 2u) << "an address alone holds its place";
-        EXPECT_EQ(base[0].Regions[0].Files[1].Download, "http://example.org/r.7z");
+        ASSERT_EQ(base.size(), 2u);
+        EXPECT_EQ(base[1].Name, "B");
+        ASSERT_EQ(base[1].Files.size(), 1u);
+        ASSERT_EQ(base[0].Files.size(), 2u);
+        EXPECT_EQ(base[0].Files[0].File_Name, "/db/a.qvx");
+        EXPECT_EQ(base[0].Files[1].File_Name, "/db/c.qvx");
+        EXPECT_EQ(base[0].Files[1].Download, "http://example.org/c.7z");
+        ASSERT_EQ(base[0].Regions.size(), 2u);
+        ASSERT_EQ(base[0].Regions[0].Files.size(), 1u) << "an address alone makes an entry";
+        EXPECT_EQ(base[0].Regions[0].Files[0].Download, "http://example.org/r.7z");
+        EXPECT_EQ(base[0].Regions[1].Name, "S");
+        ASSERT_EQ(base[0].Regions[1].Files.size(), 1u) << "a region keeps the files of its own number";
+        EXPECT_EQ(base[0].Regions[1].Files[0].File_Name, "/db/s.qvx");
 
         const Lotto_DBase_Catalogue mine = base;
         ASSERT_TRUE(qov_catalogue::Save(file(), folder(), mine, base, side, location_, qov_catalogue::Host_Codes));
         qov_platform::IniFile ini(file());
-        EXPECT_EQ(ini.ReadInteger("Countries :: A", "Files Total", -1), 3) << static_cast<int>(side);
-        EXPECT_EQ(ini.ReadString("Countries :: A", "Country File 002", ""), "/db/c.qvx");
-        EXPECT_EQ(ini.ReadString("Countries :: A", "Country File Download 002", ""), "http://example.org/c.7z");
-        EXPECT_EQ(ini.ReadString("A :: Region :: 000", "Region File Download 001", ""), "http://example.org/r.7z");
+        EXPECT_EQ(ini.ReadInteger("Countries", "Total", -1), 2) << static_cast<int>(side);
+        EXPECT_EQ(ini.ReadString("Countries", "Country 001", ""), "B");
+        EXPECT_FALSE(ini.ValueExists("Countries", "Country 002"));
+        EXPECT_EQ(ini.ReadInteger("Countries :: A", "Files Total", -1), 2) << static_cast<int>(side);
+        EXPECT_EQ(ini.ReadString("Countries :: A", "Country File 001", ""), "/db/c.qvx");
+        EXPECT_EQ(ini.ReadString("Countries :: A", "Country File Download 001", ""), "http://example.org/c.7z");
+        EXPECT_FALSE(ini.ValueExists("Countries :: A", "Country File 002"));
+        EXPECT_EQ(ini.ReadString("A :: Region :: 000", "Region File Download 000", ""), "http://example.org/r.7z");
+        EXPECT_EQ(ini.ReadString("A :: Region :: 001", "Region File 000", ""), "/db/s.qvx");
+        EXPECT_FALSE(ini.SectionExists("A :: Region :: 002")) << "the old numbering is gone";
         EXPECT_TRUE(same(read(), mine)) << static_cast<int>(side);
     }
 }

@@ -7,6 +7,7 @@
 #include "host/splash_screen.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -31,6 +33,47 @@ TEST_F(MainWindow, TheProgressWindowGoesWithTheMainWindowAlsoWhenItWasNeverClose
     ASSERT_FALSE(main()->Closed());
     Stop();
     EXPECT_TRUE(splash.isNull());
+}
+
+// The progress window stays on top of everything: while a box the user must
+// answer is shown it steps aside (the boxes used to wait unseen behind it,
+// and the start looked hung), and it comes back once the box is gone.
+TEST(ProgressWindow, StepsAsideForEveryModalBoxAndComesBackAfter)
+{
+    TQOV_Splash_Screen splash;
+    splash.Show_Centred();
+    ASSERT_TRUE(splash.isVisible());
+    for (int round = 0; round < 2; ++round) {
+        QDialog box;
+        box.setModal(true);
+        bool hiddenMeanwhile = false;
+        QTimer::singleShot(0, &box, [&] {
+            hiddenMeanwhile = box.isVisible() && !splash.isVisible();
+            box.accept();
+        });
+        box.exec();
+        EXPECT_TRUE(hiddenMeanwhile) << round;
+        EXPECT_TRUE(splash.isVisible()) << "back after the box, round " << round;
+    }
+    // A window that is not modal is no reason to step aside.
+    QWidget other(nullptr, Qt::Window);
+    other.show();
+    EXPECT_TRUE(splash.isVisible());
+
+    // Closed while stepped aside, it stays closed.
+    QDialog box;
+    box.setModal(true);
+    QTimer::singleShot(0, &box, [&] {
+        splash.close();
+        box.accept();
+    });
+    box.exec();
+    EXPECT_FALSE(splash.isVisible());
+    QDialog later;
+    later.setModal(true);
+    QTimer::singleShot(0, &later, [&] { later.accept(); });
+    later.exec();
+    EXPECT_FALSE(splash.isVisible()) << "a later box does not bring it back";
 }
 
 TEST_F(MainWindow, TheCaptionNamesTheDatabaseAndTheToolBarHoldsTheFourBuiltInButtons)

@@ -281,6 +281,16 @@ TEST_F(PluginListFile, AHugeTotalReadsOnlyThePathsTheFileHolds)
         ASSERT_TRUE(Load_Plugin_Paths(groups, paths, list_, location)) << c.Total;
         EXPECT_EQ(paths, c.Want) << c.Total;
     }
+
+    // One far key under a huge count is read at once, in number order; a
+    // number past 64 bits lies beyond any count.
+    writeFile(list_, "[Total Plugins]\nTotal=2000000000\n[Plugins]\nPath 2000000000=" + a + "\nPath 1=" + b +
+                         "\nPath 99999999999999999999=" + a + "\nPath 0=" + a + "\n");
+    Plugin_Groups groups;
+    std::vector<std::string> paths;
+    std::string location;
+    ASSERT_TRUE(Load_Plugin_Paths(groups, paths, list_, location));
+    EXPECT_EQ(paths, (std::vector<std::string>{b, a}));
 }
 
 TEST_F(PluginListFile, AMissingListGivesNoModules)

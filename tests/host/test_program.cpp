@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace host_test;
 
@@ -22,9 +26,14 @@ constexpr int kTimeoutMs = 20000;
 
 class Program {
 public:
-    explicit Program(const QString& program, const QString& preload = QString())
+    explicit Program(const QString& program, const QString& preload = QString(), const QStringList& runAs = {},
+                     const QString& home = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!home.isEmpty()) {
+            env.insert("HOME", home);
+            env.insert("XDG_RUNTIME_DIR", home);
+        }
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QOV_TEST_CONTROL", "1");
         if (!preload.isEmpty()) {
@@ -32,7 +41,12 @@ public:
             env.insert("LSAN_OPTIONS", "exitcode=23");
         }
         process_.setProcessEnvironment(env);
-        process_.setProgram(program);
+        if (runAs.isEmpty()) {
+            process_.setProgram(program);
+        } else {
+            process_.setProgram(runAs.front());
+            process_.setArguments(runAs.mid(1) << program);
+        }
         process_.setWorkingDirectory(QDir::tempPath()); // not the program folder: the host finds its own
     }
     ~Program()
@@ -238,4 +252,112 @@ TEST_F(ProgramTest, ARunDrivenThroughItsTestChannelLeavesNoLeak)
     ASSERT_TRUE(qov.Finish());
     EXPECT_FALSE(qov.Errors().contains("LeakSanitizer")) << qov.Errors().toStdString();
     EXPECT_EQ(qov.Exit_Code(), 0);
+}
+
+// Crafted settings files that name one far-numbered key under a huge count:
+// the program is ready and closed within the run's time-out (they used to
+// take minutes or all memory), and its close saves only the keys there were.
+TEST_F(ProgramTest, CraftedCountsInItsFilesCostNoMoreThanTheirKeys)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    Module_Config config;
+    config.Caption = "Auto";
+    config.Kind = "BackGround";
+    const std::string module = folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config);
+    struct Case {
+        const char* Name;
+        const char* File;
+        std::string Text;
+    };
+    const std::vector<Case> cases = {
+        {"module list", "data/qov_plugin.ini",
+         "[Total Plugins]\nTotal=2000000000\n[Plugins]\nPath 1=" + module + "\nPath 2000000000=./Plugins/Tessaly.so\n"},
+        {"far country", "data/dbFiles.ini",
+         "[Countries]\nTotal=2000000000\nCountry 000=Sample\nCountry 1999999999=Far\n"},
+        {"one far country", "data/dbFiles.ini", "[Countries]\nTotal=11111111\nCountry 1022001=\n"},
+        {"a number past 64 bits", "data/dbFiles.ini",
+         "[Countries]\nTotal=2147483647\nCountry 000=A\nCountry 99999999999999999999=X\n"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder_.Path() + "/data/qov_plugin.ini");
+        QFile::remove(folder_.Path() + "/data/dbFiles.ini");
+        QFile out(folder_.Path() + "/" + c.File);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.Text.data(), static_cast<qint64>(c.Text.size()));
+        out.close();
+
+        Program qov(program_);
+        ASSERT_TRUE(qov.Start());
+        ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << c.Name << qov.Errors().toStdString();
+        qov.Send("close");
+        ASSERT_TRUE(qov.Wait_For("QOV-TEST closed")) << c.Name;
+        ASSERT_TRUE(qov.Finish()) << c.Name;
+        EXPECT_EQ(qov.Exit_Code(), 0) << c.Name;
+        EXPECT_LT(QFileInfo(folder_.Path() + "/data/dbFiles.ini").size(), 4096) << c.Name;
+        EXPECT_LT(QFileInfo(folder_.Path() + "/data/qov_plugin.ini").size(), 4096) << c.Name;
+    }
+    qov_platform::IniFile list(folder_.File("data/qov_plugin.ini"));
+    qov_platform::IniFile catalogue(folder_.File("data/dbFiles.ini"));
+    EXPECT_EQ(catalogue.ReadInteger("Countries", "Total", -1), 1) << "the key past 64 bits lies beyond the count";
+    EXPECT_EQ(catalogue.ReadString("Countries", "Country 000", ""), "A");
+}
+
+// A program folder whose data/ cannot be written: one message at start names
+// the folder (it used to be three reports about pictures, hidden behind the
+// progress window), the buttons keep their pictures, and the reports at the
+// close name the routines that failed. As root a folder's mode stops no write,
+// so the program then runs as "nobody".
+TEST_F(ProgramTest, AFolderThatCannotBeWrittenIsSaidOnceAtStart)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    Module_Config config;
+    config.Caption = "Pictured";
+    folder_.Write_Module_List({folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Pictured", config)});
+    QStringList runAs;
+    QString home;
+    const QString data = folder_.Path() + "/data";
+    if (::geteuid() == 0) {
+        if (!QFileInfo::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "no setpriv to run the program as another user";
+        home = folder_.Path() + "/home";
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_EQ(::chown(home.toLocal8Bit().constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(home.toLocal8Bit().constData(), 0700), 0);
+        ASSERT_EQ(::chmod(folder_.Path().toLocal8Bit().constData(), 0755), 0);
+        runAs = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    ASSERT_EQ(::chmod(data.toLocal8Bit().constData(), 0555), 0);
+    Program qov(program_, QString(), runAs, home);
+    ASSERT_TRUE(qov.Start());
+    const bool ready = qov.Wait_For("QOV-TEST ready");
+    if (ready) {
+        qov.Send("close");
+        EXPECT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    }
+    ASSERT_TRUE(qov.Finish());
+    ::chmod(data.toLocal8Bit().constData(), 0755);
+    ASSERT_TRUE(ready) << qov.Errors().toStdString();
+    EXPECT_EQ(qov.Exit_Code(), 0);
+
+    // The boxes shown (stderr), each with the routine's code.
+    QList<QByteArray> told;
+    for (const QByteArray& line : qov.Errors().split('\n')) {
+        if (!line.startsWith("QOV-TEST dialog"))
+            continue;
+        if (line.contains("cannot be written"))
+            told << line;
+        if (line.contains("Error while Saving Q.O.V Settings."))
+            EXPECT_TRUE(line.contains("Ref: QOV Main 001004")) << line.toStdString();
+        if (line.contains("Error while Saving QOV DBase Lotto Files."))
+            EXPECT_TRUE(line.contains("Ref: QOV FileCentre 001013")) << line.toStdString();
+    }
+    const QByteArray native = QDir::toNativeSeparators(data).toUtf8();
+    ASSERT_EQ(told.size(), 1) << qov.Errors().toStdString();
+    EXPECT_TRUE(told[0].contains("The folder " + native + " cannot be written: settings and catalogue changes will "
+                                 "not be kept."))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("Ref: QOV Main 001001")) << told[0].toStdString();
+    EXPECT_FALSE(qov.Errors().contains("Error while implementing Q.O.V Addons."))
+        << "the picture needs no file: " << qov.Errors().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + "/qov.ini")) << "nothing was written";
 }

@@ -8,6 +8,7 @@
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -469,6 +470,23 @@ TEST_F(Protocol, FilesDroppedOnAModulesWindowReachItsExport)
     dropFiles(&other, {QUrl::fromLocalFile("/tmp/x.qd5")});
     pump();
     EXPECT_EQ(events("Drop").size(), 1u);
+}
+
+// Button pictures pass through no file of the program folder: with
+// data/addon.bmp impossible to write (here a folder of that name) every
+// button still has its picture, and no report comes.
+TEST_F(Protocol, ButtonPicturesNeedNoFileInTheProgramFolder)
+{
+    ASSERT_TRUE(QDir(folder_.Path()).mkpath(QStringLiteral("data/addon.bmp")));
+    folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "One"), addModule(QOV_TEST_MODULE_GOOD, "Two")});
+    Start();
+    EXPECT_FALSE(answers_.Saw(QStringLiteral("Error while implementing Q.O.V Addons.")));
+    for (const char* name : {"One", "Two"}) {
+        const QImage pic = main()->Tool_Bar->Button(name)->icon().pixmap(32, 32).toImage();
+        ASSERT_FALSE(pic.isNull()) << name;
+        EXPECT_EQ(pic.pixelColor(16, 16), QColor(20, 120, 200)) << name;
+    }
+    EXPECT_TRUE(QDir(folder_.Path() + QStringLiteral("/data/addon.bmp")).isEmpty());
 }
 
 TEST_F(Protocol, AMissingToolButtonPictureLeavesTheButtonBlankAndTheToolBarShown)

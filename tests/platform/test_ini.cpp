@@ -16,7 +16,9 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using qov_platform::IniFile;
 
@@ -250,30 +252,54 @@ TEST_F(IniTest, ByteOrderMarkIsKeptAndIgnored)
     EXPECT_EQ(read(), "\xEF\xBB\xBF[S]\r\nK=V\r\nL=W\r\n");
 }
 
-TEST_F(IniTest, LastIndexNamesTheHighestNumberedKeyOfAPrefix)
+// Lists are read from the keys a file holds, never from its stated count:
+// numbers of any length, in number order, the first of two spellings of one
+// number, and nothing for a number that is not there.
+TEST_F(IniTest, NumberedKeysAreTheKeysPresentInTheOrderOfTheirNumbers)
 {
     write("[List]\nTotal=2000000000\nItem 000=a\n item 007 =b\nItem 3=c\nItem Download 012=x\nItem 9x=y\n"
-          "Item =z\nItem 99999999999999999999999=huge\n[Empty]\nTotal=3\n[list]\nItem 050=second section\n");
+          "Item =z\nItem 99999999999999999999999=huge\nItem 18446744073709551615=max\nItem 03=second 3\n"
+          "Item 1999999999=far\nItem 4 :: Name=n4\nItem 2 :: name=n2\nItem 2 :: Name more=no\n"
+          "[Empty]\nTotal=3\n[list]\nItem 050=second section\n");
     IniFile ini(path());
+    using Key = IniFile::NumberedKey;
+    struct Want {
+        const char* Digits;
+        const char* Number;
+        const char* Value;
+        uint64_t Index;
+    };
     struct Case {
         const char* Section;
         const char* Prefix;
-        int64_t Last;
+        const char* Suffix;
+        std::vector<Want> Keys;
     };
-    const Case cases[] = {
-        {"List", "Item ", INT64_MAX}, // a number past any count bounds nothing
-        {"List", "Item Download ", 12},
-        {"LIST", "item download ", 12}, // names compare as the file's names do
-        {"Empty", "Item ", -1},
-        {"Missing", "Item ", -1},
-        {"List", "Other ", -1},
+    const std::vector<Case> cases = {
+        {"List", "Item ", "",
+         {{"000", "0", "a", 0},
+          {"3", "3", "c", 3},
+          {"007", "7", "b", 7},
+          {"1999999999", "1999999999", "far", 1999999999},
+          {"18446744073709551615", "18446744073709551615", "max", UINT64_MAX},
+          {"99999999999999999999999", "99999999999999999999999", "huge", UINT64_MAX}}},
+        {"List", "Item Download ", "", {{"012", "12", "x", 12}}},
+        {"LIST", "item download ", "", {{"012", "12", "x", 12}}}, // names compare as the file's names do
+        {"List", "Item ", " :: Name", {{"2", "2", "n2", 2}, {"4", "4", "n4", 4}}},
+        {"Empty", "Item ", "", {}},
+        {"Missing", "Item ", "", {}},
+        {"List", "Other ", "", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ini.LastIndex(c.Section, c.Prefix), c.Last) << c.Section << " / " << c.Prefix;
-
-    write("[List]\nItem 000=a\n item 007 =b\nItem 3=c\nItem 9x=y\n");
-    IniFile small(path());
-    EXPECT_EQ(small.LastIndex("List", "Item "), 7) << "blanks around the key name are not part of it";
+    for (const Case& c : cases) {
+        const std::vector<Key> keys = ini.NumberedKeys(c.Section, c.Prefix, c.Suffix);
+        ASSERT_EQ(keys.size(), c.Keys.size()) << c.Section << " / " << c.Prefix << c.Suffix;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].Digits, c.Keys[i].Digits) << c.Prefix << i;
+            EXPECT_EQ(keys[i].Number, c.Keys[i].Number) << c.Prefix << i;
+            EXPECT_EQ(keys[i].Value, c.Keys[i].Value) << c.Prefix << i;
+            EXPECT_EQ(keys[i].Index(), c.Keys[i].Index) << c.Prefix << i;
+        }
+    }
 }
 
 // A save killed half-way leaves ".<name>.XXXXXX" behind; the next save of

@@ -2,6 +2,9 @@
 
 #include "framework/user_dbase.h"
 
+#include <algorithm>
+#include <map>
+
 namespace qov_winnings {
 
 namespace {
@@ -26,22 +29,42 @@ std::string File_Groups_Section(const std::string& UserPrefix, const TQOV_Lotto_
 
 File_Groups Read_File_Groups(const qov_platform::IniFile& Ini, const std::string& Section)
 {
+    using Key = qov_platform::IniFile::NumberedKey;
+    // The groups and files the section holds keys for, in the order of their
+    // numbers up to the stated counts; a missing number makes no entry.
     const int32_t total = Ini.ReadInteger(Section, "Dates Total", 0);
-    if (total <= 0)
-        return Default_File_Groups();
-    File_Groups groups(static_cast<std::size_t>(total));
-    for (std::size_t n = 1; n <= groups.size(); ++n) {
-        QD5_DBase_Array_FrameWork& g = groups[n - 1];
-        g.Date = Ini.ReadString(Section, dateKey(n, "Caption"), "");
-        g.Checked = Ini.ReadBool(Section, dateKey(n, "Checked"), true);
-        const int32_t files = Ini.ReadInteger(Section, dateKey(n, "FilesTotal"), 0);
-        for (int32_t m = 1; m <= files; ++m) {
-            QD5_DBase_FileArray_FrameWork f;
-            f.File_Name = Ini.ReadString(Section, fileKey(n, "FileName", static_cast<std::size_t>(m)), "");
-            f.Checked = Ini.ReadBool(Section, fileKey(n, "FileChecked", static_cast<std::size_t>(m)), true);
-            g.Files.push_back(std::move(f));
+    const auto within = [](const Key& key, int32_t count) {
+        return key.Index() >= 1 && key.Index() <= static_cast<uint64_t>(std::max(0, count));
+    };
+    std::map<uint64_t, std::string> dates; // number -> its digits as the file spells them
+    for (const char* what : {" :: Caption", " :: Checked", " :: FilesTotal"}) {
+        for (const Key& key : Ini.NumberedKeys(Section, "Date ", what)) {
+            if (within(key, total))
+                dates.emplace(key.Index(), key.Digits);
         }
     }
+    File_Groups groups;
+    for (const auto& [number, digits] : dates) {
+        QD5_DBase_Array_FrameWork g;
+        const std::string date = "Date " + digits + " :: ";
+        g.Date = Ini.ReadString(Section, date + "Caption", "");
+        g.Checked = Ini.ReadBool(Section, date + "Checked", true);
+        const int32_t files = Ini.ReadInteger(Section, date + "FilesTotal", 0);
+        std::map<uint64_t, QD5_DBase_FileArray_FrameWork> found;
+        for (Key& key : Ini.NumberedKeys(Section, date + "FileName ")) {
+            if (within(key, files))
+                found[key.Index()].File_Name = std::move(key.Value);
+        }
+        for (const Key& key : Ini.NumberedKeys(Section, date + "FileChecked ")) {
+            if (within(key, files))
+                found[key.Index()].Checked = Ini.ReadBool(Section, date + "FileChecked " + key.Digits, true);
+        }
+        for (auto& [m, f] : found)
+            g.Files.push_back(std::move(f));
+        groups.push_back(std::move(g));
+    }
+    if (groups.empty())
+        return Default_File_Groups();
     return groups;
 }
 

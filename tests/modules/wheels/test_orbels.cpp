@@ -332,6 +332,30 @@ TEST_F(Orbels, RelativeWheelNamesAreFoundInTheProgramFolder)
     EXPECT_EQ(back.ReadInteger("Q.O.V Orbel Entries :: default.qvx :: Another Title", "Orbels Total", 0), 1);
 }
 
+// A huge "Orbels Total" costs no more than the names the list holds (it used
+// to read two thousand million keys before the window showed); a gap makes
+// no row, and the save numbers the rows without it.
+TEST_F(Orbels, AHugeCountListsOnlyTheWheelsTheFileNames)
+{
+    const std::string made = writeWheel("far.qvw", 7, 1);
+    {
+        qov_platform::IniFile ini(wheelList());
+        ini.WriteInteger(section(), "Orbels Total", 2147483647);
+        ini.WriteString(section(), "Orbel 2000000000 :: FileName", made);
+        ini.WriteString(section(), "Orbel 99999999999999999999 :: FileName", folder_.File("past.qvw"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    Open();
+    ASSERT_EQ(wheels()->topLevelItemCount(), 1);
+    EXPECT_EQ(wheels()->topLevelItem(0)->text(1), QStringLiteral("far.qvw"));
+
+    plugins()->UnloadPlugins();
+    pump();
+    const qov_platform::IniFile back(wheelList());
+    EXPECT_EQ(back.ReadInteger(section(), "Orbels Total", 0), 1);
+    EXPECT_EQ(back.ReadString(section(), "Orbel 1 :: FileName", ""), made);
+}
+
 TEST_F(Orbels, WheelFilesAreRefusedAsEntryFiles)
 {
     const std::string path = writeWheel("entries.qvw", 8, 1);

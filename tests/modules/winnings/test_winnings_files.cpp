@@ -330,3 +330,63 @@ TEST(WinningsDisplay, TheLabelsFollowTheLoadedFilesAndTheBalance)
     totals.Files_Counted = 4;
     EXPECT_EQ(Display_Values(db, totals).File, "Multiple Q.O.V Files Loaded.");
 }
+
+// Counts in the settings file bound nothing by themselves: the groups and
+// files are the keys the section holds (a huge "FilesTotal" used to fill
+// memory for minutes, and the largest one ran the counter round).
+TEST(WinningsFiles, CraftedCountsReadOnlyTheKeysTheSectionHolds)
+{
+    const std::string ini = qov_test::TempPath("Lotto_Prellis_crafted.ini");
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<std::string> Dates;
+        std::vector<std::size_t> Files;
+    };
+    const std::vector<Case> cases = {
+        {"huge files count", "[S]\nDates Total=1\nDate 1 :: Caption=ALL\nDate 1 :: FilesTotal=2000000000\n"
+                             "Date 1 :: FileName 1=/t/a.qd5\n",
+         {"ALL"}, {1}},
+        {"largest files count", "[S]\nDates Total=1\nDate 1 :: Caption=ALL\nDate 1 :: FilesTotal=2147483647\n"
+                                "Date 1 :: FileName 2147483647=/t/z.qd5\n",
+         {"ALL"}, {1}},
+        {"huge dates count", "[S]\nDates Total=2147483647\nDate 1 :: Caption=ALL\nDate 2000000000 :: Caption=Far\n"
+                             "Date 99999999999999999999 :: Caption=Past\n",
+         {"ALL", "Far"}, {0, 0}},
+        {"gaps make no entry", "[S]\nDates Total=4\nDate 1 :: Caption=ALL\nDate 3 :: Caption=B\nDate 3 :: FilesTotal=3\n"
+                               "Date 3 :: FileName 3=/t/c.qd5\nDate 3 :: FileChecked 3=0\nDate 5 :: Caption=Beyond\n",
+         {"ALL", "B"}, {0, 1}},
+        {"a count with no keys", "[S]\nDates Total=1000\n", {"ALL"}, {0}},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+            out << c.Text;
+        }
+        qov_platform::IniFile file(ini);
+        const File_Groups groups = Read_File_Groups(file, "S");
+        ASSERT_EQ(groups.size(), c.Dates.size()) << c.Name;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            EXPECT_EQ(groups[i].Date, c.Dates[i]) << c.Name;
+            EXPECT_EQ(groups[i].Files.size(), c.Files[i]) << c.Name;
+        }
+    }
+    // The file kept past a gap is numbered without it by the next save.
+    {
+        std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+        out << cases[3].Text;
+    }
+    qov_platform::IniFile again(ini);
+    const File_Groups groups = Read_File_Groups(again, "S");
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups[1].Files.size(), 1u);
+    EXPECT_EQ(groups[1].Files[0].File_Name, "/t/c.qd5");
+    EXPECT_FALSE(groups[1].Files[0].Checked);
+    ASSERT_TRUE(Write_File_Groups(again, "S", groups));
+    ASSERT_TRUE(again.UpdateFile());
+    const std::string text = ReadText(ini);
+    for (const char* line : {"Dates Total=2", "Date 2 :: Caption=B", "Date 2 :: FilesTotal=1",
+                             "Date 2 :: FileName 1=/t/c.qd5", "Date 2 :: FileChecked 1=0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    std::remove(ini.c_str());
+}
