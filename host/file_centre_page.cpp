@@ -501,7 +501,10 @@ void TQOV_DBase_FileCentre_Page::addFileItems(QMenu& Menu, const std::vector<Lot
     std::vector<Item> items;
     for (const Lotto_Database_File_Framework& file : Files) {
         const QString path = qov_text::FromPath(file.File_Name);
-        const QString name = QFileInfo(path).fileName();
+        QString name = QFileInfo(path).fileName();
+        // An entry without a file name is named by its place, as the list names it.
+        if (name.isEmpty())
+            name = QStringLiteral("File Entry %1").arg(items.size() + 1);
         bool readable = false;
         const QString title = QFileInfo(path).isFile() ? qov_file_list::Title_Of(file.File_Name, &readable) : QString();
         // A file too short to hold a title is no database: named, and not offered.
