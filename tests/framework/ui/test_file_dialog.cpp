@@ -109,10 +109,10 @@ TEST_F(SharedFolderText, AFolderGivenThroughTheSetUpIsQtsOwnCopy)
         QFileDialog dialog;
         qov_ui::Prepare_File_Dialog(dialog);
         qov_ui::Set_Dialog_Folder(dialog, Shared());
-        EXPECT_EQ(dialog.directory().absolutePath(), first_.path());
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), first_.path().toStdString());
     }
     Overwrite();
-    EXPECT_EQ(Next_Dialogs_Folder(), first_.path());
+    EXPECT_EQ(Next_Dialogs_Folder().toStdString(), first_.path().toStdString());
 }
 
 TEST_F(SharedFolderText, ADialogThatEndsLeavesNothingOfItsCallersTextBehind)
@@ -123,10 +123,10 @@ TEST_F(SharedFolderText, ADialogThatEndsLeavesNothingOfItsCallersTextBehind)
         // Given to Qt directly, past the set-up's folder helper.
         dialog.setDirectory(Shared());
         Open_And_Cancel(dialog);
-        EXPECT_EQ(dialog.directory().absolutePath(), first_.path());
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), first_.path().toStdString());
     }
     Overwrite();
-    EXPECT_EQ(Next_Dialogs_Folder(), first_.path());
+    EXPECT_EQ(Next_Dialogs_Folder().toStdString(), first_.path().toStdString());
 }
 
 TEST(FileDialog, TheFolderIsAbsoluteAndDotIsTheCurrentFolder)
@@ -138,6 +138,6 @@ TEST(FileDialog, TheFolderIsAbsoluteAndDotIsTheCurrentFolder)
     QFileDialog dialog;
     qov_ui::Prepare_File_Dialog(dialog);
     qov_ui::Set_Dialog_Folder(dialog, QStringLiteral("."));
-    EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), QDir(folder.path()).absolutePath().toStdString());
     QDir::setCurrent(previous);
 }

@@ -19,9 +19,9 @@ TEST(QtText, ACaptionShowsEveryAmpersandAsWritten)
         {QString(), QString(), QString()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(qov_text::Caption_Text(c.Text), c.Caption) << c.Text.toStdString();
+        EXPECT_EQ(qov_text::Caption_Text(c.Text).toStdString(), c.Caption.toStdString());
         // A command's text without its shortcut marks is what a menu shows.
         QAction action(qov_text::Caption_Text(c.Text));
-        EXPECT_EQ(action.iconText(), c.Shown) << c.Text.toStdString();
+        EXPECT_EQ(action.iconText().toStdString(), c.Shown.toStdString()) << c.Text.toStdString();
     }
 }

@@ -167,8 +167,8 @@ TEST(BallGraphFrame, AnAmpersandInTheSetsTitleIsShownInTheBallMenu)
     g.Build_Ball_Menu(true, QStringLiteral("R&D && Co"), 2, [](int) {});
     const QList<QAction*> items = g.SpecificBalls1->actions();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[1]->text(), QStringLiteral("R&&D &&&& Co 1"));
-    EXPECT_EQ(items[2]->iconText(), QStringLiteral("R&D && Co 2")) << "what the menu shows";
+    EXPECT_EQ(items[1]->text().toStdString(), "R&&D &&&& Co 1");
+    EXPECT_EQ(items[2]->iconText().toStdString(), "R&D && Co 2") << "what the menu shows";
 }
 
 TEST(BallGraphFrame, AClickMarksTheNumberUnderTheBarWithHintsHeldOff)
