@@ -29,9 +29,10 @@ void Prepare_File_Dialog(QFileDialog& Dialog)
                 completer->popup()->hide();
         }
         // The folder it shows now, which Qt takes as the last one visited
-        // (and, being the folder shown, changes nothing else).
-        const QString shown = dialog->directory().absolutePath();
-        if (!shown.isEmpty())
+        // (and, being the folder shown, changes nothing else; the list of
+        // drives, which has no path, is left alone).
+        const QString shown = dialog->directory().path();
+        if (QDir::isAbsolutePath(shown))
             dialog->setDirectory(ownCopy(shown));
     });
 }
