@@ -26,12 +26,6 @@ namespace {
 using qov_file_list::From_Name;
 using qov_file_list::To_Name;
 
-// Menu texts show a literal "&".
-QString menuText(QString Text)
-{
-    return Text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -507,7 +501,10 @@ void TQOV_DBase_FileCentre_Page::addFileItems(QMenu& Menu, const std::vector<Lot
     std::vector<Item> items;
     for (const Lotto_Database_File_Framework& file : Files) {
         const QString path = qov_text::FromPath(file.File_Name);
-        const QString name = QFileInfo(path).fileName();
+        QString name = QFileInfo(path).fileName();
+        // An entry without a file name is named by its place, as the list names it.
+        if (name.isEmpty())
+            name = QStringLiteral("File Entry %1").arg(items.size() + 1);
         bool readable = false;
         const QString title = QFileInfo(path).isFile() ? qov_file_list::Title_Of(file.File_Name, &readable) : QString();
         // A file too short to hold a title is no database: named, and not offered.
@@ -525,7 +522,7 @@ void TQOV_DBase_FileCentre_Page::addFileItems(QMenu& Menu, const std::vector<Lot
     }
     for (const Item& item : items) {
         const std::string name = item.File_Name;
-        QAction* action = Menu.addAction(menuText(item.Text));
+        QAction* action = Menu.addAction(qov_text::Caption_Text(item.Text));
         if (item.Usable)
             connect(action, &QAction::triggered, this, [this, name] { Switch_Database(name); });
         else
@@ -542,10 +539,10 @@ void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
             delete old.data();
         lottoMenus_.clear();
         for (const Lotto_DBase_File_Country_Framework& country : catalogue_) {
-            QMenu* countryMenu = Menu.addMenu(menuText(From_Name(country.Name)));
+            QMenu* countryMenu = Menu.addMenu(qov_text::Caption_Text(From_Name(country.Name)));
             lottoMenus_.emplace_back(countryMenu);
             for (const Lotto_DBase_File_Region_Framework& region : country.Regions) {
-                QMenu* regionMenu = countryMenu->addMenu(menuText(From_Name(region.Name)));
+                QMenu* regionMenu = countryMenu->addMenu(qov_text::Caption_Text(From_Name(region.Name)));
                 addFileItems(*regionMenu, region.Files);
                 // Nothing to open there: shown, not opened empty.
                 regionMenu->menuAction()->setEnabled(!region.Files.empty());

@@ -715,13 +715,16 @@ void TQOV_Main_Page::closeForGood()
         qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
         QCoreApplication::processEvents();
         SaveSettings();
-        if (manager_) {
-            manager_->UnloadPlugins();
-            manager_->CloseSharedMaps();
-        }
+        // The host's own windows go while every module is still loaded: what
+        // they free (a file dialog writing Qt's shared dialog state, say) may
+        // still read something a module left in Qt.
         if (parts_) {
             for (auto it = parts_->rbegin(); it != parts_->rend(); ++it)
                 (*it)->Close();
+        }
+        if (manager_) {
+            manager_->UnloadPlugins();
+            manager_->CloseSharedMaps();
         }
         // Last: the draw-list window has written its 0 into it.
         QOV_Host_Cells::Release<LottoList_Map_Framework>(cells_->LottoList);

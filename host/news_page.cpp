@@ -68,6 +68,13 @@ void TQOV_Add_Page::Show_Page()
 {
     // Placed before it is shown, at its stored corner and present size.
     if (!isVisible()) {
+        // A title bar without buttons: the flags ask for none, but some window
+        // managers (openbox) give a tool window minimise and maximise buttons
+        // whatever they say, and minimising it takes its owner, the host's
+        // strip, with it. A tool bar's window gets neither. Qt passes the kind
+        // on only to a window that exists already, so it is made first.
+        winId();
+        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
         const QSize size = frameGeometry().size();
         qov_ui::Place_Frame(*this, {Top, Left, size.height(), size.width()}, parentWidget());
     }
@@ -100,6 +107,10 @@ void TQOV_Add_Page::Refresh()
             showLocalPage();
             return;
         }
+        // Meanwhile the local page: a silent server may keep the live one
+        // away for the whole time-out, and the window is not left blank.
+        if (shown_.isEmpty())
+            showLocalPage();
         qov_download::Download_Options options;
         options.Time_Out_Ms = std::max(1, Time_Out_Seconds) * 1000;
         // The start and the user never wait on the network: the page comes when it comes.
@@ -120,16 +131,23 @@ void TQOV_Add_Page::fetched(bool Ok, const QString& Address)
         // The fetched copy, read as the page at its address.
         if (Ok && showFile(Downloaded_Copy(), QUrl(Address)))
             return;
-        showLocalPage();
+        // The local page shown while waiting stays as the user left it.
+        if (shown_ != localPageUrl())
+            showLocalPage();
     } catch (...) {
     }
+}
+
+QUrl TQOV_Add_Page::localPageUrl() const
+{
+    return QUrl::fromLocalFile(QFileInfo(Local_Page()).absoluteFilePath());
 }
 
 void TQOV_Add_Page::showLocalPage()
 {
     // Without one the browser keeps what it shows.
     if (QFileInfo(Local_Page()).isFile())
-        showFile(Local_Page(), QUrl::fromLocalFile(QFileInfo(Local_Page()).absoluteFilePath()));
+        showFile(Local_Page(), localPageUrl());
 }
 
 void TQOV_Add_Page::linkClicked(const QUrl& Link)

@@ -1,7 +1,7 @@
 // The news window: a small stay-on-top window that shows the maker's news
 // page. Each refresh fetches the page afresh when an address is set, without
-// holding up the host; when that fails, or no address is set, it shows the
-// local copy the download manager keeps. The page is shown as text: no scripts, nothing loaded from the
+// holding up the host; until it comes, when that fails, or when no address is
+// set, it shows the local copy the download manager keeps. The page is shown as text: no scripts, nothing loaded from the
 // network, links open in the user's browser.
 #pragma once
 
@@ -49,7 +49,8 @@ public:
     void Show_Page();
     // Starts fetching the page and returns at once: the page is shown when
     // the fetch ends, the local page when it fails (at once without an
-    // address). A refresh while one runs leaves that one to end.
+    // address). While a first fetch runs the local page is shown. A refresh
+    // while one runs leaves that one to end.
     void Refresh();
     bool Refreshing() const;
     // What the browser shows: the address or the local file; empty before
@@ -74,6 +75,7 @@ protected:
 private:
     bool showFile(const QString& File, const QUrl& Base);
     void showLocalPage();
+    QUrl localPageUrl() const;
     void fetched(bool Ok, const QString& Address);
     void linkClicked(const QUrl& Link);
 

@@ -3,11 +3,13 @@
 #include "host/host_program.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -66,6 +68,62 @@ private:
     }
 };
 
+// A caption as the user reads it: shortcut marks dropped, "&&" kept as "&".
+QString plainCaption(QString Text)
+{
+    Text.replace(QLatin1String("&&"), QChar(0x1));
+    Text.remove(QLatin1Char('&'));
+    Text.replace(QChar(0x1), QLatin1Char('&'));
+    return Text;
+}
+
+// Clicks the first enabled button or triggers the first enabled command with
+// that caption in a shown window, its menu opened as the user would open it.
+// False when there is none.
+bool press(TQOV_Main_Page& Main, const QString& Caption)
+{
+    // The host's drop-downs are filled as they open.
+    for (QMenu* menu : Main.findChildren<QMenu*>())
+        emit menu->aboutToShow();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window || !window->isVisible())
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled() && plainCaption(button->text()) == Caption) {
+                button->click();
+                return true;
+            }
+        }
+        // The menus that hold such a command are opened first, as the user
+        // would: menus enable (or rebuild) their items as they open.
+        QList<QPointer<QMenu>> menus;
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (plainCaption(action->text()) != Caption)
+                continue;
+            for (QObject* holder : action->associatedObjects()) {
+                if (auto* menu = qobject_cast<QMenu*>(holder))
+                    menus << menu;
+            }
+        }
+        for (const QPointer<QMenu>& menu : menus) {
+            if (menu)
+                emit menu->aboutToShow();
+        }
+        if (!window)
+            continue;
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->isEnabled() && plainCaption(action->text()) == Caption) {
+                action->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool Test_Control_Wanted()
@@ -116,6 +174,12 @@ void Attach_Test_Control(TQOV_Host& Host)
                 main->hide();
             else if (command == "minimize")
                 main->showMinimized();
+            else if (command.startsWith("press "))
+                // After this handler: what it opens may run a dialog of its own.
+                QTimer::singleShot(0, main, [main, caption = QString::fromUtf8(command.mid(6))] {
+                    const bool done = press(*main, caption);
+                    Test_Trace(((done ? "pressed " : "missing ") + caption.toUtf8()).constData());
+                });
         }
     });
 }

@@ -5,7 +5,10 @@
 //   - writes "QOV-TEST ready <caption>" to stdout once the main window has
 //     been shown, "QOV-TEST restored" when a later start brought it back, and
 //     "QOV-TEST closed" when it has closed;
-//   - reads commands from stdin, one per line: "close", "hide", "minimize".
+//   - reads commands from stdin, one per line: "close", "hide", "minimize",
+//     and "press <caption>", which clicks the first enabled button or command
+//     of a shown window with that caption, then writes "QOV-TEST pressed
+//     <caption>" to stdout (or "QOV-TEST missing <caption>" when there is none).
 // Without the variable none of this exists.
 #pragma once
 

@@ -2,10 +2,22 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace qov_ui {
+
+namespace {
+
+// A copy in memory of its own: QString shares a literal's characters instead of copying them.
+QString ownCopy(const QString& Text)
+{
+    return QString(Text.constData(), Text.size());
+}
+
+} // namespace
 
 void Prepare_File_Dialog(QFileDialog& Dialog)
 {
@@ -16,7 +28,18 @@ void Prepare_File_Dialog(QFileDialog& Dialog)
             if (completer && completer->popup() && completer->popup()->isVisible())
                 completer->popup()->hide();
         }
+        // The folder it shows now, which Qt takes as the last one visited
+        // (and, being the folder shown, changes nothing else; the list of
+        // drives, which has no path, is left alone).
+        const QString shown = dialog->directory().path();
+        if (QDir::isAbsolutePath(shown))
+            dialog->setDirectory(ownCopy(shown));
     });
+}
+
+void Set_Dialog_Folder(QFileDialog& Dialog, const QString& Folder)
+{
+    Dialog.setDirectory(ownCopy(QFileInfo(Folder.isEmpty() ? QStringLiteral(".") : Folder).absoluteFilePath()));
 }
 
 } // namespace qov_ui

@@ -3,6 +3,7 @@
 #pragma once
 
 class QFileDialog;
+class QString;
 
 namespace qov_ui {
 
@@ -10,6 +11,17 @@ namespace qov_ui {
 // file-name completer closes with it. Enter in the name field while that
 // pop-up is open ends the dialog from inside the completer, which then keeps
 // its pop-up, a window of its own, on the screen.
+//
+// Qt keeps the folder a dialog last showed for the whole process and writes
+// it out whenever any file dialog goes. Modules are libraries the host frees:
+// a text of a module's (a literal, which Qt shares rather than copies) left
+// there would be read from freed memory at the next dialog or at the host's
+// close. When the dialog ends, that folder is set again from a text of Qt's
+// own, so nothing of the caller's stays behind.
 void Prepare_File_Dialog(QFileDialog& Dialog);
+
+// The folder the dialog opens in ("." is the current folder), handed to Qt as
+// an absolute path of its own, never as the caller's text.
+void Set_Dialog_Folder(QFileDialog& Dialog, const QString& Folder);
 
 } // namespace qov_ui

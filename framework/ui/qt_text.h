@@ -36,4 +36,12 @@ inline std::string ToPath(const QString& s)
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
+// A text from a database, a user's file or the catalogue as the caption of a
+// tab, menu item, button or command: Qt takes an "&" there as the mark of a
+// shortcut letter, so each one is doubled to be shown as it is.
+inline QString Caption_Text(QString Text)
+{
+    return Text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace qov_text

@@ -139,11 +139,11 @@ void TQOV_Lotto_Ambrit_Page::Initialise()
     if (!lotto || !lotto->Main_Number_Sets.InRange(0))
         throw std::runtime_error("no draw database");
     Frame_Lotto_Ambrit_List1 = makeList(0, TabSheet1);
-    PageControl1->setTabText(0, qov_text::FromShort(lotto->Main_Number_Sets[0].Title));
+    PageControl1->setTabText(0, qov_text::Caption_Text(qov_text::FromShort(lotto->Main_Number_Sets[0].Title)));
     secondList_ = qov_hit_rank::Tracks_Second_Set(*lotto);
     if (secondList_) {
         Frame_Lotto_Ambrit_List2 = makeList(1, TabSheet2);
-        PageControl1->setTabText(1, qov_text::FromShort(lotto->Main_Number_Sets[1].Title));
+        PageControl1->setTabText(1, qov_text::Caption_Text(qov_text::FromShort(lotto->Main_Number_Sets[1].Title)));
     }
     PageControl1->setTabVisible(1, secondList_);
     tabSelectedDraw_ = {-1, -1};

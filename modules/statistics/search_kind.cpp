@@ -56,7 +56,7 @@ void TQOV_Search_Kind::showTab(QWidget* Page, bool Shown)
 
 void TQOV_Search_Kind::setTabCaption(QWidget* Page, const QString& Caption)
 {
-    tabs_.setTabText(tabs_.indexOf(Page), Caption);
+    tabs_.setTabText(tabs_.indexOf(Page), qov_text::Caption_Text(Caption));
 }
 
 QWidget* TQOV_Search_Kind::rangePage(const QString& Name, const QString& Caption, TQOV_Spin_Edit*& Start,

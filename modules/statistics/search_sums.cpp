@@ -1,3 +1,4 @@
+#include "framework/ui/qt_text.h"
 #include "host/shared/qov_error_report.h"
 #include "modules/statistics/search_sums.h"
 
@@ -63,7 +64,7 @@ void TQOV_Sum_Search::Setup(const qov_statistics::Search_Setup& Setup)
         break;
     }
     case Kind::Bonus:
-        CheckBox1->setText(QStringLiteral("Incl. ") + setTitle(1));
+        CheckBox1->setText(qov_text::Caption_Text(QStringLiteral("Incl. ") + setTitle(1)));
         showTab(second_, false);
         firstMax = qov_statistics::Clamp_To_Int32(firstSum + qov_statistics::Sum_Limit(*Setup.Second));
         endDefault = Setup.Sum_Default(8, static_cast<int32_t>(firstMax));

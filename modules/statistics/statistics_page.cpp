@@ -541,7 +541,7 @@ void TQOV_Statistics_Page::addGraph(const Graph_Target& Target, const QString& C
     layout->setContentsMargins(0, 0, 0, 0);
     auto* graph = new TMainFrame_Stats_Graph(*this, index, Target, Caption, tab);
     layout->addWidget(graph);
-    PageControl1->addTab(tab, Caption);
+    PageControl1->addTab(tab, qov_text::Caption_Text(Caption));
     Graph_Frames.push_back(graph);
     graph->Draw_Graph(0, Is_Filtered(), false, false);
     graph->Build_Position_Menu();

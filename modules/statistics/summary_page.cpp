@@ -340,7 +340,7 @@ void TQOV_Statistics_StatsSummary_Page::addList(const QString& Caption, int32_t 
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(50);
     fitColumns(*list);
-    PageControl1->addTab(tab, Caption);
+    PageControl1->addTab(tab, qov_text::Caption_Text(Caption));
     lists_.push_back(list);
 }
 

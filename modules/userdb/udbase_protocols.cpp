@@ -305,7 +305,7 @@ void TMainFrame_UDBase_Protocols::Prepare_Open_Dialog(QFileDialog& Dialog) const
     qov_ui::Prepare_File_Dialog(Dialog);
     Dialog.setOption(QFileDialog::HideNameFilterDetails);
     Dialog.setFileMode(QFileDialog::ExistingFiles);
-    Dialog.setDirectory(QStringLiteral("."));
+    qov_ui::Set_Dialog_Folder(Dialog, QStringLiteral("."));
     Dialog.setNameFilter(kinds_.Open_Filter);
 }
 
@@ -316,7 +316,7 @@ void TMainFrame_UDBase_Protocols::Prepare_Save_Dialog(QFileDialog& Dialog) const
     Dialog.setOption(QFileDialog::HideNameFilterDetails);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(kinds_.Default_Suffix);
-    Dialog.setDirectory(QStringLiteral("."));
+    qov_ui::Set_Dialog_Folder(Dialog, QStringLiteral("."));
     Dialog.setNameFilter(kinds_.Save_Filter);
 }
 

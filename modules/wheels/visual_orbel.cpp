@@ -257,11 +257,11 @@ TQOV_Visual_Orbel_Page::TQOV_Visual_Orbel_Page(QOV_List_Module Module, const TQO
         PageControl1->addTab(Lists[s], s == 0 ? QStringLiteral("Numbers") : QStringLiteral("Bonus Ball"));
     }
     if (Lotto && Lotto->Main_Number_Sets.Length() > 0)
-        PageControl1->setTabText(0, qov_text::FromShort(Lotto->Main_Number_Sets[0].Title));
+        PageControl1->setTabText(0, qov_text::Caption_Text(qov_text::FromShort(Lotto->Main_Number_Sets[0].Title)));
     second_ = Lotto && Lotto->Main_Number_Sets.Length() >= 2 && Lotto->Main_Number_Sets[1].Separate_Draw &&
               !Lotto->Main_Number_Sets[1].Multiplier;
     if (second_)
-        PageControl1->setTabText(1, qov_text::FromShort(Lotto->Main_Number_Sets[1].Title));
+        PageControl1->setTabText(1, qov_text::Caption_Text(qov_text::FromShort(Lotto->Main_Number_Sets[1].Title)));
     PageControl1->setTabVisible(1, second_);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

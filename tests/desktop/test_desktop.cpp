@@ -357,6 +357,24 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     EXPECT_TRUE(qov.Close());
 }
 
+// The news window goes with the host: the window manager offers neither to
+// minimise it (which would take the host's strip with it) nor to maximise it.
+TEST_F(Desktop, TheNewsWindowsTitleBarOffersNoMinimiseOrMaximise)
+{
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> news = desk().Wait_For_Window(QStringLiteral("Q.O.V News"));
+    ASSERT_TRUE(news);
+    ASSERT_TRUE(desk().Settled_Frame(*news));
+    const std::optional<QByteArray> actions = desk().Tool(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(*news), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->contains("_NET_WM_ACTION_MOVE")) << actions->toStdString();
+    EXPECT_FALSE(actions->contains("_NET_WM_ACTION_MINIMIZE")) << actions->toStdString();
+    EXPECT_FALSE(actions->contains("_NET_WM_ACTION_MAXIMIZE")) << actions->toStdString();
+    EXPECT_TRUE(qov.Close());
+}
+
 TEST_F(Desktop, ASummaryWindowsFrameStaysPutOverFiveShowsAndItsModulesWindowOwnsIt)
 {
     struct Case {

@@ -437,6 +437,35 @@ TEST_F(FileCentreTest, LottoMenuListsRegionsFirstAndSwitches)
     EXPECT_EQ(menu.actions().size(), 2);
 }
 
+// An entry without a file name: the list shows its place only, and the menu
+// names it by that place, greyed, instead of showing an empty item.
+TEST_F(FileCentreTest, AnEntryWithoutAFileNameIsNamedByItsPlaceAndGreyed)
+{
+    writeCatalogue("[Countries]\nTotal=1\nCountry 000=Home\n[Countries :: Home]\nFiles Total=3\n"
+                   "Country File 000=" +
+                   folder_.File("Databases/a.qvx") + "\nCountry File 001=\nCountry File 002=" +
+                   folder_.File("Databases/b.qvx") + "\n");
+    host_->Database = folder_.File("Databases/a.qvx");
+    start();
+    EXPECT_EQ(rows(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(rows(2), (QStringList{"a.qvx", "", "b.qvx"}));
+
+    QMenu menu;
+    part_->Add_Lotto_Menu_Entries(menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    QMenu* country = menu.actions()[0]->menu();
+    ASSERT_NE(country, nullptr);
+    ASSERT_EQ(country->actions().size(), 3);
+    EXPECT_EQ(country->actions()[0]->text(), QStringLiteral("Alpha && Omega"));
+    EXPECT_EQ(country->actions()[1]->text(), QStringLiteral("File Entry 2"));
+    EXPECT_FALSE(country->actions()[1]->isEnabled());
+    EXPECT_EQ(country->actions()[2]->text(), QStringLiteral("Beta"));
+    EXPECT_TRUE(country->actions()[2]->isEnabled());
+    country->actions()[1]->trigger();
+    pump();
+    EXPECT_TRUE(host_->Switches.empty());
+}
+
 TEST_F(FileCentreTest, FailedSwitchKeepsTheSessionsEdits)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/damaged.qvx", "Damaged"));

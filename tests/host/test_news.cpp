@@ -104,6 +104,28 @@ TEST_F(NewsTest, LivePageIsShownAndCopied)
     EXPECT_EQ(opened_[0], QUrl(server_.Url(QStringLiteral("/zip/more.html"))));
 }
 
+// The window is never blank while the live page is on its way: the local page
+// shows until it comes; a later refresh keeps the live page until the new one.
+TEST_F(NewsTest, TheLocalPageShowsUntilTheLivePageComes)
+{
+    writeLocalPage();
+    const QString address = server_.Url(QStringLiteral("/zip/qdnews.html"));
+    start(address);
+    TQOV_Add_Page* page = part_->Page();
+    ASSERT_TRUE(page->Refreshing());
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Local news \u00E9t\u00E9")));
+    EXPECT_TRUE(page->Shown().isLocalFile());
+    ASSERT_TRUE(waitForPage());
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Live news")));
+    EXPECT_EQ(page->Shown(), QUrl(address));
+
+    part_->Database_Loaded(Reason::Switch);
+    ASSERT_TRUE(page->Refreshing());
+    EXPECT_EQ(page->Shown(), QUrl(address)) << "the live page stays while it is fetched again";
+    ASSERT_TRUE(waitForPage());
+    EXPECT_EQ(page->Shown(), QUrl(address));
+}
+
 TEST_F(NewsTest, FailuresShowTheLocalPage)
 {
     server_.Set(QStringLiteral("/silent"), {200, {}, true});
@@ -176,7 +198,7 @@ TEST_F(NewsTest, ASilentServerHoldsUpNeitherTheShowingNorTheClose)
     TQOV_Add_Page* page = part_->Page();
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(page->Refreshing()) << "the fetch goes on after the window is shown";
-    EXPECT_TRUE(shownText().trimmed().isEmpty()) << "nothing yet";
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Local news"))) << "the local page meanwhile, not a blank window";
     // A second refresh meanwhile starts no second fetch.
     page->Refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.Requests(QStringLiteral("/silent")) > 0; }, 5000));

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +73,7 @@ public:
         timer.start();
         while (timer.elapsed() < kTimeoutMs) {
             out_ += process_.readAllStandardOutput();
+            err_ += process_.readAllStandardError();
             qsizetype at = 0;
             while (true) {
                 const qsizetype end = out_.indexOf('\n', at);
@@ -361,3 +365,80 @@ TEST_F(ProgramTest, AFolderThatCannotBeWrittenIsSaidOnceAtStart)
         << "the picture needs no file: " << qov.Errors().toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + "/qov.ini")) << "nothing was written";
 }
+
+namespace {
+
+// One real module in the program's list, how the user opens it and the
+// commands of its windows that show a file dialog (each one is cancelled).
+struct Module_Dialogs {
+    const char* Name;
+    const char* Library;
+    const char* Sub_Kind; // the database's
+    const char* Open; // its tool button, or its entry of the "Plugins" menu
+    std::vector<const char*> Commands;
+    std::vector<const char*> Dialog_Titles; // seen while they ran
+};
+
+void PrintTo(const Module_Dialogs& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class ModuleDialogsTest : public ProgramTest, public ::testing::WithParamInterface<Module_Dialogs> {};
+
+} // namespace
+
+// Qt keeps file-dialog state for the whole process; after a module's dialog
+// was shown, the host's close (which frees the module, then its own dialogs)
+// must still end cleanly.
+TEST_P(ModuleDialogsTest, ItsFileDialogsShownAndCancelledTheHostStillClosesCleanly)
+{
+    const Module_Dialogs& c = GetParam();
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto", "Lotto", c.Sub_Kind, 20));
+    folder_.Write_Module_List({folder_.Add_Module(c.Library, c.Name, Module_Config{})});
+    // The shipped list templates, so the lists offer their HTML export.
+    QDir().mkpath(folder_.Path() + "/html");
+    for (const QString& name : QDir(QStringLiteral(QOV_HTML_TEMPLATES)).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(QOV_HTML_TEMPLATES "/") + name, folder_.Path() + "/html/" + name);
+    Program qov(program_);
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
+
+    for (const char* command : [&] {
+             std::vector<const char*> all{c.Open};
+             all.insert(all.end(), c.Commands.begin(), c.Commands.end());
+             return all;
+         }()) {
+        qov.Send((std::string("press ") + command).c_str());
+        QByteArray line;
+        ASSERT_TRUE(qov.Wait_For("QOV-TEST ", &line)) << command << "\n" << qov.Errors().toStdString();
+        EXPECT_EQ(line.toStdString(), std::string("QOV-TEST pressed ") + command);
+    }
+    qov.Send("close");
+    const bool closed = qov.Wait_For("QOV-TEST closed");
+    ASSERT_TRUE(qov.Finish());
+    const std::string errors = qov.Errors().toStdString();
+    EXPECT_TRUE(closed) << errors;
+    EXPECT_EQ(qov.Exit_Code(), 0) << errors;
+    EXPECT_EQ(errors.find("ERROR: AddressSanitizer"), std::string::npos) << errors;
+    for (const char* title : c.Dialog_Titles)
+        EXPECT_NE(errors.find(std::string("QOV-TEST dialog ") + title + ":"), std::string::npos)
+            << title << "\n" << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryModule, ModuleDialogsTest,
+    ::testing::Values(
+        Module_Dialogs{"Editor", QOV_MODULE_TESSALY, "", "Builder", {"Load QD5 DBase"}, {"Load Q.O.V File (*.qd5)"}},
+        Module_Dialogs{"Generator", QOV_MODULE_VINTREL, "", "Lotto Orbels Generator", {"Load Orbel DBase"},
+                       {"Load Orbel File (*.qvw)"}},
+        Module_Dialogs{"Wheels", QOV_MODULE_ORBELS, "", "Lotto Orbels", {"Add Orbel(s)", "Load QD5 DBase"},
+                       {"Load Orbel File (*.qvw)", "Load Q.O.V File (*.qd5)"}},
+        Module_Dialogs{"Winnings", QOV_MODULE_PRELLIS, "Fenwo5", "Winnings", {"Add Date", "Add File(s)"},
+                       {"Load Q.O.V File (*.qd5)"}},
+        // Their only file dialogs are the lists' exports, which wait for rows
+        // or a search; opened and closed, they must still end cleanly.
+        Module_Dialogs{"Statistics", QOV_MODULE_STATISTICS, "", "Statistics", {}, {}},
+        Module_Dialogs{"Chart", QOV_MODULE_CALVORY, "", "Lotto Calvory", {}, {}},
+        Module_Dialogs{"HitRank", QOV_MODULE_AMBRIT, "", "Lotto Ambrit (Quarvel)", {}, {}}),
+    [](const ::testing::TestParamInfo<Module_Dialogs>& info) { return std::string(info.param.Name); });

@@ -1,5 +1,6 @@
 #include "modules/shared/chart_frame/ball_graph_frame.h"
 
+#include "framework/ui/qt_text.h"
 #include "host/shared/qov_error_report.h"
 
 #include <QAction>
@@ -81,7 +82,8 @@ void TQOV_Ball_Graph_Frame::Build_Ball_Menu(bool Offered, const QString& Set_Tit
         return;
     for (int p = 0; p <= Positions; ++p) {
         QAction* item =
-            SpecificBalls1->addAction(p == 0 ? QStringLiteral("Any Order") : Set_Title + QStringLiteral(" %1").arg(p));
+            SpecificBalls1->addAction(p == 0 ? QStringLiteral("Any Order")
+                                             : qov_text::Caption_Text(Set_Title + QStringLiteral(" %1").arg(p)));
         item->setData(p);
         connect(item, &QAction::triggered, this, [Chosen, p] { Chosen(p); });
     }

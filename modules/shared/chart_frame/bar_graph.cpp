@@ -204,8 +204,10 @@ void TQOV_Bar_Graph::Hide_Hint()
 
 void TQOV_Bar_Graph::showHint(const QPoint& Global)
 {
-    // Qt guesses rich text from a leading tag; the hint is plain text.
-    QToolTip::showText(Global, Qt::convertFromPlainText(hint_, Qt::WhiteSpaceNormal), this);
+    // Qt guesses rich text from a leading tag; the hint is plain text. Its
+    // blanks do not break: the tip narrows a short text to look compact and
+    // would otherwise wrap a line of the hint into two.
+    QToolTip::showText(Global, Qt::convertFromPlainText(hint_, Qt::WhiteSpacePre), this);
 }
 
 QPoint TQOV_Bar_Graph::Bar_Point(int Index) const

@@ -275,8 +275,8 @@ void TQOV_Tessaly_ComboSearch_Page::SetupSearch()
         }
         if (used_[1]) {
             FillSizes(1, 2);
-            PageControl1->setTabText(0, QStringLiteral("Combo's (") + qov_text::FromShort(lotto->User_Number_Sets[0].Title) + QStringLiteral(")"));
-            PageControl1->setTabText(1, QStringLiteral("Combo's (") + qov_text::FromShort(lotto->User_Number_Sets[1].Title) + QStringLiteral(")"));
+            PageControl1->setTabText(0, qov_text::Caption_Text(QStringLiteral("Combo's (") + qov_text::FromShort(lotto->User_Number_Sets[0].Title) + QStringLiteral(")")));
+            PageControl1->setTabText(1, qov_text::Caption_Text(QStringLiteral("Combo's (") + qov_text::FromShort(lotto->User_Number_Sets[1].Title) + QStringLiteral(")")));
         } else {
             PageControl1->setTabText(0, QStringLiteral("Combinations"));
         }

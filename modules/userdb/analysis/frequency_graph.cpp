@@ -266,7 +266,7 @@ void TQOV_Tessaly_Graph_Tabs::Setup()
         auto* graph = new TMainFrame_UDBase_Graph(*this, s);
         const QString title = qov_text::FromShort(db->Number_Sets[s].Title);
         graph->SetTitle(title, QString(), QString());
-        addTab(graph, title);
+        addTab(graph, qov_text::Caption_Text(title));
         graph->BuildBallMenu();
     }
     Refresh();

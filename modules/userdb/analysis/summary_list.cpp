@@ -627,7 +627,7 @@ void TQOV_Tessaly_StatsSummary_Page::createTabs()
         list->setObjectName(QStringLiteral("tsStatGraph%1").arg(tab));
         list->Model()->Set_Tab_Caption([this] { return PageControl1->tabText(PageControl1->currentIndex()); });
         list->SetupColumns();
-        PageControl1->addTab(list, qov_text::FromShort(set.Title));
+        PageControl1->addTab(list, qov_text::Caption_Text(qov_text::FromShort(set.Title)));
         lists_.push_back(list);
     }
     // Tabs made while entries exist show them at once.

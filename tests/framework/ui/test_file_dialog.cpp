@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -59,4 +61,83 @@ TEST(FileDialog, EnterWithTheCompletersPopUpOpenClosesBothTogether)
     EXPECT_EQ(dialog.selectedFiles().value(0), folder.filePath(QStringLiteral("beta.qd5")));
     QCoreApplication::processEvents();
     EXPECT_FALSE(popup->isVisible()) << "the pop-up went with the dialog";
+}
+
+namespace {
+
+// Two folders whose paths are equally long, and a text that shares the
+// characters of a buffer (as a module's literal does) instead of copying them.
+class SharedFolderText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(first_.isValid());
+        ASSERT_TRUE(second_.isValid());
+        ASSERT_EQ(first_.path().size(), second_.path().size());
+        buffer_ = first_.path();
+        buffer_.detach();
+    }
+
+    QString Shared() const { return QString::fromRawData(buffer_.constData(), buffer_.size()); }
+    // What a freed module's memory would hold now: the other folder's path.
+    void Overwrite() { std::copy(second_.path().cbegin(), second_.path().cend(), buffer_.data()); }
+
+    // The folder a dialog made without one opens in: Qt's last visited folder.
+    static QString Next_Dialogs_Folder()
+    {
+        QFileDialog next;
+        next.setOption(QFileDialog::DontUseNativeDialog, true);
+        return next.directory().absolutePath();
+    }
+
+    static void Open_And_Cancel(QFileDialog& Dialog)
+    {
+        Dialog.open();
+        QCoreApplication::processEvents();
+        Dialog.reject();
+    }
+
+    QTemporaryDir first_, second_;
+    QString buffer_;
+};
+
+} // namespace
+
+TEST_F(SharedFolderText, AFolderGivenThroughTheSetUpIsQtsOwnCopy)
+{
+    {
+        QFileDialog dialog;
+        qov_ui::Prepare_File_Dialog(dialog);
+        qov_ui::Set_Dialog_Folder(dialog, Shared());
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), first_.path().toStdString());
+    }
+    Overwrite();
+    EXPECT_EQ(Next_Dialogs_Folder().toStdString(), first_.path().toStdString());
+}
+
+TEST_F(SharedFolderText, ADialogThatEndsLeavesNothingOfItsCallersTextBehind)
+{
+    {
+        QFileDialog dialog;
+        qov_ui::Prepare_File_Dialog(dialog);
+        // Given to Qt directly, past the set-up's folder helper.
+        dialog.setDirectory(Shared());
+        Open_And_Cancel(dialog);
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), first_.path().toStdString());
+    }
+    Overwrite();
+    EXPECT_EQ(Next_Dialogs_Folder().toStdString(), first_.path().toStdString());
+}
+
+TEST(FileDialog, TheFolderIsAbsoluteAndDotIsTheCurrentFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QFileDialog dialog;
+    qov_ui::Prepare_File_Dialog(dialog);
+    qov_ui::Set_Dialog_Folder(dialog, QStringLiteral("."));
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), QDir(folder.path()).absolutePath().toStdString());
+    QDir::setCurrent(previous);
 }

@@ -268,6 +268,25 @@ TEST_F(StatisticsWindow, SetTitlesShowAsTheyAreWritten)
     EXPECT_TRUE(chart(0)->toolTip().startsWith(title + ": 02\n")) << chart(0)->toolTip().toStdString();
 }
 
+// An "&" in a set's title is the user's text, never the mark of a shortcut
+// letter: tabs and menu items show it (Qt shows "&&" as "&").
+TEST_F(StatisticsWindow, AnAmpersandInASetsTitleIsShownInItsTabAndMenu)
+{
+    writeDb("Titles", {{"R&D", 6, 49, false}, {"Stars & Co", 1, 10, false}}, {{{1, 2, 3, 4, 5, 6}, {7}}});
+    open();
+    QStringList tabs;
+    for (int i = 0; i < tabs_->count(); ++i)
+        tabs << tabs_->tabText(i);
+    EXPECT_TRUE(tabs.contains(QStringLiteral("R&&D"))) << tabs.join('|').toStdString();
+    EXPECT_TRUE(tabs.contains(QStringLiteral("Stars && Co"))) << tabs.join('|').toStdString();
+    const int main = static_cast<int>(tabs.indexOf(QStringLiteral("R&&D")));
+    ASSERT_GE(main, 0);
+    auto* positions = tabs_->widget(main)->findChild<QMenu*>(QStringLiteral("SpecificBalls1"));
+    ASSERT_NE(positions, nullptr);
+    ASSERT_GE(positions->actions().size(), 2);
+    EXPECT_EQ(positions->actions()[1]->iconText(), QStringLiteral("R&D 1"));
+}
+
 TEST_F(StatisticsWindow, BarsEqualCountsMadeHereAndANeverDrawnBallListsNothing)
 {
     std::vector<Draw_Def> draws = twelveDraws();

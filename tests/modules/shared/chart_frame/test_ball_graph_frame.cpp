@@ -159,6 +159,18 @@ TEST(BallGraphFrame, TheBallMenuOffersEveryPositionOrNothing)
     EXPECT_FALSE(g.SpecificBalls1->menuAction()->isEnabled());
 }
 
+// A set's title is the user's text: an "&" in it is shown, never taken as the
+// mark of a shortcut letter.
+TEST(BallGraphFrame, AnAmpersandInTheSetsTitleIsShownInTheBallMenu)
+{
+    Probe_Graph g(0);
+    g.Build_Ball_Menu(true, QStringLiteral("R&D && Co"), 2, [](int) {});
+    const QList<QAction*> items = g.SpecificBalls1->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[1]->text().toStdString(), "R&&D &&&& Co 1");
+    EXPECT_EQ(items[2]->iconText().toStdString(), "R&D && Co 2") << "what the menu shows";
+}
+
 TEST(BallGraphFrame, AClickMarksTheNumberUnderTheBarWithHintsHeldOff)
 {
     Probe_Graph g(0);

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <set>
@@ -201,6 +203,33 @@ TEST_F(BarGraph, AHintKeepsItsLinesAndTagsAndStaysWhileTheMouseRests)
     EXPECT_TRUE(graph_->Hint_Text().isEmpty());
     QTest::qWait(600);
     EXPECT_EQ(tipLabel(), nullptr) << "and goes when the mouse leaves";
+}
+
+// Qt narrows a short tool tip to look compact, which wrapped a hint's longer
+// line in two ("...6" / "Times"): every line of a hint stays one line.
+TEST_F(BarGraph, EachLineOfAHintIsShownOnOneLine)
+{
+    graph_->Set_Bars(numberedBars(10, 20));
+    const QString second = QStringLiteral("Total Times Drawn: 1,234 Times in the draws from 1 January 1990 to 6 Times");
+    graph_->Set_Hint_Source([&](int) { return QStringLiteral("Main: 02\r") + second; });
+    settle();
+    QTest::mouseMove(graph_->viewport(), graph_->Bar_Point(1));
+    emit barSet(*graph_)->hovered(true, 1);
+    QLabel* tip = tipLabel();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(shownLines(tip).trimmed(), QStringLiteral("Main: 02\n") + second);
+
+    // The lines the label lays its text out in, at its own width.
+    QTextDocument doc;
+    doc.setDefaultFont(tip->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(tip->text());
+    doc.setTextWidth(tip->contentsRect().width() - 2 * tip->margin());
+    doc.size(); // laid out
+    int lines = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    EXPECT_EQ(lines, 2) << tip->text().toStdString();
 }
 
 TEST_F(BarGraph, ValuesOnManyBarsStandApart)

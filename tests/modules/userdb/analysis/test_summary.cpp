@@ -1,6 +1,8 @@
 // The entry summary lists and their window: row statistics, tabs, rows kept
 // in step with additions, changes and deletions, sorted or not.
 #include "tests/modules/userdb/analysis/analysis_fixture.h"
+#include "modules/userdb/analysis/combination_search.h"
+#include "modules/userdb/analysis/frequency_graph.h"
 #include "modules/userdb/analysis/summary_list.h"
 #include "modules/list_frame/csv_writer.h"
 
@@ -149,6 +151,35 @@ TEST(Summary, DecadeCaptionsFollowTheSet)
     EXPECT_EQ(DecadeCount(host.db, e, 0, 5), 2);
     EXPECT_EQ(EvenCount(host.db, e, 0), 3);
     EXPECT_EQ(OddCount(host.db, e, 0), 3);
+}
+
+// A set's title is the user's text: an "&" in it shows as written in the
+// editor's tabs (Qt shows "&&" as "&"), never as a shortcut letter.
+TEST(Summary, AnAmpersandInASetsTitleShowsInTheEditorsTabs)
+{
+    analysis_test::Test_Host host;
+    analysis_test::Bundled(host);
+    host.lotto.User_Number_Sets[0].Title = "R&D";
+    host.lotto.User_Number_Sets[1].Title = "Stars & Co";
+    host.Take_Sets();
+
+    TQOV_Tessaly_StatsSummary_Page summary(host);
+    summary.RebuildTabs();
+    ASSERT_EQ(summary.PageControl1->count(), 2);
+    EXPECT_EQ(summary.PageControl1->tabText(0).toStdString(), "R&&D");
+    EXPECT_EQ(summary.PageControl1->tabText(1).toStdString(), "Stars && Co");
+
+    TQOV_Tessaly_Graph_Tabs graphs(host);
+    graphs.Setup();
+    ASSERT_GE(graphs.count(), 1);
+    EXPECT_EQ(graphs.tabText(0).toStdString(), "R&&D");
+
+    // Two sets of several picks each name their combination tabs.
+    host.lotto.User_Number_Sets[1].Total_Selections = 2;
+    TQOV_Tessaly_ComboSearch_Page search(host);
+    search.SetupSearch();
+    EXPECT_EQ(search.PageControl1->tabText(0).toStdString(), "Combo's (R&&D)");
+    EXPECT_EQ(search.PageControl1->tabText(1).toStdString(), "Combo's (Stars && Co)");
 }
 
 TEST(Summary, OneTabPerSetThatIsNoMultiplier)
