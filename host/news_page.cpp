@@ -67,10 +67,8 @@ QString TQOV_Add_Page::Local_Page() const
 void TQOV_Add_Page::Show_Page()
 {
     // Placed before it is shown, at its stored corner and present size.
-    if (!isVisible()) {
-        const QSize size = frameGeometry().size();
-        qov_ui::Place_Frame(*this, {Top, Left, size.height(), size.width()}, parentWidget());
-    }
+    if (!isVisible())
+        qov_ui::Open_At(*this, Frame.Rect().topLeft());
     show();
     QCoreApplication::processEvents();
 }
@@ -200,8 +198,7 @@ void TQOV_News_Part::applySettings()
 {
     page_->News_Address = settings_.News_Address;
     page_->Time_Out_Seconds = settings_.News_Time_Out;
-    page_->Top = settings_.News_Top;
-    page_->Left = settings_.News_Left;
+    page_->Frame = settings_.News.Frame;
 }
 
 void TQOV_News_Part::Load_Settings(const qov_host::Host_Settings& Settings)
@@ -216,12 +213,9 @@ void TQOV_News_Part::Save_Settings(qov_host::Host_Settings& Settings)
     if (!page_)
         return;
     if (page_->isVisible()) {
-        const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*page_);
-        page_->Top = frame.Top;
-        page_->Left = frame.Left;
+        page_->Frame = qov_ui::Frame_Of(*page_);
     }
-    Settings.News_Top = page_->Top;
-    Settings.News_Left = page_->Left;
+    Settings.News.Frame = page_->Frame;
 }
 
 void TQOV_News_Part::First_Show()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <memory>
@@ -66,6 +67,17 @@ private:
     }
 };
 
+// The windows of that title, shown and raised as their menu commands do.
+void showWindows(const QString& Title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == Title) {
+            window->show();
+            window->raise();
+        }
+    }
+}
+
 } // namespace
 
 bool Test_Control_Wanted()
@@ -116,6 +128,8 @@ void Attach_Test_Control(TQOV_Host& Host)
                 main->hide();
             else if (command == "minimize")
                 main->showMinimized();
+            else if (command.startsWith("show "))
+                showWindows(QString::fromUtf8(command.mid(5)));
         }
     });
 }

@@ -5,7 +5,9 @@
 //   - writes "QOV-TEST ready <caption>" to stdout once the main window has
 //     been shown, "QOV-TEST restored" when a later start brought it back, and
 //     "QOV-TEST closed" when it has closed;
-//   - reads commands from stdin, one per line: "close", "hide", "minimize".
+//   - reads commands from stdin, one per line: "close", "hide", "minimize",
+//     and "show <title>", which shows and raises the windows of that title
+//     (as their menu commands do).
 // Without the variable none of this exists.
 #pragma once
 
