@@ -287,21 +287,14 @@ void TQOV_Draw_List_Page::setVisible(bool Visible)
 {
     // Placed before it is shown: the window manager frames it where it goes.
     if (Visible && !isVisible()) {
-        const qov_host::Host_Settings& s = settings_;
-        qov_ui::Place_Frame(*this, {s.DrawList_Top, s.DrawList_Left, s.DrawList_Height, s.DrawList_Width},
-                            parentWidget());
+        qov_ui::Place_Frame(*this, settings_.Draw_List.Frame);
     }
     QWidget::setVisible(Visible);
 }
 
 void TQOV_Draw_List_Page::closeEvent(QCloseEvent* event)
 {
-    qov_host::Host_Settings& s = settings_;
-    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
-    s.DrawList_Top = frame.Top;
-    s.DrawList_Left = frame.Left;
-    s.DrawList_Width = frame.Width;
-    s.DrawList_Height = frame.Height;
+    settings_.Draw_List.Frame = qov_ui::Frame_Of(*this);
     // Closing hides the window, which still answers the modules; it opens
     // again with nothing selected, as a new one would.
     announceLater_.stop();
@@ -343,7 +336,7 @@ void TQOV_Draw_List_Part::Create(TQOV_Main_Page& Main)
 void TQOV_Draw_List_Part::Save_Settings(qov_host::Host_Settings& Settings)
 {
     const bool visible = page_ && page_->isVisible();
-    Settings.DrawList_Visible = visible;
+    Settings.Draw_List.Visible = visible;
     // Closing records the geometry.
     if (visible)
         page_->close();
@@ -351,7 +344,7 @@ void TQOV_Draw_List_Part::Save_Settings(qov_host::Host_Settings& Settings)
 
 void TQOV_Draw_List_Part::First_Show()
 {
-    if (main_ && main_->Settings.DrawList_Visible)
+    if (main_ && main_->Settings.Draw_List.Visible)
         Show_Window();
 }
 

@@ -576,7 +576,7 @@ void TQOV_DBase_FileCentre_Page::Show_Page()
 {
     // Placed before it is shown; an open window stays where the user has it.
     if (!isVisible())
-        qov_ui::Place_Frame(*this, {Top, Left, Page_Height, Window_Width}, parentWidget());
+        qov_ui::Place_Frame(*this, {Frame.Top, Frame.Left, Frame.Height, 0});
     show();
     raise();
     activateWindow();
@@ -585,10 +585,7 @@ void TQOV_DBase_FileCentre_Page::Show_Page()
 
 void TQOV_DBase_FileCentre_Page::closeEvent(QCloseEvent* event)
 {
-    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
-    Top = frame.Top;
-    Left = frame.Left;
-    Page_Height = frame.Height;
+    Frame = qov_ui::Frame_Of(*this);
     QWidget::closeEvent(event);
 }
 
@@ -610,22 +607,15 @@ void TQOV_File_Centre_Part::Create_Windows()
         return;
     page_ = std::make_unique<TQOV_DBase_FileCentre_Page>(host_, catalogue_);
     qov_ui::Set_Owner(*page_, host_.Main_Window());
-    page_->Top = top_;
-    page_->Left = left_;
-    page_->Page_Height = height_;
+    page_->Frame = frame_;
 }
 
 void TQOV_File_Centre_Part::Load_Settings(const qov_host::Host_Settings& Settings)
 {
-    visible_ = Settings.FileCentre_Visible;
-    top_ = Settings.FileCentre_Top;
-    left_ = Settings.FileCentre_Left;
-    height_ = Settings.FileCentre_Height;
-    if (page_) {
-        page_->Top = top_;
-        page_->Left = left_;
-        page_->Page_Height = height_;
-    }
+    visible_ = Settings.File_Centre.Visible;
+    frame_ = Settings.File_Centre.Frame;
+    if (page_)
+        page_->Frame = frame_;
     catalogueRead_ = qov_catalogue::Read(host_.Catalogue_File(), host_.Program_Folder(), catalogue_, host_.Location(),
                                          qov_catalogue::Host_Codes);
     base_ = catalogue_;
@@ -636,12 +626,10 @@ void TQOV_File_Centre_Part::Load_Settings(const qov_host::Host_Settings& Setting
 void TQOV_File_Centre_Part::Save_Settings(qov_host::Host_Settings& Settings)
 {
     if (page_) {
-        Settings.FileCentre_Visible = page_->isVisible();
+        Settings.File_Centre.Visible = page_->isVisible();
         if (page_->isVisible())
             page_->close();
-        Settings.FileCentre_Top = page_->Top;
-        Settings.FileCentre_Left = page_->Left;
-        Settings.FileCentre_Height = page_->Page_Height;
+        Settings.File_Centre.Frame = page_->Frame;
     }
     // The file could not be read at the start: what we hold is not the user's
     // catalogue, so it must not replace it.

@@ -8,6 +8,7 @@
 #include "host/host_part.h"
 #include "host/shared/qov_catalogue.h"
 #include "host/shared/qov_file_list.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -52,9 +53,7 @@ public:
     // Placed at the stored position and height, then shown.
     void Show_Page();
     // The stored geometry; closing the window records it.
-    int32_t Top = 80;
-    int32_t Left = 80;
-    int32_t Page_Height = Minimum_Height;
+    qov_ui::Frame_Geometry Frame{80, 80, Minimum_Height, 0};
 
     void NewCountry();
     void NewRegion();
@@ -141,8 +140,6 @@ private:
     Lotto_DBase_Catalogue base_; // as read or last written, for keeping the download manager's edits
     bool catalogueRead_ = false; // a file that could not be read is never written over
     bool visible_ = false;
-    int32_t top_ = 80;
-    int32_t left_ = 80;
-    int32_t height_ = TQOV_DBase_FileCentre_Page::Minimum_Height;
+    qov_ui::Frame_Geometry frame_{80, 80, TQOV_DBase_FileCentre_Page::Minimum_Height, 0};
     std::unique_ptr<TQOV_DBase_FileCentre_Page> page_;
 };

@@ -1,7 +1,6 @@
 #include "host/host_settings.h"
 
 #include "platform/qov_ini.h"
-#include "framework/ui/window_geometry.h"
 
 #include <array>
 #include <filesystem>
@@ -25,16 +24,12 @@ struct Number_Setting {
     int32_t Host_Settings::*Field;
 };
 
-// A window's keys in the order a new file shows them, and the fields that
-// hold them (none for a key the window does not keep).
+// A window's keys in the order a new file shows them, and the field that
+// holds them.
 struct Window_Setting {
     const char* Section;
     std::span<const Geometry_Key> Keys;
-    bool Host_Settings::*Visible = nullptr;
-    int32_t Host_Settings::*Top = nullptr;
-    int32_t Host_Settings::*Left = nullptr;
-    int32_t Host_Settings::*Width = nullptr;
-    int32_t Host_Settings::*Height = nullptr;
+    qov_ui::Window_Geometry Host_Settings::*Field;
 };
 
 using Setting = std::variant<Text_Setting, Number_Setting, Window_Setting>;
@@ -50,44 +45,16 @@ constexpr Geometry_Key kDrawListKeys[] = {Geometry_Key::Visible, Geometry_Key::T
 using S = Host_Settings;
 
 // Every setting once, in the order of writing; the defaults are Host_Settings'.
-// A window's fields go Visible, Top, Left, Width, Height.
 const std::array<Setting, 8> kSettings = {
     Text_Setting{Section_Database, "File Name", &S::File_Name},
-    Window_Setting{Section_Plugins, kPluginsKeys, &S::Plugins_Visible, &S::Plugins_Top, &S::Plugins_Left,
-                   &S::Plugins_Width, &S::Plugins_Height},
-    Window_Setting{Section_FileCentre, kCentreKeys, &S::FileCentre_Visible, &S::FileCentre_Top, &S::FileCentre_Left,
-                   nullptr, &S::FileCentre_Height},
-    Window_Setting{Section_News, kNewsKeys, nullptr, &S::News_Top, &S::News_Left},
+    Window_Setting{Section_Plugins, kPluginsKeys, &S::Plugins},
+    Window_Setting{Section_FileCentre, kCentreKeys, &S::File_Centre},
+    Window_Setting{Section_News, kNewsKeys, &S::News},
     Text_Setting{Section_News, Key_News_Address, &S::News_Address},
     Number_Setting{Section_News, Key_News_Time_Out, &S::News_Time_Out},
     Text_Setting{Section_Help, Key_Help_Address, &S::Host_Help_Address},
-    Window_Setting{Section_DrawList, kDrawListKeys, &S::DrawList_Visible, &S::DrawList_Top, &S::DrawList_Left,
-                   &S::DrawList_Width, &S::DrawList_Height},
+    Window_Setting{Section_DrawList, kDrawListKeys, &S::Draw_List},
 };
-
-qov_ui::Window_Geometry geometryOf(const Host_Settings& s, const Window_Setting& w)
-{
-    qov_ui::Window_Geometry g;
-    if (w.Visible)
-        g.Visible = s.*w.Visible;
-    for (auto [field, value] : {std::pair{w.Top, &g.Frame.Top}, std::pair{w.Left, &g.Frame.Left},
-                                std::pair{w.Width, &g.Frame.Width}, std::pair{w.Height, &g.Frame.Height}}) {
-        if (field)
-            *value = s.*field;
-    }
-    return g;
-}
-
-void store(const qov_ui::Window_Geometry& g, const Window_Setting& w, Host_Settings& s)
-{
-    if (w.Visible)
-        s.*w.Visible = g.Visible;
-    for (auto [field, value] : {std::pair{w.Top, g.Frame.Top}, std::pair{w.Left, g.Frame.Left},
-                                std::pair{w.Width, g.Frame.Width}, std::pair{w.Height, g.Frame.Height}}) {
-        if (field)
-            s.*field = value;
-    }
-}
 
 template <class... Fs>
 struct Overloaded : Fs... {
@@ -123,7 +90,7 @@ bool Read_Host_Settings(const std::string& FileName, const std::string& UserPref
             s.*e.Field = ini.ReadInteger(section, e.Key, defaults.*e.Field);
         },
         [&](const Window_Setting& e, const std::string& section) {
-            store(qov_ui::Read_Window_Geometry(ini, section, e.Keys, geometryOf(defaults, e)), e, s);
+            s.*e.Field = qov_ui::Read_Window_Geometry(ini, section, e.Keys, defaults.*e.Field);
         },
     });
     if (!s.File_Name.empty() && s.File_Name.front() == '.')
@@ -145,7 +112,7 @@ bool Write_Host_Settings(const std::string& FileName, const std::string& UserPre
             ok = ini.WriteInteger(section, e.Key, s.*e.Field) && ok;
         },
         [&](const Window_Setting& e, const std::string& section) {
-            ok = qov_ui::Write_Window_Geometry(ini, section, e.Keys, geometryOf(s, e)) && ok;
+            ok = qov_ui::Write_Window_Geometry(ini, section, e.Keys, s.*e.Field) && ok;
         },
     });
     return ini.UpdateFile() && ok;

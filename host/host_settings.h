@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/shared/news_keys.h"
+#include "framework/ui/window_geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -13,25 +14,13 @@ namespace qov_host {
 struct Host_Settings {
     std::string File_Name; // the open draw database; "" until read
 
-    bool Plugins_Visible = false;
-    int32_t Plugins_Height = 400;
-    int32_t Plugins_Width = 266;
-    int32_t Plugins_Top = 70;
-    int32_t Plugins_Left = 70;
-
-    bool FileCentre_Visible = false;
-    int32_t FileCentre_Top = 80;
-    int32_t FileCentre_Left = 80;
-    int32_t FileCentre_Height = 307;
-
-    int32_t News_Top = 185;
-    int32_t News_Left = 190;
-
-    bool DrawList_Visible = false;
-    int32_t DrawList_Top = 100;
-    int32_t DrawList_Left = 100;
-    int32_t DrawList_Width = 520;
-    int32_t DrawList_Height = 420;
+    // The windows' frames and whether they were open. A window keeps only
+    // some of the keys: the file centre no width (it is fixed), the news
+    // window its corner alone; the others stay 0, the window's own size.
+    qov_ui::Window_Geometry Plugins{{70, 70, 400, 266}, false};
+    qov_ui::Window_Geometry File_Centre{{80, 80, 307, 0}, false};
+    qov_ui::Window_Geometry News{{185, 190, 0, 0}, false};
+    qov_ui::Window_Geometry Draw_List{{100, 100, 420, 520}, false};
 
     // Addresses of the maker's web site; empty ones are never opened.
     std::string Host_Help_Address;

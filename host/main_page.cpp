@@ -604,7 +604,7 @@ void TQOV_Main_Page::SaveSettings()
     try {
         Settings.File_Name = lotto_ ? lotto_->File_Name.Str() : Settings.File_Name;
         if (plugins_) {
-            Settings.Plugins_Visible = plugins_->isVisible();
+            Settings.Plugins.Visible = plugins_->isVisible();
             // Closing the manager records its geometry.
             if (plugins_->isVisible())
                 plugins_->close();
@@ -635,7 +635,7 @@ void TQOV_Main_Page::ApplySettings()
 {
     QOV_Location = "QOV Main 001006";
     try {
-        if (Settings.Plugins_Visible && plugins_)
+        if (Settings.Plugins.Visible && plugins_)
             plugins_->show();
         if (manager_)
             manager_->AutoOpenPlugins();

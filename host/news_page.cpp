@@ -75,8 +75,7 @@ void TQOV_Add_Page::Show_Page()
         // on only to a window that exists already, so it is made first.
         winId();
         setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
-        const QSize size = frameGeometry().size();
-        qov_ui::Place_Frame(*this, {Top, Left, size.height(), size.width()}, parentWidget());
+        qov_ui::Open_At(*this, Frame.Rect().topLeft());
     }
     show();
     QCoreApplication::processEvents();
@@ -218,8 +217,7 @@ void TQOV_News_Part::applySettings()
 {
     page_->News_Address = settings_.News_Address;
     page_->Time_Out_Seconds = settings_.News_Time_Out;
-    page_->Top = settings_.News_Top;
-    page_->Left = settings_.News_Left;
+    page_->Frame = settings_.News.Frame;
 }
 
 void TQOV_News_Part::Load_Settings(const qov_host::Host_Settings& Settings)
@@ -234,12 +232,9 @@ void TQOV_News_Part::Save_Settings(qov_host::Host_Settings& Settings)
     if (!page_)
         return;
     if (page_->isVisible()) {
-        const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*page_);
-        page_->Top = frame.Top;
-        page_->Left = frame.Left;
+        page_->Frame = qov_ui::Frame_Of(*page_);
     }
-    Settings.News_Top = page_->Top;
-    Settings.News_Left = page_->Left;
+    Settings.News.Frame = page_->Frame;
 }
 
 void TQOV_News_Part::First_Show()

@@ -8,6 +8,7 @@
 #include "host/file_centre_host.h"
 #include "host/host_part.h"
 #include "host/shared/qov_download.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -38,8 +39,8 @@ public:
     // Empty: the local page only.
     std::string News_Address;
     int Time_Out_Seconds = 20;
-    int32_t Top = 185;
-    int32_t Left = 190;
+    // Its frame's corner; it opens at its own size.
+    qov_ui::Frame_Geometry Frame{185, 190, 0, 0};
 
     // "<program>/data/qov_news2.qdn" and "<program>/data/qov_news.qdn".
     QString Downloaded_Copy() const;

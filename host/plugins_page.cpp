@@ -200,9 +200,7 @@ void TQOV_Plugins_Page::setVisible(bool Visible)
     // Placed before it is shown: the window manager frames it where it goes.
     if (Visible && !isVisible()) {
         QOV_Location = "QOV Plugins 002002";
-        const qov_host::Host_Settings& s = settings_;
-        qov_ui::Place_Frame(*this, {s.Plugins_Top, s.Plugins_Left, s.Plugins_Height, s.Plugins_Width},
-                            parentWidget());
+        qov_ui::Place_Frame(*this, settings_.Plugins.Frame);
     }
     QWidget::setVisible(Visible);
 }
@@ -216,12 +214,7 @@ void TQOV_Plugins_Page::showEvent(QShowEvent* event)
 void TQOV_Plugins_Page::closeEvent(QCloseEvent* event)
 {
     QOV_Location = "QOV Plugins 002001";
-    qov_host::Host_Settings& s = settings_;
-    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
-    s.Plugins_Top = frame.Top;
-    s.Plugins_Left = frame.Left;
-    s.Plugins_Width = frame.Width;
-    s.Plugins_Height = frame.Height;
+    settings_.Plugins.Frame = qov_ui::Frame_Of(*this);
     QWidget::closeEvent(event);
 }
 

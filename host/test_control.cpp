@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <memory>
@@ -124,6 +125,17 @@ bool press(TQOV_Main_Page& Main, const QString& Caption)
     return false;
 }
 
+// The windows of that title, shown and raised as their menu commands do.
+void showWindows(const QString& Title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == Title) {
+            window->show();
+            window->raise();
+        }
+    }
+}
+
 } // namespace
 
 bool Test_Control_Wanted()
@@ -180,6 +192,8 @@ void Attach_Test_Control(TQOV_Host& Host)
                     const bool done = press(*main, caption);
                     Test_Trace(((done ? "pressed " : "missing ") + caption.toUtf8()).constData());
                 });
+            else if (command.startsWith("show "))
+                showWindows(QString::fromUtf8(command.mid(5)));
         }
     });
 }

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qov_ui {
 
@@ -27,7 +28,7 @@ QMargins g_lastMargins;
 
 Frame_Geometry toFrame(const QRect& r)
 {
-    return Frame_Geometry{r.y(), r.x(), r.height(), r.width()};
+    return Frame_Geometry::Of(r);
 }
 
 // The platform window's frame, when the window manager has framed the shown
@@ -43,6 +44,12 @@ bool liveFrame(const QWidget& window, QRect* frame, QMargins* margins)
     *frame = handle->frameGeometry();
     *margins = m;
     return true;
+}
+
+// The smallest client size the window takes.
+QSize leastClient(const QWidget& window)
+{
+    return window.minimumSize().expandedTo(window.minimumSizeHint()).boundedTo(window.maximumSize());
 }
 
 // Remembers a window's frame while it is shown, and corrects its first
@@ -69,6 +76,9 @@ public:
     QRect Wanted;
     QSize Placed_Size; // the client size the placement asked for
     bool Centre = false; // Wanted's centre is what counts, not its size
+    bool Fit = false;    // Wanted was fitted to Area below Strip_Bottom
+    QRect Area;
+    int Strip_Bottom = 0;
 
     void Record()
     {
@@ -79,7 +89,9 @@ public:
         Seen = true;
         Last = frame;
         Margins = margins;
-        g_lastMargins = margins;
+        // A maximised window has no side borders: no guess for the others.
+        if (!window_->isMaximized() && !window_->isFullScreen())
+            g_lastMargins = margins;
     }
 
     void watchHandle()
@@ -140,12 +152,27 @@ private:
             return;
         }
         // Only what the framing itself got wrong: a client size guessed from
-        // other windows' frames, a client area put where the frame should be.
-        // A move or resize made meanwhile stands.
-        if (window_->size() == Placed_Size && frame.size() != Wanted.size())
-            window_->resize(window_->size() + (Wanted.size() - frame.size()));
-        if (frame.topLeft() == Wanted.topLeft() + QPoint(margins.left(), margins.top()))
-            handle_->setFramePosition(Wanted.topLeft());
+        // other windows' frames, a client area put where the frame should be,
+        // a fit made with the guessed margins. A move or resize made
+        // meanwhile stands.
+        QRect target = Wanted;
+        if (Fit) {
+            const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+            const QSize least = leastClient(*window_) + extra;
+            target.setSize(target.size().expandedTo(least));
+            target = Fit_Frame(Frame_Geometry::Of(target), Area, Strip_Bottom, least).Rect();
+        }
+        // At a scaling other than 1 the client size comes back rounded, a
+        // pixel off what was asked: that is still the placed size.
+        const QSize drift = window_->size() - Placed_Size;
+        if (std::abs(drift.width()) <= 1 && std::abs(drift.height()) <= 1 && frame.size() != target.size())
+            window_->resize(window_->size() + (target.size() - frame.size()));
+        // Where the placement put it, give or take the scaling's rounding.
+        const QPoint at = frame.topLeft();
+        const auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 2; };
+        if (at != target.topLeft() &&
+            (near(at, Wanted.topLeft()) || near(at, Wanted.topLeft() + QPoint(margins.left(), margins.top()))))
+            handle_->setFramePosition(target.topLeft());
     }
 
     QWidget* window_; // not owned: the parent
@@ -157,6 +184,24 @@ Frame_Tracker& trackerOf(QWidget& window)
     if (Frame_Tracker* tracker = Frame_Tracker::Of(window))
         return *tracker;
     return *new Frame_Tracker(&window);
+}
+
+// The window's frame margins, or the guess from other windows before it was framed.
+QMargins marginsOf(const QWidget& window)
+{
+    const Frame_Tracker* tracker = Frame_Tracker::Of(window);
+    return tracker && tracker->Seen ? tracker->Margins : g_lastMargins;
+}
+
+// The program's strip: the first owner of the window's owners, while shown.
+const QWidget* stripOf(const QWidget& window)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    while (owner && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    if (!owner || !owner->isVisible() || owner->isMinimized())
+        return nullptr;
+    return owner;
 }
 
 QRect workArea(const QRect& frame)
@@ -171,7 +216,8 @@ void place(QWidget& window, const QRect& frame, bool centre = false)
 {
     Frame_Tracker& tracker = trackerOf(window);
     tracker.Centre = centre;
-    const QMargins m = tracker.Seen ? tracker.Margins : g_lastMargins;
+    tracker.Fit = false;
+    const QMargins m = marginsOf(window);
     const QSize client(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
     tracker.Wanted = frame;
     tracker.Pending = true;
@@ -179,6 +225,8 @@ void place(QWidget& window, const QRect& frame, bool centre = false)
         window.resize(client);
         tracker.Placed_Size = window.size();
         window.windowHandle()->setFramePosition(frame.topLeft());
+        // Framed already: its own margins were used, nothing to correct.
+        tracker.Pending = !window.windowHandle()->isExposed() || !tracker.Seen;
         return;
     }
     // Before the window exists, move() names the frame's corner and the
@@ -207,34 +255,88 @@ Frame_Geometry Frame_Of(const QWidget& Window)
     return toFrame(Window.frameGeometry());
 }
 
-Frame_Geometry Fit_Frame(const Frame_Geometry& g, int Area_Left, int Area_Top, int Area_Width, int Area_Height,
-                         int Strip_Bottom)
+Frame_Geometry Fit_Frame(const Frame_Geometry& g, const QRect& Area, int Strip_Bottom, const QSize& Minimum)
 {
     Frame_Geometry f = g;
-    if (Area_Width <= 0 || Area_Height <= 0)
+    if (Area.width() <= 0 || Area.height() <= 0)
         return f;
-    // The title bar stays where the user can take it: its top inside the
-    // area and below the strip, and a part of it across.
-    const int top = std::max(Area_Top, Strip_Bottom);
-    const int lowest = std::max(top, Area_Top + Area_Height - Reachable_Part);
-    f.Top = std::clamp(f.Top, top, lowest);
-    const int leftmost = Area_Left - std::max(0, f.Width - Reachable_Part);
-    const int rightmost = std::max(leftmost, Area_Left + Area_Width - Reachable_Part);
-    f.Left = std::clamp(f.Left, leftmost, rightmost);
+    const int areaRight = Area.x() + Area.width();
+    const int areaBottom = Area.y() + Area.height();
+
+    if (f.Width > Area.width())
+        f.Width = std::max(Area.width(), Minimum.width());
+    f.Left = f.Width <= Area.width() ? std::clamp(f.Left, Area.x(), areaRight - f.Width) : Area.x();
+
+    // Below the strip where there is room; the strip stays the program's
+    // own, so what is taller than the room below it shrinks first.
+    const int top = std::clamp(Strip_Bottom, Area.y(), areaBottom);
+    const int room = areaBottom - top;
+    if (f.Height > room)
+        f.Height = std::max(room, Minimum.height());
+    if (f.Height <= room)
+        f.Top = std::clamp(f.Top, top, areaBottom - f.Height);
+    else if (f.Height <= Area.height())
+        f.Top = areaBottom - f.Height;
+    else
+        f.Top = Area.y();
     return f;
 }
 
-void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QWidget* Keep_Below)
+void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry)
 {
-    const QRect wanted(Geometry.Left, Geometry.Top, Geometry.Width, Geometry.Height);
-    const QRect area = workArea(wanted);
-    int stripBottom = area.top();
-    if (Keep_Below && Keep_Below->isVisible() && Keep_Below->isWindow()) {
-        const Frame_Geometry strip = Frame_Of(*Keep_Below);
-        stripBottom = strip.Top + strip.Height;
+    const QMargins m = marginsOf(Window);
+    const QSize extra(m.left() + m.right(), m.top() + m.bottom());
+    Frame_Geometry g = Geometry;
+    if (g.Width <= 0 || g.Height <= 0) {
+        QSize own = Window.sizeHint().expandedTo(Window.minimumSizeHint());
+        if (!own.isValid())
+            own = Window.size();
+        if (g.Width <= 0)
+            g.Width = own.width() + extra.width();
+        if (g.Height <= 0)
+            g.Height = own.height() + extra.height();
     }
-    const Frame_Geometry f = Fit_Frame(Geometry, area.x(), area.y(), area.width(), area.height(), stripBottom);
-    place(Window, QRect(f.Left, f.Top, f.Width, f.Height));
+    // The size the window takes, within its own limits.
+    const QSize least = leastClient(Window);
+    const QSize most = Window.maximumSize();
+    g.Width = std::clamp(g.Width - extra.width(), least.width(), most.width()) + extra.width();
+    g.Height = std::clamp(g.Height - extra.height(), least.height(), most.height()) + extra.height();
+
+    const QRect area = workArea(g.Rect());
+    int stripBottom = area.top();
+    if (const QWidget* strip = stripOf(Window)) {
+        const Frame_Geometry s = Frame_Of(*strip);
+        stripBottom = s.Top + s.Height;
+    }
+    const Frame_Geometry f = Fit_Frame(g, area, stripBottom, least + extra);
+    place(Window, f.Rect());
+    Frame_Tracker& tracker = trackerOf(Window);
+    tracker.Fit = true;
+    tracker.Area = area;
+    tracker.Strip_Bottom = stripBottom;
+}
+
+void Open_At(QWidget& Window, const QPoint& Corner)
+{
+    const Frame_Tracker* tracker = Frame_Tracker::Of(Window);
+    const QSize size = tracker && tracker->Seen ? tracker->Last.size() : QSize(0, 0);
+    Place_Frame(Window, Frame_Geometry::Of(QRect(Corner, size)));
+}
+
+void Refit_Frame(QWidget& Window)
+{
+    if (Window.isVisible() && !Window.isMinimized())
+        Place_Frame(Window, Frame_Of(Window));
+}
+
+QSize Client_Room(const QWidget& Window)
+{
+    const QScreen* screen = Window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize();
+    return screen->availableGeometry().size().shrunkBy(marginsOf(Window));
 }
 
 void Centre_Frame(QWidget& Window)
@@ -242,8 +344,7 @@ void Centre_Frame(QWidget& Window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    Frame_Tracker& tracker = trackerOf(Window);
-    const QMargins m = tracker.Seen ? tracker.Margins : g_lastMargins;
+    const QMargins m = marginsOf(Window);
     QRect frame(QPoint(), Window.size().grownBy(m));
     frame.moveCenter(screen->availableGeometry().center());
     place(Window, frame, true);

@@ -15,19 +15,29 @@
 // settings file type lives in the platform layer above this library.
 #pragma once
 
+#include <QRect>
+#include <QSize>
+
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 class QWidget;
 
 namespace qov_ui {
 
+// The one geometry type of every window: the frame, in the order the
+// settings keep it. A Width or Height of 0 stands for the window's own size
+// (what its contents need), for windows that have none stored.
 struct Frame_Geometry {
     int32_t Top = 0;
     int32_t Left = 0;
     int32_t Height = 0;
     int32_t Width = 0;
+
+    QRect Rect() const { return QRect(Left, Top, Width, Height); }
+    static Frame_Geometry Of(const QRect& R) { return Frame_Geometry{R.y(), R.x(), R.height(), R.width()}; }
 
     bool operator==(const Frame_Geometry&) const = default;
 };
@@ -77,20 +87,27 @@ constexpr auto& Frame_Field(Frame& Geometry, Geometry_Key Key)
     }
 }
 
+// The four frame keys in the order most windows write them.
+inline constexpr Geometry_Key Frame_Keys[] = {Geometry_Key::Height, Geometry_Key::Width, Geometry_Key::Top,
+                                              Geometry_Key::Left};
+
 // Reads Keys from the section of a settings file (anything with ReadInteger
 // and ReadBool, such as the platform's IniFile); what is missing, damaged or
-// not among Keys keeps its value in Defaults.
+// not among Keys keeps its value in Defaults. Key_Prefix goes before every
+// key's name, for a second window kept in the same section ("Stats Top").
 template <class Settings_File>
 Window_Geometry Read_Window_Geometry(const Settings_File& File, std::string_view Section,
-                                     std::span<const Geometry_Key> Keys, const Window_Geometry& Defaults)
+                                     std::span<const Geometry_Key> Keys, const Window_Geometry& Defaults,
+                                     std::string_view Key_Prefix = {})
 {
     Window_Geometry g = Defaults;
     for (const Geometry_Key key : Keys) {
+        const std::string name = std::string(Key_Prefix) + Key_Name(key);
         if (key == Geometry_Key::Visible) {
-            g.Visible = File.ReadBool(Section, Key_Name(key), g.Visible);
+            g.Visible = File.ReadBool(Section, name, g.Visible);
         } else {
             int32_t& value = Frame_Field(g.Frame, key);
-            value = File.ReadInteger(Section, Key_Name(key), value);
+            value = File.ReadInteger(Section, name, value);
         }
     }
     return g;
@@ -100,17 +117,33 @@ Window_Geometry Read_Window_Geometry(const Settings_File& File, std::string_view
 // not be written.
 template <class Settings_File>
 bool Write_Window_Geometry(Settings_File& File, std::string_view Section, std::span<const Geometry_Key> Keys,
-                           const Window_Geometry& Geometry)
+                           const Window_Geometry& Geometry, std::string_view Key_Prefix = {})
 {
     bool ok = true;
     for (const Geometry_Key key : Keys) {
+        const std::string name = std::string(Key_Prefix) + Key_Name(key);
         if (key == Geometry_Key::Visible) {
-            ok = File.WriteBool(Section, Key_Name(key), Geometry.Visible) && ok;
+            ok = File.WriteBool(Section, name, Geometry.Visible) && ok;
         } else {
-            ok = File.WriteInteger(Section, Key_Name(key), Frame_Field(Geometry.Frame, key)) && ok;
+            ok = File.WriteInteger(Section, name, Frame_Field(Geometry.Frame, key)) && ok;
         }
     }
     return ok;
+}
+
+// A frame alone, under Frame_Keys.
+template <class Settings_File>
+Frame_Geometry Read_Frame(const Settings_File& File, std::string_view Section, const Frame_Geometry& Defaults,
+                          std::string_view Key_Prefix = {})
+{
+    return Read_Window_Geometry(File, Section, Frame_Keys, {Defaults, false}, Key_Prefix).Frame;
+}
+
+template <class Settings_File>
+bool Write_Frame(Settings_File& File, std::string_view Section, const Frame_Geometry& Frame,
+                 std::string_view Key_Prefix = {})
+{
+    return Write_Window_Geometry(File, Section, Frame_Keys, {Frame, false}, Key_Prefix);
 }
 
 // The frame of the window: while it is shown, where it is now; once hidden
@@ -118,23 +151,37 @@ bool Write_Window_Geometry(Settings_File& File, std::string_view Section, std::s
 Frame_Geometry Frame_Of(const QWidget& Window);
 
 // Puts the window's frame at Geometry, before the window is shown (or shown
-// again). The window's own size limits win over Geometry's size. The title
-// bar is kept on the screen's work area (Fit_Frame), and when Keep_Below is a
-// shown window (the host's tool-bar strip), under it.
-void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QWidget* Keep_Below = nullptr);
+// again). The window's own size limits win over Geometry's size, a 0 size
+// is the window's own (its size hint). The frame is fitted to the screen's
+// work area and below the strip of the program (Fit_Frame): the strip is the
+// first of the window's owners, the program's main window, while it is shown.
+void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry);
+
+// Puts the window's frame corner at Corner (another window's corner, say),
+// at the size it was last shown with, or its own size the first time; fitted
+// as Place_Frame fits it.
+void Open_At(QWidget& Window, const QPoint& Corner);
+
+// A shown window whose size limits changed (a new database, wider lists):
+// its frame fitted again, as Place_Frame fits it. Hidden or minimised
+// windows are left as they are; their next show fits them.
+void Refit_Frame(QWidget& Window);
+
+// The largest client size of Window whose frame lies wholly on the work area
+// of the window's screen: the limit for a window's own minimum size.
+QSize Client_Room(const QWidget& Window);
 
 // Centres the window's frame on the work area of the primary screen, before
 // it is shown; the frame is corrected once the window manager framed it.
 void Centre_Frame(QWidget& Window);
 
-// How much of a frame stays on the work area, across and down from its top.
-inline constexpr int Reachable_Part = 100;
-
-// Where the frame goes: Geometry moved so that its top edge lies in the work
-// area, at or below Strip_Bottom, with Reachable_Part of it across the area.
-// Its size is left alone.
-Frame_Geometry Fit_Frame(const Frame_Geometry& Geometry, int Area_Left, int Area_Top, int Area_Width,
-                         int Area_Height, int Strip_Bottom);
+// Where the frame goes on the work area Area: moved so that it lies wholly
+// on it, below Strip_Bottom; made smaller, down to Minimum (the smallest
+// frame the window allows), where it does not fit. A frame taller than the
+// room below the strip that fits on the area goes over the strip as little as
+// it can; one that fits nowhere keeps its top left corner on the area.
+Frame_Geometry Fit_Frame(const Frame_Geometry& Geometry, const QRect& Area, int Strip_Bottom,
+                         const QSize& Minimum = QSize(0, 0));
 
 // Shows Window in front, un-minimised where the user left it.
 void Bring_To_Front(QWidget& Window);

@@ -14,7 +14,7 @@ qov_kit::Module_Description makeDescription()
     d.Accepts_Draws = false;
     d.Accepts_Entries = false;
     d.Settings_File = "Lotto_Ambrit.ini";
-    d.Default_Geometry = qov_kit::Geometry{70, 70, 290, 560};
+    d.Default_Geometry = qov_ui::Frame_Geometry{70, 70, 290, 560};
     d.Version_Prefix = "Error in Lotto Ambrit: ";
     d.Cells = {{qov_cell::QOV_LottoList_Map, qov_kit::Access::Read_Write},
                {qov_cell::Track_Plugin_Array, qov_kit::Access::Read_Only},

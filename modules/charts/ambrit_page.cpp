@@ -6,6 +6,7 @@
 #include "host/shared/qov_error_report.h"
 #include "host/shared/qov_lottolist_map.h"
 #include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -117,7 +118,8 @@ TMainFrame_Lotto_Ambrit_List* TQOV_Lotto_Ambrit_Page::makeList(int32_t Tag, QWid
     QObject::connect(list, &TMainFrame_Lotto_Ambrit_List::Highlight_Requested, list,
                      [this, list] { Highlight_Entries(list); });
     QObject::connect(list, &TMainFrame_Lotto_Ambrit_List::Winning_Divisions_Requested, list, [this] {
-        Divisions->move(pos());
+        if (!Divisions->isVisible())
+            qov_ui::Open_At(*Divisions, qov_ui::Frame_Of(*this).Rect().topLeft());
         Divisions->show();
         Divisions->raise();
     });
@@ -180,7 +182,8 @@ void TQOV_Lotto_Ambrit_Page::trackSet(int32_t SetIndex, const TQOV_Lotto& Lotto)
     QString caption = QStringLiteral("Processing: ") + qov_text::FromShort(set.Title);
     Progress->Panel1->setText(caption.left(42));
     Progress->ProgressBar1->setValue(0);
-    Progress->move(pos());
+    if (!Progress->isVisible())
+        qov_ui::Open_At(*Progress, qov_ui::Frame_Of(*this).Rect().topLeft());
     Progress->show();
     Progress->Panel1->repaint();
     QProgressBar* bar = Progress->ProgressBar1;

@@ -14,7 +14,7 @@ qov_kit::Module_Description makeDescription()
     d.Accepts_Draws = false;
     d.Accepts_Entries = true;
     d.Settings_File = "Calvory.ini";
-    d.Default_Geometry = qov_kit::Geometry{70, 70, 381, 517};
+    d.Default_Geometry = qov_ui::Frame_Geometry{70, 70, 381, 517};
     d.Version_Prefix = "Error in Lotto Calvory: ";
     d.Cells = {{qov_cell::QOV_LottoList_Map, qov_kit::Access::Read_Write},
                {qov_cell::Track_DragDrop, qov_kit::Access::Read_Write}};

@@ -95,21 +95,6 @@ bool checkStaticVersion(const Module_Description& d)
     return false;
 }
 
-Geometry fromFrame(const qov_ui::Frame_Geometry& f)
-{
-    return Geometry{f.Top, f.Left, f.Height, f.Width};
-}
-
-qov_ui::Frame_Geometry toFrame(const Geometry& g)
-{
-    return qov_ui::Frame_Geometry{g.Top, g.Left, g.Height, g.Width};
-}
-
-Geometry frameOf(const QWidget& window)
-{
-    return fromFrame(qov_ui::Frame_Of(window));
-}
-
 // The main window's keys, in the order a new file shows them.
 constexpr qov_ui::Geometry_Key kGeometryKeys[] = {qov_ui::Geometry_Key::Visible, qov_ui::Geometry_Key::Height,
                                                   qov_ui::Geometry_Key::Width, qov_ui::Geometry_Key::Top,
@@ -243,8 +228,7 @@ void Module_Frame::Load_Page_Settings()
         }
         const std::string section = Section();
         // "Visible" is read on its own, before the module opens.
-        stored_ = fromFrame(
-            qov_ui::Read_Window_Geometry(ini, section, kGeometryKeys, {toFrame(description_.Default_Geometry)}).Frame);
+        stored_ = qov_ui::Read_Window_Geometry(ini, section, kGeometryKeys, {description_.Default_Geometry}).Frame;
         if (g_module)
             g_module->Load_Settings(ini, section);
     } catch (...) {
@@ -261,9 +245,9 @@ void Module_Frame::Save_Page_Settings()
         bool written = true;
         if (mainWindow_) {
             // The frame, as the user sees it: what the next show puts back.
-            const Geometry g = mainWindow_->isVisible() ? frameOf(*mainWindow_) : stored_;
+            const qov_ui::Frame_Geometry g = mainWindow_->isVisible() ? qov_ui::Frame_Of(*mainWindow_) : stored_;
             written = qov_ui::Write_Window_Geometry(ini, section, kGeometryKeys,
-                                                    {toFrame(g), mainWindow_->isVisible()});
+                                                    {g, mainWindow_->isVisible()});
         }
         if (g_module)
             g_module->Save_Settings(ini, section);
@@ -276,14 +260,15 @@ void Module_Frame::Save_Page_Settings()
 
 void Module_Frame::applyGeometry()
 {
-    // The window's own limits win over the stored size; its title bar never
-    // opens under the host's tool-bar strip, where the default Top of 70 lies.
-    qov_ui::Place_Frame(*mainWindow_, toFrame(stored_), mainWindow_->parentWidget());
+    // The window's own limits win over the stored size; it never opens under
+    // the host's tool-bar strip, where the default Top of 70 lies, nor off
+    // the screen.
+    qov_ui::Place_Frame(*mainWindow_, stored_);
 }
 
 void Module_Frame::storeGeometry()
 {
-    stored_ = frameOf(*mainWindow_);
+    stored_ = qov_ui::Frame_Of(*mainWindow_);
 }
 
 void Module_Frame::formClose()

@@ -18,6 +18,7 @@
 #include "platform/qov_ini.h"
 #include "host/shared/qov_plugin_records.h"
 #include "platform/qov_window.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QImage>
 #include <QPointer>
@@ -36,12 +37,11 @@ namespace qov_kit {
 // The section of a module's settings file, after the user prefix.
 inline constexpr char Settings_Section[] = "Q.O.V Plugins";
 
-struct Geometry {
-    int32_t Top = 70;
-    int32_t Left = 70;
-    int32_t Height = 381;
-    int32_t Width = 517;
-};
+// A summary window keeps its frame beside its module's main window, under
+// "Stats Top" and the like. Without stored keys it opens at 70, 70 (below the
+// host's strip), as wide as its columns need.
+inline constexpr char Summary_Key_Prefix[] = "Stats ";
+inline constexpr qov_ui::Frame_Geometry Summary_Default_Geometry{70, 70, 200, 0};
 
 enum class Access { Read_Only, Read_Write };
 
@@ -69,7 +69,7 @@ struct Module_Description {
 
     // Settings file in the module's folder, and the stored geometry's defaults.
     const char* Settings_File = "";
-    Geometry Default_Geometry;
+    qov_ui::Frame_Geometry Default_Geometry{70, 70, 381, 517};
 
     // "Error in Lotto Statistics: " and the like, before the version messages.
     const char* Version_Prefix = "";
@@ -164,7 +164,7 @@ public:
     QWidget* Own_Window(std::unique_ptr<QWidget> Window);
 
     bool May_Close() const { return mayClose_; }
-    const Geometry& Stored_Geometry() const { return stored_; }
+    const qov_ui::Frame_Geometry& Stored_Geometry() const { return stored_; }
 
     // The cells of the description, open from Open_Shared_Maps to
     // Close_Shared_Maps. Null for a cell that is not open; Write is null for a
@@ -228,7 +228,7 @@ private:
     std::vector<std::unique_ptr<QWidget>> companions_;
     std::unique_ptr<QWidget> mainWindow_;
     std::vector<Open_Cell> cells_;
-    Geometry stored_;
+    qov_ui::Frame_Geometry stored_;
     bool mayClose_ = false;
     bool closed_ = false;
     bool shutDownPending_ = false;

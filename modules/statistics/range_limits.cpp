@@ -160,9 +160,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::setVisible(bool Visible)
     if (Visible && !isVisible() && mainWindow_) {
         if (!testAttribute(Qt::WA_Resized))
             adjustSize(); // its first show: the size its layout asks for
-        const qov_ui::Frame_Geometry owner = qov_ui::Frame_Of(*mainWindow_);
-        const qov_ui::Frame_Geometry own = qov_ui::Frame_Of(*this);
-        qov_ui::Place_Frame(*this, qov_ui::Frame_Geometry{owner.Top, owner.Left, own.Height, own.Width});
+        qov_ui::Open_At(*this, qov_ui::Frame_Of(*mainWindow_).Rect().topLeft());
     }
     QWidget::setVisible(Visible);
 }

@@ -31,7 +31,7 @@ qov_kit::Module_Description makeDescription()
     d.Accepts_Draws = false;
     d.Accepts_Entries = false;
     d.Settings_File = "Lotto_Statistics.ini";
-    d.Default_Geometry = qov_kit::Geometry{70, 70, 381, 517};
+    d.Default_Geometry = qov_ui::Frame_Geometry{70, 70, 381, 517};
     d.Version_Prefix = "Error in Lotto Statistics: ";
     d.Static_Version_Prefix = "Error in Lotto Statistics: ";
     d.Cells = {{qov_cell::Track_Plugin_Array, qov_kit::Access::Read_Only},
@@ -85,28 +85,21 @@ public:
     // The summary window's geometry rides with the main window's settings.
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        summary_.Height = Ini.ReadInteger(Section, "Stats Height", 200);
-        summary_.Width = Ini.ReadInteger(Section, "Stats Width", 470);
-        summary_.Top = Ini.ReadInteger(Section, "Stats Top", 70);
-        summary_.Left = Ini.ReadInteger(Section, "Stats Left", 70);
+        summary_ = qov_ui::Read_Frame(Ini, Section, qov_kit::Summary_Default_Geometry, qov_kit::Summary_Key_Prefix);
         if (page_)
             page_->Summary_Geometry = summary_;
     }
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
-        const qov_kit::Geometry& g = page_ ? page_->Summary_Geometry : summary_;
-        Ini.WriteInteger(Section, "Stats Height", g.Height);
-        Ini.WriteInteger(Section, "Stats Width", g.Width);
-        Ini.WriteInteger(Section, "Stats Top", g.Top);
-        Ini.WriteInteger(Section, "Stats Left", g.Left);
+        qov_ui::Write_Frame(Ini, Section, page_ ? page_->Summary_Geometry : summary_, qov_kit::Summary_Key_Prefix);
     }
 
     void Closing(qov_kit::Module_Frame&) override {}
 
 private:
     TQOV_Statistics_Page* page_ = nullptr; // the frame's main window
-    qov_kit::Geometry summary_{70, 70, 200, 470};
+    qov_ui::Frame_Geometry summary_ = qov_kit::Summary_Default_Geometry;
 };
 
 std::unique_ptr<qov_kit::Module> make()

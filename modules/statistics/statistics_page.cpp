@@ -7,6 +7,7 @@
 #include "platform/qov_window.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 #include "modules/statistics/search_pages.h"
 #include "modules/statistics/tab_rows.h"
 #include "modules/statistics/summary_page.h"
@@ -510,14 +511,17 @@ void TQOV_Statistics_Page::fitListWidth()
     lower_->invalidate();
     layout()->invalidate();
     const int others = layout()->minimumSize().width() - listPlace_->minimumSizeHint().width();
-    const QScreen* screen = this->screen();
-    const int room = screen ? screen->availableGeometry().width() - others - 16 : 0;
+    // The whole frame, borders included, fits on the screen: moved to the
+    // left edge, the window is never cut.
+    const QSize client = qov_ui::Client_Room(*this);
+    const int room = client.isValid() ? client.width() - others : 0;
     const int wanted = Frame_LottoList->List()->Full_Width();
     const int list = room > 0 ? std::min(wanted, room) : wanted;
     listPlace_->setMinimumWidth(list);
     lower_->invalidate();
     layout()->invalidate();
     setMinimumWidth(std::max(791, others + list));
+    qov_ui::Refit_Frame(*this);
 }
 
 void TQOV_Statistics_Page::freeGraphTabs()

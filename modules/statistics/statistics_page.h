@@ -143,7 +143,7 @@ public:
     void Show_Again(const QString& Subject) override;
 
     // Settings of the summary window, kept for it.
-    qov_kit::Geometry Summary_Geometry{70, 70, 200, 470};
+    qov_ui::Frame_Geometry Summary_Geometry = qov_kit::Summary_Default_Geometry;
 
 private:
     void fitListWidth();

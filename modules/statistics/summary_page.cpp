@@ -402,9 +402,9 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
     int wanted = 0;
     for (TMainFrame_StatsSummary_List* list : lists_)
         wanted = std::max(wanted, list->List()->Full_Width());
-    const QScreen* screen = this->screen();
-    const int room = screen ? screen->availableGeometry().width() - 16 : wanted;
-    setMinimumWidth(std::max(470, std::min(wanted + 4, room)));
+    const QSize room = qov_ui::Client_Room(*this);
+    setMinimumWidth(std::max(470, std::min(wanted + 4, room.isValid() ? room.width() : wanted + 4)));
+    qov_ui::Refit_Frame(*this);
 }
 
 void TQOV_Statistics_StatsSummary_Page::Reload_Lists()
@@ -420,8 +420,7 @@ void TQOV_Statistics_StatsSummary_Page::setVisible(bool Visible)
     // The stored frame goes on before the window manager maps the window:
     // placed from inside showEvent it would be framed a second time.
     if (Visible && !isVisible() && hooks_.Geometry) {
-        const qov_kit::Geometry& g = *hooks_.Geometry;
-        qov_ui::Place_Frame(*this, qov_ui::Frame_Geometry{g.Top, g.Left, std::max(200, g.Height), g.Width});
+        qov_ui::Place_Frame(*this, *hooks_.Geometry);
     }
     QWidget::setVisible(Visible);
 }
@@ -451,8 +450,7 @@ void TQOV_Statistics_StatsSummary_Page::rememberFrame()
     const QWindow* handle = windowHandle();
     if (!hooks_.Geometry || !isVisible() || isMinimized() || !handle || !handle->isExposed())
         return;
-    const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
-    *hooks_.Geometry = qov_kit::Geometry{f.Top, f.Left, f.Height, f.Width};
+    *hooks_.Geometry = qov_ui::Frame_Of(*this);
 }
 
 void TQOV_Statistics_StatsSummary_Page::hideEvent(QHideEvent* event)
@@ -461,8 +459,7 @@ void TQOV_Statistics_StatsSummary_Page::hideEvent(QHideEvent* event)
         hooks_.Location("QOV Statistics Summary 005002");
     // A minimise is no hide of the user's: the frame stays the shown one.
     if (hooks_.Geometry && !event->spontaneous()) {
-        const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
-        *hooks_.Geometry = qov_kit::Geometry{f.Top, f.Left, f.Height, f.Width};
+        *hooks_.Geometry = qov_ui::Frame_Of(*this);
     }
     QWidget::hideEvent(event);
 }

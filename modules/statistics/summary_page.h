@@ -85,7 +85,7 @@ public:
         TQOV_StatsSummary_Model::Source Data;
         // Selects in the draw list the draws at these source rows.
         std::function<void(const std::vector<int>& SourceRows)> Highlight;
-        qov_kit::Geometry* Geometry = nullptr; // the module's settings; not owned
+        qov_ui::Frame_Geometry* Geometry = nullptr; // the module's settings; not owned
         std::function<void(const char*)> Location;
     };
     explicit TQOV_Statistics_StatsSummary_Page(Hooks Setup);

@@ -91,12 +91,12 @@ void TQOV_UDBase_Editor_Page::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
     if (Splitter->count() == 2) {
-        if (Selection_Width < 0) {
-            // A first start shows the whole cards, up to half the window.
-            const int fit = Cards->sizeHint().width() + Card_Area->verticalScrollBar()->sizeHint().width();
-            Selection_Width = std::clamp(fit, Default_Selection_Width,
-                                         std::max(Default_Selection_Width, Splitter->width() / 2));
-        }
+        // Every show has the cards whole (a 10-column card beside a second
+        // one as well), as far as the list keeps its own least width; a
+        // narrower stored width is a cut the user did not choose.
+        const int fit = Cards->sizeHint().width() + Card_Area->verticalScrollBar()->sizeHint().width();
+        const int room = Splitter->width() - Splitter->handleWidth() - Splitter->widget(1)->minimumSizeHint().width();
+        Selection_Width = std::max(Selection_Width < 0 ? Default_Selection_Width : Selection_Width, std::min(fit, room));
         Splitter->setSizes({Selection_Width, std::max(1, Splitter->width() - Selection_Width)});
     }
     if (Shape.Process_On_Show)
@@ -454,21 +454,6 @@ std::function<bool(int64_t, int64_t)> UDBase_Editor_Module::progressBar()
         Set_Progress(Progress_Percent(Done, Total));
         return true;
     };
-}
-
-QRect UDBase_Editor_Module::readSummaryGeometry(const qov_platform::IniFile& Ini, const std::string& Section)
-{
-    return QRect(Ini.ReadInteger(Section, "Stats Left", 70), Ini.ReadInteger(Section, "Stats Top", 70),
-                 Ini.ReadInteger(Section, "Stats Width", 470), Ini.ReadInteger(Section, "Stats Height", 200));
-}
-
-void UDBase_Editor_Module::writeSummaryGeometry(qov_platform::IniFile& Ini, const std::string& Section,
-                                                const QRect& Geometry)
-{
-    Ini.WriteInteger(Section, "Stats Height", Geometry.height());
-    Ini.WriteInteger(Section, "Stats Width", Geometry.width());
-    Ini.WriteInteger(Section, "Stats Top", Geometry.top());
-    Ini.WriteInteger(Section, "Stats Left", Geometry.left());
 }
 
 void UDBase_Editor_Module::showWindow(QWidget* Window)

@@ -177,8 +177,6 @@ protected:
     // A generator's progress, as the bar shows it; it never stops the run.
     std::function<bool(int64_t, int64_t)> progressBar();
 
-    static QRect readSummaryGeometry(const qov_platform::IniFile& Ini, const std::string& Section);
-    static void writeSummaryGeometry(qov_platform::IniFile& Ini, const std::string& Section, const QRect& Geometry);
     static void showWindow(QWidget* Window);
 
     std::unique_ptr<TMainFrame_UDBase_Protocols> protocols_;

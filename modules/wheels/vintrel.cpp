@@ -12,6 +12,7 @@
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
 #include "host/shared/qov_error_report.h"
+#include "framework/ui/window_geometry.h"
 #include "modules/userdb/udbase_editor.h"
 #include "modules/wheels/visual_orbel.h"
 #include "modules/wheels/engine/wheel_generator.h"
@@ -176,26 +177,22 @@ public:
         resetCards();
         showWorkingDatabase(lotto);
         Update_Command_Buttons();
-        visual_->setGeometry(visualGeometry_);
+        qov_ui::Place_Frame(*visual_, visualGeometry_);
     }
 
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
     {
         UDBase_Editor_Module::Load_Settings(Ini, Section);
         const std::string visual = Section + " Visual Orbel";
-        visualGeometry_ = QRect(Ini.ReadInteger(visual, "Left", 70), Ini.ReadInteger(visual, "Top", 70),
-                                Ini.ReadInteger(visual, "Width", 600), Ini.ReadInteger(visual, "Height", 280));
+        visualGeometry_ = qov_ui::Read_Frame(Ini, visual, kVisualDefault);
     }
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
         UDBase_Editor_Module::Save_Settings(Ini, Section);
         const std::string visual = Section + " Visual Orbel";
-        const QRect g = visual_ ? visual_->geometry() : visualGeometry_;
-        Ini.WriteInteger(visual, "Height", g.height());
-        Ini.WriteInteger(visual, "Width", g.width());
-        Ini.WriteInteger(visual, "Top", g.top());
-        Ini.WriteInteger(visual, "Left", g.left());
+        // Placed at the set up, so read back as placed until it was shown.
+        qov_ui::Write_Frame(Ini, visual, visual_ ? qov_ui::Frame_Of(*visual_) : visualGeometry_);
     }
 
     // ------------------------------------------------------------ views
@@ -318,7 +315,7 @@ private:
             visual_->raise();
             return;
         }
-        visual_->setGeometry(visualGeometry_);
+        qov_ui::Place_Frame(*visual_, visualGeometry_);
         visual_->show();
         visual_->Refresh(&protocols_->Working());
     }
@@ -449,7 +446,8 @@ private:
 
     QPointer<qov_wheel::TQOV_Visual_Orbel_Page> visual_;
     QAction* Visualize1_ = nullptr;
-    QRect visualGeometry_{70, 70, 600, 280};
+    static constexpr qov_ui::Frame_Geometry kVisualDefault{70, 70, 280, 600};
+    qov_ui::Frame_Geometry visualGeometry_ = kVisualDefault;
 };
 
 TQOV_Orbels_Generator_Page::TQOV_Orbels_Generator_Page()

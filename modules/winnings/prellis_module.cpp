@@ -37,7 +37,7 @@ qov_kit::Module_Description makeDescription()
     d.Accepts_Draws = false;
     d.Accepts_Entries = true;
     d.Settings_File = "Lotto_Prellis.ini";
-    d.Default_Geometry = qov_kit::Geometry{70, 70, 381, 517};
+    d.Default_Geometry = qov_ui::Frame_Geometry{70, 70, 381, 517};
     d.Version_Prefix = "Error in Lotto Prellis: ";
     d.Cells = {{qov_cell::QOV_LottoList_Map, qov_kit::Access::Read_Write},
                {qov_cell::Track_Plugin_Array, qov_kit::Access::Read_Only},

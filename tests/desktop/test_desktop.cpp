@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace desktop_test;
@@ -87,12 +88,15 @@ bool copyFolder(const QString& from, const QString& to)
 // The host in its own program folder, on the suite's display.
 class Host_Run {
 public:
-    Host_Run(const QString& folder, const QString& display)
+    // Scale: QT_SCALE_FACTOR, as a user with a larger desktop scaling has it.
+    Host_Run(const QString& folder, const QString& display, const QString& scale = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QOV_TEST_CONTROL"), QStringLiteral("1"));
+        if (!scale.isEmpty())
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         process_.setProcessEnvironment(env);
         process_.setProgram(folder + QStringLiteral("/QOV"));
         process_.setWorkingDirectory(QDir::tempPath());
@@ -121,6 +125,13 @@ public:
             process_.waitForReadyRead(100);
         }
         return false;
+    }
+
+    // Shows the program's windows of that title, as their menu commands do.
+    bool Show(const QString& title)
+    {
+        process_.write("show " + title.toUtf8() + "\n");
+        return process_.waitForBytesWritten(kTimeoutMs);
     }
 
     bool Close()
@@ -276,7 +287,8 @@ TEST_F(Desktop, ClosedByTheUserAndOpenedFromItsButtonItComesBackWhereItWas)
     const std::optional<QRect> strip = desk().Settled_Frame(*main);
     ASSERT_TRUE(strip);
     const QString id = QString::number(*window);
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("351"), QStringLiteral("260")}));
+    // Wholly on the screen: a show fits a frame that is not.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowmove"), id, QStringLiteral("151"), QStringLiteral("260")}));
     const std::optional<QRect> moved = desk().Settled_Frame(*window);
     ASSERT_TRUE(moved);
 
@@ -611,4 +623,150 @@ TEST_F(Desktop, ABallGraphHintIsStillShownTwoSecondsAfterTheMouseStoppedOnABar)
     Sleep_Ms(2000);
     EXPECT_GT(desk().Shown_Tool_Tips(), 0) << "still shown 2 s after the mouse stopped";
     EXPECT_TRUE(qov.Close());
+}
+
+namespace {
+
+// A window of the suite and how it is opened: by its module's settings, or
+// through the host (as its menu command shows it).
+struct Suite_Window {
+    QString Title;
+    const char* Settings = nullptr; // a module's main window, opened at the start
+    bool Companion = false;          // shown after the start
+};
+
+const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)");
+
+std::vector<Suite_Window> suiteWindows()
+{
+    return {
+        {kStatisticsTitle, kStatistics},
+        {QStringLiteral("User Database Builder"), "Plugins/Tessaly.ini"},
+        {QStringLiteral("Lotto Orbels"), "Plugins/Orbels.ini"},
+        {QStringLiteral("Lotto Calvory"), "Plugins/Calvory.ini"},
+        {QStringLiteral("Lotto Ambrit (Quarvel)"), "Plugins/Lotto_Ambrit.ini"},
+        {kSummaryTitle, nullptr, true},
+        {QStringLiteral("User Database Statistics Summary"), nullptr, true},
+        {QStringLiteral("User Database Statistics Summary (Wheels)"), nullptr, true},
+        {QStringLiteral("Matrix Offset Decoder"), nullptr, true},
+        {QStringLiteral("Combination Search"), nullptr, true},
+        {QStringLiteral("Winning Divisions  (Quarvel)"), nullptr, true},
+    };
+}
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// Where a frame may stand: wholly on the work area and below the strip when
+// it fits there, wholly on the area when it fits there, else its corner on it.
+// At a fractional scaling an edge may land a pixel or two over, as the
+// screen's size and the frame's margins in the program's pixels are rounded
+// (1366 / 1.25 = 1092.8).
+void expectPlaced(QRect frame, const QRect& area, const QRect& strip, const std::string& what, int slack)
+{
+    if (frame.right() > area.right() && frame.right() <= area.right() + slack)
+        frame.setRight(area.right());
+    if (frame.bottom() > area.bottom() && frame.bottom() <= area.bottom() + slack)
+        frame.setBottom(area.bottom());
+    const QRect below(area.left(), strip.bottom() + 1, area.width(), area.bottom() - strip.bottom());
+    if (frame.width() <= below.width() && frame.height() <= below.height())
+        EXPECT_TRUE(below.contains(frame)) << what << " " << text(frame) << " lies below the strip, on " << text(below);
+    else if (frame.width() <= area.width() && frame.height() <= area.height())
+        EXPECT_TRUE(area.contains(frame)) << what << " " << text(frame) << " lies on " << text(area);
+    else
+        EXPECT_TRUE(area.contains(frame.topLeft())) << what << " " << text(frame) << " starts on " << text(area);
+}
+
+} // namespace
+
+// Every window of the suite on a screen of its own: placed below the strip
+// and on the screen at the start, read back as it was saved at each restart.
+// The keys hold the program's pixels: the screen's divided by the scaling.
+class Every_Window : public Desktop {
+protected:
+    void Check(const QSize& screen, const QString& scale)
+    {
+        const double factor = scale.isEmpty() ? 1.0 : scale.toDouble();
+        const int slack = factor == 1.0 ? 0 : 2;
+        const auto inProgram = [factor](const QRect& r) {
+            return QRect(qRound(r.x() / factor), qRound(r.y() / factor), qRound(r.width() / factor),
+                         qRound(r.height() / factor));
+        };
+        const auto near = [slack](const QRect& a, const QRect& b) {
+            return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack &&
+                   std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+        };
+        X_Desktop small;
+        if (!small.Start(screen))
+            GTEST_SKIP() << small.Why().toStdString();
+        // Over the strip, off the right edge and wider than the screen, as
+        // settings from a larger screen leave them.
+        settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 70}, {"Left", 100}, {"Width", 1386}});
+        for (const Suite_Window& w : suiteWindows()) {
+            if (w.Settings && std::string(w.Settings) != kStatistics)
+                settings(w.Settings, "Q.O.V Plugins", {{"Visible", 1}, {"Left", screen.width() - 200}});
+        }
+
+        std::map<QString, QRect> first, last;
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            Host_Run qov(program_, small.Display(), scale);
+            ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+            const std::optional<X_Window> main = small.Wait_For_Window(kMainTitle);
+            ASSERT_TRUE(main);
+            const std::optional<QRect> strip = small.Settled_Frame(*main);
+            const std::optional<QRect> area = small.Work_Area();
+            ASSERT_TRUE(strip && area);
+            std::map<QString, QRect> shown;
+            for (const Suite_Window& w : suiteWindows()) {
+                const std::string what = w.Title.toStdString();
+                if (w.Companion) {
+                    ASSERT_TRUE(qov.Show(w.Title));
+                }
+                const std::optional<X_Window> window = small.Wait_For_Window(w.Title);
+                ASSERT_TRUE(window) << what;
+                const std::optional<QRect> frame = small.Settled_Frame(*window);
+                ASSERT_TRUE(frame) << what;
+                expectPlaced(*frame, *area, *strip, what, slack);
+                shown[w.Title] = *frame;
+                // The first fit may round a pixel; from then on nothing moves or grows.
+                if (start == 1) {
+                    EXPECT_TRUE(near(*frame, first[w.Title])) << what << " " << text(*frame) << " comes back as "
+                                                               << text(first[w.Title]);
+                }
+                if (start == 2) {
+                    EXPECT_EQ(text(*frame), text(last[w.Title])) << what << " comes back as it was";
+                }
+            }
+            ASSERT_TRUE(qov.Close());
+            for (const Suite_Window& w : suiteWindows()) {
+                if (w.Settings) {
+                    EXPECT_TRUE(near(stored(w.Settings, "Q.O.V Plugins"), inProgram(shown[w.Title])))
+                        << w.Title.toStdString() << ": the keys " << text(stored(w.Settings, "Q.O.V Plugins"))
+                        << " keep the frame " << text(inProgram(shown[w.Title]));
+                }
+            }
+            if (start == 0)
+                first = shown;
+            last = shown;
+        }
+    }
+};
+
+TEST_F(Every_Window, OnA1024By768ScreenOpensBelowTheStripAndWhollyOnTheScreen)
+{
+    Check(QSize(1024, 768), QString());
+}
+
+TEST_F(Every_Window, AtA125ScalingOn1366By768OpensOnTheScreenAndComesBackAsSaved)
+{
+    Check(QSize(1366, 768), QStringLiteral("1.25"));
+}
+
+TEST_F(Every_Window, AtA15ScalingKeepsItsSavedSizeOverRestarts)
+{
+    Check(QSize(1280, 900), QStringLiteral("1.5"));
 }

@@ -115,7 +115,7 @@ X_Desktop::~X_Desktop()
     Stop();
 }
 
-bool X_Desktop::Start()
+bool X_Desktop::Start(const QSize& Screen)
 {
     const QStringList needed{QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("xdotool"),
                              QStringLiteral("xprop"), QStringLiteral("xwininfo")};
@@ -136,6 +136,7 @@ bool X_Desktop::Start()
         why_ = QStringLiteral("no real desktop: no pipe for Xvfb");
         return false;
     }
+    const std::string screen = std::to_string(Screen.width()) + "x" + std::to_string(Screen.height()) + "x24";
     const pid_t server = ::fork();
     if (server == 0) {
         ::close(fds[0]);
@@ -147,7 +148,7 @@ bool X_Desktop::Start()
         }
         const std::string fd = std::to_string(fds[1]);
         const std::string xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toStdString();
-        ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x900x24", "-nolisten", "tcp",
+        ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -195,6 +196,20 @@ std::optional<QByteArray> X_Desktop::Tool(const QString& Program, const QStringL
     if (!tool.waitForFinished(kToolTimeoutMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return std::nullopt;
     return tool.readAllStandardOutput();
+}
+
+std::optional<QRect> X_Desktop::Work_Area() const
+{
+    // "_NET_WORKAREA(CARDINAL) = x, y, width, height"
+    const std::optional<QByteArray> area =
+        Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    if (!area || !area->contains('='))
+        return std::nullopt;
+    const QList<QByteArray> values = area->mid(area->indexOf('=') + 1).split(',');
+    if (values.size() < 4)
+        return std::nullopt;
+    return QRect(values[0].trimmed().toInt(), values[1].trimmed().toInt(), values[2].trimmed().toInt(),
+                 values[3].trimmed().toInt());
 }
 
 std::optional<X_Window> X_Desktop::Find(const QString& Title) const

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +29,8 @@ public:
     X_Desktop& operator=(const X_Desktop&) = delete;
 
     // False, with the reason in Why(), when the server or the window
-    // manager cannot be started.
-    bool Start();
+    // manager cannot be started. The screen has Screen's size.
+    bool Start(const QSize& Screen = QSize(1280, 900));
     void Stop();
     bool Ready() const { return ready_; }
     const QString& Why() const { return why_; }
@@ -44,6 +45,8 @@ public:
     std::optional<X_Window> Find(const QString& Title) const;
     // Waits until it is shown and framed by the window manager.
     std::optional<X_Window> Wait_For_Window(const QString& Title, int Timeout_Ms = 15000) const;
+    // _NET_WORKAREA: the screen less the window manager's panels.
+    std::optional<QRect> Work_Area() const;
     // The frame as a user sees it: the client area grown by _NET_FRAME_EXTENTS.
     std::optional<QRect> Frame(X_Window Window) const;
     // Waits until two readings a moment apart agree (the window manager is done).

@@ -58,10 +58,10 @@ protected:
     void start(bool visible = true)
     {
         qov_host::Host_Settings settings;
-        settings.FileCentre_Visible = visible;
-        settings.FileCentre_Top = 40;
-        settings.FileCentre_Left = 50;
-        settings.FileCentre_Height = 350;
+        settings.File_Centre.Visible = visible;
+        settings.File_Centre.Frame.Top = 40;
+        settings.File_Centre.Frame.Left = 50;
+        settings.File_Centre.Frame.Height = 350;
         part_ = std::make_unique<TQOV_File_Centre_Part>(*host_);
         part_->Load_Settings(settings);
         part_->Create_Windows();
@@ -152,11 +152,11 @@ TEST_F(FileCentreTest, ShownAtTheStoredPlaceWithItsCaption)
     page()->move(70, 60);
     qov_host::Host_Settings saved;
     part_->Save_Settings(saved);
-    EXPECT_TRUE(saved.FileCentre_Visible);
+    EXPECT_TRUE(saved.File_Centre.Visible);
     EXPECT_FALSE(page()->isVisible());
-    EXPECT_EQ(saved.FileCentre_Left, 70);
-    EXPECT_EQ(saved.FileCentre_Top, 60);
-    EXPECT_EQ(saved.FileCentre_Height, 350);
+    EXPECT_EQ(saved.File_Centre.Frame.Left, 70);
+    EXPECT_EQ(saved.File_Centre.Frame.Top, 60);
+    EXPECT_EQ(saved.File_Centre.Frame.Height, 350);
 
     // Hidden at the start; the "Lotto" click shows it.
     part_->Close();

@@ -47,13 +47,13 @@ public:
     }
     void Load_Settings(const qov_host::Host_Settings& Settings) override
     {
-        note("Load_Settings News_Top=" + std::to_string(Settings.News_Top));
+        note("Load_Settings News_Top=" + std::to_string(Settings.News.Frame.Top));
     }
     void Save_Settings(qov_host::Host_Settings& Settings) override
     {
         note("Save_Settings");
         if (name_ == "A")
-            Settings.News_Left = 321; // written with the settings that follow
+            Settings.News.Frame.Left = 321; // written with the settings that follow
     }
     void First_Show() override { note("First_Show"); }
     void Database_Loaded(Load_Reason Reason) override

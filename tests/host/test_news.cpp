@@ -232,8 +232,8 @@ TEST_F(NewsTest, StaysOpenWhileTheMainWindowIsShown)
     part_->Page()->move(300, 320);
     qov_host::Host_Settings settings;
     part_->Save_Settings(settings);
-    EXPECT_EQ(settings.News_Left, 300);
-    EXPECT_EQ(settings.News_Top, 320);
+    EXPECT_EQ(settings.News.Frame.Left, 300);
+    EXPECT_EQ(settings.News.Frame.Top, 320);
     // The host's close takes it along.
     part_->Close();
     EXPECT_EQ(part_->Page(), nullptr);

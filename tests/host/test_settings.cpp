@@ -15,20 +15,20 @@ TEST(HostSettings, AMissingFileGivesEveryDefault)
 {
     host_test::Program_Folder folder;
     Host_Settings s;
-    s.Plugins_Top = -5; // every field is read
+    s.Plugins.Frame.Top = -5; // every field is read
     ASSERT_TRUE(Read_Host_Settings(folder.File("data/qov.ini"), "jane ", folder.Path_Bytes(), s));
     EXPECT_EQ(s.File_Name, folder.File("Databases/default.qvx"));
-    EXPECT_FALSE(s.Plugins_Visible);
-    EXPECT_EQ(s.Plugins_Height, 400);
-    EXPECT_EQ(s.Plugins_Width, 266);
-    EXPECT_EQ(s.Plugins_Top, 70);
-    EXPECT_EQ(s.Plugins_Left, 70);
-    EXPECT_FALSE(s.FileCentre_Visible);
-    EXPECT_EQ(s.FileCentre_Top, 80);
-    EXPECT_EQ(s.FileCentre_Left, 80);
-    EXPECT_EQ(s.FileCentre_Height, 307);
-    EXPECT_EQ(s.News_Top, 185);
-    EXPECT_EQ(s.News_Left, 190);
+    EXPECT_FALSE(s.Plugins.Visible);
+    EXPECT_EQ(s.Plugins.Frame.Height, 400);
+    EXPECT_EQ(s.Plugins.Frame.Width, 266);
+    EXPECT_EQ(s.Plugins.Frame.Top, 70);
+    EXPECT_EQ(s.Plugins.Frame.Left, 70);
+    EXPECT_FALSE(s.File_Centre.Visible);
+    EXPECT_EQ(s.File_Centre.Frame.Top, 80);
+    EXPECT_EQ(s.File_Centre.Frame.Left, 80);
+    EXPECT_EQ(s.File_Centre.Frame.Height, 307);
+    EXPECT_EQ(s.News.Frame.Top, 185);
+    EXPECT_EQ(s.News.Frame.Left, 190);
     EXPECT_EQ(s.Host_Help_Address, "");
     EXPECT_EQ(s.News_Address, "");
 }
@@ -45,10 +45,10 @@ TEST(HostSettings, SectionsBeginWithTheUserPrefixAndRelativeNamesAreTakenAgainst
     Host_Settings s;
     ASSERT_TRUE(Read_Host_Settings(file, "jane ", folder.Path_Bytes(), s));
     EXPECT_EQ(s.File_Name, folder.File("Databases/euro.qvx"));
-    EXPECT_TRUE(s.Plugins_Visible);
-    EXPECT_EQ(s.Plugins_Top, 70) << "another user's section is not read";
-    EXPECT_EQ(s.Plugins_Height, 400);
-    EXPECT_EQ(s.Plugins_Left, -20);
+    EXPECT_TRUE(s.Plugins.Visible);
+    EXPECT_EQ(s.Plugins.Frame.Top, 70) << "another user's section is not read";
+    EXPECT_EQ(s.Plugins.Frame.Height, 400);
+    EXPECT_EQ(s.Plugins.Frame.Left, -20);
     EXPECT_EQ(s.Host_Help_Address, "https://example.org/help");
 }
 
@@ -59,10 +59,10 @@ TEST(HostSettings, WritingKeepsTheRestOfTheFileAndWritesBooleansAsDigits)
     std::ofstream(file, std::ios::binary) << "; the user's notes\r\n[bob Q.O.V Plugins]\r\nTop=5\r\n";
     Host_Settings s;
     s.File_Name = "/data/lotto.qvx";
-    s.Plugins_Visible = true;
-    s.Plugins_Top = 12;
-    s.FileCentre_Height = 400;
-    s.News_Left = 3;
+    s.Plugins.Visible = true;
+    s.Plugins.Frame.Top = 12;
+    s.File_Centre.Frame.Height = 400;
+    s.News.Frame.Left = 3;
     ASSERT_TRUE(Write_Host_Settings(file, "jane ", s));
 
     const std::string text = folder.Read_Text("data/qov.ini");
@@ -73,11 +73,11 @@ TEST(HostSettings, WritingKeepsTheRestOfTheFileAndWritesBooleansAsDigits)
     Host_Settings back;
     ASSERT_TRUE(Read_Host_Settings(file, "jane ", folder.Path_Bytes(), back));
     EXPECT_EQ(back.File_Name, "/data/lotto.qvx");
-    EXPECT_TRUE(back.Plugins_Visible);
-    EXPECT_EQ(back.Plugins_Top, 12);
-    EXPECT_EQ(back.FileCentre_Height, 400);
-    EXPECT_EQ(back.News_Left, 3);
-    EXPECT_EQ(back.News_Top, 185);
+    EXPECT_TRUE(back.Plugins.Visible);
+    EXPECT_EQ(back.Plugins.Frame.Top, 12);
+    EXPECT_EQ(back.File_Centre.Frame.Height, 400);
+    EXPECT_EQ(back.News.Frame.Left, 3);
+    EXPECT_EQ(back.News.Frame.Top, 185);
 }
 
 TEST(HostSettings, ANewFileHoldsEveryKeyOnceInItsSectionAndOrder)
@@ -85,24 +85,24 @@ TEST(HostSettings, ANewFileHoldsEveryKeyOnceInItsSectionAndOrder)
     host_test::Program_Folder folder;
     Host_Settings s;
     s.File_Name = "/data/lotto.qvx";
-    s.Plugins_Visible = true;
-    s.Plugins_Height = 1;
-    s.Plugins_Width = 2;
-    s.Plugins_Top = 3;
-    s.Plugins_Left = 4;
-    s.FileCentre_Top = 5;
-    s.FileCentre_Left = 6;
-    s.FileCentre_Height = 7;
-    s.News_Top = 8;
-    s.News_Left = 9;
+    s.Plugins.Visible = true;
+    s.Plugins.Frame.Height = 1;
+    s.Plugins.Frame.Width = 2;
+    s.Plugins.Frame.Top = 3;
+    s.Plugins.Frame.Left = 4;
+    s.File_Centre.Frame.Top = 5;
+    s.File_Centre.Frame.Left = 6;
+    s.File_Centre.Frame.Height = 7;
+    s.News.Frame.Top = 8;
+    s.News.Frame.Left = 9;
     s.News_Address = "https://example.org/news";
     s.News_Time_Out = 10;
     s.Host_Help_Address = "https://example.org/help";
-    s.DrawList_Visible = true;
-    s.DrawList_Top = 11;
-    s.DrawList_Left = 12;
-    s.DrawList_Width = 13;
-    s.DrawList_Height = 14;
+    s.Draw_List.Visible = true;
+    s.Draw_List.Frame.Top = 11;
+    s.Draw_List.Frame.Left = 12;
+    s.Draw_List.Frame.Width = 13;
+    s.Draw_List.Frame.Height = 14;
     ASSERT_TRUE(Write_Host_Settings(folder.File("data/qov.ini"), "jane ", s));
 
     EXPECT_EQ(folder.Read_Text("data/qov.ini"), "[jane Lotto Database File]\nFile Name=/data/lotto.qvx\n\n"

@@ -15,6 +15,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -127,11 +128,24 @@ void TQOV_Bar_Graph::Set_Bars(const std::vector<Bar>& Bars)
 void TQOV_Bar_Graph::placeNumbers()
 {
     const QRectF plot = chart_->plotArea();
+    const auto centre = [this](std::size_t i) {
+        return chart_->mapToPosition(QPointF(static_cast<qreal>(i), 0), series_).x();
+    };
+    // Where the numbers do not fit side by side (80 of them on a narrow
+    // graph), every step-th shows, the last always: none covers another.
+    constexpr qreal kGap = 3;
+    qreal widest = 0;
+    for (const QGraphicsSimpleTextItem* item : numbers_)
+        widest = std::max(widest, item->boundingRect().width());
+    const qreal pitch = numbers_.size() > 1 ? centre(1) - centre(0) : plot.width();
+    const std::size_t step =
+        pitch > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil((widest + kGap) / pitch))) : 1;
+    const std::size_t last = numbers_.empty() ? 0 : numbers_.size() - 1;
     for (std::size_t i = 0; i < numbers_.size(); ++i) {
         QGraphicsSimpleTextItem* item = numbers_[i];
-        const qreal x = chart_->mapToPosition(QPointF(static_cast<qreal>(i), 0), series_).x();
         const QRectF box = item->boundingRect();
-        item->setPos(x - box.width() / 2, plot.bottom() + 2);
+        item->setPos(centre(i) - box.width() / 2, plot.bottom() + 2);
+        item->setVisible(i == last || (i % step == 0 && last - i >= step));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 #include "framework/user_dbase.h"
 
 #include <QCheckBox>
@@ -245,10 +246,11 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
 
 TQOV_Tessaly_ComboSearch_Page::~TQOV_Tessaly_ComboSearch_Page() = default;
 
-void TQOV_Tessaly_ComboSearch_Page::showEvent(QShowEvent* Event)
+void TQOV_Tessaly_ComboSearch_Page::setVisible(bool Visible)
 {
-    move(host_.Main_Window_Position());
-    QWidget::showEvent(Event);
+    if (Visible && !isVisible())
+        qov_ui::Open_At(*this, host_.Main_Window_Position());
+    QWidget::setVisible(Visible);
 }
 
 void TQOV_Tessaly_ComboSearch_Page::SetupSearch()

@@ -91,8 +91,8 @@ public:
     qov_finder::CountLimits Limits(int Tab) const { return limits_[static_cast<std::size_t>(Tab - 1)]; }
     bool Tab_Used(int Tab) const { return used_[static_cast<std::size_t>(Tab - 1)]; }
 
-protected:
-    void showEvent(QShowEvent* Event) override;
+    // Opens at the editor's corner, before the window is mapped.
+    void setVisible(bool Visible) override;
 
 private:
     // Starts a count of the tab's size; a range re-list (Low .. High) follows

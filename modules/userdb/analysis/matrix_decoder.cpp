@@ -5,6 +5,7 @@
 #include "framework/lotto.h"
 #include "modules/shared/matrix_offsets/matrix_offsets.h"
 #include "framework/ui/qt_text.h"
+#include "framework/ui/window_geometry.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -98,10 +99,11 @@ TQOV_Tessaly_MatrixDecoder_Page::TQOV_Tessaly_MatrixDecoder_Page(UDBase_Analysis
 
 TQOV_Tessaly_MatrixDecoder_Page::~TQOV_Tessaly_MatrixDecoder_Page() = default;
 
-void TQOV_Tessaly_MatrixDecoder_Page::showEvent(QShowEvent* Event)
+void TQOV_Tessaly_MatrixDecoder_Page::setVisible(bool Visible)
 {
-    move(host_.Main_Window_Position());
-    QWidget::showEvent(Event);
+    if (Visible && !isVisible())
+        qov_ui::Open_At(*this, host_.Main_Window_Position());
+    QWidget::setVisible(Visible);
 }
 
 void TQOV_Tessaly_MatrixDecoder_Page::SetupDecoder()

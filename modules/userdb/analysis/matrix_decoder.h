@@ -51,8 +51,10 @@ public:
 
     const TQOV_User_Lotto_DBase* Decoder_Database() const { return decoder_.get(); }
 
+    // Opens at the editor's corner, before the window is mapped.
+    void setVisible(bool Visible) override;
+
 protected:
-    void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

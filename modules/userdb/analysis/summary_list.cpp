@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -570,10 +571,21 @@ TQOV_Tessaly_StatsSummary_Page::TQOV_Tessaly_StatsSummary_Page(UDBase_Analysis_H
 void TQOV_Tessaly_StatsSummary_Page::setVisible(bool Visible)
 {
     if (Visible && !isVisible()) {
-        const QRect& g = Stats_Geometry;
-        qov_ui::Place_Frame(*this, qov_ui::Frame_Geometry{g.top(), g.left(), g.height(), g.width()});
+        qov_ui::Place_Frame(*this, Stats_Geometry);
     }
     QWidget::setVisible(Visible);
+}
+
+QSize TQOV_Tessaly_StatsSummary_Page::sizeHint() const
+{
+    int wanted = 0;
+    for (const TMainFrame_UDBase_StatsSummary_List* list : lists_)
+        wanted = std::max(wanted, list->Frame()->Full_Width());
+    wanted += 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1) + 4;
+    const QSize room = qov_ui::Client_Room(*this);
+    if (room.isValid())
+        wanted = std::min(wanted, room.width());
+    return QSize(std::max(minimumWidth(), wanted), QWidget::sizeHint().height());
 }
 
 void TQOV_Tessaly_StatsSummary_Page::showEvent(QShowEvent* Event)
@@ -586,8 +598,7 @@ void TQOV_Tessaly_StatsSummary_Page::hideEvent(QHideEvent* Event)
 {
     host_.Location("QOV User DBase Statistics Summary 005002");
     if (!Event->spontaneous()) {
-        const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*this);
-        Stats_Geometry = QRect(f.Left, f.Top, f.Width, f.Height);
+        Stats_Geometry = qov_ui::Frame_Of(*this);
     }
     QWidget::hideEvent(Event);
 }

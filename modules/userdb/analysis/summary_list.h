@@ -10,6 +10,7 @@
 #include "modules/userdb/column_fit.h"
 #include "modules/list_frame/list_frame.h"
 #include "modules/list_frame/list_model.h"
+#include "framework/ui/window_geometry.h"
 #include "platform/qov_cells.h"
 
 #include <QWidget>
@@ -144,8 +145,9 @@ public:
                                             Summary_Variant Variant = Summary_Variant::Editor(),
                                             QWidget* parent = nullptr);
 
-    // The geometry the window opens with and remembers when hidden.
-    QRect Stats_Geometry{70, 70, 470, 200};
+    // The frame the window opens with and remembers when hidden; its module
+    // sets it from the settings. A 0 width is as wide as the columns need.
+    qov_ui::Frame_Geometry Stats_Geometry{70, 70, 200, 0};
 
     void RebuildTabs();
     void ResortLists();
@@ -170,6 +172,8 @@ public:
 
     // Stats_Geometry is the window's frame; it goes on before the window is mapped.
     void setVisible(bool Visible) override;
+    // As wide as the widest list shows every column, as far as the screen allows.
+    QSize sizeHint() const override;
 
 signals:
     // ResortLists sorted the lists again (not while the module closes): the

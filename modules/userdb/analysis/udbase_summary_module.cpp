@@ -8,20 +8,16 @@ namespace qov_analysis {
 void UDBase_Summary_Module::Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section)
 {
     UDBase_Editor_Module::Load_Settings(Ini, Section);
-    stats_ = readSummaryGeometry(Ini, Section);
+    stats_ = qov_ui::Read_Frame(Ini, Section, qov_kit::Summary_Default_Geometry, qov_kit::Summary_Key_Prefix);
     applySummaryGeometry();
 }
 
 void UDBase_Summary_Module::Save_Settings(qov_platform::IniFile& Ini, const std::string& Section)
 {
     UDBase_Editor_Module::Save_Settings(Ini, Section);
-    if (summary_ && summary_->isVisible()) {
-        const qov_ui::Frame_Geometry f = qov_ui::Frame_Of(*summary_);
-        stats_ = QRect(f.Left, f.Top, f.Width, f.Height);
-    } else if (summary_) {
-        stats_ = summary_->Stats_Geometry;
-    }
-    writeSummaryGeometry(Ini, Section, stats_);
+    if (summary_)
+        stats_ = summary_->isVisible() ? qov_ui::Frame_Of(*summary_) : summary_->Stats_Geometry;
+    qov_ui::Write_Frame(Ini, Section, stats_, qov_kit::Summary_Key_Prefix);
 }
 
 void UDBase_Summary_Module::List_Reset()

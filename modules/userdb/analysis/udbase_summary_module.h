@@ -51,7 +51,7 @@ protected:
     void applySummaryGeometry();
 
     QPointer<TQOV_Tessaly_StatsSummary_Page> summary_; // owned by the frame
-    QRect stats_{70, 70, 470, 200};
+    qov_ui::Frame_Geometry stats_ = qov_kit::Summary_Default_Geometry;
 };
 
 } // namespace qov_analysis

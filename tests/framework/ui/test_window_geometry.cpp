@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -33,27 +35,39 @@ QRect rectOf(const Frame_Geometry& f)
 
 } // namespace
 
-TEST(FitFrame, TheTitleBarStaysOnTheWorkAreaAndBelowTheStrip)
+TEST(FitFrame, TheFrameLiesWhollyOnTheWorkAreaAndBelowTheStrip)
 {
-    // Work area 1280 x 900 at the origin.
+    // Work area 1280 x 900 at the origin; frames are Top, Left, Height, Width.
     struct Case {
         const char* Name;
         Frame_Geometry In;
         int Strip_Bottom;
+        QSize Minimum;
         Frame_Geometry Out;
     };
     const Case cases[] = {
-        {"inside stays", {150, 60, 485, 793}, 0, {150, 60, 485, 793}},
-        {"above the screen comes down", {-10, 60, 485, 793}, 0, {0, 60, 485, 793}},
-        {"under the strip comes below it", {70, 70, 425, 268}, 125, {125, 70, 425, 268}},
-        {"below the strip stays", {300, 70, 425, 268}, 125, {300, 70, 425, 268}},
-        {"too low keeps a part of the title bar", {880, 60, 485, 793}, 0, {800, 60, 485, 793}},
-        {"too far right keeps a part across", {150, 1250, 485, 500}, 0, {150, 1180, 485, 500}},
-        {"too far left keeps a part across", {150, -600, 485, 500}, 0, {150, -400, 485, 500}},
-        {"larger than the area keeps its size", {0, 0, 1200, 1600}, 0, {0, 0, 1200, 1600}},
+        {"inside stays", {150, 60, 485, 793}, 0, {}, {150, 60, 485, 793}},
+        {"above the screen comes down", {-10, 60, 485, 793}, 0, {}, {0, 60, 485, 793}},
+        {"under the strip comes below it", {70, 70, 425, 268}, 125, {}, {125, 70, 425, 268}},
+        {"below the strip stays", {300, 70, 425, 268}, 125, {}, {300, 70, 425, 268}},
+        {"too low comes up whole", {880, 60, 485, 793}, 0, {}, {415, 60, 485, 793}},
+        {"too far right comes in whole", {150, 1250, 485, 500}, 0, {}, {150, 780, 485, 500}},
+        {"too far left comes in whole", {150, -600, 485, 500}, 0, {}, {150, 0, 485, 500}},
+        {"wider than the area at left 100 is narrowed to it", {150, 100, 460, 1386}, 0, {791, 460},
+         {150, 0, 460, 1280}},
+        {"taller than the room below the strip is made shorter", {150, 60, 800, 500}, 125, {470, 200},
+         {125, 60, 775, 500}},
+        {"too tall for the room, not for the area, goes over the strip", {150, 60, 850, 500}, 125, {470, 850},
+         {50, 60, 850, 500}},
+        {"larger than its minimum allows keeps its corner on the area", {300, 900, 1200, 1600}, 0, {1300, 1000},
+         {0, 0, 1000, 1300}},
+        {"larger than the area shrinks to it", {0, 0, 1200, 1600}, 0, {}, {0, 0, 900, 1280}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(qov_ui::Fit_Frame(c.In, 0, 0, 1280, 900, c.Strip_Bottom), c.Out) << c.Name;
+        EXPECT_EQ(qov_ui::Fit_Frame(c.In, QRect(0, 0, 1280, 900), c.Strip_Bottom, c.Minimum), c.Out) << c.Name;
+
+    // A work area that does not start at the origin.
+    EXPECT_EQ(qov_ui::Fit_Frame({700, 1300, 400, 600}, QRect(1280, 24, 1024, 744), 0), (Frame_Geometry{368, 1300, 400, 600}));
 }
 
 TEST(PlaceFrame, TheFrameLandsWhereItWasAskedAndIsReadBackAfterHiding)
@@ -97,6 +111,104 @@ TEST(PlaceFrame, TheWindowsOwnLimitsWin)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(300, 200));
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(100, 100));
+}
+
+namespace {
+
+bool shown(QWidget& window)
+{
+    window.show();
+    if (!waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+class Sized_Window : public QWidget {
+public:
+    Sized_Window() : QWidget(nullptr, Qt::Tool) {}
+    QSize sizeHint() const override { return {333, 111}; }
+};
+
+} // namespace
+
+TEST(PlaceFrame, AnOwnedWindowOpensBelowItsProgramsStripAndWhollyOnTheScreen)
+{
+    const QRect area = screenArea();
+    QWidget strip;
+    qov_ui::Place_Frame(strip, {area.top(), area.left(), 120, area.width()});
+    ASSERT_TRUE(shown(strip));
+    const Frame_Geometry s = qov_ui::Frame_Of(strip);
+    // A module's window and its companion: the strip is the first owner.
+    QWidget module(nullptr, Qt::Tool);
+    qov_ui::Set_Owner(module, &strip);
+    QWidget companion(nullptr, Qt::Tool);
+    qov_ui::Set_Owner(companion, &module);
+
+    // Stored over the strip and off the right edge.
+    qov_ui::Place_Frame(companion, {area.top() + 70, area.right() - 100, 200, 300});
+    ASSERT_TRUE(shown(companion));
+    const Frame_Geometry f = qov_ui::Frame_Of(companion);
+    EXPECT_EQ(f.Top, s.Top + s.Height) << "just below the strip";
+    EXPECT_EQ(f.Left + f.Width, area.left() + area.width()) << "its right edge on the screen";
+    EXPECT_EQ(f.Width, 300);
+    EXPECT_EQ(f.Height, 200);
+    companion.hide();
+    module.hide();
+}
+
+TEST(PlaceFrame, WithoutAStoredSizeAWindowOpensAtItsOwn)
+{
+    Sized_Window window;
+    qov_ui::Place_Frame(window, {150, 60, 0, 0});
+    ASSERT_TRUE(shown(window));
+    EXPECT_EQ(window.size(), QSize(333, 111));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(60, 150));
+}
+
+TEST(PlaceFrame, OpenedAtACornerAWindowKeepsTheSizeItWasLastShownWith)
+{
+    Sized_Window window;
+    qov_ui::Open_At(window, QPoint(40, 30));
+    ASSERT_TRUE(shown(window));
+    EXPECT_EQ(window.size(), QSize(333, 111)) << "the first time its own size";
+    window.resize(400, 150);
+    QCoreApplication::processEvents();
+    window.hide();
+    qov_ui::Open_At(window, QPoint(70, 60));
+    ASSERT_TRUE(shown(window));
+    EXPECT_EQ(window.size(), QSize(400, 150)) << "then as the user left it";
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(70, 60));
+}
+
+TEST(RefitFrame, AShownWindowThatGrewComesBackWhollyOnTheScreen)
+{
+    const QRect area = screenArea();
+    QWidget window(nullptr, Qt::Tool);
+    qov_ui::Place_Frame(window, {area.top() + 100, area.right() - 320, 200, 300});
+    ASSERT_TRUE(shown(window));
+    // New lists ask for more room than is left to the right.
+    window.setMinimumWidth(area.width() / 2 + 100);
+    QCoreApplication::processEvents();
+    qov_ui::Refit_Frame(window);
+    ASSERT_TRUE(waitUntil([&] { return area.contains(window.frameGeometry()); }))
+        << window.frameGeometry().x() << "," << window.frameGeometry().width();
+    EXPECT_GE(window.width(), area.width() / 2 + 100);
+}
+
+TEST(ClientRoom, AFrameOfThatClientSizeFitsTheScreen)
+{
+    QWidget window(nullptr, Qt::Tool);
+    qov_ui::Place_Frame(window, {10, 10, 100, 100});
+    ASSERT_TRUE(shown(window));
+    const QSize room = qov_ui::Client_Room(window);
+    const QSize frame = window.frameGeometry().size() - window.size() + room;
+    EXPECT_EQ(frame, screenArea().size());
 }
 
 TEST(Owners, ALentWindowStaysAWindowAboveItsOwnerAndOutlivesIt)

@@ -10,9 +10,13 @@
 #include "platform/shared_table.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 
@@ -22,6 +26,18 @@
 extern quintptr qtHookData[];
 
 using namespace host_test;
+
+namespace {
+
+// Where the kit puts the left edge of a frame that wide stored at Left: as
+// stored, or moved in to lie wholly on the screen (the test screen is small).
+int fittedLeft(int Left, int Frame_Width)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return std::clamp(Left, area.left(), std::max(area.left(), area.left() + area.width() - Frame_Width));
+}
+
+} // namespace
 
 namespace {
 
@@ -164,15 +180,16 @@ TEST_F(ModuleKit, TheUsersCloseHidesAndTheHostsShowRestoresTheStoredGeometry)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     ASSERT_GT(stripBottom(), 70) << "the default Top of 70 lies under the host's strip";
-    EXPECT_EQ(w->pos(), QPoint(70, stripBottom())) << "the default opens below the strip";
+    EXPECT_EQ(w->pos(), QPoint(fittedLeft(70, w->frameGeometry().width()), stripBottom()))
+        << "the default opens below the strip";
     EXPECT_EQ(w->size(), QSize(791, 460)) << "the window's limits raise the default 381 x 517";
     std::vector<std::string> got = kit();
     EXPECT_GE(Find_Event(got, "msg 0x5F5 w=1"), 0) << "WM_LOTTOLIST_CHANGED at the end of the opening";
 
     const int userTop = stripBottom() + 25;
     w->move(140, userTop);
-    w->resize(900, 300);
-    EXPECT_EQ(w->size(), QSize(900, 460));
+    w->resize(795, 300);
+    EXPECT_EQ(w->size(), QSize(795, 460));
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(window(), w) << "only hidden: the module is still open";
@@ -181,14 +198,15 @@ TEST_F(ModuleKit, TheUsersCloseHidesAndTheHostsShowRestoresTheStoredGeometry)
     w->move(10, 10); // moved while hidden: the show puts it back
     open(); // a further opening sends WM_PLUGIN_SHOW
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->pos(), QPoint(140, userTop));
-    EXPECT_EQ(w->size(), QSize(900, 460));
+    const int userLeft = fittedLeft(140, w->frameGeometry().width());
+    EXPECT_EQ(w->pos(), QPoint(userLeft, userTop)) << "where the user put it, as far as it lies on the screen";
+    EXPECT_EQ(w->size(), QSize(795, 460));
 
     const QSize frame = w->frameGeometry().size(); // the keys keep the frame
     plugins()->UnloadPlugins();
     EXPECT_GE(Find_Event(kit(), "closing"), 0);
     qov_platform::IniFile ini(settings());
-    EXPECT_EQ(ini.ReadInteger(section(), "Left", 0), 140);
+    EXPECT_EQ(ini.ReadInteger(section(), "Left", 0), userLeft);
     EXPECT_EQ(ini.ReadInteger(section(), "Top", 0), userTop);
     EXPECT_EQ(ini.ReadInteger(section(), "Width", 0), frame.width());
     EXPECT_EQ(ini.ReadInteger(section(), "Height", 0), frame.height());
@@ -205,7 +223,8 @@ TEST_F(ModuleKit, TheFrameStaysWhereItWasOverReopenings)
         ASSERT_NE(w, nullptr) << round;
         if (round == 0) {
             first = w->frameGeometry();
-            EXPECT_EQ(first.topLeft(), QPoint(70, stripBottom())) << "the frame's corner, below the strip";
+            EXPECT_EQ(first.topLeft(), QPoint(fittedLeft(70, first.width()), stripBottom()))
+                << "the frame's corner, below the strip";
         }
         EXPECT_EQ(w->frameGeometry(), first) << "round " << round;
         plugins()->UnloadPlugins();
@@ -237,7 +256,8 @@ TEST_F(ModuleKit, AStoredFrameUnderTheHostsStripOpensBelowIt)
         pump();
         open();
         ASSERT_NE(window(), nullptr);
-        EXPECT_EQ(window()->frameGeometry().topLeft(), QPoint(90, strip + c.Shown_Below_Strip))
+        EXPECT_EQ(window()->frameGeometry().topLeft(),
+                  QPoint(fittedLeft(90, window()->frameGeometry().width()), strip + c.Shown_Below_Strip))
             << "stored Top " << c.Top_Below_Strip << " from the strip";
     }
 }
@@ -316,7 +336,8 @@ TEST_F(ModuleKit, ASettingsFileWithoutTheSectionGivesTheDefaultsRaisedByTheLimit
     startWith(KIT_TEST_MODULE);
     open();
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(QRect(window()->pos(), window()->size()), QRect(70, stripBottom(), 791, 460));
+    EXPECT_EQ(QRect(window()->pos(), window()->size()),
+              QRect(fittedLeft(70, window()->frameGeometry().width()), stripBottom(), 791, 460));
     EXPECT_TRUE(answers_.Dialogs().empty()) << "missing keys are no error";
     plugins()->UnloadPlugins();
     EXPECT_EQ(qov_platform::IniFile(settings()).ReadInteger("someone else Q.O.V Plugins", "Width", 0), 1200)

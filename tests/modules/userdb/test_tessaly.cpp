@@ -13,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -334,3 +336,65 @@ TEST_F(Tessaly, ThreeDrawsSentFromAnotherModuleArriveAsThreeAscendingEntries)
 }
 
 } // namespace
+
+namespace {
+
+// A 10-column main card beside a second card of 5 columns.
+class Tessaly_Wide_Cards : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        TQOV_Lotto db;
+        Program_Folder::Make_Database(db, "Test Lotto 6/49 + 1/10", "Lotto", "", 3);
+        db.User_Grid_Horizontal = true;
+        db.User_Number_Sets.SetLength(2);
+        db.User_Number_Sets[0].Grid.Columns.Count = 10;
+        db.User_Number_Sets[0].Grid.Rows.Count = 5;
+        Lotto_Numbers_Framework& bonus = db.User_Number_Sets[1];
+        bonus = db.User_Number_Sets[0];
+        bonus.Title = "Bonus";
+        bonus.Total_Selections = 1;
+        bonus.User_Selections = 1;
+        bonus.Highest_Value = 10;
+        bonus.Grid.Columns.Count = 5;
+        bonus.Grid.Rows.Count = 2;
+        db.File_Name = folder_.File("Databases/default.qvx");
+        std::string location;
+        ASSERT_TRUE(db.SaveToFile(location));
+        folder_.Write_Module_List({addModule(TESSALY_MODULE, "Tessaly")});
+    }
+
+    QWidget* open()
+    {
+        Start();
+        manager()->Run_Entry(plugins()->Button_List()[0]);
+        pump();
+        QOV_Plugin_Data_Framework* entry = entryOf(plugins()->Button_List(), 0);
+        QWidget* window = entry ? qov_platform::WidgetOf(entry->Window) : nullptr;
+        if (window && QTest::qWaitForWindowExposed(window))
+            pump();
+        return window;
+    }
+};
+
+} // namespace
+
+TEST_F(Tessaly_Wide_Cards, BothCardsShowWholeAtEveryStart)
+{
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        QWidget* window = open();
+        ASSERT_NE(window, nullptr);
+        auto* area = window->findChild<QScrollArea*>(QStringLiteral("Card_Area"));
+        QWidget* cards = window->findChild<QWidget*>(QStringLiteral("TMainFrame_UDBase_Selections"));
+        ASSERT_TRUE(area && cards);
+        QWidget* second = cards->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).at(1);
+        const QRect shown = QRect(second->mapTo(area->viewport(), QPoint()), second->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown))
+            << "the second card " << shown.x() << "+" << shown.width() << " in a view of "
+            << area->viewport()->width();
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "nothing left to scroll to";
+        Stop();
+    }
+}

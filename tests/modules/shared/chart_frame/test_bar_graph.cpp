@@ -269,3 +269,38 @@ TEST_F(BarGraph, EveryNumberUnderTheBarsShowsAtSmallWidths)
         EXPECT_TRUE(labels.count(QStringLiteral("49"))) << "last";
     }
 }
+
+TEST_F(BarGraph, NumbersThatDoNotFitAreThinnedNeverOverlaid)
+{
+    struct Case {
+        int Bars, Width;
+    };
+    for (const Case c : {Case{80, 1000}, Case{80, 700}, Case{80, 420}, Case{49, 300}, Case{49, 600}, Case{10, 600}}) {
+        SCOPED_TRACE(std::to_string(c.Bars) + " bars at " + std::to_string(c.Width));
+        graph_->resize(c.Width, 200);
+        graph_->Set_Bars(numberedBars(c.Bars, 60));
+        settle();
+        const qreal plotBottom = graph_->chart()->plotArea().bottom();
+        std::vector<Shown_Text> numbers;
+        for (const Shown_Text& text : shownTexts(*graph_)) {
+            if (text.Box.top() >= plotBottom)
+                numbers.push_back(text);
+        }
+        std::sort(numbers.begin(), numbers.end(),
+                  [](const Shown_Text& a, const Shown_Text& b) { return a.Box.center().x() < b.Box.center().x(); });
+        ASSERT_GE(numbers.size(), 2u);
+        EXPECT_EQ(numbers.front().Text, QStringLiteral("1"));
+        EXPECT_EQ(numbers.back().Text, QString::number(c.Bars)) << "the last number shows";
+        for (std::size_t i = 1; i < numbers.size(); ++i)
+            EXPECT_LT(numbers[i - 1].Box.right(), numbers[i].Box.left())
+                << numbers[i - 1].Text.toStdString() << " runs into " << numbers[i].Text.toStdString();
+        if (c.Bars == 10)
+            EXPECT_EQ(numbers.size(), 10u) << "numbers that fit all show";
+        // Thinned evenly: what is left out is the same count between any two shown.
+        if (numbers.size() > 3) {
+            const int step = numbers[1].Text.toInt() - numbers[0].Text.toInt();
+            for (std::size_t i = 1; i + 1 < numbers.size(); ++i)
+                EXPECT_EQ(numbers[i].Text.toInt() - numbers[i - 1].Text.toInt(), step) << i;
+        }
+    }
+}

@@ -6,10 +6,12 @@
 #include "modules/userdb/analysis/summary_list.h"
 #include "modules/list_frame/csv_writer.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace qov_analysis;
 
@@ -339,4 +341,34 @@ TEST(Summary, ResortingTellsTheOwnerExceptWhileTheModuleCloses)
     host.closing = true;
     page.ResortLists();
     EXPECT_EQ(resorted, 1) << "nothing searches again while the module closes";
+}
+
+TEST(Summary, WithoutAStoredSizeTheWindowOpensAsWideAsItsColumnsNeed)
+{
+    analysis_test::Test_Host host;
+    analysis_test::Bundled(host);
+    TQOV_Tessaly_StatsSummary_Page page(host);
+    page.RebuildTabs();
+    page.Stats_Geometry = {70, 70, 200, 0}; // no "Stats Width" stored
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::processEvents();
+    for (int tab = 0; tab < page.PageControl1->count(); ++tab) {
+        page.PageControl1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        QTableView* view = page.Summary_Lists()[static_cast<std::size_t>(tab)]->Frame()->ListView1;
+        const int last = view->model()->columnCount() - 1;
+        EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(last) + view->horizontalHeader()->sectionSize(last),
+                  view->viewport()->width())
+            << "every column shows, the last one (Matrix Offset) too";
+    }
+    page.hide();
+    EXPECT_GT(page.Stats_Geometry.Width, 470) << "what the window was is kept";
+
+    // A stored width is the user's.
+    page.Stats_Geometry.Width = 480;
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.frameGeometry().width(), 480);
 }
