@@ -1,4 +1,5 @@
 #include "modules/charts/calvory_page.h"
+#include "modules/common/pending_paint.h"
 
 #include "modules/list_frame/list_frame.h"
 #include "modules/common/module_kit.h"
@@ -157,7 +158,7 @@ void TQOV_Lotto_Calvory_Page::Receive_Drop()
     frame_.Location = kLocationDrop;
     try {
         activateWindow();
-        QCoreApplication::processEvents();
+        qov_kit::Paint_Pending();
         Import_Dropped_Entries();
     } catch (...) {
         frame_.Report_Error(false, QStringLiteral("Error while adding DragDrop Entries."));
@@ -188,7 +189,7 @@ void TQOV_Lotto_Calvory_Page::Import_Dropped_Entries()
     if (slot && *slot) {
         Frame_Calvory_Graphs->Append_Dropped_Entries(**slot, record->Indices.Data(), record->Indices.Length());
         Frame_Calvory_Graphs->Plot_Dropped_Entries();
-        QCoreApplication::processEvents();
+        qov_kit::Paint_Pending();
     }
     source.Close();
 }

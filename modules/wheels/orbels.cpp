@@ -5,6 +5,7 @@
 // edited with the editor's frames, summarised by the statistics summary window
 // and published in "QOV_Mem_Map_Orbel_UDBase".
 #include "modules/userdb/analysis/analysis_host.h"
+#include "modules/common/pending_paint.h"
 #include "framework/combinatorics.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/file_io.h"
@@ -464,7 +465,7 @@ private:
     void addWheels()
     {
         command("QOV Orbel FileList 003004", QStringLiteral("Error while Adding a Orbel Files."), [this] {
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             if (!lotto_)
                 return;
             QFileDialog dialog(page_, QStringLiteral("Load Orbel File (*.qvw)"), qov_text::FromPath(programFolder()),
@@ -615,7 +616,7 @@ private:
     void generate()
     {
         command("QOV Orbel DBase Builder 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             frame_->Location = "QOV Orbel DBase Builder 009002";
             if (!page_->Buttons->Buttons[1]->isEnabled())
                 return;
@@ -645,7 +646,7 @@ private:
     {
         command("QOV Orbel DBase Builder 001005", QStringLiteral("Error while generating QP entries."), [this] {
             page_->Buttons->Buttons[4]->setEnabled(false);
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             frame_->Location = "QOV Orbel DBase Builder 009008";
             std::string message;
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -696,7 +697,7 @@ private:
         });
         QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbel DBase Builder 001007", QStringLiteral("Error while opening an QD File."), [this] {
-                QCoreApplication::processEvents();
+                qov_kit::Paint_Pending();
                 if (!protocols_->ConfirmSaveIfModified())
                     return;
                 Clear_List_Selection();
