@@ -103,8 +103,8 @@ protected:
         ASSERT_GT(plugins()->Button_List().Length(), 0);
         manager()->Run_Entry(plugins()->Button_List()[0]);
         pump();
-        entry_ = entryOf(plugins()->Button_List(), 0);
-        ASSERT_TRUE(entry_ && entry_->Module != 0);
+        const QOV_Plugin_Data_Framework* entry = entryOf(plugins()->Button_List(), 0);
+        ASSERT_TRUE(entry && entry->Module != 0);
     }
     // Lets put-off requests run from the test's own level.
     void settle()
@@ -114,7 +114,6 @@ protected:
             QThread::msleep(5);
         }
     }
-    QOV_Plugin_Data_Framework* entry_ = nullptr;
 };
 
 TEST_F(NestedLoops, ASwitchAskedForInsideANestedLoopWaitsForIt)
@@ -127,7 +126,8 @@ TEST_F(NestedLoops, ASwitchAskedForInsideANestedLoopWaitsForIt)
         answered = main()->Switch_Database(second);
         // Long enough for the put-off request to look again several times.
         QTimer::singleShot(200, &inner, [&] {
-            openInside = entry_->Module != 0;
+            const QOV_Plugin_Data_Framework* entry = entryOf(plugins()->Button_List(), 0);
+            openInside = entry && entry->Module != 0;
             titleInside = main()->Lotto()->Title.Str();
             inner.quit();
         });
@@ -145,7 +145,8 @@ TEST_F(NestedLoops, APostedRestartInsideANestedLoopWaitsForIt)
     insideNestedLoop([&](QEventLoop& inner) {
         qov_platform::PostMessage(appWindow(), WM_RESTART_DATABASE, 0, 0);
         QTimer::singleShot(200, &inner, [&] {
-            openInside = entry_->Module != 0;
+            const QOV_Plugin_Data_Framework* entry = entryOf(plugins()->Button_List(), 0);
+            openInside = entry && entry->Module != 0;
             inner.quit();
         });
     });
