@@ -118,7 +118,21 @@ BENCHMARK(BM_FinderPlan20Of80)
     ->Unit(benchmark::kMillisecond);
 
 // Bits of 4,096 words: 0 the compiler's builtin in a generic build, 1 the
-// portable count, 2 CountBits (the instruction where the processor has it).
+// portable count, 2 CountBits (inline: the instruction where the processor
+// has it), 3 the instruction itself in a loop built for it (the goal).
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt")))
+#endif
+int64_t instructionBits(const std::vector<uint64_t>& words)
+{
+    int64_t total = 0;
+    for (const uint64_t w : words) {
+        benchmark::DoNotOptimize(w);
+        total += __builtin_popcountll(w);
+    }
+    return total;
+}
+
 void BM_FinderCountBits(benchmark::State& state)
 {
     std::mt19937_64 rng(64);
@@ -126,21 +140,29 @@ void BM_FinderCountBits(benchmark::State& state)
     for (uint64_t& w : words)
         w = rng();
     const int64_t way = state.range(0);
+    if (way == 3 && !HasPopcountInstruction()) {
+        state.SkipWithError("no popcount instruction");
+        return;
+    }
     for (auto _ : state) {
         int64_t total = 0;
-        for (const uint64_t w : words) {
-            benchmark::DoNotOptimize(w);
-            total += way == 0 ? __builtin_popcountll(w) : way == 1 ? CountBitsPortable(w) : CountBits(w);
+        if (way == 3) {
+            total = instructionBits(words);
+        } else {
+            for (const uint64_t w : words) {
+                benchmark::DoNotOptimize(w);
+                total += way == 0 ? __builtin_popcountll(w) : way == 1 ? CountBitsPortable(w) : CountBits(w);
+            }
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(words.size()));
 }
-BENCHMARK(BM_FinderCountBits)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FinderCountBits)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// What a combinations tab does for a size: copy the draws, count on the
-// worker, order by text, list at 2 through the model and make the texts of a
-// first screen (40 rows). The peak resident size of the process is reported
+// What a combinations tab does for a size: copy the draws, count, order by
+// text and list at 2 on the worker, move the rows into the model and make the
+// texts of a first screen (40 rows). The peak resident size of the process is reported
 // as well (run one size alone for its own peak).
 void runTab(benchmark::State& state, const Draws& draws, int32_t highest)
 {
@@ -155,17 +177,13 @@ void runTab(benchmark::State& state, const Draws& draws, int32_t highest)
         options.listing_bytes = kListingBytes;
         FinderJob job;
         job.Start(std::move(result), k, options);
-        std::shared_ptr<const FinderResult> shown = job.Take();
+        std::unique_ptr<FinderResult> shown = job.Take();
         if (!shown || shown->status != FinderStatus::kOk) {
             state.SkipWithError("search refused");
             return;
         }
         TQOV_Combination_List_Model model;
-        model.Set_Result(shown);
-        std::vector<int32_t> rows;
-        CountLimits limits{shown->finder.Minimum(), shown->finder.Maximum()};
-        shown->finder.ListAtThreshold(2, rows, limits, shown->text_order);
-        model.Set_Rows(std::move(rows), true);
+        model.Show_Listing(std::move(shown), true);
         for (int r = 0; r < 40 && r < model.rowCount(); ++r)
             benchmark::DoNotOptimize(model.index(r, 0).data());
         listed = model.Listed();

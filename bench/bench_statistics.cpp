@@ -15,13 +15,24 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QListView>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -38,7 +49,9 @@ struct Host_On_Sample {
     bool ready = false;
     Plugin_Entry_Index button{}; // closing all modules empties the host's lists, not its groups
 
-    Host_On_Sample()
+    Host_On_Sample() : Host_On_Sample([](TQOV_Lotto& db) { qov_sample::MakeSampleDatabase(db, kDraws); }) {}
+
+    explicit Host_On_Sample(const std::function<void(TQOV_Lotto&)>& Make)
     {
         statisticsApp();
         qov_platform::CreateSharedTable();
@@ -49,7 +62,7 @@ struct Host_On_Sample {
         QDir(folder.path()).mkpath(QStringLiteral("data"));
         QDir(folder.path()).mkpath(QStringLiteral("Databases"));
         TQOV_Lotto db;
-        qov_sample::MakeSampleDatabase(db, kDraws);
+        Make(db);
         db.File_Name = QFile::encodeName(folder.path() + QStringLiteral("/Databases/default.qvx")).toStdString();
         std::string location;
         if (!db.SaveToFile(location))
@@ -136,5 +149,92 @@ void BM_Statistics_Bar_Click(benchmark::State& state)
     s.close();
 }
 BENCHMARK(BM_Statistics_Bar_Click)->Unit(benchmark::kMillisecond);
+
+// Keno, 20 of 80, on 3,000 draws: the sample game with its main set widened.
+void makeKeno(TQOV_Lotto& db)
+{
+    qov_sample::MakeSampleDatabase(db, 3000);
+    Lotto_Numbers_Framework& main = db.Main_Number_Sets[0];
+    main.Total_Selections = 20;
+    main.Highest_Value = 80;
+    db.Main_Number_Sets.SetLength(1);
+    db.User_Number_Sets = db.Main_Number_Sets;
+    std::mt19937 rng(3000);
+    std::vector<int> pool(80);
+    std::iota(pool.begin(), pool.end(), 1);
+    for (TQOV_Database_Structure& d : db.Draws) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        d.Numbers.SetLength(1);
+        d.Numbers[0].SetLength(20);
+        for (int p = 0; p < 20; ++p)
+            d.Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
+    }
+}
+
+// Tab "Combinations" of the real window on Keno: choosing the size k until
+// the list shows its first screen. "longest_ms" is the longest the window
+// thread was busy in one stretch (each round of the event loop is timed),
+// "peak_MB" the process's peak resident size (run one size alone for it).
+void BM_Statistics_Combinations_Keno(benchmark::State& state)
+{
+    static Host_On_Sample keno(makeKeno);
+    QWidget* window = keno.ready ? keno.open() : nullptr;
+    auto* sizes = window ? window->findChild<QComboBox*>(QStringLiteral("ComboBox5")) : nullptr;
+    auto* box = window ? window->findChild<QListView*>(QStringLiteral("ListBox1")) : nullptr;
+    auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("CancelButton1")) : nullptr;
+    if (!sizes || !box || !cancel) {
+        state.SkipWithError("no combinations tab");
+        return;
+    }
+    window->show();
+    // Every tab page holding the list in front, so the view lays its rows out.
+    for (QWidget* below = box; below->parentWidget(); below = below->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(below->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(below);
+    QCoreApplication::processEvents();
+    if (!box->isVisible()) {
+        state.SkipWithError("the list is not shown");
+        return;
+    }
+    const int k = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double longest = 0;
+    int listed = 0;
+    auto round = [&longest] {
+        const Clock::time_point from = Clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - from).count());
+    };
+    for (auto _ : state) {
+        const int item = sizes->findText(QStringLiteral("%1 ").arg(k), Qt::MatchStartsWith);
+        sizes->setCurrentIndex(item);
+        const Clock::time_point from = Clock::now();
+        emit sizes->activated(item);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - from).count());
+        while (!cancel->isHidden()) {
+            round();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The list's first screen.
+        for (int i = 0; i < 5; ++i)
+            round();
+        box->viewport()->repaint();
+        listed = box->model()->rowCount();
+        state.PauseTiming();
+        // The batched layout of the rows runs on after the first screen.
+        for (int i = 0; i < 2000; ++i)
+            round();
+        // The next round counts from nothing.
+        sizes->setCurrentIndex(-1);
+        state.ResumeTiming();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["listed"] = listed;
+    state.counters["longest_ms"] = longest;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    keno.close();
+}
+BENCHMARK(BM_Statistics_Combinations_Keno)->Arg(4)->Arg(5)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "host/splash_screen.h"
 #include "framework/ui/window_geometry.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -528,8 +529,21 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
     Database_Ready = true;
 }
 
+bool TQOV_Main_Page::deferredWhileNested(const std::function<void()>& Request)
+{
+    // Module code below (a dialog's loop) would return into a freed library
+    // or stale draws: the request runs once that loop is over.
+    const QPointer<TQOV_Main_Page> self(this);
+    return manager_ && manager_->Defer_While_Nested([self, Request] {
+        if (self)
+            Request();
+    });
+}
+
 bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
 {
+    if (deferredWhileNested([this, FileName] { Switch_Database(FileName); }))
+        return false;
     QCoreApplication::processEvents();
     if (!manager_->PluginsCanClose())
         return false;
@@ -647,6 +661,8 @@ void TQOV_Main_Page::ApplySettings()
 
 void TQOV_Main_Page::Reload_Database_With_Restart()
 {
+    if (deferredWhileNested([this] { Reload_Database_With_Restart(); }))
+        return;
     if (!manager_ || !manager_->PluginsCanClose())
         return;
     QOV_Busy_Cursor busy;

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QMetaType>
@@ -83,6 +85,16 @@ const Message_Rule* ruleFor(uint32_t message)
     }
     return nullptr;
 }
+
+// The posted messages that reload the draws or close the modules.
+bool reloads(uint32_t message)
+{
+    return message == WM_RELOAD_DATABASE || message == WM_RESTART_DATABASE ||
+           (message >= WM_DATABASE_CHANGED_1 && message <= WM_DATABASE_CHANGED_3);
+}
+
+// How often a put-off request looks whether the nested loop has ended.
+constexpr int kDeferRetryMs = 50;
 
 // The acts the hook consumes: a module asks the host itself.
 bool isHostCommand(Message_Act act)
@@ -741,10 +753,35 @@ void TQOV_Module_Manager::perform(Message_Act Act, const qov_platform::MessageRe
     }
 }
 
+bool TQOV_Module_Manager::Module_Code_Below()
+{
+    // The application's own loop is level 1.
+    return QThread::currentThread()->loopLevel() > 1;
+}
+
+bool TQOV_Module_Manager::Defer_While_Nested(const std::function<void()>& Request)
+{
+    if (!Module_Code_Below())
+        return false;
+    QTimer::singleShot(kDeferRetryMs, this, [this, Request] {
+        if (!Defer_While_Nested(Request))
+            Request();
+    });
+    return true;
+}
+
 bool TQOV_Module_Manager::ApplicationHook(qov_platform::MessageRecord& Message)
 {
     QOV_Location = "QOV Plugins 002021";
     const uint32_t number = Message.Message;
+    if (reloads(number) && Module_Code_Below()) {
+        // Posted again once the nested loop is over, and handled then.
+        const qov_platform::MessageRecord later = Message;
+        Defer_While_Nested([later] {
+            qov_platform::PostMessage(later.Window, later.Message, later.wParam, later.lParam);
+        });
+        return true;
+    }
     const Message_Rule* rule = ruleFor(number);
     if (rule && isHostCommand(rule->Act)) {
         perform(rule->Act, Message);

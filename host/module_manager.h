@@ -107,6 +107,14 @@ public:
     void ReloadPlugins();
     void RestartPlugins();
 
+    // Whether module code may be below on the stack: an event loop runs
+    // inside another (a module's dialog or menu). Closing the modules or
+    // reloading the draws then would free what that code returns into.
+    static bool Module_Code_Below();
+    // Runs Request later, from the application's own loop, when module code
+    // may be below; true when it was put off, false when the caller may go on.
+    bool Defer_While_Nested(const std::function<void()>& Request);
+
     // The lists.
     void BuildAddonButtons(const std::string& Kind, const std::string& SubKind);
     void BuildPluginsMenuList(const std::string& Kind, const std::string& SubKind);

@@ -1,4 +1,5 @@
 #include "modules/statistics/range_limits.h"
+#include "modules/common/pending_paint.h"
 
 #include "modules/shared/finder/combination_count.h"
 #include "framework/ui/number_text.h"
@@ -153,6 +154,19 @@ void TQOV_Statistics_Search_Sensitivity_Page::Show_Relisted(int32_t Found)
     Label9->setText(qov_text::Grouped_Number(Found));
 }
 
+void TQOV_Statistics_Search_Sensitivity_Page::Clear(int List)
+{
+    if (List != list_)
+        return;
+    maximum_ = minimum_ = 0;
+    itemIndex_ = -1;
+    for (QLabel* label : {Label4, Label5, Label6, Label9, Label11})
+        label->setText(QStringLiteral("---"));
+    SpinEdit1->Set_Limits(0, 0);
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+}
+
 void TQOV_Statistics_Search_Sensitivity_Page::setVisible(bool Visible)
 {
     // Opens at the corner of the main window's frame, placed before the
@@ -179,7 +193,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::applyClick()
     threshold_ = SpinEdit1->Value();
     QOV_Busy_Cursor busy;
     emit Threshold_Chosen(threshold_, itemIndex_, list_);
-    QCoreApplication::processEvents();
+    qov_kit::Paint_Pending();
     emit Figures_Wanted();
 }
 
@@ -198,7 +212,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
         high = maximum_;
     }
     QOV_Busy_Cursor busy;
-    QCoreApplication::processEvents();
+    qov_kit::Paint_Pending();
     const auto to32 = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };

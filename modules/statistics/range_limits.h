@@ -26,6 +26,10 @@ public:
                int32_t Minimum, int32_t Highest);
     // A "Re-&List" that needed a new count shows what it listed when that ends.
     void Show_Relisted(int32_t Found);
+    // A cancelled count of the list shown leaves nothing to show: the figures
+    // go back to "---" and neither button runs until the next set-up.
+    void Clear(int List);
+    int Shown_List() const { return list_; }
 
     QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label9 = nullptr, *Label11 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;

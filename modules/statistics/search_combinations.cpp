@@ -1,4 +1,5 @@
 #include "modules/statistics/search_combinations.h"
+#include "modules/common/pending_paint.h"
 
 #include "modules/shared/finder/combination_list_model.h"
 #include "framework/lotto.h"
@@ -17,16 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// A count that ends this soon is shown at once; a small one (a few hundred
-// thousand subsets, milliseconds of work) is always waited for.
-constexpr int32_t kQuickCountMs = 15;
-constexpr int32_t kSmallCountMs = 250;
-constexpr qov_finder::Count128 kSmallCount = 1 << 18;
-
-} // namespace
 
 struct TQOV_Combination_Search::Combination_List {
     QWidget* Page = nullptr; // its tab
@@ -49,6 +40,8 @@ struct TQOV_Combination_Search::Combination_List {
     After Then = After::Threshold;
     int32_t Low = 0, High = 0;
     uint64_t Fingerprint = 0; // of the draws it copied
+    // Told apart from an earlier count whose end may still be on its way.
+    uint64_t Generation = 0;
 };
 
 TQOV_Combination_Search::TQOV_Combination_Search(QOV_Search_Host& Host, QTabWidget& Tabs)
@@ -66,6 +59,7 @@ TQOV_Combination_Search::TQOV_Combination_Search(QOV_Search_Host& Host, QTabWidg
         if (page && (page == list(1).Page || page == list(2).Page) && rangeLimits_ && rangeLimits_->isVisible())
             ShowRangeLimits();
     });
+    // Only the progress is polled: the end of a count comes from its worker.
     countTimer_ = new QTimer(this);
     countTimer_->setInterval(30);
     connect(countTimer_, &QTimer::timeout, this, [this] { pollCounts(); });
@@ -116,10 +110,8 @@ QWidget* TQOV_Combination_Search::buildPage(int List)
     l.Sizes->setInsertPolicy(QComboBox::NoInsert);
     l.Box = new QListView(tab);
     l.Box->setObjectName(List == 1 ? QStringLiteral("ListBox1") : QStringLiteral("ListBox2"));
-    l.Box->setUniformItemSizes(true);
-    l.Box->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l.Model = new TQOV_Combination_List_Model(l.Box);
-    l.Box->setModel(l.Model);
+    l.Model->Show_In(*l.Box);
     l.Cancel = new QPushButton(QStringLiteral("Cancel"), tab);
     l.Cancel->setObjectName(List == 1 ? QStringLiteral("CancelButton1") : QStringLiteral("CancelButton2"));
     l.Cancel->hide();
@@ -249,10 +241,12 @@ void TQOV_Combination_Search::Cancel_Count(int List)
     c.Job.Cancel();
     c.Cancel->hide();
     host_.Set_Progress(0);
-    // Nothing of a stopped count is shown.
+    // Nothing of a stopped count is shown, in the list or in Range Limits.
     c.Model->Set_Result(nullptr);
     c.Minimum = c.Maximum = 0;
     c.Size = 0;
+    if (rangeLimits_)
+        rangeLimits_->Clear(List);
 }
 
 void TQOV_Combination_Search::startCount(int List, int32_t KeepFrom, After Then)
@@ -288,13 +282,24 @@ void TQOV_Combination_Search::startCount(int List, int32_t KeepFrom, After Then)
     options.keep_from = KeepFrom;
     options.memory_limit = c.Memory_Limit;
     options.listing_bytes = qov_finder::kListingBytes;
-    const qov_finder::Count128 each = qov_finder::SaturatingBinomial(set.Total_Selections, k);
-    const bool small = each <= kSmallCount && each * static_cast<qov_finder::Count128>(l->Draws.Length()) <= kSmallCount;
-    c.Job.Start(std::move(result), k, options);
-    if (c.Job.Wait_For(small ? kSmallCountMs : kQuickCountMs)) {
-        countEnded(List);
-        return;
-    }
+    // The worker lists too; a listing after a count of every subset keeps
+    // the limits the tab had.
+    qov_finder::FinderListing listing;
+    listing.range = Then == After::Range;
+    listing.low = c.Low;
+    listing.high = c.High;
+    const int index = c.Sizes->currentIndex();
+    listing.threshold =
+        index >= 0 && index < static_cast<int>(c.Thresholds.size()) ? c.Thresholds[static_cast<std::size_t>(index)] : 2;
+    listing.keep_limits = KeepFrom < 2 && c.Size == k;
+    listing.limits = {c.Minimum, c.Maximum};
+    const uint64_t generation = ++c.Generation;
+    // Posted to this object, so it is dropped with it; the job is joined
+    // before the object goes.
+    c.Job.Start(std::move(result), k, options, listing, [this, List, generation] {
+        QMetaObject::invokeMethod(this, [this, List, generation] { countEnded(List, generation); },
+                                  Qt::QueuedConnection);
+    });
     c.Cancel->show();
     host_.Set_Progress(0);
     countTimer_->start();
@@ -315,21 +320,26 @@ void TQOV_Combination_Search::pollCounts()
             running = running || c.Job.Active();
             continue;
         }
-        if (c.Job.Finished()) {
-            countEnded(List);
-            running = running || c.Job.Active();
-            continue;
-        }
-        host_.Set_Progress(c.Job.Percent());
+        if (!c.Job.Finished())
+            host_.Set_Progress(c.Job.Percent());
         running = true;
     }
     if (!running)
         countTimer_->stop();
 }
 
-void TQOV_Combination_Search::countEnded(int List)
+void TQOV_Combination_Search::countEnded(int List, uint64_t Generation)
 {
     Combination_List& c = list(List);
+    // A count cancelled or replaced since its worker posted this.
+    if (Generation != c.Generation || !c.Job.Active() || !c.Job.Finished())
+        return;
+    if (drawsFingerprint(c.Set) != c.Fingerprint) {
+        c.Job.Cancel();
+        c.Cancel->hide();
+        FindCombinations(List);
+        return;
+    }
     std::unique_ptr<qov_finder::FinderResult> result = c.Job.Take();
     c.Cancel->hide();
     host_.Set_Progress(0);
@@ -354,27 +364,29 @@ void TQOV_Combination_Search::countEnded(int List)
             fillBox(List, {}, status != qov_finder::FinderStatus::kCancelled);
             return;
         }
-        // A listing after a count of every subset keeps the limits it had.
-        const bool again = c.Keep < 2 && c.Size == c.Counted_K;
-        const int32_t minimum = c.Minimum, maximum = c.Maximum;
         c.Size = c.Counted_K;
-        c.Model->Set_Result(std::shared_ptr<const qov_finder::FinderResult>(std::move(result)));
-        if (again) {
-            c.Minimum = minimum;
-            c.Maximum = maximum;
-        } else {
-            c.Minimum = c.Model->Result()->finder.Minimum();
-            c.Maximum = c.Model->Result()->finder.Maximum();
-        }
         if (c.Then == After::Range) {
-            ListCombinationsInRange(c.Low, c.High, List);
+            if (result->listing_status != qov_finder::FinderStatus::kOk)
+                result->rows.clear();
+            c.Model->Show_Listing(std::move(result), false);
             if (rangeLimits_)
                 rangeLimits_->Show_Relisted(Listed_Count(List));
-        } else {
-            ListCombinations(List);
-            if (rangeLimits_ && rangeLimits_->isVisible())
-                ShowRangeLimits();
+            return;
         }
+        if (result->listing_status == qov_finder::FinderStatus::kOk) {
+            // Listed on the worker: the rows are only taken over here.
+            c.Minimum = result->limits.minimum;
+            c.Maximum = result->limits.maximum;
+            c.Model->Show_Listing(std::move(result), true);
+        } else {
+            const qov_finder::CountLimits limits = result->limits;
+            c.Model->Show_Listing(std::move(result), true);
+            c.Minimum = limits.minimum;
+            c.Maximum = limits.maximum;
+            ListCombinations(List);
+        }
+        if (rangeLimits_ && rangeLimits_->isVisible())
+            ShowRangeLimits();
     } catch (const std::exception&) {
         host_.Report(QStringLiteral("Error while Searching for Possible Combinations."));
     }
@@ -402,11 +414,11 @@ void TQOV_Combination_Search::FindCombinations(int List)
     }
 }
 
-void TQOV_Combination_Search::fillBox(int List, const std::vector<int32_t>& Found, bool NoneItem)
+void TQOV_Combination_Search::fillBox(int List, std::vector<int32_t>&& Found, bool NoneItem)
 {
     Combination_List& c = list(List);
     // Found follows the text order, so the rows read as a sorted list.
-    c.Model->Set_Rows(Found, NoneItem);
+    c.Model->Set_Rows(std::move(Found), NoneItem);
 }
 
 bool TQOV_Combination_Search::fullTableFits(int List)
@@ -458,7 +470,7 @@ void TQOV_Combination_Search::ListCombinations(int List)
     c.Maximum = limits.maximum;
     if (found.empty())
         c.Minimum = c.Maximum = 0;
-    fillBox(List, found, true);
+    fillBox(List, std::move(found), true);
 }
 
 void TQOV_Combination_Search::ListCombinationsInRange(int32_t Low, int32_t High, int List)
@@ -486,7 +498,7 @@ void TQOV_Combination_Search::ListCombinationsInRange(int32_t Low, int32_t High,
     }
     if (status != qov_finder::FinderStatus::kOk)
         found.clear();
-    fillBox(List, found, false);
+    fillBox(List, std::move(found), false);
 }
 
 void TQOV_Combination_Search::SetThreshold(int32_t Value, int ItemIndex, int List)
@@ -523,7 +535,7 @@ void TQOV_Combination_Search::ShowRangeLimits()
                                      QStringLiteral(" Range Limits"));
         rangeLimits_->show();
         rangeLimits_->raise();
-        QCoreApplication::processEvents();
+        qov_kit::Paint_Pending();
     } catch (const std::exception&) {
         host_.Report(QStringLiteral("Error while setting up Range Limits page info."));
     }
@@ -550,7 +562,7 @@ bool TQOV_Combination_Search::drawHasCombination(int32_t Draw) const
 void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& Item)
 {
     host_.Location("QOV Statistics 008035");
-    QCoreApplication::processEvents();
+    qov_kit::Paint_Pending();
     Combination_List& c = list(List);
     const qov_finder::FoundCombination* combination = Item.isValid() ? c.Model->Combination(Item.row()) : nullptr;
     if (!combination || c.Job.Active())

@@ -49,11 +49,11 @@ private:
     // is listed when it ends.
     void startCount(int List, int32_t KeepFrom, After Then);
     void pollCounts();
-    void countEnded(int List);
+    void countEnded(int List, uint64_t Generation);
     uint64_t drawsFingerprint(int Set) const;
     // Whether a count keeping single draws too would fit; the refusal otherwise.
     bool fullTableFits(int List);
-    void fillBox(int List, const std::vector<int32_t>& Found, bool NoneItem);
+    void fillBox(int List, std::vector<int32_t>&& Found, bool NoneItem);
     void showCombinationDraws(int List, const QModelIndex& Item);
     bool drawHasCombination(int32_t Draw) const;
     QString describe(int List) const;

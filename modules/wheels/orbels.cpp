@@ -5,6 +5,7 @@
 // edited with the editor's frames, summarised by the statistics summary window
 // and published in "QOV_Mem_Map_Orbel_UDBase".
 #include "modules/userdb/analysis/analysis_host.h"
+#include "modules/common/pending_paint.h"
 #include "framework/combinatorics.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/file_io.h"
@@ -447,7 +448,7 @@ private:
     void addWheels()
     {
         command("QOV Orbel FileList 003004", QStringLiteral("Error while Adding a Orbel Files."), [this] {
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             if (!lotto_)
                 return;
             QFileDialog dialog(page_, QStringLiteral("Load Orbel File (*.qvw)"), qov_text::FromPath(programFolder()),
@@ -598,7 +599,7 @@ private:
     void generate()
     {
         command("QOV Orbel DBase Builder 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             frame_->Location = "QOV Orbel DBase Builder 009002";
             if (!qov_userdb::Command_States(Inputs()).Add)
                 return;
@@ -628,7 +629,7 @@ private:
     {
         command("QOV Orbel DBase Builder 001005", QStringLiteral("Error while generating QP entries."), [this] {
             const Quick_Pick_Run running(*this);
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             frame_->Location = "QOV Orbel DBase Builder 009008";
             std::string message;
             QOV_Busy_Cursor busy;
@@ -679,7 +680,7 @@ private:
         });
         QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbel DBase Builder 001007", QStringLiteral("Error while opening an QD File."), [this] {
-                QCoreApplication::processEvents();
+                qov_kit::Paint_Pending();
                 if (!protocols_->ConfirmSaveIfModified())
                     return;
                 Clear_List_Selection();

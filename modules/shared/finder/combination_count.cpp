@@ -80,13 +80,7 @@ Count128 PairSubsetsFloor(std::span<const uint64_t> holding, int64_t draws, int3
     return static_cast<Count128>(floor);
 }
 
-int32_t CountBitsPortable(uint64_t word)
-{
-    word -= (word >> 1) & 0x5555555555555555ULL;
-    word = (word & 0x3333333333333333ULL) + ((word >> 2) & 0x3333333333333333ULL);
-    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int32_t>((word * 0x0101010101010101ULL) >> 56);
-}
+int32_t CountBitsPortable(uint64_t word) { return detail::portableBits(word); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("popcnt"))) int32_t CountBitsInstruction(uint64_t word)
@@ -107,11 +101,6 @@ int32_t CountBitsInstruction(uint64_t word) { return __builtin_popcountll(word);
 
 bool HasPopcountInstruction() { return true; }
 #endif
-
-int32_t CountBits(uint64_t word)
-{
-    return HasPopcountInstruction() ? CountBitsInstruction(word) : CountBitsPortable(word);
-}
 
 std::optional<Count128> ExactBinomial(int64_t n, int64_t k)
 {

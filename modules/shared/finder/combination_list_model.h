@@ -11,23 +11,38 @@
 #include <memory>
 #include <vector>
 
+class QListView;
+
 class TQOV_Combination_List_Model : public QAbstractListModel {
 public:
+    // Rows a list view lays out per step of the event loop: a count lists
+    // millions, and one layout of them all would hold the window for seconds.
+    static constexpr int kLayoutBatch = 20000;
+
     // The count of a row's combination, for sorting and tests.
     static constexpr int CountRole = Qt::UserRole + 1;
 
     explicit TQOV_Combination_List_Model(QObject* parent = nullptr);
 
+    // Shows the rows in View: uniform rows, read-only, laid out in batches.
+    void Show_In(QListView& View);
+
     // The count whose combinations are listed; nothing to list without one.
     void Set_Result(std::shared_ptr<const qov_finder::FinderResult> Result);
     const qov_finder::FinderResult* Result() const { return result_.get(); }
-    // Lists the rows (table positions), or the line "No Combinations Found"
-    // when there are none and NoneLine is set. One reset per listing.
-    void Set_Rows(std::vector<int32_t> Rows, bool NoneLine);
+    // Lists the rows (table positions, taken over, never copied), or the
+    // line "No Combinations Found" when there are none and NoneLine is set.
+    // One reset per listing.
+    void Set_Rows(std::vector<int32_t>&& Rows, bool NoneLine);
+    // Lists every combination of the count, in its text order.
+    void Set_All_Rows();
+    // The listing a count made on its worker: its rows are moved out of it.
+    // The model then shows that count.
+    void Show_Listing(std::unique_ptr<qov_finder::FinderResult> Result, bool NoneLine);
     void Clear();
 
     // Combinations listed (the "No Combinations Found" line is none).
-    int32_t Listed() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t Listed() const { return static_cast<int32_t>(listed()); }
     // The combination of a row; nothing for the "No Combinations Found" line.
     const qov_finder::FoundCombination* Combination(int Row) const;
 
@@ -35,7 +50,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    std::size_t listed() const;
+    int32_t at(std::size_t Row) const;
+
     std::shared_ptr<const qov_finder::FinderResult> result_;
     std::vector<int32_t> rows_;
+    bool all_ = false; // the rows are the count's text order
     bool noneLine_ = false;
 };

@@ -7,7 +7,33 @@ namespace qov_finder {
 
 FinderJob::~FinderJob() { Cancel(); }
 
-void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const SearchOptions& options)
+namespace {
+
+void list(FinderResult& r, const FinderListing& listing)
+{
+    const std::size_t table = r.finder.Table().size();
+    if (listing.range) {
+        r.listing_status = r.finder.ListInRange(listing.low, listing.high, r.rows, r.text_order);
+    } else {
+        r.limits = listing.keep_limits ? listing.limits : CountLimits{r.finder.Minimum(), r.finder.Maximum()};
+        r.listing_status = r.finder.ListAtThreshold(listing.threshold, r.rows, r.limits, r.text_order);
+    }
+    if (r.listing_status != FinderStatus::kOk) {
+        r.rows = {};
+        return;
+    }
+    if (table > 0 && r.rows.size() == table && r.text_order.size() == table) {
+        r.rows = {};
+        r.all_listed = true;
+    } else {
+        r.rows.shrink_to_fit();
+    }
+}
+
+} // namespace
+
+void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const SearchOptions& options,
+                      const FinderListing& listing, std::function<void()> ended)
 {
     Cancel();
     cancel_.store(false);
@@ -15,7 +41,7 @@ void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const Sea
     percent_.store(0);
     result_ = std::move(result);
     FinderResult* r = result_.get();
-    worker_ = std::thread([this, r, k, options] {
+    worker_ = std::thread([this, r, k, options, listing, ended = std::move(ended)] {
         // Counting up to 90, the text order after it.
         auto progress = [this](int32_t from, int32_t to) {
             return [this, from, to](int32_t percent) {
@@ -27,14 +53,22 @@ void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const Sea
             r->status = r->finder.Search(k, options, progress(0, 90));
             if (r->status == FinderStatus::kOk)
                 r->status = r->finder.TextOrder(r->text_order, progress(90, 100));
+            // The listing too runs here: on millions of combinations it is a
+            // stretch the window thread must not spend.
+            if (r->status == FinderStatus::kOk)
+                list(*r, listing);
         } catch (const std::bad_alloc&) {
             r->status = FinderStatus::kMemoryLimit;
         } catch (...) {
             r->status = FinderStatus::kCancelled; // nothing to show, and no exception may leave the thread
         }
-        if (r->status != FinderStatus::kOk)
+        if (r->status != FinderStatus::kOk) {
             r->text_order = {};
+            r->rows = {};
+        }
         finished_.store(true, std::memory_order_release);
+        if (ended && !cancel_.load())
+            ended();
     });
 }
 

@@ -1,26 +1,50 @@
 // One count of the combination finder on a worker thread. The window fills a
 // finder with its draws (the worker's own copy, so the database may change
-// meanwhile), starts the job and polls it; the worker touches nothing else.
+// meanwhile) and starts the job; the worker counts, orders the table by text
+// and lists it as asked, touches nothing else, and tells the window through
+// the callback when it is done. The window only reads its progress.
 #pragma once
 
 #include "modules/shared/finder/combination_finder.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 namespace qov_finder {
 
-// What a count hands the window: the table and the order of its texts.
+// What is listed once a count is done: the combinations held at least
+// `threshold` times, or those with low <= count <= high.
+struct FinderListing {
+    bool range = false;
+    int32_t threshold = 2;
+    int32_t low = 0, high = 0;
+    // The limits a threshold listing starts from; without them, the count's.
+    bool keep_limits = false;
+    CountLimits limits;
+};
+
+// What a count hands the window: the table, the order of its texts and the
+// listing it was asked for.
 struct FinderResult {
     CombinationFinder finder;
     std::vector<int32_t> text_order; // every table position, by text
     FinderStatus status = FinderStatus::kOk;
+    // The listed table positions in text order. When every combination is
+    // listed they are the text order itself and `all_listed` is set instead,
+    // so the rows are not held twice.
+    std::vector<int32_t> rows;
+    bool all_listed = false;
+    FinderStatus listing_status = FinderStatus::kOk;
+    CountLimits limits; // after a threshold listing
 };
 
-// Bytes a list keeps per kept combination: its text order and its rows.
+// Bytes a list keeps per kept combination: its text order and the list
+// view's position of the row. When every combination is listed the rows are
+// the order itself; a listing of fewer keeps fewer rows and positions.
 inline constexpr uint64_t kListingBytes = 2 * sizeof(int32_t);
 
 class FinderJob {
@@ -30,9 +54,12 @@ public:
     FinderJob(const FinderJob&) = delete;
     FinderJob& operator=(const FinderJob&) = delete;
 
-    // Counts size k of `result`'s finder on a new thread, then orders the
-    // table by text. A job still running is cancelled first.
-    void Start(std::unique_ptr<FinderResult> result, int32_t k, const SearchOptions& options);
+    // Counts size k of `result`'s finder on a new thread, orders the table
+    // by text and lists it. A job still running is cancelled first. `ended`
+    // runs on the worker at its very end unless the job was cancelled; it
+    // should only post to the window (which then calls Take).
+    void Start(std::unique_ptr<FinderResult> result, int32_t k, const SearchOptions& options,
+               const FinderListing& listing = {}, std::function<void()> ended = {});
 
     // Started and not yet taken or cancelled.
     bool Active() const { return worker_.joinable(); }
@@ -40,7 +67,6 @@ public:
     int32_t Percent() const { return percent_.load(std::memory_order_relaxed); }
 
     // Waits up to `ms` milliseconds for the worker; whether it has finished.
-    // A small count then shows at once, without a round through the poll.
     bool Wait_For(int32_t ms) const;
     // Stops the worker (it looks at least every few tens of milliseconds) and
     // waits for it; the result is dropped.

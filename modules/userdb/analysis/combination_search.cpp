@@ -1,4 +1,5 @@
 #include "modules/userdb/analysis/combination_search.h"
+#include "modules/common/pending_paint.h"
 
 #include "modules/shared/finder/combination_count.h"
 #include "modules/shared/finder/combination_list_model.h"
@@ -32,12 +33,6 @@
 namespace qov_analysis {
 
 namespace {
-
-// A count that ends this soon is shown at once; a small one (a few hundred
-// thousand subsets, milliseconds of work) is always waited for.
-constexpr int32_t kQuickCountMs = 15;
-constexpr int32_t kSmallCountMs = 250;
-constexpr qov_finder::Count128 kSmallCount = 1 << 18;
 
 QString formatted(int64_t Value)
 {
@@ -181,11 +176,9 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
         combo->setObjectName(QStringLiteral("ComboBox%1").arg(t + 1));
         auto* list = new QListView(sheet);
         list->setObjectName(QStringLiteral("ListBox%1").arg(t + 1));
-        list->setUniformItemSizes(true);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setMinimumSize(200, 260);
         auto* lines = new TQOV_Combination_List_Model(list);
-        list->setModel(lines);
+        lines->Show_In(*list);
         Lines[static_cast<std::size_t>(t)] = lines;
         auto* frame = new TMainFrame_UDBase_Combo_Sensitivity(sheet);
         frame->setObjectName(QStringLiteral("Frame_UDBase_Combo_Sensitivity%1").arg(t + 1));
@@ -211,7 +204,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
         connect(frame, &TMainFrame_UDBase_Combo_Sensitivity::Relist_Requested, frame,
                 [this, frame](int32_t low, int32_t high) {
             QOV_Busy_Cursor busy;
-            QCoreApplication::processEvents();
+            qov_kit::Paint_Pending();
             RelistRange(low, high, frame->Range_Tab);
             // A re-list that needs a new count shows its figure when that ends.
             if (!Counting(frame->Range_Tab))
@@ -341,15 +334,18 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
     options.keep_from = KeepFrom;
     options.memory_limit = Memory_Limit;
     options.listing_bytes = qov_finder::kListingBytes;
-    const int32_t picks = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Total_Selections : 0;
-    const qov_finder::Count128 each = qov_finder::SaturatingBinomial(picks, size_[t]);
-    const bool small =
-        each <= kSmallCount && each * static_cast<qov_finder::Count128>(db ? db->Entries.Length() : 0) <= kSmallCount;
-    jobs_[t].Start(std::move(result), size_[t], options);
-    if (jobs_[t].Wait_For(small ? kSmallCountMs : kQuickCountMs)) {
-        countEnded(Tab);
-        return;
-    }
+    // The worker lists as well: a re-list by range, else at 2.
+    qov_finder::FinderListing listing;
+    listing.range = Relist;
+    listing.low = Low;
+    listing.high = High;
+    const uint64_t generation = ++generation_[t];
+    // The end is posted to this window, so it is dropped with it; the jobs
+    // are joined before the window goes.
+    jobs_[t].Start(std::move(result), size_[t], options, listing, [this, Tab, generation] {
+        QMetaObject::invokeMethod(this, [this, Tab, generation] { countEnded(Tab, generation); },
+                                  Qt::QueuedConnection);
+    });
     CancelButton->show();
     timer_->start();
 }
@@ -364,10 +360,6 @@ void TQOV_Tessaly_ComboSearch_Page::pollCounts()
             continue;
         if (host_.Closing()) {
             job.Cancel();
-            continue;
-        }
-        if (job.Finished()) {
-            countEnded(tab);
             continue;
         }
         running = true;
@@ -396,14 +388,22 @@ void TQOV_Tessaly_ComboSearch_Page::Cancel_Counts()
     UpdateRangeFrames();
 }
 
-void TQOV_Tessaly_ComboSearch_Page::countEnded(int Tab)
+void TQOV_Tessaly_ComboSearch_Page::countEnded(int Tab, uint64_t Generation)
 {
     host_.Location("QOV User DBase Combination Search 010007");
     const std::size_t t = static_cast<std::size_t>(Tab - 1);
+    // A count cancelled or replaced since its worker posted this.
+    if (Generation != generation_[t] || !jobs_[t].Active() || !jobs_[t].Finished())
+        return;
+    if (host_.Closing()) {
+        jobs_[t].Cancel();
+        return;
+    }
     std::unique_ptr<qov_finder::FinderResult> result = jobs_[t].Take();
     if (!jobs_[0].Active() && !jobs_[1].Active()) {
         CancelButton->hide();
         ProgressBar1->setValue(0);
+        timer_->stop();
     }
     if (!result)
         return;
@@ -416,21 +416,16 @@ void TQOV_Tessaly_ComboSearch_Page::countEnded(int Tab)
                 limits_[t] = {};
             fillList(Tab, {}, !pending.Relist);
         } else {
-            Lines[t]->Set_Result(std::shared_ptr<const qov_finder::FinderResult>(std::move(result)));
-            const qov_finder::FinderResult& shown = *Lines[t]->Result();
-            std::vector<int32_t> found;
+            // Listed on the worker: the rows are only taken over here.
+            if (result->listing_status != qov_finder::FinderStatus::kOk)
+                result->rows.clear();
+            const qov_finder::CountLimits limits = result->limits;
+            Lines[t]->Show_Listing(std::move(result), !pending.Relist);
             if (pending.Relist) {
-                if (shown.finder.ListInRange(pending.Low, pending.High, found, shown.text_order) !=
-                    qov_finder::FinderStatus::kOk)
-                    found.clear();
-                fillList(Tab, found, false);
                 Frame_Sensitivity[t]->Label9->setText(formatted(Lines[t]->Listed()));
                 return;
             }
-            qov_finder::CountLimits limits{shown.finder.Minimum(), shown.finder.Maximum()};
-            shown.finder.ListAtThreshold(2, found, limits, shown.text_order);
             limits_[t] = limits;
-            fillList(Tab, found, true);
         }
         UpdateRangeFrames();
     } catch (...) {
@@ -438,11 +433,11 @@ void TQOV_Tessaly_ComboSearch_Page::countEnded(int Tab)
     }
 }
 
-void TQOV_Tessaly_ComboSearch_Page::fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine)
+void TQOV_Tessaly_ComboSearch_Page::fillList(int Tab, std::vector<int32_t>&& Found, bool NoneLine)
 {
     host_.Location("QOV User DBase Combination Search 010007");
     // Found follows the text order the count made: ascending numbers.
-    Lines[static_cast<std::size_t>(Tab - 1)]->Set_Rows(Found, NoneLine);
+    Lines[static_cast<std::size_t>(Tab - 1)]->Set_Rows(std::move(Found), NoneLine);
 }
 
 void TQOV_Tessaly_ComboSearch_Page::SearchTab(int Tab)
@@ -487,7 +482,7 @@ void TQOV_Tessaly_ComboSearch_Page::RelistRange(int32_t Low, int32_t High, int T
         }
         if (status != qov_finder::FinderStatus::kOk)
             found.clear();
-        fillList(Tab, found, false);
+        fillList(Tab, std::move(found), false);
     } catch (...) {
         host_.Report_Error(QStringLiteral("Error while setting up Searching within Range Limits."));
     }
@@ -514,7 +509,7 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             Frame_Sensitivity[t]->SetupRangeFrame(found, limits_[t].maximum, tab, size_[t], ComboBox[t]->currentIndex(),
                                                   2, limits_[t].minimum, possible);
         }
-        QCoreApplication::processEvents();
+        qov_kit::Paint_Pending();
     } catch (...) {
         host_.Report_Error(QStringLiteral("Error while setting up Range Limits page info."));
     }
@@ -542,7 +537,7 @@ void TQOV_Tessaly_ComboSearch_Page::ShowEntriesWithCombination(int Tab)
 {
     host_.Location("QOV User DBase Combination Search 010013");
     try {
-        QCoreApplication::processEvents();
+        qov_kit::Paint_Pending();
         const std::size_t t = static_cast<std::size_t>(Tab - 1);
         const QModelIndex current = ListBox[t]->currentIndex();
         const qov_finder::FoundCombination* combination =

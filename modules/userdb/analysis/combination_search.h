@@ -99,9 +99,9 @@ private:
     // it when Relist is set, else the listing at 2.
     void startCount(int Tab, int32_t KeepFrom, bool Relist, int32_t Low, int32_t High);
     void pollCounts();
-    void countEnded(int Tab);
+    void countEnded(int Tab, uint64_t Generation);
     bool refusedMemory(const qov_finder::SearchEstimate& Estimate);
-    void fillList(int Tab, const std::vector<int32_t>& Found, bool NoneLine);
+    void fillList(int Tab, std::vector<int32_t>&& Found, bool NoneLine);
     int32_t setOf(int Tab) const { return Tab - 1; }
 
     struct Pending {
@@ -115,6 +115,7 @@ private:
     std::array<qov_finder::CountLimits, 2> limits_{};
     std::array<bool, 2> used_{};
     std::array<int32_t, 2> size_{};
+    std::array<uint64_t, 2> generation_{};
     QTimer* timer_;
 };
 

@@ -22,12 +22,15 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QPointer>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <set>
@@ -651,6 +654,35 @@ TEST_F(Searches, ALongCountKeepsTheWindowAnsweringAndCancelShowsNothing)
     EXPECT_TRUE(boxTexts("ListBox1").isEmpty());
 }
 
+// "Range Limits" shows nothing of a count that was cancelled, not the figures
+// of the count before it.
+TEST_F(Searches, ACancelClearsRangeLimits)
+{
+    writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 7));
+    open();
+    choose("ComboBox5", "2 Main");
+    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    ASSERT_TRUE(rangeLimits() && rangeLimits()->isVisible());
+    ASSERT_EQ(rangeLabel("Label4"), "3,160") << "every pair of 80 is held twice or more";
+    auto* sizes = child<QComboBox>("ComboBox5");
+    const int five = sizes->findText(QStringLiteral("5 Main"));
+    sizes->setCurrentIndex(five);
+    emit sizes->activated(five);
+    HostFixture::pump();
+    ASSERT_TRUE(counting());
+    child<QPushButton>("CancelButton1")->click();
+    HostFixture::pump();
+    for (const char* label : {"Label4", "Label5", "Label6", "Label9", "Label11"})
+        EXPECT_EQ(rangeLabel(label), "---") << label;
+    EXPECT_FALSE(rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+    EXPECT_FALSE(rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button2"))->isEnabled());
+    // The next count fills it again.
+    choose("ComboBox5", "2 Main");
+    EXPECT_EQ(rangeLabel("Label4"), "3,160");
+}
+
 TEST_F(Searches, ADatabaseChangeDuringACountShowsTheNewDrawsOnly)
 {
     writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 6));
@@ -966,4 +998,150 @@ TEST_F(EveryKindOfSearch, ACombinationMarksItsNumbersAndOtherSearchesMarkNone)
     search("SpinEdit1", "146", "SpinEdit2", "146", "Button2");
     ASSERT_EQ(listedDraws(), (std::vector<int>{1, 4}));
     EXPECT_EQ(bluePixels(0, mainColumn) + bluePixels(0, extraColumn), 0);
+}
+
+namespace {
+
+// Two separately drawn sets of twenty of 80, so both combinations tabs count.
+std::vector<Draw_Def> twoSetsOf80(int Count, unsigned Seed)
+{
+    std::mt19937 rng(Seed);
+    std::vector<int> pool(80);
+    std::iota(pool.begin(), pool.end(), 1);
+    std::vector<Draw_Def> draws;
+    for (int d = 0; d < Count; ++d) {
+        Draw_Def draw;
+        for (int s = 0; s < 2; ++s) {
+            std::shuffle(pool.begin(), pool.end(), rng);
+            draw.push_back(std::vector<int>(pool.begin(), pool.begin() + 20));
+        }
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+} // namespace
+
+// The end of a count, a database switch or reload and the module's close may
+// come in any order: from the host's loop at any moment of a count, and from
+// inside the window's own work at the end of one (here: when its list is
+// reset, while the "Range Limits" window is shown). Nothing may crash, and a
+// count started afterwards lists as it should.
+TEST_F(Searches, ASwitchReloadOrCloseAtAnyMomentOfACountIsSafe)
+{
+    const std::vector<Draw_Def> draws = twoSetsOf80(250, 31);
+    const std::vector<stats_test::Set_Def> sets{{"Main", 20, 80, false}, {"Extra", 20, 80, true}};
+    {
+        TQOV_Lotto other;
+        stats_test::Make(other, "Keno Two", sets, draws);
+        other.File_Name = folder_.File("Databases/other.qvx");
+        std::string location;
+        ASSERT_TRUE(other.SaveToFile(location));
+    }
+    writeDb("Keno", sets, draws);
+    open();
+    const std::string files[2] = {folder_.File("Databases/default.qvx"), folder_.File("Databases/other.qvx")};
+    int shown = 0;
+
+    // Opens the module again when an act closed it, and shows "Range Limits".
+    auto reopen = [this] {
+        window_ = nullptr;
+        pages_ = nullptr;
+        qov_host::Plugin_Entry_List& buttons = plugins()->Button_List();
+        for (int32_t i = 0; i < buttons.Length(); ++i) {
+            QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
+            if (entry && entry->Caption.Str() == "Statistics") {
+                manager()->Run_Entry(buttons[i]);
+                HostFixture::pump();
+                window_ = qov_platform::WidgetOf(entry->Window);
+            }
+        }
+        if (!window_)
+            return false;
+        pages_ = window_->findChild<QFrame*>(QStringLiteral("Frame_Stats_SearchPages"));
+        searchTabs_ = pages_ ? pages_->findChild<QTabWidget*>(QStringLiteral("PageControl1")) : nullptr;
+        view_ = window_->findChild<QTableView*>(QStringLiteral("ListView1"));
+        auto* box = pages_ ? pages_->findChild<QListView*>(QStringLiteral("ListBox1")) : nullptr;
+        auto* menu = box ? box->findChild<QMenu*>(QStringLiteral("PopupMenu1")) : nullptr;
+        if (!menu)
+            return false;
+        menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+        HostFixture::pump();
+        return rangeLimits() && rangeLimits()->isVisible();
+    };
+    enum class Act { Switch, Restart, Changed, Close };
+    auto act = [this, &files, &shown](Act What) {
+        switch (What) {
+        case Act::Switch:
+            shown = 1 - shown;
+            main()->Switch_Database(files[shown]);
+            break;
+        case Act::Restart:
+            qov_platform::PostMessage(appWindow(), WM_RESTART_DATABASE, 0, 0);
+            break;
+        case Act::Changed:
+            qov_platform::PostMessage(appWindow(), WM_DATABASE_CHANGED_1, 0, 0);
+            break;
+        case Act::Close:
+            // Every module closed, and the lists read again.
+            plugins()->RestartPlugins();
+            break;
+        }
+    };
+    // Pumps without waiting for the counts: the module may be gone meanwhile.
+    auto settle = [this](const QPointer<QWidget>& Window) {
+        for (int i = 0; i < 20000; ++i) {
+            HostFixture::pump();
+            if (!Window || !counting())
+                break;
+            QThread::msleep(1);
+        }
+        HostFixture::pump();
+    };
+
+    constexpr int kInside = -1; // from inside the window, as its count ends
+    for (const Act what : {Act::Switch, Act::Restart, Act::Changed, Act::Close}) {
+        for (const char* sizes : {"ComboBox5", "ComboBox6"}) {
+            for (const int moment : {0, 2, 6, kInside}) {
+                SCOPED_TRACE(::testing::Message() << "act " << static_cast<int>(what) << " " << sizes << " moment "
+                                                  << moment);
+                if (!window_ || !rangeLimits() || !rangeLimits()->isVisible())
+                    ASSERT_TRUE(reopen());
+                const QPointer<QWidget> window = window_;
+                auto* combo = child<QComboBox>(sizes);
+                auto* box = child<QListView>(sizes == std::string("ComboBox5") ? "ListBox1" : "ListBox2");
+                ASSERT_TRUE(combo && box);
+                const int four = combo->findText(QStringLiteral("4 "), Qt::MatchStartsWith);
+                ASSERT_GE(four, 0);
+                combo->setCurrentIndex(four);
+                emit combo->activated(four);
+                if (moment == kInside) {
+                    auto armed = std::make_shared<bool>(false);
+                    QObject::connect(box->model(), &QAbstractItemModel::modelReset, main(), [&act, what, armed] {
+                        if (*armed)
+                            return;
+                        *armed = true;
+                        QTimer::singleShot(0, [&act, what] { act(what); });
+                    });
+                } else {
+                    for (int i = 0; i < moment; ++i) {
+                        HostFixture::pump();
+                        QThread::msleep(3);
+                    }
+                    act(what);
+                }
+                settle(window);
+                // Only a plain reload keeps the module open.
+                EXPECT_EQ(window.isNull(), what != Act::Changed);
+                if (!window)
+                    window_ = nullptr;
+            }
+        }
+    }
+    // The host still counts right afterwards.
+    if (!window_)
+        ASSERT_TRUE(reopen());
+    choose("ComboBox5", "2 Main");
+    EXPECT_FALSE(boxTexts("ListBox1").isEmpty());
+    EXPECT_NE(boxTexts("ListBox1").front(), "No Combinations Found");
 }

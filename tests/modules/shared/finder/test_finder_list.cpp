@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -69,7 +70,7 @@ TEST_P(ModelRows, ListTheSameTextsAndCountsInTheSameOrderAsTheSortedTexts)
     std::vector<int32_t> rows;
     CountLimits again{f.Minimum(), f.Maximum()};
     ASSERT_EQ(f.ListAtThreshold(2, rows, again, result->text_order), FinderStatus::kOk);
-    model.Set_Rows(rows, true);
+    model.Set_Rows(std::move(rows), true);
     ASSERT_EQ(model.rowCount(), static_cast<int>(before.size()));
     EXPECT_EQ(model.Listed(), static_cast<int32_t>(before.size()));
     for (int r = 0; r < model.rowCount(); ++r) {
@@ -154,6 +155,73 @@ TEST(FinderJobs, ACancelWhileOrderingTheTextsStopsToo)
     EXPECT_EQ(r->finder.TextOrder(order, [](int32_t) { return false; }), FinderStatus::kCancelled);
     EXPECT_EQ(r->finder.TextOrder(order), FinderStatus::kOk);
     EXPECT_EQ(order, r->text_order);
+}
+
+// The worker lists as asked and then says so; the model takes the rows over.
+// Listing every combination keeps no second copy of the order.
+TEST(FinderJobs, TheWorkerListsAndTellsTheEnd)
+{
+    struct Case {
+        FinderListing listing;
+        bool all;
+    };
+    FinderListing atTwo, atThree, range;
+    atThree.threshold = 3;
+    range.range = true;
+    range.low = 3;
+    range.high = 4;
+    for (const Case c : {Case{atTwo, true}, Case{atThree, false}, Case{range, false}}) {
+        FinderJob job;
+        std::atomic<int> ended{0};
+        std::thread::id endedOn;
+        job.Start(draws(80, 20, 300, 12), 3, {}, c.listing, [&] {
+            endedOn = std::this_thread::get_id();
+            ++ended;
+        });
+        std::unique_ptr<FinderResult> r = job.Take();
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->status, FinderStatus::kOk);
+        EXPECT_EQ(ended.load(), 1);
+        EXPECT_NE(endedOn, std::this_thread::get_id()) << "told from the worker";
+        ASSERT_EQ(r->listing_status, FinderStatus::kOk);
+        EXPECT_EQ(r->all_listed, c.all);
+
+        // What the window thread would have listed.
+        std::vector<int32_t> expected;
+        CountLimits limits{r->finder.Minimum(), r->finder.Maximum()};
+        if (c.listing.range)
+            r->finder.ListInRange(c.listing.low, c.listing.high, expected, r->text_order);
+        else
+            r->finder.ListAtThreshold(c.listing.threshold, expected, limits, r->text_order);
+        ASSERT_FALSE(expected.empty());
+        if (c.all)
+            EXPECT_TRUE(r->rows.empty()) << "the rows are the order itself";
+        else
+            EXPECT_EQ(r->rows, expected);
+        if (!c.listing.range) {
+            EXPECT_EQ(r->limits.minimum, limits.minimum);
+            EXPECT_EQ(r->limits.maximum, limits.maximum);
+        }
+        TQOV_Combination_List_Model model;
+        model.Show_Listing(std::move(r), true);
+        ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
+        const auto table = model.Result()->finder.Table();
+        for (std::size_t i = 0; i < expected.size(); i += 97)
+            EXPECT_EQ(model.Combination(static_cast<int>(i)), &table[static_cast<std::size_t>(expected[i])]);
+        if (!c.all)
+            EXPECT_EQ(model.Result()->rows.data(), nullptr) << "moved out, not copied";
+    }
+}
+
+TEST(FinderJobs, ACancelledCountNeverTellsAnEnd)
+{
+    FinderJob job;
+    std::atomic<int> ended{0};
+    job.Start(draws(80, 20, 3000, 9), 5, {}, {}, [&] { ++ended; });
+    while (job.Percent() == 0 && !job.Finished())
+        std::this_thread::yield();
+    job.Cancel();
+    EXPECT_EQ(ended.load(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The combination search: the worked example, the range limits and clicks.
 #include "tests/modules/userdb/analysis/analysis_fixture.h"
 #include "modules/userdb/analysis/combination_search.h"
+#include "modules/shared/finder/combination_list_model.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,10 @@
 #include <QTabWidget>
 #include <QCoreApplication>
 #include <QThread>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 #include <random>
 
@@ -245,3 +250,76 @@ TEST(Search, TwoSeparateSetsAndASinglePick)
 }
 
 } // namespace
+
+// The window may be closed, and the entries changed, at any moment of a count
+// and from inside the window's own work when a count ends (here: when its list
+// is reset). The end of a count that comes after is dropped; nothing crashes.
+TEST(Search_Moments, CloseOrEditAtAnyMomentOfACountIsSafe)
+{
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    host.lotto.User_Number_Sets.SetLength(1);
+    host.lotto.User_Number_Sets[0].Total_Selections = 20;
+    host.lotto.User_Number_Sets[0].Highest_Value = 80;
+    host.Take_Sets();
+    std::mt19937 rng(81);
+    std::vector<int> pool(80);
+    for (int i = 0; i < 80; ++i)
+        pool[static_cast<std::size_t>(i)] = i + 1;
+    std::string location;
+    for (int e = 0; e < 250; ++e) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::sort(pool.begin(), pool.begin() + 20);
+        const int32_t at = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
+        for (int p = 0; p < 20; ++p)
+            host.db.Entries[at].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
+    }
+    constexpr int kInside = -1;
+    for (const bool close : {true, false}) {
+        for (const int moment : {0, 1, 4, 12, kInside}) {
+            SCOPED_TRACE(::testing::Message() << (close ? "close" : "edit") << " at " << moment);
+            QPointer<TQOV_Tessaly_ComboSearch_Page> page = new TQOV_Tessaly_ComboSearch_Page(host);
+            page->show();
+            page->SetupSearch();
+            page->ComboBox[0]->setCurrentIndex(2); // size 4
+            ASSERT_TRUE(page->Counting(1));
+            auto act = [&page, close] {
+                if (!page)
+                    return;
+                if (close)
+                    delete page.data();
+                else
+                    page->RefreshSearch();
+            };
+            if (moment == kInside) {
+                auto armed = std::make_shared<bool>(false);
+                QObject::connect(page->Lines[0], &QAbstractItemModel::modelReset, page.data(), [act, armed] {
+                    if (!*armed) {
+                        *armed = true;
+                        QTimer::singleShot(0, act);
+                    }
+                });
+            } else {
+                for (int i = 0; i < moment; ++i) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(2);
+                }
+                act();
+            }
+            for (int i = 0; i < 20000 && page && page->Counting(1); ++i) {
+                QThread::msleep(1);
+                QCoreApplication::processEvents();
+            }
+            QCoreApplication::processEvents();
+            if (moment == kInside || close)
+                EXPECT_EQ(page.isNull(), close);
+            if (page) {
+                // An edit counts again: the list shows the entries as they are.
+                settle(*page);
+                EXPECT_FALSE(lines(page->ListBox[0]).isEmpty());
+                delete page.data();
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+}

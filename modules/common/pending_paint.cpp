@@ -1,0 +1,18 @@
+#include "modules/common/pending_paint.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace qov_kit {
+
+void Paint_Pending()
+{
+    if (!QCoreApplication::instance())
+        return;
+    // Layouts first: an update request paints what they placed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+} // namespace qov_kit
