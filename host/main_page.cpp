@@ -437,7 +437,8 @@ void TQOV_Main_Page::FormCreate()
         // for every file that later fails to save.
         QOV_Location = "QOV Main 001001";
         const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");
-        if (!folderWritable(data))
+        dataUnwritable_ = !folderWritable(data);
+        if (dataUnwritable_)
             Report_Error(false, QStringLiteral("The folder ") + QDir::toNativeSeparators(data) +
                                     QStringLiteral(" cannot be written: settings and catalogue changes will not be "
                                                    "kept."));
@@ -730,7 +731,10 @@ void TQOV_Main_Page::closeForGood()
     try {
         qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
         QCoreApplication::processEvents();
-        SaveSettings();
+        // Told at start that nothing will be kept: no box for every file that
+        // cannot be saved now, unless the folder has become writable since.
+        if (!dataUnwritable_ || folderWritable(qov_text::FromPath(programFolder_) + QStringLiteral("/data")))
+            SaveSettings();
         // The host's own windows go while every module is still loaded: what
         // they free (a file dialog writing Qt's shared dialog state, say) may
         // still read something a module left in Qt.

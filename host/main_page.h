@@ -208,4 +208,6 @@ private:
     bool showSeen_ = false;
     bool firstShown_ = false; // the first showing's steps have run
     bool closed_ = false;
+    // The data folder could not be written at start, and the user was told so.
+    bool dataUnwritable_ = false;
 };

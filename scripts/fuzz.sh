@@ -30,8 +30,11 @@ failed=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/crashes/$t"
   echo "== fuzz_$t for ${seconds}s"
+  seeds=("$root/tests/fuzz/corpus/$t")
+  # The shipped templates are seeds as they stand.
+  [ "$t" = template ] && seeds+=("$root/modules/list_frame/html")
   if ! "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-      -artifact_prefix="$build/crashes/$t/" "$build/corpus/$t" "$root/tests/fuzz/corpus/$t"; then
+      -artifact_prefix="$build/crashes/$t/" "$build/corpus/$t" "${seeds[@]}"; then
     failed+=("$t")
   fi
 done

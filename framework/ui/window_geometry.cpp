@@ -77,6 +77,10 @@ public:
     QSize Placed_Size; // the client size the placement asked for
     bool Centre = false; // Wanted's centre is what counts, not its size
     bool Fit = false;    // Wanted was fitted to Area below Strip_Bottom
+    // Wanted's width or height came from the window's own size: its client
+    // size is what counts, whatever frame the window manager adds.
+    bool Own_Width = false;
+    bool Own_Height = false;
     QRect Area;
     int Strip_Bottom = 0;
 
@@ -156,6 +160,10 @@ private:
         // a fit made with the guessed margins. A move or resize made
         // meanwhile stands.
         QRect target = Wanted;
+        if (Own_Width)
+            target.setWidth(Placed_Size.width() + margins.left() + margins.right());
+        if (Own_Height)
+            target.setHeight(Placed_Size.height() + margins.top() + margins.bottom());
         if (Fit) {
             const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
             const QSize least = leastClient(*window_) + extra;
@@ -217,6 +225,7 @@ void place(QWidget& window, const QRect& frame, bool centre = false)
     Frame_Tracker& tracker = trackerOf(window);
     tracker.Centre = centre;
     tracker.Fit = false;
+    tracker.Own_Width = tracker.Own_Height = false;
     const QMargins m = marginsOf(window);
     const QSize client(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
     tracker.Wanted = frame;
@@ -312,6 +321,8 @@ void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry)
     place(Window, f.Rect());
     Frame_Tracker& tracker = trackerOf(Window);
     tracker.Fit = true;
+    tracker.Own_Width = Geometry.Width <= 0;
+    tracker.Own_Height = Geometry.Height <= 0;
     tracker.Area = area;
     tracker.Strip_Bottom = stripBottom;
 }

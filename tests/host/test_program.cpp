@@ -343,17 +343,12 @@ TEST_F(ProgramTest, AFolderThatCannotBeWrittenIsSaidOnceAtStart)
     ASSERT_TRUE(ready) << qov.Errors().toStdString();
     EXPECT_EQ(qov.Exit_Code(), 0);
 
-    // The boxes shown (stderr), each with the routine's code.
+    // The boxes shown (stderr): the one at start, and none at the close for
+    // the files that could not be saved.
     QList<QByteArray> told;
     for (const QByteArray& line : qov.Errors().split('\n')) {
-        if (!line.startsWith("QOV-TEST dialog"))
-            continue;
-        if (line.contains("cannot be written"))
+        if (line.startsWith("QOV-TEST dialog"))
             told << line;
-        if (line.contains("Error while Saving Q.O.V Settings."))
-            EXPECT_TRUE(line.contains("Ref: QOV Main 001004")) << line.toStdString();
-        if (line.contains("Error while Saving QOV DBase Lotto Files."))
-            EXPECT_TRUE(line.contains("Ref: QOV FileCentre 001013")) << line.toStdString();
     }
     const QByteArray native = QDir::toNativeSeparators(data).toUtf8();
     ASSERT_EQ(told.size(), 1) << qov.Errors().toStdString();
@@ -364,6 +359,29 @@ TEST_F(ProgramTest, AFolderThatCannotBeWrittenIsSaidOnceAtStart)
     EXPECT_FALSE(qov.Errors().contains("Error while implementing Q.O.V Addons."))
         << "the picture needs no file: " << qov.Errors().toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + "/qov.ini")) << "nothing was written";
+}
+
+// A settings file that cannot be replaced while the folder can be written: the
+// box at the close names the host's own routine, not the part saved before it.
+TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReportedWithTheHostsCode)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    const QString settings = folder_.Path() + "/data/qov.ini";
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings + "/in-the-way"));
+    Program qov(program_, QString());
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
+    qov.Send("close");
+    EXPECT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    ASSERT_TRUE(qov.Finish());
+    QList<QByteArray> told;
+    for (const QByteArray& line : qov.Errors().split('\n')) {
+        if (line.startsWith("QOV-TEST dialog") && line.contains("Error while Saving Q.O.V Settings."))
+            told << line;
+    }
+    ASSERT_EQ(told.size(), 1) << qov.Errors().toStdString();
+    EXPECT_TRUE(told[0].contains("Ref: QOV Main 001004")) << told[0].toStdString();
 }
 
 namespace {

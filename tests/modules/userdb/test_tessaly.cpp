@@ -1,6 +1,7 @@
 // Tessaly opened in a real host, driven as a user would: its cards, tool
 // buttons, list and menus, the files it writes, the host's close it may stop
 // and the draws another module sends it.
+#include "tests/support/paint_watch.h"
 #include "tests/host/host_fixture.h"
 #include "platform/qov_cells.h"
 #include "platform/qov_messages.h"
@@ -148,11 +149,17 @@ TEST_F(Tessaly, MarkingTheCardsEnablesAddAtTheSixthAndIgnoresASeventh)
 TEST_F(Tessaly, TheQuickPickButtonIsOffWhileItsPickRuns)
 {
     ASSERT_TRUE(button(5)->isEnabled());
+    // The first painting after the press comes while the pick runs.
     int seen = -1;
-    QTimer::singleShot(0, window(), [&] { seen = button(5)->isEnabled() ? 1 : 0; });
-    button(5)->click();
+    {
+        Paint_Watch watch(button(5), [&] {
+            if (seen < 0)
+                seen = button(5)->isEnabled() ? 1 : 0;
+        });
+        button(5)->click();
+    }
     pump();
-    EXPECT_EQ(seen, 0) << "off while the pick runs";
+    EXPECT_EQ(seen, 0) << "painted off while the pick runs";
     EXPECT_TRUE(button(5)->isEnabled());
     EXPECT_TRUE(action("Quick_Pick")->isEnabled());
     EXPECT_EQ(view()->model()->rowCount(), 1);

@@ -1,6 +1,7 @@
 // Orbels opened in a real host on the sample game (6 of 49 and a separately
 // drawn 1 of 10): wheel files added to its list, applied to the player's picks
 // and refused when damaged; the per-database wheel list in its settings.
+#include "tests/support/paint_watch.h"
 #include "tests/host/host_fixture.h"
 #include "platform/qov_ini.h"
 #include "framework/ui/qt_text.h"
@@ -204,11 +205,17 @@ TEST_F(Orbels, RandomPicksOfAGameFromFiveToFortyEnableGenerate)
     ASSERT_TRUE(button(5)->isEnabled());
     for (int press = 0; press < 30; ++press) {
         SCOPED_TRACE(press);
+        // The first painting after the press comes while the pick runs.
         int during = -1;
-        QTimer::singleShot(0, window(), [&] { during = button(5)->isEnabled() ? 1 : 0; });
-        button(5)->click();
+        {
+            Paint_Watch watch(button(5), [&] {
+                if (during < 0)
+                    during = button(5)->isEnabled() ? 1 : 0;
+            });
+            button(5)->click();
+        }
         pump();
-        EXPECT_EQ(during, 0) << "off while the pick runs";
+        EXPECT_EQ(during, 0) << "painted off while the pick runs";
         EXPECT_TRUE(button(5)->isEnabled());
         ASSERT_TRUE(button(2)->isEnabled()) << "eight numbers of 5..40 on the cards";
     }
