@@ -2,6 +2,7 @@
 #include "modules/common/pending_paint.h"
 
 #include "modules/shared/finder/combination_list_model.h"
+#include "modules/shared/finder/combination_list_view.h"
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,7 +24,7 @@ struct TQOV_Combination_Search::Combination_List {
     int Number = 1; // 1 or 2
     int Set = 0;    // the main set it counts
     QComboBox* Sizes = nullptr;
-    QListView* Box = nullptr;
+    TQOV_Combination_List_View* Box = nullptr;
     TQOV_Combination_List_Model* Model = nullptr; // the shown count and its rows
     QPushButton* Cancel = nullptr;
     QMenu* Popup = nullptr;
@@ -108,7 +108,7 @@ QWidget* TQOV_Combination_Search::buildPage(int List)
     l.Sizes->setObjectName(List == 1 ? QStringLiteral("ComboBox5") : QStringLiteral("ComboBox6"));
     l.Sizes->setEditable(true);
     l.Sizes->setInsertPolicy(QComboBox::NoInsert);
-    l.Box = new QListView(tab);
+    l.Box = new TQOV_Combination_List_View(tab);
     l.Box->setObjectName(List == 1 ? QStringLiteral("ListBox1") : QStringLiteral("ListBox2"));
     l.Model = new TQOV_Combination_List_Model(l.Box);
     l.Model->Show_In(*l.Box);
@@ -128,7 +128,7 @@ QWidget* TQOV_Combination_Search::buildPage(int List)
     connect(l.Box, &QWidget::customContextMenuRequested, this,
             [this, List](const QPoint& pos) { list(List).Popup->popup(list(List).Box->mapToGlobal(pos)); });
     connect(l.Sizes, &QComboBox::activated, this, [this, List] { sizeChange(List); });
-    connect(l.Box, &QListView::clicked, this,
+    connect(l.Box, &TQOV_Combination_List_View::clicked, this,
             [this, List](const QModelIndex& item) { showCombinationDraws(List, item); });
     layout->addWidget(l.Sizes);
     layout->addWidget(l.Box, 1);

@@ -1,15 +1,11 @@
 #include "modules/shared/finder/combination_list_model.h"
 
-#include <QListView>
+#include "modules/shared/finder/combination_list_view.h"
 
 TQOV_Combination_List_Model::TQOV_Combination_List_Model(QObject* parent) : QAbstractListModel(parent) {}
 
-void TQOV_Combination_List_Model::Show_In(QListView& View)
+void TQOV_Combination_List_Model::Show_In(TQOV_Combination_List_View& View)
 {
-    View.setUniformItemSizes(true);
-    View.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    View.setLayoutMode(QListView::Batched);
-    View.setBatchSize(kLayoutBatch);
     View.setModel(this);
 }
 

@@ -11,21 +11,17 @@
 #include <memory>
 #include <vector>
 
-class QListView;
+class TQOV_Combination_List_View;
 
 class TQOV_Combination_List_Model : public QAbstractListModel {
 public:
-    // Rows a list view lays out per step of the event loop: a count lists
-    // millions, and one layout of them all would hold the window for seconds.
-    static constexpr int kLayoutBatch = 20000;
-
     // The count of a row's combination, for sorting and tests.
     static constexpr int CountRole = Qt::UserRole + 1;
 
     explicit TQOV_Combination_List_Model(QObject* parent = nullptr);
 
-    // Shows the rows in View: uniform rows, read-only, laid out in batches.
-    void Show_In(QListView& View);
+    // Shows the rows in View, which asks only for the rows on screen.
+    void Show_In(TQOV_Combination_List_View& View);
 
     // The count whose combinations are listed; nothing to list without one.
     void Set_Result(std::shared_ptr<const qov_finder::FinderResult> Result);

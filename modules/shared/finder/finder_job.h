@@ -42,10 +42,10 @@ struct FinderResult {
     CountLimits limits; // after a threshold listing
 };
 
-// Bytes a list keeps per kept combination: its text order and the list
-// view's position of the row. When every combination is listed the rows are
-// the order itself; a listing of fewer keeps fewer rows and positions.
-inline constexpr uint64_t kListingBytes = 2 * sizeof(int32_t);
+// Bytes a list keeps per kept combination: its text order. When every
+// combination is listed the rows are the order itself; a listing of fewer
+// keeps fewer rows. The list's view keeps nothing per row.
+inline constexpr uint64_t kListingBytes = sizeof(int32_t);
 
 class FinderJob {
 public:

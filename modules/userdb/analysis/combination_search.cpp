@@ -3,6 +3,7 @@
 
 #include "modules/shared/finder/combination_count.h"
 #include "modules/shared/finder/combination_list_model.h"
+#include "modules/shared/finder/combination_list_view.h"
 #include "framework/lotto.h"
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/number_text.h"
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QTimer>
 #include <QLocale>
 #include <QProgressBar>
@@ -174,7 +174,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(t + 1));
         auto* combo = new QComboBox(sheet);
         combo->setObjectName(QStringLiteral("ComboBox%1").arg(t + 1));
-        auto* list = new QListView(sheet);
+        auto* list = new TQOV_Combination_List_View(sheet);
         list->setObjectName(QStringLiteral("ListBox%1").arg(t + 1));
         list->setMinimumSize(200, 260);
         auto* lines = new TQOV_Combination_List_Model(list);
@@ -197,7 +197,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             SearchTab(tab);
             UpdateRangeFrames();
         });
-        connect(list, &QListView::clicked, this, [this, tab] {
+        connect(list, &TQOV_Combination_List_View::clicked, this, [this, tab] {
             if (!host_.Closing())
                 ShowEntriesWithCombination(tab);
         });

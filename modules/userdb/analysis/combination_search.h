@@ -17,7 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListView;
+class TQOV_Combination_List_View;
 class QTimer;
 class TQOV_Combination_List_Model;
 class QProgressBar;
@@ -75,7 +75,7 @@ public:
     std::array<QWidget*, 2> TabSheet{};
     std::array<QComboBox*, 2> ComboBox{};
     // In ascending order of their numbers, over the finder's own table.
-    std::array<QListView*, 2> ListBox{};
+    std::array<TQOV_Combination_List_View*, 2> ListBox{};
     std::array<TQOV_Combination_List_Model*, 2> Lines{};
     std::array<TMainFrame_UDBase_Combo_Sensitivity*, 2> Frame_Sensitivity{};
     QProgressBar* ProgressBar1;

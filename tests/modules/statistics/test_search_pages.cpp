@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QRegularExpression>
 #include <QThread>
 #include <QMenu>
@@ -164,7 +164,7 @@ protected:
     QStringList boxTexts(const char* name) const
     {
         QStringList v;
-        auto* box = child<QListView>(name);
+        auto* box = child<QAbstractItemView>(name);
         for (int i = 0; box && i < box->model()->rowCount(); ++i)
             v << box->model()->index(i, 0).data().toString();
         return v;
@@ -469,7 +469,7 @@ TEST_F(Searches, TwoDrawsShareOnlyOnePairAndItsClickListsBoth)
     EXPECT_EQ(items("ComboBox5").size(), 5);
     choose("ComboBox5", "2 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02"}) << "numbers in any order";
-    auto* box = child<QListView>("ListBox1");
+    auto* box = child<QAbstractItemView>("ListBox1");
     emit box->clicked(box->model()->index(0, 0));
     pump();
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
@@ -525,7 +525,7 @@ TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
     open();
     choose("ComboBox5", "7 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"No Combinations Found"});
-    auto* box = child<QListView>("ListBox1");
+    auto* box = child<QAbstractItemView>("ListBox1");
     emit box->clicked(box->model()->index(0, 0));
     pump();
     EXPECT_TRUE(listedDraws().empty());
@@ -575,7 +575,7 @@ TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCan
     choose("ComboBox5", "10 Main");
     const QStringList tens = boxTexts("ListBox1");
     ASSERT_FALSE(tens.isEmpty());
-    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
     pump();
     EXPECT_EQ(rangeLabel("Label11"), "1,646,492,110,120");
@@ -661,7 +661,7 @@ TEST_F(Searches, ACancelClearsRangeLimits)
     writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 7));
     open();
     choose("ComboBox5", "2 Main");
-    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
     pump();
     ASSERT_TRUE(rangeLimits() && rangeLimits()->isVisible());
@@ -711,7 +711,7 @@ TEST_F(Searches, ReListRunsAtOnceWhenEveryCountIsAboveTheDefaultThreshold)
     open();
     choose("ComboBox5", "2 Main");
     ASSERT_EQ(boxTexts("ListBox1").size(), 15);
-    auto* menu = child<QListView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
     pump();
     ASSERT_NE(rangeLimits(), nullptr);
@@ -882,7 +882,7 @@ protected:
     }
     void clickCombination(const char* box, const QString& text)
     {
-        auto* list = child<QListView>(box);
+        auto* list = child<QAbstractItemView>(box);
         const QStringList texts = boxTexts(box);
         const int row = static_cast<int>(texts.indexOf(text));
         ASSERT_GE(row, 0) << text.toStdString() << " in " << texts.join('|').toStdString();
@@ -1061,7 +1061,7 @@ TEST_F(Searches, ASwitchReloadOrCloseAtAnyMomentOfACountIsSafe)
         pages_ = window_->findChild<QFrame*>(QStringLiteral("Frame_Stats_SearchPages"));
         searchTabs_ = pages_ ? pages_->findChild<QTabWidget*>(QStringLiteral("PageControl1")) : nullptr;
         view_ = window_->findChild<QTableView*>(QStringLiteral("ListView1"));
-        auto* box = pages_ ? pages_->findChild<QListView*>(QStringLiteral("ListBox1")) : nullptr;
+        auto* box = pages_ ? pages_->findChild<QAbstractItemView*>(QStringLiteral("ListBox1")) : nullptr;
         auto* menu = box ? box->findChild<QMenu*>(QStringLiteral("PopupMenu1")) : nullptr;
         if (!menu)
             return false;
@@ -1109,7 +1109,7 @@ TEST_F(Searches, ASwitchReloadOrCloseAtAnyMomentOfACountIsSafe)
                     ASSERT_TRUE(reopen());
                 const QPointer<QWidget> window = window_;
                 auto* combo = child<QComboBox>(sizes);
-                auto* box = child<QListView>(sizes == std::string("ComboBox5") ? "ListBox1" : "ListBox2");
+                auto* box = child<QAbstractItemView>(sizes == std::string("ComboBox5") ? "ListBox1" : "ListBox2");
                 ASSERT_TRUE(combo && box);
                 const int four = combo->findText(QStringLiteral("4 "), Qt::MatchStartsWith);
                 ASSERT_GE(four, 0);

@@ -15,7 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,7 +160,7 @@ protected:
         auto* series = static_cast<QBarSeries*>(chart->chart()->series().at(0));
         return series->barSets().at(0);
     }
-    static QStringList lines(QListView* List) { return column(List, 0); }
+    static QStringList lines(QAbstractItemView* List) { return column(List, 0); }
 };
 
 TEST_F(Tessaly_Analysis, DoubleMatrixPlaysReadTheEntriesAsPlacesInTheRecencyOrder)
@@ -400,7 +400,7 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->isVisible());
     auto* sizes = search->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-    auto* found = search->findChild<QListView*>(QStringLiteral("ListBox1"));
+    auto* found = search->findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
     QWidget* limits = search->findChild<QWidget*>(QStringLiteral("Frame_UDBase_Combo_Sensitivity1"));
     auto figure = [limits](const char* Name) { return limits->findChild<QLabel*>(QString::fromLatin1(Name))->text(); };
     ASSERT_EQ(sizes->count(), 5);

@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListView>
+#include "modules/shared/finder/combination_list_view.h"
+
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -24,7 +26,7 @@ using namespace qov_analysis;
 
 namespace {
 
-QStringList lines(QListView* list)
+QStringList lines(QAbstractItemView* list)
 {
     QStringList l;
     for (int i = 0; i < list->model()->rowCount(); ++i)
@@ -130,7 +132,7 @@ TEST_F(Search_Test, ClickingACombinationSelectsItsEntries)
     host.Add({{2, 3, 20, 30, 40, 49}});
     page.ComboBox[0]->setCurrentIndex(0);
     settle(page);
-    QListView* list = page.ListBox[0];
+    QAbstractItemView* list = page.ListBox[0];
     const int row = static_cast<int>(lines(list).indexOf("02 - 03"));
     ASSERT_GE(row, 0);
     const QModelIndex index = list->model()->index(row, 0);
