@@ -12,6 +12,7 @@
 #include <QChartView>
 #include <QBarSeries>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,9 +404,20 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
     auto* found = search->findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
     QWidget* limits = search->findChild<QWidget*>(QStringLiteral("Frame_UDBase_Combo_Sensitivity1"));
     auto figure = [limits](const char* Name) { return limits->findChild<QLabel*>(QString::fromLatin1(Name))->text(); };
+    // A count runs on its own thread: its end is when the window's Cancel goes.
+    auto* cancel = search->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    auto counted = [cancel] {
+        QElapsedTimer waited;
+        waited.start();
+        do
+            pump();
+        while (cancel->isVisible() && waited.elapsed() < 20000);
+        return !cancel->isVisible();
+    };
     ASSERT_EQ(sizes->count(), 5);
     sizes->setCurrentIndex(0);
-    pump();
+    ASSERT_TRUE(counted());
     EXPECT_EQ(lines(found), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
     EXPECT_EQ(figure("Label4"), QStringLiteral("3"));
     EXPECT_EQ(figure("Label5"), QStringLiteral("1"));
@@ -421,11 +433,14 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
 
     // An added entry and a delete search again at once.
     add({2, 3, 20, 21, 22, 23});
+    ASSERT_TRUE(counted());
     EXPECT_EQ(lines(found), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
     EXPECT_EQ(figure("Label6"), QStringLiteral("3"));
     deleteRows({0});
+    ASSERT_TRUE(counted());
     EXPECT_EQ(lines(found), QStringList{"02 - 03"});
     deleteRows({0});
+    ASSERT_TRUE(counted());
     EXPECT_EQ(lines(found), QStringList{"No Combinations Found"});
 }
 
