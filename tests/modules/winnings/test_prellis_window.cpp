@@ -52,6 +52,22 @@ protected:
         lotto_ = std::move(db);
     }
 
+    // "Save to HTML File" of the result list's own menu, into results.html.
+    void saveReport()
+    {
+        answers_.Queue(QStringLiteral("file:") + QString::fromStdString(folder_.File("results.html")));
+        auto* list = window_->findChild<QWidget*>(QStringLiteral("Frame_LottoList"));
+        ASSERT_NE(list, nullptr);
+        auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        QAction* save = menu->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(save->isEnabled());
+        save->trigger();
+        pump();
+    }
+
     void open()
     {
         if (modulePath_.empty())
@@ -277,18 +293,7 @@ TEST_F(PrellisWindow, ANumberSetCaptionOutsideTheSetsIsEmpty)
                "[<#DBase_Numbers_Caption Level=1>][<#DBase_Numbers_Caption Level=2147483647>]");
     tmpl.close();
     open();
-    const std::string out = folder_.File("results.html");
-    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
-    auto* list = window_->findChild<QWidget*>(QStringLiteral("Frame_LottoList"));
-    ASSERT_NE(list, nullptr);
-    auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
-    QAction* save = menu->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(save->isEnabled());
-    save->trigger();
-    pump();
+    ASSERT_NO_FATAL_FAILURE(saveReport());
     EXPECT_EQ(folder_.Read_Text("results.html"), "[][][" + lotto_.User_Number_Sets[0].Title.Str() + "][]");
 }
 
@@ -329,18 +334,7 @@ TEST_F(PrellisWindow, TheReportListsEveryDivisionAndEverySet)
     ASSERT_EQ(resultRows().size(), 1u);
     ASSERT_EQ(display_->topLevelItemCount(), 12);
 
-    const std::string out = folder_.File("results.html");
-    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
-    auto* list = window_->findChild<QWidget*>(QStringLiteral("Frame_LottoList"));
-    ASSERT_NE(list, nullptr);
-    auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
-    QAction* save = menu->findChild<QAction*>(QStringLiteral("SavetoHTMLFile1"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(save->isEnabled());
-    save->trigger();
-    pump();
+    ASSERT_NO_FATAL_FAILURE(saveReport());
     const std::string html = folder_.Read_Text("results.html");
     std::string names, counts;
     for (int i = 0; i < 12; ++i) {
