@@ -129,6 +129,23 @@ protected:
         QFile::setPermissions(program_, QFile::permissions(QStringLiteral(QOV_PROGRAM_FILE)));
     }
 
+    // A file of the program folder with the text given.
+    void writeFile(const char* relative, const std::string& text) const
+    {
+        QFile out(folder_.Path() + "/" + relative);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    // The test module "Auto", a background module that opens at start; its path.
+    std::string addAutoModule() const
+    {
+        Module_Config config;
+        config.Caption = "Auto";
+        config.Kind = "BackGround";
+        config.Auto_Open = true;
+        return folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config);
+    }
+
     Program_Folder folder_;
     QString program_;
 };
@@ -235,11 +252,7 @@ TEST_F(ProgramTest, ASecondStartBringsBackTheFirstAndEndsWithoutAWindow)
 TEST_F(ProgramTest, TheProgramLoadsTheModulesOfItsListAndClosesThemAtTheEnd)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
-    Module_Config config;
-    config.Caption = "Auto";
-    config.Kind = "BackGround";
-    config.Auto_Open = true;
-    folder_.Write_Module_List({folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config)});
+    folder_.Write_Module_List({addAutoModule()});
     Program qov(program_);
     ASSERT_TRUE(qov.Start());
     ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
@@ -329,22 +342,10 @@ TEST_F(ProgramTest, CraftedCountsInItsFilesCostNoMoreThanTheirKeys)
 TEST_F(ProgramTest, CountsPast32BitsKeepTheCatalogueAndTheModuleList)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
-    Module_Config config;
-    config.Caption = "Auto";
-    config.Kind = "BackGround";
-    config.Auto_Open = true;
-    const std::string module = folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config);
     const std::string database = folder_.File("Databases/default.qvx");
-    const std::vector<std::pair<const char*, std::string>> files = {
-        {"data/qov_plugin.ini", "[Total Plugins]\nTotal=3000000000\n[Plugins]\nPath 1=" + module + "\n"},
-        {"data/dbFiles.ini", "[Countries]\nTotal=3000000000\nCountry 000=Sample\n[Countries :: Sample]\n"
-                             "Files Total=3000000000\nCountry File 000=" + database + "\n"},
-    };
-    for (const auto& [name, text] : files) {
-        QFile out(folder_.Path() + "/" + name);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.data(), static_cast<qint64>(text.size()));
-    }
+    writeFile("data/qov_plugin.ini", "[Total Plugins]\nTotal=3000000000\n[Plugins]\nPath 1=" + addAutoModule() + "\n");
+    writeFile("data/dbFiles.ini", "[Countries]\nTotal=3000000000\nCountry 000=Sample\n[Countries :: Sample]\n"
+                                  "Files Total=3000000000\nCountry File 000=" + database + "\n");
     Program qov(program_);
     ASSERT_TRUE(qov.Start());
     ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
@@ -505,10 +506,7 @@ TEST_F(ProgramTest, TheTestChannelPressesOnlyWhatTheUserCouldPress)
     const std::string catalogue = "[Countries]\nTotal=1\nCountry 000=Home\n[Countries :: Home]\nFiles Total=1\n"
                                   "Country File 000=" + database + "\n[Home :: Regions]\nTotal=1\n Region 000=North\n"
                                   "[Home :: Region :: 000]\nFiles Total=1\nRegion File 000=" + database + "\n";
-    QFile out(folder_.Path() + "/data/dbFiles.ini");
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(catalogue.data(), static_cast<qint64>(catalogue.size()));
-    out.close();
+    writeFile("data/dbFiles.ini", catalogue);
 
     Program qov(program_);
     ASSERT_TRUE(qov.Start());
