@@ -100,7 +100,7 @@ struct Host_On_Sample {
 
 Host_On_Sample& sample()
 {
-    static Host_On_Sample s;
+    static Host_On_Sample& s = qov_bench::Keep(std::make_unique<Host_On_Sample>());
     return s;
 }
 
@@ -177,7 +177,7 @@ void makeKeno(TQOV_Lotto& db)
 // "peak_MB" the process's peak resident size (run one size alone for it).
 void BM_Statistics_Combinations_Keno(benchmark::State& state)
 {
-    static Host_On_Sample keno(makeKeno);
+    static Host_On_Sample& keno = qov_bench::Keep(std::make_unique<Host_On_Sample>(makeKeno));
     QWidget* window = keno.ready ? keno.open() : nullptr;
     auto* sizes = window ? window->findChild<QComboBox*>(QStringLiteral("ComboBox5")) : nullptr;
     auto* box = window ? window->findChild<QAbstractItemView*>(QStringLiteral("ListBox1")) : nullptr;

@@ -534,9 +534,12 @@ void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
 {
     host_.Location() = "QOV FileCentre 001023";
     try {
-        // The host empties the menu before each opening; the submenus are ours to free.
-        for (QPointer<QMenu>& old : lottoMenus_)
-            delete old.data();
+        // The host empties the menu before each opening; the submenus are ours
+        // to free, later: whoever opened the menu may still hold them.
+        for (QPointer<QMenu>& old : lottoMenus_) {
+            if (old)
+                old->deleteLater();
+        }
         lottoMenus_.clear();
         for (const Lotto_DBase_File_Country_Framework& country : catalogue_) {
             QMenu* countryMenu = Menu.addMenu(qov_text::Caption_Text(From_Name(country.Name)));

@@ -4,6 +4,7 @@
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
 #include "host/plugins_page.h"
+#include "host/shared/settings_folder.h"
 #include "platform/qov_shell.h"
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -38,17 +38,6 @@ namespace {
 
 constexpr int kCaptionLimit = 48;
 constexpr int kStatusLimit = 55;
-
-// Whether files can be written in Folder: a small file is written, flushed
-// and removed again, so a read-only folder and a full disk both answer no.
-bool folderWritable(const QString& Folder)
-{
-    QTemporaryFile probe(Folder + QStringLiteral("/.qov-write-XXXXXX"));
-    if (!probe.open())
-        return false;
-    const QByteArray block(4096, '\0');
-    return probe.write(block) == block.size() && probe.flush();
-}
 
 // Every built-in picture fills the whole 32x32 square: a style that has only
 // a smaller picture for one of them would otherwise put that button's
@@ -437,7 +426,9 @@ void TQOV_Main_Page::FormCreate()
         // for every file that later fails to save.
         QOV_Location = "QOV Main 001001";
         const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");
-        dataUnwritable_ = !folderWritable(data);
+        dataUnwritable_ = !qov_settings_folder::Writable(data);
+        // What the modules' saves keep to as well.
+        qov_settings_folder::Tell_Not_Kept(dataUnwritable_ ? data : QString());
         if (dataUnwritable_)
             Report_Error(false, QStringLiteral("The folder ") + QDir::toNativeSeparators(data) +
                                     QStringLiteral(" cannot be written: settings and catalogue changes will not be "
@@ -733,7 +724,8 @@ void TQOV_Main_Page::closeForGood()
         QCoreApplication::processEvents();
         // Told at start that nothing will be kept: no box for every file that
         // cannot be saved now, unless the folder has become writable since.
-        if (!dataUnwritable_ || folderWritable(qov_text::FromPath(programFolder_) + QStringLiteral("/data")))
+        const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");
+        if (!dataUnwritable_ || qov_settings_folder::Writable(data))
             SaveSettings();
         // The host's own windows go while every module is still loaded: what
         // they free (a file dialog writing Qt's shared dialog state, say) may

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cstdio>
@@ -78,14 +79,75 @@ QString plainCaption(QString Text)
     return Text;
 }
 
-// Clicks the first enabled button or triggers the first enabled command with
-// that caption in a shown window, its menu opened as the user would open it.
-// False when there is none.
+// Whether the user can open Menu: a submenu or menu-bar entry whose item
+// can be reached, the drop-down of a shown and enabled button, or the
+// context menu of a shown and enabled widget (its parent).
+bool menuReachable(const QMenu& Menu, int Depth = 0);
+
+// Whether the user can reach Action: enabled and visible, in a menu he can
+// open or on a shown and enabled widget (a tool button, or the widget whose
+// short cut it is). An action no widget shows cannot be pressed.
+bool actionReachable(const QAction& Action, int Depth = 0)
+{
+    if (!Action.isEnabled() || !Action.isVisible() || Depth > 16)
+        return false;
+    for (QObject* holder : Action.associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder)) {
+            if (menuReachable(*menu, Depth + 1))
+                return true;
+        } else if (auto* widget = qobject_cast<QWidget*>(holder)) {
+            if (widget->isVisible() && widget->isEnabled())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool menuReachable(const QMenu& Menu, int Depth)
+{
+    const QAction* item = Menu.menuAction();
+    if (item && !item->associatedObjects().isEmpty())
+        return actionReachable(*item, Depth + 1);
+    const QWidget* parent = Menu.parentWidget();
+    const QWidget* window = parent ? parent->window() : nullptr;
+    if (window) {
+        bool dropsDown = false;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<const QToolButton*>(button);
+            const auto* push = qobject_cast<const QPushButton*>(button);
+            if ((tool && tool->menu() == &Menu) || (push && push->menu() == &Menu)) {
+                if (button->isVisible() && button->isEnabled())
+                    return true;
+                dropsDown = true;
+            }
+        }
+        if (dropsDown)
+            return false;
+    }
+    return parent && parent->isVisible() && parent->isEnabled();
+}
+
+// Opens every menu of Main as the user would open it: the host's drop-downs
+// are filled as they open. A menu that rebuilds itself may free others of the
+// list, so each is held by a guard.
+void openMenus(const QList<QMenu*>& Menus)
+{
+    QList<QPointer<QMenu>> guarded;
+    for (QMenu* menu : Menus)
+        guarded << menu;
+    for (const QPointer<QMenu>& menu : guarded) {
+        if (menu)
+            emit menu->aboutToShow();
+    }
+}
+
+// Clicks the first button or triggers the first command with that caption
+// that the user could press in a shown window (enabled and visible, its menu
+// one he can open), opening the menus first as he would: menus enable (or
+// rebuild) their items as they open. False when there is none.
 bool press(TQOV_Main_Page& Main, const QString& Caption)
 {
-    // The host's drop-downs are filled as they open.
-    for (QMenu* menu : Main.findChildren<QMenu*>())
-        emit menu->aboutToShow();
+    openMenus(Main.findChildren<QMenu*>());
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         windows << window;
@@ -98,9 +160,7 @@ bool press(TQOV_Main_Page& Main, const QString& Caption)
                 return true;
             }
         }
-        // The menus that hold such a command are opened first, as the user
-        // would: menus enable (or rebuild) their items as they open.
-        QList<QPointer<QMenu>> menus;
+        QList<QMenu*> menus;
         for (QAction* action : window->findChildren<QAction*>()) {
             if (plainCaption(action->text()) != Caption)
                 continue;
@@ -109,14 +169,11 @@ bool press(TQOV_Main_Page& Main, const QString& Caption)
                     menus << menu;
             }
         }
-        for (const QPointer<QMenu>& menu : menus) {
-            if (menu)
-                emit menu->aboutToShow();
-        }
+        openMenus(menus);
         if (!window)
             continue;
         for (QAction* action : window->findChildren<QAction*>()) {
-            if (action->isEnabled() && plainCaption(action->text()) == Caption) {
+            if (plainCaption(action->text()) == Caption && actionReachable(*action)) {
                 action->trigger();
                 return true;
             }

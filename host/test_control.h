@@ -6,9 +6,11 @@
 //     been shown, "QOV-TEST restored" when a later start brought it back, and
 //     "QOV-TEST closed" when it has closed;
 //   - reads commands from stdin, one per line: "close", "hide", "minimize",
-//     "press <caption>", which clicks the first enabled button or command
-//     of a shown window with that caption, then writes "QOV-TEST pressed
-//     <caption>" to stdout (or "QOV-TEST missing <caption>" when there is none),
+//     "press <caption>", which clicks the first button or command of a shown
+//     window with that caption that a user could press (enabled and visible,
+//     a command in a menu he can open or on a shown widget), then writes
+//     "QOV-TEST pressed <caption>" to stdout (or "QOV-TEST missing <caption>"
+//     when there is none),
 //     and "show <title>", which shows and raises the windows of that title
 //     (as their menu commands do).
 // Without the variable none of this exists.

@@ -181,6 +181,12 @@ uint64_t IniFile::NumberedKey::Index() const
     return error == std::errc() ? n : UINT64_MAX;
 }
 
+bool IniFile::NumberedKey::Within(uint64_t Count, uint64_t First) const
+{
+    const uint64_t n = Index();
+    return n != UINT64_MAX && n >= First && n - First < Count;
+}
+
 std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section, std::string_view prefix,
                                                         std::string_view suffix) const
 {
@@ -241,6 +247,22 @@ int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return def;
     return value;
+}
+
+uint64_t IniFile::ReadCount(std::string_view section, std::string_view key) const
+{
+    KeyLine found;
+    if (!findKey(section, key, found))
+        return 0;
+    std::string_view text = found.Value;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return UINT64_MAX;
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : UINT64_MAX;
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const

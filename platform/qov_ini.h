@@ -44,6 +44,10 @@ public:
 
         // The number, or UINT64_MAX for one past 64 bits.
         uint64_t Index() const;
+        // Whether a list of Count entries numbered from First has this
+        // number; an Index of UINT64_MAX (one past 64 bits) lies beyond
+        // every count.
+        bool Within(uint64_t Count, uint64_t First = 0) const;
     };
     // The keys of the section named prefix + digits + suffix, in the order of
     // their numbers; of keys that give one number twice only the first counts.
@@ -56,6 +60,11 @@ public:
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // A value that is not a whole decimal number in range gives the default.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    // A list's stored count, which only drops keys numbered beyond it: 0 for a
+    // missing key, the number of any size (UINT64_MAX past 64 bits), and
+    // UINT64_MAX for a value that is no count (a sign, text, nothing), so a
+    // damaged count never empties the list its keys hold.
+    uint64_t ReadCount(std::string_view section, std::string_view key) const;
     // The value read as an integer, true when it is not 0.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 

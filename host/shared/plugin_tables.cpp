@@ -215,11 +215,11 @@ bool Load_Plugin_Paths(Plugin_Groups& Groups, std::vector<std::string>& Paths, c
             return false;
         // The paths the file holds, in the order of their numbers from 1 to
         // the stated count: a huge count costs nothing.
-        const int32_t total = ini.ReadInteger(kSectionTotal, kKeyTotal, 0);
+        const uint64_t total = ini.ReadCount(kSectionTotal, kKeyTotal);
         for (qov_platform::IniFile::NumberedKey& key : ini.NumberedKeys(kSectionPlugins, "Path ")) {
             if (key.Index() < 1)
                 continue;
-            if (total < 1 || key.Index() > static_cast<uint64_t>(total))
+            if (!key.Within(total, 1))
                 break;
             std::string path = std::move(key.Value);
             if (!path.empty() && path.front() == '.')

@@ -42,25 +42,26 @@ std::string regionSection(const std::string& Country, const std::string& Region)
 }
 
 // A list as the file holds it: the numbered keys of its prefixes whose
-// numbers lie below its stored count, in the order of their numbers, one
+// numbers lie below its stored count (all of them where the count cannot be
+// read, so a damaged count loses nothing), in the order of their numbers, one
 // entry per number (Values[k] from Prefixes[k], empty where that key is
 // absent). A missing key makes no entry, so a damaged count can neither loop
 // nor allocate more than the file has keys; the next save numbers the
 // entries without the gap.
 struct List_Entry {
-    std::size_t Index = 0; // the keys' number; below the count, so it fits
+    std::size_t Index = 0; // the keys' number; within 64 bits, so it fits
     std::vector<std::string> Values;
 };
 
 std::vector<List_Entry> listEntries(const IniFile& Ini, const std::string& Section, const char* CountKey,
                                     std::initializer_list<std::string_view> Prefixes)
 {
-    const uint64_t total = static_cast<uint64_t>(std::max<int32_t>(0, Ini.ReadInteger(Section, CountKey, 0)));
+    const uint64_t total = Ini.ReadCount(Section, CountKey);
     std::map<uint64_t, List_Entry> entries;
     std::size_t k = 0;
     for (std::string_view prefix : Prefixes) {
         for (IniFile::NumberedKey& key : Ini.NumberedKeys(Section, prefix)) {
-            if (key.Index() >= total)
+            if (!key.Within(total))
                 break;
             List_Entry& entry = entries[key.Index()];
             entry.Index = static_cast<std::size_t>(key.Index());
@@ -271,8 +272,8 @@ void Erase(IniFile& Ini, std::string& Location, const Location_Codes& Codes)
     for (const std::string& c : names) {
         const std::string regions = regionsSection(c);
         // A region's section may outlast its name key: the count names it.
-        const std::size_t total = static_cast<std::size_t>(std::max<int32_t>(0, Ini.ReadInteger(regions, "Total", 0)));
-        std::size_t n = 0;
+        const uint64_t total = Ini.ReadCount(regions, "Total");
+        uint64_t n = 0;
         for (; n < total && Ini.SectionExists(regionSection(c, Index_Text(n))); ++n)
             Ini.EraseSection(regionSection(c, Index_Text(n)));
         // And those of the regions read past a gap.

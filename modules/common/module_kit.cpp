@@ -5,6 +5,7 @@
 #include "platform/qov_shell.h"
 #include "framework/stats_record.h"
 #include "framework/ui/window_geometry.h"
+#include "host/shared/settings_folder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -251,11 +252,16 @@ void Module_Frame::Save_Page_Settings()
         }
         if (g_module)
             g_module->Save_Settings(ini, section);
-        if (!ini.UpdateFile() || !written)
+        if ((!ini.UpdateFile() || !written) && !Settings_Loss_Told())
             Report_Error(false, QStringLiteral("Error while Saving Q.O.V Settings."));
     } catch (...) {
         Report_Error(false, QStringLiteral("Error while Saving Q.O.V Settings."));
     }
+}
+
+bool Module_Frame::Settings_Loss_Told() const
+{
+    return qov_settings_folder::Loss_Told(fromBytes(folder_));
 }
 
 void Module_Frame::applyGeometry()

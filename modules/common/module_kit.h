@@ -198,6 +198,10 @@ public:
     void Close_Shared_Maps();
     void Load_Page_Settings();
     void Save_Page_Settings();
+    // A failed save of the module's own files needs no box when the host has
+    // said at its start that settings will not be kept, and the module's
+    // folder still cannot be written.
+    bool Settings_Loss_Told() const;
 
     // WM_PLUGIN_SHOW: shows a hidden main window at the stored geometry (its
     // frame), restores a minimised one where the user left it, and raises it.

@@ -434,7 +434,7 @@ private:
             for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
                 names.push_back(row.File_Name);
             qov_wheel::Write_Orbel_List(ini, wheelSection(), names);
-            if (!ini.UpdateFile())
+            if (!ini.UpdateFile() && !frame_->Settings_Loss_Told())
                 throw std::runtime_error("wheel list not written");
         });
     }

@@ -211,8 +211,11 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
         std::size_t Files; // of the first country
     };
     const std::vector<Case> cases = {
-        {"negative total", "[Countries]\nTotal=-5\nCountry 000=A\n", 0, 0},
-        {"not a number", "[Countries]\nTotal=lots\nCountry 000=A\n", 0, 0},
+        // A count that cannot be read drops no key: the list is what the file holds.
+        {"negative total", "[Countries]\nTotal=-5\nCountry 000=A\n", 1, 0},
+        {"not a number", "[Countries]\nTotal=lots\nCountry 000=A\n", 1, 0},
+        {"past 32 bits", "[Countries]\nTotal=3000000000\nCountry 000=A\nCountry 001=B\n", 2, 0},
+        {"past 64 bits", "[Countries]\nTotal=99999999999999999999\nCountry 000=A\n", 1, 0},
         {"beyond the keys", "[Countries]\nTotal=2147483647\nCountry 000=A\nCountry 001=B\n", 2, 0},
         {"a gap makes no entry", "[Countries]\nTotal=3\nCountry 000=A\nCountry 002=C\n", 2, 0},
         {"a count beyond a gap", "[Countries]\nTotal=2000000000\nCountry 000=A\nCountry 004=E\n", 2, 0},
@@ -226,7 +229,11 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
          1},
         {"negative file count", "[Countries]\nTotal=1\nCountry 000=A\n[Countries :: A]\nFiles Total=-1\n"
                                 "Country File 000=/a.qvx\n",
-         1, 0},
+         1, 1},
+        {"file count past 32 bits", "[Countries]\nTotal=1\nCountry 000=A\n[Countries :: A]\nFiles Total=3000000000\n"
+                                    "Country File 000=/a.qvx\n",
+         1, 1},
+        {"no count at all", "[Countries]\nCountry 000=A\n", 0, 0},
     };
     for (const Case& test : cases) {
         writeText(test.Text);
@@ -248,6 +255,42 @@ TEST_F(CatalogueTest, DamagedCountsNeitherLoopNorInvent)
     EXPECT_FALSE(ini.SectionExists("A :: Regions"));
     EXPECT_FALSE(ini.SectionExists("Countries"));
     EXPECT_TRUE(ini.SectionExists("Keep"));
+}
+
+// Counts past 32 bits at every level (they used to read as 0): the countries,
+// regions and files the file holds are read, and the save that follows keeps
+// them all under counts that read again.
+TEST_F(CatalogueTest, CountsPast32BitsKeepTheirEntriesThroughASave)
+{
+    const std::string text = "[Countries]\nTotal=3000000000\nCountry 000=Sample\n"
+                             "[Countries :: Sample]\nFiles Total=3000000000\nCountry File 000=/db/sample.qvx\n"
+                             "Country File Download 000=http://example.org/s.7z\n"
+                             "[Sample :: Regions]\nTotal=4294967296\n Region 000=North\n"
+                             "[Sample :: Region :: 000]\nFiles Total=9999999999\nRegion File 000=/db/north.qvx\n";
+    writeText(text);
+    const Lotto_DBase_Catalogue base = read();
+    ASSERT_EQ(base.size(), 1u);
+    EXPECT_EQ(base[0].Name, "Sample");
+    ASSERT_EQ(base[0].Files.size(), 1u);
+    EXPECT_EQ(base[0].Files[0].File_Name, "/db/sample.qvx");
+    EXPECT_EQ(base[0].Files[0].Download, "http://example.org/s.7z");
+    ASSERT_EQ(base[0].Regions.size(), 1u);
+    EXPECT_EQ(base[0].Regions[0].Name, "North");
+    ASSERT_EQ(base[0].Regions[0].Files.size(), 1u);
+    EXPECT_EQ(base[0].Regions[0].Files[0].File_Name, "/db/north.qvx");
+
+    // Either program's save reads the file again first.
+    for (const Save_Side side : {Save_Side::Structure, Save_Side::Addresses}) {
+        writeText(text);
+        Lotto_DBase_Catalogue known = base;
+        ASSERT_TRUE(qov_catalogue::Save(file(), folder(), base, known, side, location_, qov_catalogue::Host_Codes));
+        qov_platform::IniFile ini(file());
+        EXPECT_EQ(ini.ReadString("Countries", "Total", ""), "1") << static_cast<int>(side);
+        EXPECT_EQ(ini.ReadString("Countries :: Sample", "Files Total", ""), "1") << static_cast<int>(side);
+        EXPECT_EQ(ini.ReadString("Sample :: Regions", "Total", ""), "1") << static_cast<int>(side);
+        EXPECT_EQ(ini.ReadString("Sample :: Region :: 000", "Files Total", ""), "1") << static_cast<int>(side);
+        EXPECT_TRUE(same(read(), base)) << static_cast<int>(side);
+    }
 }
 
 // A key missing within a list makes no entry: the entries after it, and

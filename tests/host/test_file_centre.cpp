@@ -429,12 +429,17 @@ TEST_F(FileCentreTest, LottoMenuListsRegionsFirstAndSwitches)
     ASSERT_EQ(host_->Switches.size(), 1u);
     EXPECT_EQ(host_->Switches[0], folder_.File("Databases/a.qvx"));
 
-    // Rebuilding frees the old submenus.
+    // Rebuilding frees the old submenus, once the opening has run: whoever
+    // opened the menu may still hold them (the test channel's walk over the
+    // menus used to reach freed ones).
     QPointer<QMenu> old(country);
     menu.clear();
     part_->Add_Lotto_Menu_Entries(menu);
-    EXPECT_TRUE(old.isNull());
+    ASSERT_FALSE(old.isNull());
+    EXPECT_FALSE(menu.actions().contains(old->menuAction()));
     EXPECT_EQ(menu.actions().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
 }
 
 // An entry without a file name: the list shows its place only, and the menu

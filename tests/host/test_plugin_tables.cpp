@@ -270,7 +270,11 @@ TEST_F(PluginListFile, AHugeTotalReadsOnlyThePathsTheFileHolds)
         {"2147483647", {a, b}},
         {"3", {a, b}},  // a gap at 2 is skipped, Path 3 read
         {"2", {a}},     // Path 3 lies beyond
-        {"-4", {}},
+        // A count that cannot be read drops no path (they used to be lost at the next save).
+        {"3000000000", {a, b}},
+        {"99999999999999999999", {a, b}},
+        {"-4", {a, b}},
+        {"some", {a, b}},
     };
     for (const Case& c : cases) {
         writeFile(list_, std::string("[Total Plugins]\nTotal=") + c.Total + "\n[Plugins]\nPath 1=" + a +

@@ -129,6 +129,23 @@ protected:
         QFile::setPermissions(program_, QFile::permissions(QStringLiteral(QOV_PROGRAM_FILE)));
     }
 
+    // A file of the program folder with the text given.
+    void writeFile(const char* relative, const std::string& text) const
+    {
+        QFile out(folder_.Path() + "/" + relative);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    // The test module "Auto", a background module that opens at start; its path.
+    std::string addAutoModule() const
+    {
+        Module_Config config;
+        config.Caption = "Auto";
+        config.Kind = "BackGround";
+        config.Auto_Open = true;
+        return folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config);
+    }
+
     Program_Folder folder_;
     QString program_;
 };
@@ -147,6 +164,23 @@ std::vector<std::string> crlfLines(const std::string& text)
         at = end + 2;
     }
     return lines;
+}
+
+// As root a folder's mode stops no write, so the program then runs as
+// "nobody", with a home of its own; false when it cannot be run so.
+bool runAsNobody(const QString& folder, QStringList& runAs, QString& home)
+{
+    if (::geteuid() != 0)
+        return true;
+    if (!QFileInfo::exists("/usr/bin/setpriv"))
+        return false;
+    home = folder + "/home";
+    const bool ready = QDir().mkpath(home) && ::chown(home.toLocal8Bit().constData(), 65534, 65534) == 0 &&
+                       ::chmod(home.toLocal8Bit().constData(), 0700) == 0 &&
+                       ::chmod(folder.toLocal8Bit().constData(), 0755) == 0;
+    EXPECT_TRUE(ready) << "the home of the other user";
+    runAs = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    return ready;
 }
 
 } // namespace
@@ -218,11 +252,7 @@ TEST_F(ProgramTest, ASecondStartBringsBackTheFirstAndEndsWithoutAWindow)
 TEST_F(ProgramTest, TheProgramLoadsTheModulesOfItsListAndClosesThemAtTheEnd)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
-    Module_Config config;
-    config.Caption = "Auto";
-    config.Kind = "BackGround";
-    config.Auto_Open = true;
-    folder_.Write_Module_List({folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config)});
+    folder_.Write_Module_List({addAutoModule()});
     Program qov(program_);
     ASSERT_TRUE(qov.Start());
     ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
@@ -306,6 +336,33 @@ TEST_F(ProgramTest, CraftedCountsInItsFilesCostNoMoreThanTheirKeys)
     EXPECT_EQ(catalogue.ReadString("Countries", "Country 000", ""), "A");
 }
 
+// Counts past 32 bits in the catalogue and the module list (they used to read
+// as 0): the module is loaded, and after a start and a close the catalogue
+// still holds its country and database under counts that read again.
+TEST_F(ProgramTest, CountsPast32BitsKeepTheCatalogueAndTheModuleList)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    const std::string database = folder_.File("Databases/default.qvx");
+    writeFile("data/qov_plugin.ini", "[Total Plugins]\nTotal=3000000000\n[Plugins]\nPath 1=" + addAutoModule() + "\n");
+    writeFile("data/dbFiles.ini", "[Countries]\nTotal=3000000000\nCountry 000=Sample\n[Countries :: Sample]\n"
+                                  "Files Total=3000000000\nCountry File 000=" + database + "\n");
+    Program qov(program_);
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
+    qov.Send("close");
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    ASSERT_TRUE(qov.Finish());
+    EXPECT_EQ(qov.Exit_Code(), 0);
+
+    EXPECT_GE(Find_Event(folder_.Events("Auto"), "run 0.39 prefix=" + User_Prefix() + " db=Program Lotto"), 0)
+        << "the module of the list was loaded";
+    qov_platform::IniFile catalogue(folder_.File("data/dbFiles.ini"));
+    EXPECT_EQ(catalogue.ReadString("Countries", "Total", ""), "1");
+    EXPECT_EQ(catalogue.ReadString("Countries", "Country 000", ""), "Sample");
+    EXPECT_EQ(catalogue.ReadString("Countries :: Sample", "Files Total", ""), "1");
+    EXPECT_EQ(catalogue.ReadString("Countries :: Sample", "Country File 000", ""), database);
+}
+
 // A program folder whose data/ cannot be written: one message at start names
 // the folder (it used to be three reports about pictures, hidden behind the
 // progress window), the buttons keep their pictures, and the reports at the
@@ -320,16 +377,8 @@ TEST_F(ProgramTest, AFolderThatCannotBeWrittenIsSaidOnceAtStart)
     QStringList runAs;
     QString home;
     const QString data = folder_.Path() + "/data";
-    if (::geteuid() == 0) {
-        if (!QFileInfo::exists("/usr/bin/setpriv"))
-            GTEST_SKIP() << "no setpriv to run the program as another user";
-        home = folder_.Path() + "/home";
-        ASSERT_TRUE(QDir().mkpath(home));
-        ASSERT_EQ(::chown(home.toLocal8Bit().constData(), 65534, 65534), 0);
-        ASSERT_EQ(::chmod(home.toLocal8Bit().constData(), 0700), 0);
-        ASSERT_EQ(::chmod(folder_.Path().toLocal8Bit().constData(), 0755), 0);
-        runAs = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    }
+    if (!runAsNobody(folder_.Path(), runAs, home))
+        GTEST_SKIP() << "no setpriv to run the program as another user";
     ASSERT_EQ(::chmod(data.toLocal8Bit().constData(), 0555), 0);
     Program qov(program_, QString(), runAs, home);
     ASSERT_TRUE(qov.Start());
@@ -361,6 +410,66 @@ TEST_F(ProgramTest, AFolderThatCannotBeWrittenIsSaidOnceAtStart)
     EXPECT_FALSE(QFileInfo::exists(data + "/qov.ini")) << "nothing was written";
 }
 
+// The same folder with the modules' folders read-only too: opening the ticket
+// checker, Statistics and the editor and then closing shows no more boxes than
+// the one at start (each module's settings save used to show its own).
+TEST_F(ProgramTest, ModulesSaySettingsCannotBeSavedNoMoreAfterTheStartSaidIt)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto", "Lotto", "Fenwo5", 20));
+    struct Opened {
+        const char* Library;
+        const char* Name;
+        const char* Button;
+    };
+    const Opened modules[] = {{QOV_MODULE_PRELLIS, "Winnings", "Winnings"},
+                              {QOV_MODULE_STATISTICS, "Statistics", "Statistics"},
+                              {QOV_MODULE_TESSALY, "Editor", "Builder"}};
+    std::vector<std::string> list;
+    QStringList readOnly{folder_.Path() + "/data"};
+    for (const Opened& m : modules) {
+        list.push_back(folder_.Add_Module(m.Library, m.Name, Module_Config{}));
+        readOnly << folder_.Path() + "/modules/" + m.Name;
+    }
+    folder_.Write_Module_List(list);
+    QStringList runAs;
+    QString home;
+    if (!runAsNobody(folder_.Path(), runAs, home))
+        GTEST_SKIP() << "no setpriv to run the program as another user";
+    for (const QString& f : readOnly)
+        ASSERT_EQ(::chmod(f.toLocal8Bit().constData(), 0555), 0) << f.toStdString();
+    Program qov(program_, QString(), runAs, home);
+    ASSERT_TRUE(qov.Start());
+    const bool ready = qov.Wait_For("QOV-TEST ready");
+    std::vector<std::string> pressed;
+    if (ready) {
+        for (const Opened& m : modules) {
+            qov.Send((std::string("press ") + m.Button).c_str());
+            QByteArray line;
+            if (qov.Wait_For("QOV-TEST ", &line))
+                pressed.push_back(line.toStdString());
+        }
+        qov.Send("close");
+        EXPECT_TRUE(qov.Wait_For("QOV-TEST closed"));
+    }
+    ASSERT_TRUE(qov.Finish());
+    for (const QString& f : readOnly)
+        ::chmod(f.toLocal8Bit().constData(), 0755);
+    ASSERT_TRUE(ready) << qov.Errors().toStdString();
+    EXPECT_EQ(qov.Exit_Code(), 0);
+    ASSERT_EQ(pressed.size(), std::size(modules));
+    for (std::size_t i = 0; i < pressed.size(); ++i)
+        EXPECT_EQ(pressed[i], std::string("QOV-TEST pressed ") + modules[i].Button);
+
+    QList<QByteArray> told;
+    for (const QByteArray& line : qov.Errors().split('\n')) {
+        if (line.startsWith("QOV-TEST dialog"))
+            told << line;
+    }
+    ASSERT_EQ(told.size(), 1) << qov.Errors().toStdString();
+    EXPECT_TRUE(told[0].contains("cannot be written: settings and catalogue changes will not be kept."))
+        << told[0].toStdString();
+}
+
 // A settings file that cannot be replaced while the folder can be written: the
 // box at the close names the host's own routine, not the part saved before it.
 TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReportedWithTheHostsCode)
@@ -382,6 +491,43 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReportedWithTheHostsCode)
     }
     ASSERT_EQ(told.size(), 1) << qov.Errors().toStdString();
     EXPECT_TRUE(told[0].contains("Ref: QOV Main 001004")) << told[0].toStdString();
+}
+
+// The test channel presses what a user could press, as often as asked: the
+// "Lotto" menu, which rebuilds its database submenus as it opens, pressed
+// twice in a row (the second used to end the host in a use of a freed menu),
+// and the editor's "Add Numbers" on an empty card, whose button is disabled
+// (it used to trigger the command behind it and add an entry of zeros).
+TEST_F(ProgramTest, TheTestChannelPressesOnlyWhatTheUserCouldPress)
+{
+    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
+    folder_.Write_Module_List({folder_.Add_Module(QOV_MODULE_TESSALY, "Editor", Module_Config{})});
+    const std::string database = folder_.File("Databases/default.qvx");
+    const std::string catalogue = "[Countries]\nTotal=1\nCountry 000=Home\n[Countries :: Home]\nFiles Total=1\n"
+                                  "Country File 000=" + database + "\n[Home :: Regions]\nTotal=1\n Region 000=North\n"
+                                  "[Home :: Region :: 000]\nFiles Total=1\nRegion File 000=" + database + "\n";
+    writeFile("data/dbFiles.ini", catalogue);
+
+    Program qov(program_);
+    ASSERT_TRUE(qov.Start());
+    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
+    const std::pair<const char*, const char*> steps[] = {
+        {"Draw List", "pressed"}, {"Draw List", "pressed"}, {"Draw List", "pressed"},
+        {"Builder", "pressed"},   {"Add Numbers", "missing"}, {"Draw List", "pressed"},
+    };
+    for (const auto& [caption, outcome] : steps) {
+        qov.Send((std::string("press ") + caption).c_str());
+        QByteArray line;
+        ASSERT_TRUE(qov.Wait_For("QOV-TEST ", &line)) << caption << "\n" << qov.Errors().toStdString();
+        EXPECT_EQ(line.toStdString(), std::string("QOV-TEST ") + outcome + " " + caption);
+    }
+    qov.Send("close");
+    const bool closed = qov.Wait_For("QOV-TEST closed");
+    ASSERT_TRUE(qov.Finish());
+    const std::string errors = qov.Errors().toStdString();
+    EXPECT_TRUE(closed) << errors;
+    EXPECT_EQ(qov.Exit_Code(), 0) << errors;
+    EXPECT_EQ(errors.find("ERROR: AddressSanitizer"), std::string::npos) << errors;
 }
 
 namespace {

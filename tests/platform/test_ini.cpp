@@ -302,6 +302,55 @@ TEST_F(IniTest, NumberedKeysAreTheKeysPresentInTheOrderOfTheirNumbers)
     }
 }
 
+// A list's stored count only drops keys numbered beyond it: one that cannot
+// be read as a count (past 32 bits, a sign, text) must not empty the list, so
+// it drops nothing; a missing one is 0.
+TEST_F(IniTest, ACountThatCannotBeReadDropsNoKey)
+{
+    write("[S]\nPlain=7\nPlus=+7\nBlanks=  12  \nZero=0\nWide=3000000000\nLargest=18446744073709551615\n"
+          "Past=18446744073709551616\nNegative=-5\nText=lots\nEmpty=\nMixed=12x\n");
+    const IniFile ini(path());
+    struct Case {
+        const char* Key;
+        uint64_t Count;
+    };
+    const Case cases[] = {
+        {"Plain", 7},          {"Plus", 7},           {"Blanks", 12},
+        {"Zero", 0},           {"Wide", 3000000000u}, {"Largest", UINT64_MAX},
+        {"Past", UINT64_MAX},  {"Negative", UINT64_MAX}, {"Text", UINT64_MAX},
+        {"Empty", UINT64_MAX}, {"Mixed", UINT64_MAX}, {"Missing", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadCount("S", c.Key), c.Count) << c.Key;
+    EXPECT_EQ(ini.ReadCount("No Such Section", "Plain"), 0u);
+
+    // Which numbers a list of a count holds, counted from 0 or from 1.
+    using Key = IniFile::NumberedKey;
+    struct Within_Case {
+        const char* Number;
+        uint64_t Count;
+        uint64_t First;
+        bool Within;
+    };
+    const Within_Case within[] = {
+        {"0", 1, 0, true},
+        {"1", 1, 0, false},
+        {"0", 1, 1, false},
+        {"1", 1, 1, true},
+        {"2999999999", 3000000000u, 0, true},
+        {"3000000000", 3000000000u, 0, false},
+        {"3000000000", 3000000000u, 1, true},
+        {"18446744073709551614", UINT64_MAX, 0, true},
+        {"18446744073709551615", UINT64_MAX, 0, false},
+        {"99999999999999999999", UINT64_MAX, 1, false}, // past 64 bits: beyond every count
+        {"5", 0, 0, false},
+    };
+    for (const Within_Case& c : within) {
+        const Key key{c.Number, c.Number, ""};
+        EXPECT_EQ(key.Within(c.Count, c.First), c.Within) << c.Number << " of " << c.Count << " from " << c.First;
+    }
+}
+
 // A save killed half-way leaves ".<name>.XXXXXX" behind; the next save of
 // that file removes such leftovers, and only those no writer may still use.
 TEST_F(IniTest, ASaveRemovesTheStaleTemporariesOfItsOwnFileOnly)

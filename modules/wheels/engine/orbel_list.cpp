@@ -1,6 +1,5 @@
 #include "modules/wheels/engine/orbel_list.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace qov_wheel {
@@ -16,12 +15,12 @@ constexpr char kSuffix[] = " :: FileName";
 std::vector<std::string> Read_Orbel_List(const qov_platform::IniFile& Ini, const std::string& Section)
 {
     // Read from the keys present: a huge count costs nothing.
-    const uint64_t total = static_cast<uint64_t>(std::max(0, Ini.ReadInteger(Section, kTotal, 0)));
+    const uint64_t total = Ini.ReadCount(Section, kTotal);
     std::vector<std::string> names;
     for (qov_platform::IniFile::NumberedKey& key : Ini.NumberedKeys(Section, kPrefix, kSuffix)) {
         if (key.Index() < 1)
             continue;
-        if (key.Index() > total)
+        if (!key.Within(total, 1))
             break;
         if (!key.Value.empty())
             names.push_back(std::move(key.Value));

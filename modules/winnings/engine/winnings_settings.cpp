@@ -2,7 +2,6 @@
 
 #include "framework/user_dbase.h"
 
-#include <algorithm>
 #include <map>
 
 namespace qov_winnings {
@@ -32,10 +31,8 @@ File_Groups Read_File_Groups(const qov_platform::IniFile& Ini, const std::string
     using Key = qov_platform::IniFile::NumberedKey;
     // The groups and files the section holds keys for, in the order of their
     // numbers up to the stated counts; a missing number makes no entry.
-    const int32_t total = Ini.ReadInteger(Section, "Dates Total", 0);
-    const auto within = [](const Key& key, int32_t count) {
-        return key.Index() >= 1 && key.Index() <= static_cast<uint64_t>(std::max(0, count));
-    };
+    const uint64_t total = Ini.ReadCount(Section, "Dates Total");
+    const auto within = [](const Key& key, uint64_t count) { return key.Within(count, 1); };
     std::map<uint64_t, std::string> dates; // number -> its digits as the file spells them
     for (const char* what : {" :: Caption", " :: Checked", " :: FilesTotal"}) {
         for (const Key& key : Ini.NumberedKeys(Section, "Date ", what)) {
@@ -49,7 +46,7 @@ File_Groups Read_File_Groups(const qov_platform::IniFile& Ini, const std::string
         const std::string date = "Date " + digits + " :: ";
         g.Date = Ini.ReadString(Section, date + "Caption", "");
         g.Checked = Ini.ReadBool(Section, date + "Checked", true);
-        const int32_t files = Ini.ReadInteger(Section, date + "FilesTotal", 0);
+        const uint64_t files = Ini.ReadCount(Section, date + "FilesTotal");
         std::map<uint64_t, QD5_DBase_FileArray_FrameWork> found;
         for (Key& key : Ini.NumberedKeys(Section, date + "FileName ")) {
             if (within(key, files))

@@ -363,6 +363,32 @@ TEST_F(Orbels, AHugeCountListsOnlyTheWheelsTheFileNames)
     EXPECT_EQ(back.ReadString(section(), "Orbel 1 :: FileName", ""), made);
 }
 
+// A count past 32 bits (it used to read as 0): the wheels the list names are
+// listed, and the close saves them under a count that reads again.
+TEST_F(Orbels, ACountPast32BitsKeepsTheListedWheelsThroughAClose)
+{
+    const std::string first = writeWheel("first.qvw", 7, 1);
+    const std::string second = writeWheel("second.qvw", 8, 1);
+    {
+        qov_platform::IniFile ini(wheelList());
+        ini.WriteString(section(), "Orbels Total", "3000000000");
+        ini.WriteString(section(), "Orbel 1 :: FileName", first);
+        ini.WriteString(section(), "Orbel 2 :: FileName", second);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    Open();
+    ASSERT_EQ(wheels()->topLevelItemCount(), 2);
+    EXPECT_EQ(wheels()->topLevelItem(0)->text(1), QStringLiteral("first.qvw"));
+    EXPECT_EQ(wheels()->topLevelItem(1)->text(1), QStringLiteral("second.qvw"));
+
+    plugins()->UnloadPlugins();
+    pump();
+    const qov_platform::IniFile back(wheelList());
+    EXPECT_EQ(back.ReadString(section(), "Orbels Total", ""), "2");
+    EXPECT_EQ(back.ReadString(section(), "Orbel 1 :: FileName", ""), first);
+    EXPECT_EQ(back.ReadString(section(), "Orbel 2 :: FileName", ""), second);
+}
+
 TEST_F(Orbels, WheelFilesAreRefusedAsEntryFiles)
 {
     const std::string path = writeWheel("entries.qvw", 8, 1);

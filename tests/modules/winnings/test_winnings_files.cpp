@@ -357,6 +357,16 @@ TEST(WinningsFiles, CraftedCountsReadOnlyTheKeysTheSectionHolds)
                                "Date 3 :: FileName 3=/t/c.qd5\nDate 3 :: FileChecked 3=0\nDate 5 :: Caption=Beyond\n",
          {"ALL", "B"}, {0, 1}},
         {"a count with no keys", "[S]\nDates Total=1000\n", {"ALL"}, {0}},
+        // Counts that cannot be read drop no key (the groups used to become the default).
+        {"dates count past 32 bits", "[S]\nDates Total=3000000000\nDate 1 :: Caption=Mine\nDate 1 :: FilesTotal=1\n"
+                                     "Date 1 :: FileName 1=/t/a.qd5\nDate 2 :: Caption=Second\n",
+         {"Mine", "Second"}, {1, 0}},
+        {"files count past 32 bits", "[S]\nDates Total=1\nDate 1 :: Caption=Mine\nDate 1 :: FilesTotal=4294967296\n"
+                                     "Date 1 :: FileName 1=/t/a.qd5\nDate 1 :: FileName 2=/t/b.qd5\n",
+         {"Mine"}, {2}},
+        {"counts not numbers", "[S]\nDates Total=-1\nDate 1 :: Caption=Mine\nDate 1 :: FilesTotal=many\n"
+                               "Date 1 :: FileName 1=/t/a.qd5\n",
+         {"Mine"}, {1}},
     };
     for (const Case& c : cases) {
         {

@@ -42,7 +42,13 @@ TEST(OrbelList, ReadsTheNamesTheSectionHoldsInTheOrderOfTheirNumbers)
          {"/w/c.qvw", "/w/g.qvw"}},
         {"beyond the count", "[S]\nOrbels Total=1\nOrbel 1 :: FileName=/w/a.qvw\nOrbel 2 :: FileName=/w/b.qvw\n",
          {"/w/a.qvw"}},
-        {"negative count", "[S]\nOrbels Total=-3\nOrbel 1 :: FileName=/w/a.qvw\n", {}},
+        // A count that cannot be read drops no name (it used to empty the list).
+        {"count past 32 bits", "[S]\nOrbels Total=3000000000\nOrbel 1 :: FileName=/w/a.qvw\n"
+                               "Orbel 2 :: FileName=/w/b.qvw\n",
+         {"/w/a.qvw", "/w/b.qvw"}},
+        {"negative count", "[S]\nOrbels Total=-3\nOrbel 1 :: FileName=/w/a.qvw\n", {"/w/a.qvw"}},
+        {"count not a number", "[S]\nOrbels Total=x\nOrbel 1 :: FileName=/w/a.qvw\n", {"/w/a.qvw"}},
+        {"no count", "[S]\nOrbel 1 :: FileName=/w/a.qvw\n", {}},
         {"another section", "[T]\nOrbels Total=1\nOrbel 1 :: FileName=/w/a.qvw\n", {}},
     };
     for (const Case& c : cases) {
