@@ -579,7 +579,7 @@ void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& 
         chosen_.Item = Item.row();
 
         Active_Search search;
-        search.Mode = List == 1 ? Search_Mode::Combination : Search_Mode::Second_Combination;
+        search.Title = QStringLiteral("Combinations");
         search.Match = [this, List](int32_t d) { return chosen_.List == List && drawHasCombination(d); };
         search.Description = [this, List] { return describe(List); };
         search.Repeat = [this, List] {
