@@ -3,12 +3,17 @@
 // 3,000-draw 20-of-80 history.
 #include "modules/shared/finder/combination_finder.h"
 #include "modules/shared/finder/combination_list_model.h"
+#include "modules/shared/finder/combination_list_view.h"
+#include "bench/bench_app.h"
 #include "modules/shared/finder/finder_job.h"
 #include "generators/sample_db/sample_db.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractListModel>
+
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <sys/resource.h>
@@ -196,5 +201,42 @@ void runTab(benchmark::State& state, const Draws& draws, int32_t highest)
 
 void BM_Tab20Of80(benchmark::State& state) { runTab(state, twentyOf80(), 80); }
 BENCHMARK(BM_Tab20Of80)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Text typed in a combinations list as long as a 20-of-80 "Above 1 incl."
+// listing (20,576,560 rows, in text order): each key finds its row by
+// halving the list, so one costs microseconds, not a pass over the rows.
+class Sorted_Texts : public QAbstractListModel {
+public:
+    explicit Sorted_Texts(int Rows) : rows_(Rows) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QStringLiteral("%1").arg(index.row(), 8, 10, QLatin1Char('0'));
+    }
+
+private:
+    int rows_;
+};
+
+void BM_CombinationListTypedText(benchmark::State& state)
+{
+    qov_bench::Application();
+    Sorted_Texts model(20'576'560);
+    TQOV_Combination_List_View view;
+    view.setModel(&model);
+    view.resize(200, 300);
+    const QString typed[] = {QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("0999"), QStringLiteral("x")};
+    for (auto _ : state) {
+        for (const QString& text : typed) {
+            view.keyboardSearch(QString()); // a new text
+            view.keyboardSearch(text);
+        }
+        benchmark::DoNotOptimize(view.currentIndex().row());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(typed)));
+}
+BENCHMARK(BM_CombinationListTypedText)->Unit(benchmark::kMicrosecond);
 
 } // namespace

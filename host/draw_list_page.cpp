@@ -109,6 +109,8 @@ TQOV_Draw_List_Page::TQOV_Draw_List_Page(QOV_Host_Cells& Cells, qov_host::Host_S
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // No cell is edited: Tab leaves the list instead of stepping through its cells.
+    List->setTabKeyNavigation(false);
     List->setWordWrap(false);
     List->setAlternatingRowColors(true);
     // Rows of one height and columns of set widths: nothing ever measures

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace qov_ui {
 
@@ -35,6 +36,27 @@ void Prepare_File_Dialog(QFileDialog& Dialog)
         if (QDir::isAbsolutePath(shown))
             dialog->setDirectory(ownCopy(shown));
     });
+}
+
+void Set_File_Filters(QFileDialog& Dialog, const QString& Filters)
+{
+    const QStringList parts = Filters.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QStringList patterns;
+        if (i + 1 < parts.size()) {
+            for (const QString& pattern : parts[i + 1].split(QRegularExpression(QStringLiteral("[;,]"))))
+                if (!pattern.trimmed().isEmpty())
+                    patterns << pattern.trimmed();
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        // Qt takes the patterns from the last parentheses and, with their
+        // details hidden, shows what comes before them: the caption.
+        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    Dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    Dialog.setNameFilters(filters);
 }
 
 void Set_Dialog_Folder(QFileDialog& Dialog, const QString& Folder)

@@ -20,6 +20,13 @@ namespace qov_ui {
 // own, so nothing of the caller's stays behind.
 void Prepare_File_Dialog(QFileDialog& Dialog);
 
+// The dialog's filters in the program's own form: captions and patterns in
+// turn, each after a "|", the patterns of one caption split by ";" or ","
+// ("Q.O.V File (*.qd5)|*.qd5|All Files (*.qd5, *.qd4)|*.qd5;*.qd4"). The
+// filter box shows each caption as written, and only once: Qt would show the
+// patterns again after it.
+void Set_File_Filters(QFileDialog& Dialog, const QString& Filters);
+
 // The folder the dialog opens in ("." is the current folder), handed to Qt as
 // an absolute path of its own, never as the caller's text.
 void Set_Dialog_Folder(QFileDialog& Dialog, const QString& Folder);

@@ -88,6 +88,31 @@ std::string expandAgainstCurrentFolder(const std::string& path)
     return (current / path).lexically_normal().string();
 }
 
+// A module inside the program folder (the current one) is written as a path
+// from it, "./Plugins/Statistics.so", so the list still holds when the folder
+// is moved; any other module keeps its full path.
+std::string storedPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    if (error || path.empty())
+        return path;
+    auto from = [&current](const fs::path& file) {
+        const fs::path relative = file.lexically_normal().lexically_relative(current);
+        return relative.empty() || *relative.begin() == ".." || relative == "." ? fs::path() : relative;
+    };
+    const fs::path file(path);
+    fs::path relative = file.is_absolute() ? from(file) : fs::path();
+    if (relative.empty()) {
+        // The folder named through a link, or from the current one.
+        const fs::path folder = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
+        if (!error)
+            relative = from(folder / file.filename());
+    }
+    return relative.empty() ? path : "./" + relative.generic_string();
+}
+
 } // namespace
 
 bool Same_Name(std::string_view a, std::string_view b)
@@ -248,7 +273,7 @@ bool Save_Plugin_Paths(Plugin_Groups& Groups, const std::string& FileName, std::
             if (!qov_file::Exists(path))
                 return;
             // A name that cannot stand on one line is left out rather than leave a gap.
-            if (!ini.WriteString(kSectionPlugins, pathKey(n + 1), path)) {
+            if (!ini.WriteString(kSectionPlugins, pathKey(n + 1), storedPath(path))) {
                 written = false;
                 return;
             }

@@ -73,7 +73,9 @@ void For_Each_Plugin(Plugin_Groups& Groups, Visit visit)
 // path list first and keeps only paths whose file exists ("." at the start is
 // taken against the current folder). Saving rewrites the paths in table order
 // with no gaps, dropping files that have gone, and posts WM_PLUGIN_CLOSE to
-// every module still loaded. Both return false on any failure.
+// every module still loaded; a module inside the current folder (the program
+// folder) is written from it, "./Plugins/...", so a moved folder keeps its
+// modules. Both return false on any failure.
 bool Load_Plugin_Paths(Plugin_Groups& Groups, std::vector<std::string>& Paths, const std::string& FileName,
                        std::string& Location);
 bool Save_Plugin_Paths(Plugin_Groups& Groups, const std::string& FileName, std::string& Location);

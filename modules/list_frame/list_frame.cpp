@@ -51,7 +51,11 @@ T* contentOf(const qov_platform::SharedCell* cell)
 // ---------------------------------------------------------------------------
 // View
 
-TQOV_List_View::TQOV_List_View(TQOV_List_Frame* frame) : QTableView(frame), frame_(frame) {}
+TQOV_List_View::TQOV_List_View(TQOV_List_Frame* frame) : QTableView(frame), frame_(frame)
+{
+    // No cell is edited: Tab goes on to the next control, not through the cells.
+    setTabKeyNavigation(false);
+}
 
 void TQOV_List_View::startDrag(Qt::DropActions)
 {

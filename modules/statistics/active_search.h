@@ -1,4 +1,4 @@
-// The search the statistics window is filtered by: which kind it is, which
+// The search the statistics window is filtered by: what it is called, which
 // draws pass it, how it reads in the titles and how it runs again after the
 // draws changed. The search pages make one; the window keeps it and hands it
 // to the draw list and the ball statistics panel.
@@ -9,23 +9,10 @@
 #include <cstdint>
 #include <functional>
 
-// The panel's title follows the mode, so the values keep their order.
-enum class Search_Mode {
-    Ball = 1, // no search: the graphs count every draw
-    Machine_Set,
-    Machine,
-    Ball_Set,
-    Sum,
-    Second_Sum,
-    Offset,
-    Even_Odd,
-    Even_Odd_Second,
-    Combination,
-    Second_Combination,
-};
-
 struct Active_Search {
-    Search_Mode Mode = Search_Mode::Ball;
+    // The panel's title while it shows this search's result ("Sum Limits").
+    QString Title;
+    // Without it the graphs count every draw: no search is active.
     std::function<bool(int32_t Draw)> Match;
     std::function<QString()> Description;
     // Runs the search again on the present draws (it replaces this object).
@@ -34,5 +21,5 @@ struct Active_Search {
     int32_t Marked_Set = -1;
     std::function<bool(uint8_t Number)> Marked;
 
-    bool Active() const { return Mode != Search_Mode::Ball; }
+    bool Active() const { return static_cast<bool>(Match); }
 };

@@ -128,7 +128,7 @@ QWidget* TQOV_Combination_Search::buildPage(int List)
     connect(l.Box, &QWidget::customContextMenuRequested, this,
             [this, List](const QPoint& pos) { list(List).Popup->popup(list(List).Box->mapToGlobal(pos)); });
     connect(l.Sizes, &QComboBox::activated, this, [this, List] { sizeChange(List); });
-    connect(l.Box, &TQOV_Combination_List_View::clicked, this,
+    connect(l.Box, &TQOV_Combination_List_View::Row_Chosen, this,
             [this, List](const QModelIndex& item) { showCombinationDraws(List, item); });
     layout->addWidget(l.Sizes);
     layout->addWidget(l.Box, 1);
@@ -579,7 +579,7 @@ void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& 
         chosen_.Item = Item.row();
 
         Active_Search search;
-        search.Mode = List == 1 ? Search_Mode::Combination : Search_Mode::Second_Combination;
+        search.Title = QStringLiteral("Combinations");
         search.Match = [this, List](int32_t d) { return chosen_.List == List && drawHasCombination(d); };
         search.Description = [this, List] { return describe(List); };
         search.Repeat = [this, List] {

@@ -110,9 +110,9 @@ void TQOV_Even_Odd_Search::change(QComboBox* Combo)
         combined_ = tag == 1 && !sets[1].Separate_Draw;
         description_ = QStringLiteral("(Even/Odd: %1 / %2)").arg(i).arg(j);
         Active_Search search;
-        search.Mode = tag == 0 ? Search_Mode::Even_Odd : Search_Mode::Even_Odd_Second;
+        search.Title = QStringLiteral("Even/Odd");
         QLabel* caption = tag == 0 ? Label14 : Label15;
-        search.Match = [this, mode = search.Mode](int32_t d) { return matches(mode, d); };
+        search.Match = [this, second = tag != 0](int32_t d) { return matches(second, d); };
         search.Description = [this, caption] {
             return description_ + QStringLiteral(" [") + caption->text() + QStringLiteral("]");
         };
@@ -129,13 +129,13 @@ void TQOV_Even_Odd_Search::change(QComboBox* Combo)
     }
 }
 
-bool TQOV_Even_Odd_Search::matches(Search_Mode Mode, int32_t Draw) const
+bool TQOV_Even_Odd_Search::matches(bool Second, int32_t Draw) const
 {
     const TQOV_Lotto* l = lotto();
     if (!l || !l->Draws.InRange(Draw) || l->Main_Number_Sets.Empty())
         return false;
     const qov_statistics::Draw_Split s = qov_statistics::Split_Of(host_.Record(), *l, Draw);
-    if (Mode == Search_Mode::Even_Odd || tag_ == 0)
+    if (!Second || tag_ == 0)
         return s.Even[0] == even_ && s.Odd[0] == odd_;
     if (l->Main_Number_Sets.Length() < 2)
         return false;

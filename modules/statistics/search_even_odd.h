@@ -16,7 +16,8 @@ public:
 
 private:
     void change(QComboBox* Combo);
-    bool matches(Search_Mode Mode, int32_t Draw) const;
+    // The second list's split, or the first's.
+    bool matches(bool Second, int32_t Draw) const;
 
     QLabel *Label14 = nullptr, *Label15 = nullptr;
     // Tag 0: the first set; tag 1: the second set, or both sets.

@@ -80,11 +80,13 @@ void TQOV_Machine_Search::change(QComboBox* Combo)
         host_.Location("QOV Statistics 008005");
         text_ = Combo->currentText();
         tag_ = Combo->property("Tag").toInt();
+        // The three lists by their tags 1, 2, 3.
         static const char* const prefixes[] = {"", "(Machine/Ball Set: ", "(Draw Machine: ", "(Ball Set: "};
-        description_ = QString::fromLatin1(prefixes[std::clamp(tag_, 1, 3)]) + text_ + QStringLiteral(")");
+        static const char* const titles[] = {"", "Machine/Set", "Draw Machine", "Ball Set"};
+        const int list = std::clamp(tag_, 1, 3);
+        description_ = QString::fromLatin1(prefixes[list]) + text_ + QStringLiteral(")");
         Active_Search search;
-        // Tags 1, 2, 3 follow the modes Machine_Set, Machine, Ball_Set.
-        search.Mode = static_cast<Search_Mode>(static_cast<int>(Search_Mode::Machine_Set) + tag_ - 1);
+        search.Title = QString::fromLatin1(titles[list]);
         search.Match = [this](int32_t d) { return matches(d); };
         search.Description = [this] { return description_; };
         search.Repeat = [this, Combo] {

@@ -66,7 +66,7 @@ void TQOV_Offset_Search::click()
         end_ = to;
         description_ = QStringLiteral("(Offset Limits: %1 - %2)").arg(from).arg(to);
         Active_Search search;
-        search.Mode = Search_Mode::Offset;
+        search.Title = QStringLiteral("Offset Limits");
         search.Match = [this](int32_t d) { return matches(d); };
         search.Description = [this] { return description_; };
         search.Repeat = [this] {

@@ -18,12 +18,13 @@ TMainFrame_Stats_SearchPages::TMainFrame_Stats_SearchPages(QOV_Search_Host& Host
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setUsesScrollButtons(true);
-    // Each kind adds its tabs: the order of these is the order of the tabs.
-    machines_ = std::make_unique<TQOV_Machine_Search>(Host, *PageControl1);
-    evenOdd_ = std::make_unique<TQOV_Even_Odd_Search>(Host, *PageControl1);
-    sums_ = std::make_unique<TQOV_Sum_Search>(Host, *PageControl1);
-    offset_ = std::make_unique<TQOV_Offset_Search>(Host, *PageControl1);
-    combinations_ = std::make_unique<TQOV_Combination_Search>(Host, *PageControl1);
+    // Each kind adds its tabs, and its search names itself in the panel:
+    // a kind is one line here, and these lines are in the order of the tabs.
+    kinds_.push_back(std::make_unique<TQOV_Machine_Search>(Host, *PageControl1));
+    kinds_.push_back(std::make_unique<TQOV_Even_Odd_Search>(Host, *PageControl1));
+    kinds_.push_back(std::make_unique<TQOV_Sum_Search>(Host, *PageControl1));
+    kinds_.push_back(std::make_unique<TQOV_Offset_Search>(Host, *PageControl1));
+    kinds_.push_back(std::make_unique<TQOV_Combination_Search>(Host, *PageControl1));
 
     // Seven tabs do not fit one row of this width: they wrap.
     TabRows = new TQOV_Tab_Rows(PageControl1, this);
@@ -44,12 +45,10 @@ void TMainFrame_Stats_SearchPages::SetupPages()
         return;
     try {
         const DynArray<Lotto_Numbers_Framework>& sets = l->Main_Number_Sets;
-        // The order the tabs' visibility was always settled in.
-        TQOV_Search_Kind* const kinds[] = {evenOdd_.get(), sums_.get(), machines_.get(), offset_.get(),
-                                           combinations_.get()};
         for (int i = 0; i < PageControl1->count(); ++i)
             PageControl1->setTabVisible(i, true);
-        for (TQOV_Search_Kind* kind : kinds)
+        // Each kind shows or hides only its own tabs.
+        for (const std::unique_ptr<TQOV_Search_Kind>& kind : kinds_)
             kind->Reset();
         if (sets.Empty()) {
             for (int i = 0; i < PageControl1->count(); ++i)
@@ -58,7 +57,7 @@ void TMainFrame_Stats_SearchPages::SetupPages()
             return;
         }
         const qov_statistics::Search_Setup setup{*l, host_.Record(), sets[0], sets.Length() >= 2 ? &sets[1] : nullptr};
-        for (TQOV_Search_Kind* kind : kinds)
+        for (const std::unique_ptr<TQOV_Search_Kind>& kind : kinds_)
             kind->Setup(setup);
         for (int i = 0; i < PageControl1->count(); ++i) {
             if (PageControl1->isTabVisible(i)) {

@@ -9,13 +9,10 @@
 #include <QFrame>
 
 #include <memory>
+#include <vector>
 
 class QTabWidget;
-class TQOV_Combination_Search;
-class TQOV_Even_Odd_Search;
-class TQOV_Machine_Search;
-class TQOV_Offset_Search;
-class TQOV_Sum_Search;
+class TQOV_Search_Kind;
 class TQOV_Tab_Rows;
 
 class TMainFrame_Stats_SearchPages : public QFrame {
@@ -33,9 +30,5 @@ private:
     QOV_Search_Host& host_;
     // In the order of their tabs. They go before their tabs do, so a tab
     // closing never reaches a kind half gone.
-    std::unique_ptr<TQOV_Machine_Search> machines_;
-    std::unique_ptr<TQOV_Even_Odd_Search> evenOdd_;
-    std::unique_ptr<TQOV_Sum_Search> sums_;
-    std::unique_ptr<TQOV_Offset_Search> offset_;
-    std::unique_ptr<TQOV_Combination_Search> combinations_;
+    std::vector<std::unique_ptr<TQOV_Search_Kind>> kinds_;
 };

@@ -92,9 +92,9 @@ void TQOV_Sum_Search::firstClick()
         sum_.Include = !CheckBox1->isHidden() && CheckBox1->isChecked();
         sum_.Description = QStringLiteral("(Sum Limits: %1 - %2)").arg(from).arg(to);
         Active_Search search;
-        search.Mode = Search_Mode::Sum;
-        search.Match = [this](int32_t d) { return matches(Search_Mode::Sum, d); };
-        search.Description = [this] { return describe(Search_Mode::Sum); };
+        search.Title = QStringLiteral("Sum Limits");
+        search.Match = [this](int32_t d) { return matches(false, d); };
+        search.Description = [this] { return describe(false); };
         search.Repeat = [this] {
             SpinEdit1->setText(QString::number(sum_.Start));
             SpinEdit2->setText(QString::number(sum_.End));
@@ -124,9 +124,9 @@ void TQOV_Sum_Search::secondClick()
         sum2_.End = to;
         sum2_.Description = QStringLiteral("(Sum Limits: %1 - %2)").arg(from).arg(to);
         Active_Search search;
-        search.Mode = Search_Mode::Second_Sum;
-        search.Match = [this](int32_t d) { return matches(Search_Mode::Second_Sum, d); };
-        search.Description = [this] { return describe(Search_Mode::Second_Sum); };
+        search.Title = QStringLiteral("Sum Limits");
+        search.Match = [this](int32_t d) { return matches(true, d); };
+        search.Description = [this] { return describe(true); };
         search.Repeat = [this] {
             SpinEdit5->setText(QString::number(sum2_.Start));
             SpinEdit6->setText(QString::number(sum2_.End));
@@ -142,13 +142,13 @@ void TQOV_Sum_Search::secondClick()
     }
 }
 
-bool TQOV_Sum_Search::matches(Search_Mode Mode, int32_t Draw) const
+bool TQOV_Sum_Search::matches(bool Second, int32_t Draw) const
 {
     const TQOV_Lotto* l = lotto();
     if (!l || !l->Draws.InRange(Draw))
         return false;
     const DynArray<Lotto_Numbers_Framework>& sets = l->Main_Number_Sets;
-    if (Mode == Search_Mode::Sum) {
+    if (!Second) {
         if (sets.Empty())
             return false;
         const qov_statistics::Draw_Split s = qov_statistics::Split_Of(host_.Record(), *l, Draw);
@@ -163,10 +163,10 @@ bool TQOV_Sum_Search::matches(Search_Mode Mode, int32_t Draw) const
     return sum >= sum2_.Start && sum <= sum2_.End;
 }
 
-QString TQOV_Sum_Search::describe(Search_Mode Mode) const
+QString TQOV_Sum_Search::describe(bool Second) const
 {
     const bool secondShown = tabShown(second_);
-    if (Mode == Search_Mode::Second_Sum)
+    if (Second)
         return sum2_.Description + (secondShown ? QStringLiteral(" [") + setTitle(1) + QStringLiteral("]") : QString());
     if (secondShown)
         return sum_.Description + QStringLiteral(" [") + setTitle(0) + QStringLiteral("]");

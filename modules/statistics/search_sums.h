@@ -15,8 +15,9 @@ public:
 private:
     void firstClick();
     void secondClick();
-    bool matches(Search_Mode Mode, int32_t Draw) const;
-    QString describe(Search_Mode Mode) const;
+    // The second set's search, or the first's.
+    bool matches(bool Second, int32_t Draw) const;
+    QString describe(bool Second) const;
 
     QWidget *first_ = nullptr, *second_ = nullptr; // the two pages
     TQOV_Spin_Edit *SpinEdit1 = nullptr, *SpinEdit2 = nullptr, *SpinEdit5 = nullptr, *SpinEdit6 = nullptr;

@@ -49,9 +49,11 @@ QString dateOf(const TQOV_Lotto& lotto, int32_t draw)
     return lotto.Draws.InRange(draw) ? qov_text::FromShort(lotto.Draws[draw].Date) : QString();
 }
 
-const char* const kModeTitles[] = {"",           "Statistics for Ball", "Machine/Set", "Draw Machine",
-                                   "Ball Set",   "Sum Limits",          "Sum Limits",  "Offset Limits",
-                                   "Even/Odd",   "Even/Odd",            "Combinations", "Combinations"};
+// The panel's title while it shows a ball; a search carries its own.
+QString ballTitle()
+{
+    return QStringLiteral("Statistics for Ball");
+}
 
 } // namespace
 
@@ -139,7 +141,7 @@ void TMainFrame_Stats_Display::Reset_Display(bool WithTitles)
 {
     page_.Location("QOV Statistics 009002");
     if (WithTitles) {
-        labels_[1]->setText(QStringLiteral("Statistics for Ball"));
+        labels_[1]->setText(ballTitle());
         labels_[3]->setText(QStringLiteral("Total Times Drawn"));
         labels_[5]->setText(QStringLiteral("First Drawn"));
         labels_[8]->setText(QStringLiteral("Last Drawn"));
@@ -149,23 +151,22 @@ void TMainFrame_Stats_Display::Reset_Display(bool WithTitles)
         labels_[i]->setText(QStringLiteral("---"));
 }
 
-void TMainFrame_Stats_Display::Show_Statistics(Search_Mode Mode, const QString& ValueText, bool RunSearchAgain,
-                                               bool ClearBars, const QString& LastCaption,
+void TMainFrame_Stats_Display::Show_Statistics(const Active_Search* Search, const QString& ValueText,
+                                               bool RunSearchAgain, bool ClearBars, const QString& LastCaption,
                                                const QString& FirstCaption, const QString& TotalCaption,
                                                const QString& Subject)
 {
     page_.Location("QOV Statistics 009001");
     if (ClearBars)
         page_.Clear_Bar_Highlights(-1, false, true);
-    const int mode = std::clamp(static_cast<int>(Mode), 1, 11);
-    labels_[1]->setText(QString::fromLatin1(kModeTitles[mode]));
+    labels_[1]->setText(Search ? Search->Title : ballTitle());
     // Under the title: what the graphs are filtered by while a bar is looked at.
-    labels_[11]->setText(mode == 1 ? page_.Search_Description() : QString());
+    labels_[11]->setText(Search ? QString() : page_.Search_Description());
     labels_[2]->setText(Subject + QStringLiteral(" ") + ValueText);
     labels_[3]->setText(TotalCaption);
     labels_[5]->setText(FirstCaption);
     labels_[8]->setText(LastCaption);
-    page_.Set_Refresh_Kind(mode == 1 ? false : RunSearchAgain);
+    page_.Set_Refresh_Kind(Search ? RunSearchAgain : false);
 
     const qov_statistics::Draw_Rows& rows = page_.Frame_LottoList->Model()->Rows();
     const TQOV_Lotto* lotto = page_.Lotto();
@@ -182,7 +183,7 @@ void TMainFrame_Stats_Display::Show_Statistics(Search_Mode Mode, const QString& 
         labels_[9]->setText(Draws_Ago_Text(last + 1) + QStringLiteral(" Draws Ago"));
         labels_[10]->setText(dateOf(*lotto, last));
     }
-    if (mode != 1) {
+    if (Search) {
         qov_kit::Paint_Pending();
         page_.Redraw_Filtered_Graphs();
     }
@@ -266,7 +267,7 @@ void TMainFrame_Stats_Graph::Select_Ball(int Ball)
     page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_, passes);
     const QString label = numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), Ball);
     if (Ball >= 1)
-        display->Show_Statistics(Search_Mode::Ball, positionText(), page_.Is_Filtered(), false,
+        display->Show_Statistics(nullptr, positionText(), page_.Is_Filtered(), false,
                                  QStringLiteral("Last Drawn"), QStringLiteral("First Drawn"),
                                  QStringLiteral("Total Times Drawn"), label);
     else
@@ -712,18 +713,19 @@ void TQOV_Statistics_Page::Run_Search(Active_Search Search, const Search_Shown& 
     if (Shown.Listed_Location)
         Location(Shown.Listed_Location);
     Frame_LottoList->Finish_Draw_List();
-    const Search_Mode mode = Search.Mode;
     search_ = std::move(Search);
     const bool machine = Shown.Machine_Captions;
     Frame_Stats_Display->Show_Statistics(
-        mode, Shown.Sub_Caption, true, true, machine ? QStringLiteral("Last Used") : QStringLiteral("Last Occurrences"),
+        &search_, Shown.Sub_Caption, true, true,
+        machine ? QStringLiteral("Last Used") : QStringLiteral("Last Occurrences"),
         machine ? QStringLiteral("First Used") : QStringLiteral("First Occurrences"),
         machine ? QStringLiteral("Total Times Used") : QStringLiteral("Total Occurrences"), Shown.Subject);
 }
 
 void TQOV_Statistics_Page::Show_Again(const QString& Subject)
 {
-    Frame_Stats_Display->Show_Statistics(search_.Mode, QString(), true, true, QStringLiteral("Last Occurrences"),
+    Frame_Stats_Display->Show_Statistics(search_.Active() ? &search_ : nullptr, QString(), true, true,
+                                         QStringLiteral("Last Occurrences"),
                                          QStringLiteral("First Occurrences"), QStringLiteral("Total Occurrences"),
                                          Subject);
 }

@@ -34,7 +34,8 @@ class TMainFrame_Stats_Display : public QFrame {
 public:
     TMainFrame_Stats_Display(TQOV_Statistics_Page& Page, QWidget* parent);
 
-    void Show_Statistics(Search_Mode Mode, const QString& ValueText, bool RunSearchAgain, bool ClearBars,
+    // Search: the search whose result is shown, under its title; none for a ball.
+    void Show_Statistics(const Active_Search* Search, const QString& ValueText, bool RunSearchAgain, bool ClearBars,
                          const QString& LastCaption, const QString& FirstCaption, const QString& TotalCaption,
                          const QString& Subject);
     void Reset_Display(bool WithTitles);

@@ -464,9 +464,10 @@ void TQOV_Prellis_Page::Add_Files()
 {
     Location("QOV Winnings FileCentre 001002");
     try {
-        QFileDialog dialog(this, QStringLiteral("Load Q.O.V File (*.qd5)"), QStringLiteral("."),
-                           QStringLiteral("Q.O.V File (*.qd5);;QD4 File (*.qd4);;QD3 File (*.qd3);;"
-                                          "All Files (*.qd5, *.qd4, *.qd3) (*.qd5 *.qd4 *.qd3)"));
+        QFileDialog dialog(this, QStringLiteral("Load Q.O.V File (*.qd5)"), QStringLiteral("."));
+        qov_ui::Set_File_Filters(dialog, QStringLiteral("Q.O.V File (*.qd5)|*.qd5|QD4 File (*.qd4)|*.qd4|"
+                                                        "QD3 File (*.qd3)|*.qd3|"
+                                                        "All Files (*.qd5, *.qd4, *.qd3)|*.qd5;*.qd4;*.qd3"));
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setDefaultSuffix(QStringLiteral("qd5"));
         qov_ui::Prepare_File_Dialog(dialog);

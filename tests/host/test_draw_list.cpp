@@ -71,6 +71,16 @@ protected:
         return host_->Draw_List()->Page();
     }
 
+    // Eight draws, and a module open that sees every announcement, forwarded by the host.
+    void startWatched()
+    {
+        ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Eight Draws", "Lotto", "", 8));
+        folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "Watcher")});
+        Start();
+        main()->Tool_Bar->Button("Watcher")->click();
+        pump();
+    }
+
     void clickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QRect cell = view->visualRect(view->model()->index(row, 1));
@@ -237,12 +247,7 @@ TEST_F(DrawList, AHighlightSelectsTheNamedDrawsAndWritesTheSelectionBack)
 
 TEST_F(DrawList, AUsersClickAndShiftClickEachAnnounceOneChange)
 {
-    ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Eight Draws", "Lotto", "", 8));
-    // An open module sees every announcement, forwarded by the host.
-    folder_.Write_Module_List({addModule(QOV_TEST_MODULE_GOOD, "Watcher")});
-    Start();
-    main()->Tool_Bar->Button("Watcher")->click();
-    pump();
+    startWatched();
     LottoList_Map_Framework* record = openCell();
     ASSERT_NE(record, nullptr);
     TQOV_Draw_List_Page* page = openFromMenu();
@@ -284,6 +289,24 @@ TEST_F(DrawList, AUsersClickAndShiftClickEachAnnounceOneChange)
     ASSERT_EQ(SendMessage(record->List_Window, WM_LOTTOLIST_HIGHLIGHT, 0, 0), 1);
     pump();
     EXPECT_EQ(countOf(events("Watcher"), "msg 0x5F5 w=1"), 1);
+}
+
+// Tab leaves the list (here, the window's only control): it never steps the
+// current cell along the row into the next draw, selecting and announcing it.
+TEST_F(DrawList, TabNeverStepsThroughTheCells)
+{
+    startWatched();
+    TQOV_Draw_List_Page* page = openFromMenu();
+    ASSERT_NE(page, nullptr);
+    clickRow(page->List, 2);
+    const QModelIndex current = page->List->currentIndex();
+    folder_.Clear_Events();
+    for (int i = 0; i < 2 * page->List->model()->columnCount(); ++i)
+        QTest::keyClick(page->List, Qt::Key_Tab);
+    pump();
+    EXPECT_EQ(page->List->currentIndex(), current);
+    EXPECT_EQ(selectedRows(page->List), (std::vector<int>{2}));
+    EXPECT_EQ(countOf(events("Watcher"), "msg 0x5F5 w=1"), 0) << "no change announced";
 }
 
 TEST_F(DrawList, EveryLoadRefillsTheListEmptiesTheSelectionAndAnnouncesIt)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -335,10 +336,11 @@ TEST_F(PluginListFile, WritingFollowsTheTablesWithoutGapsAndDropsFilesThatHaveGo
     EXPECT_EQ(location, "QOV SubMain-Plugins 001002");
     qov_platform::IniFile ini(list_);
     EXPECT_EQ(ini.ReadInteger("Total Plugins", "Total", -1), 4);
-    EXPECT_EQ(ini.ReadString("Plugins", "Path 1", ""), folder_.File("modules/a.so")); // Lotto: Plugin set
-    EXPECT_EQ(ini.ReadString("Plugins", "Path 2", ""), folder_.File("modules/a.so")); // Lotto: Addon set
-    EXPECT_EQ(ini.ReadString("Plugins", "Path 3", ""), folder_.File("modules/c.so")); // Lotto / Euro
-    EXPECT_EQ(ini.ReadString("Plugins", "Path 4", ""), folder_.File("modules/b.so")); // Other: Addon
+    // Inside the program folder, named from it.
+    EXPECT_EQ(ini.ReadString("Plugins", "Path 1", ""), "./modules/a.so"); // Lotto: Plugin set
+    EXPECT_EQ(ini.ReadString("Plugins", "Path 2", ""), "./modules/a.so"); // Lotto: Addon set
+    EXPECT_EQ(ini.ReadString("Plugins", "Path 3", ""), "./modules/c.so"); // Lotto / Euro
+    EXPECT_EQ(ini.ReadString("Plugins", "Path 4", ""), "./modules/b.so"); // Other: Addon
     EXPECT_FALSE(ini.ValueExists("Plugins", "Path 5"));
     EXPECT_FALSE(ini.ValueExists("Plugins", "Path 7"));
     EXPECT_EQ(ini.ReadString("Other", "Key", ""), "1");
@@ -353,6 +355,58 @@ TEST_F(PluginListFile, WritingFollowsTheTablesWithoutGapsAndDropsFilesThatHaveGo
     std::vector<std::string> paths;
     ASSERT_TRUE(Load_Plugin_Paths(again, paths, list_, location));
     EXPECT_EQ(paths.size(), 4u);
+}
+
+// The module list names the modules of the program folder from it, as the
+// shipped list does ("./Plugins/..."), so a folder moved elsewhere keeps its
+// modules; a module elsewhere keeps its full path.
+TEST_F(PluginListFile, ModulesInsideTheProgramFolderAreWrittenFromItAndFollowAMovedFolder)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::string outside = elsewhere.path().toStdString() + "/x.so";
+    writeFile(outside, "x");
+    QDir(folder_.Path()).mkpath("Plugins/deep");
+    writeFile(folder_.File("Plugins/deep/d.so"), "x");
+    // The program folder reached through a link to it.
+    const std::string link = elsewhere.path().toStdString() + "/link";
+    ASSERT_TRUE(QFile::link(folder_.Path(), QString::fromStdString(link)));
+    struct Case {
+        std::string given; // the path the tables hold
+        std::string written;
+    };
+    const Case cases[] = {
+        {folder_.File("modules/a.so"), "./modules/a.so"},
+        {folder_.File("Plugins/deep/../deep/d.so"), "./Plugins/deep/d.so"},
+        {link + "/modules/b.so", "./modules/b.so"},
+        {"modules/c.so", "./modules/c.so"},
+        {outside, outside},
+    };
+    Plugin_Groups groups;
+    for (const Case& c : cases)
+        file(groups, {"Addon", c.given.c_str(), "Lotto", nullptr}, c.given);
+    std::string location;
+    ASSERT_TRUE(Save_Plugin_Paths(groups, list_, location));
+    {
+        qov_platform::IniFile ini(list_);
+        int n = 0;
+        for (const Case& c : cases)
+            EXPECT_EQ(ini.ReadString("Plugins", "Path " + std::to_string(++n), ""), c.written) << c.given;
+    }
+
+    // The whole folder moved: the list finds the modules in their new place.
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString moved = parent.path() + QStringLiteral("/moved");
+    ASSERT_TRUE(QDir().rename(folder_.Path(), moved));
+    ASSERT_TRUE(QDir::setCurrent(moved));
+    const std::string to = QDir::currentPath().toStdString();
+    std::vector<std::string> paths;
+    ASSERT_TRUE(Load_Plugin_Paths(groups, paths, to + "/data/qov_plugin.ini", location));
+    EXPECT_EQ(paths, (std::vector<std::string>{to + "/modules/a.so", to + "/Plugins/deep/d.so", to + "/modules/b.so",
+                                               to + "/modules/c.so", outside}));
+    QDir::setCurrent(saved_);
+    ASSERT_TRUE(QDir().rename(moved, folder_.Path())); // for the folder's own clean-up
 }
 
 TEST(PluginPaths, FileNameAndFolder)

@@ -586,8 +586,11 @@ TEST_F(Protocol, AddingAsksTheOpenModulesFirstAndAbandonsOnARefusal)
     EXPECT_GE(Find_Event(events("Open"), "close"), 0);
     qov_platform::IniFile list(folder_.File("data/qov_plugin.ini"));
     EXPECT_EQ(list.ReadInteger("Total Plugins", "Total", 0), 2);
-    EXPECT_EQ(list.ReadString("Plugins", "Path 1", ""), open);
-    EXPECT_EQ(list.ReadString("Plugins", "Path 2", ""), added);
+    // Inside the program folder, written from it: the added file too.
+    EXPECT_EQ(list.ReadString("Plugins", "Path 1", ""), "./modules/Open/Open.so");
+    EXPECT_EQ(list.ReadString("Plugins", "Path 2", ""), "./modules/Added/Added.so");
+    ASSERT_EQ(open, folder_.File("modules/Open/Open.so"));
+    ASSERT_EQ(added, folder_.File("modules/Added/Added.so"));
     const std::vector<QString> want{"Lotto", "Plugins", "Help", "Exit", "Open", "Added"};
     EXPECT_EQ(buttonCaptions(main()), want);
     EXPECT_NE(findNode(plugins()->Tree, "Added"), nullptr);
@@ -630,7 +633,8 @@ TEST_F(Protocol, DeletingAsksTheUserThenTheModulesAndRemovesTheModuleFromTheList
     EXPECT_GE(Find_Event(events("B"), "close"), 0);
     qov_platform::IniFile list(folder_.File("data/qov_plugin.ini"));
     EXPECT_EQ(list.ReadInteger("Total Plugins", "Total", 0), 1);
-    EXPECT_EQ(list.ReadString("Plugins", "Path 1", ""), b);
+    EXPECT_EQ(list.ReadString("Plugins", "Path 1", ""), "./modules/B/B.so");
+    ASSERT_EQ(b, folder_.File("modules/B/B.so"));
     const std::vector<QString> want{"Lotto", "Plugins", "Help", "Exit", "B"};
     EXPECT_EQ(buttonCaptions(main()), want);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(a))) << "the module file stays on disk";

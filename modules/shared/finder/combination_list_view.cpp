@@ -1,6 +1,9 @@
 #include "modules/shared/finder/combination_list_view.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -260,4 +263,105 @@ void TQOV_Combination_List_View::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         itemSize_ = {};
     QAbstractItemView::changeEvent(event);
+}
+
+int TQOV_Combination_List_View::selectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TQOV_Combination_List_View::keyPressEvent(QKeyEvent* event)
+{
+    const int before = selectedRow();
+    QAbstractItemView::keyPressEvent(event);
+    const int after = selectedRow();
+    if (after >= 0 && after != before)
+        emit Row_Chosen(model()->index(after, 0, rootIndex()));
+}
+
+void TQOV_Combination_List_View::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressedRow_ = selectedRow();
+    QAbstractItemView::mousePressEvent(event);
+}
+
+void TQOV_Combination_List_View::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton && pressedRow_ != -2;
+    const int pressed = pressedRow_;
+    if (event->button() == Qt::LeftButton)
+        pressedRow_ = -2;
+    QAbstractItemView::mouseReleaseEvent(event);
+    if (!left)
+        return;
+    // A click on a row, or a drag that ended with another row selected; a
+    // click below the last row chooses nothing.
+    const int row = selectedRow();
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (row >= 0 && ((under.isValid() && under.row() == row) || row != pressed))
+        emit Row_Chosen(model()->index(row, 0, rootIndex()));
+}
+
+QString TQOV_Combination_List_View::textOf(int row) const
+{
+    return model()->index(row, 0, rootIndex()).data(Qt::DisplayRole).toString();
+}
+
+std::pair<int, int> TQOV_Combination_List_View::rowsBeginning(const QString& Prefix) const
+{
+    // The rows that begin with a text lie together in text order: the first
+    // of them is the first row not before the text, the end the first row
+    // after it that no longer begins with it.
+    int low = 0, high = rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (QString::compare(textOf(middle), Prefix, Qt::CaseInsensitive) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int first = low;
+    if (first == rowCount() || !textOf(first).startsWith(Prefix, Qt::CaseInsensitive))
+        return {0, 0};
+    high = rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (textOf(middle).startsWith(Prefix, Qt::CaseInsensitive))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return {first, low};
+}
+
+void TQOV_Combination_List_View::keyboardSearch(const QString& search)
+{
+    const int rows = rowCount();
+    if (rows == 0 || !model())
+        return;
+    const QModelIndex current = currentIndex();
+    int from = current.isValid() ? current.row() : 0;
+    const bool anew = search.isEmpty() || !typedAt_.isValid() ||
+                      typedAt_.elapsed() > QApplication::keyboardInputInterval();
+    typedAt_.start();
+    if (anew) {
+        typed_ = search;
+        // A new text looks past the current row, so the same letter again
+        // steps to the next row that begins with it.
+        if (current.isValid())
+            from = from + 1 < rows ? from + 1 : 0;
+    } else {
+        typed_ += search;
+    }
+    if (typed_.isEmpty())
+        return;
+    const auto [first, end] = rowsBeginning(typed_);
+    if (first == end)
+        return;
+    const int row = from >= first && from < end ? from : first;
+    setCurrentIndex(model()->index(row, 0, rootIndex()));
 }

@@ -197,7 +197,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             SearchTab(tab);
             UpdateRangeFrames();
         });
-        connect(list, &TQOV_Combination_List_View::clicked, this, [this, tab] {
+        connect(list, &TQOV_Combination_List_View::Row_Chosen, this, [this, tab] {
             if (!host_.Closing())
                 ShowEntriesWithCombination(tab);
         });

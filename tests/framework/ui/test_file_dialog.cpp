@@ -1,4 +1,5 @@
 #include "framework/ui/file_dialog.h"
+#include "file_dialog_probe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -140,4 +141,45 @@ TEST(FileDialog, TheFolderIsAbsoluteAndDotIsTheCurrentFolder)
     qov_ui::Set_Dialog_Folder(dialog, QStringLiteral("."));
     EXPECT_EQ(dialog.directory().absolutePath().toStdString(), QDir(folder.path()).absolutePath().toStdString());
     QDir::setCurrent(previous);
+}
+
+// The filters as the program writes them: each caption once, as written, in
+// the filter box, and the files of its patterns in the list.
+TEST(FileDialog, FiltersShowTheirCaptionsOnceAndListTheFilesOfTheirPatterns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"a.qd5", "b.qd4", "c.qd3", "d.qvw", "e.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* filters;
+        const char* shown;  // the filter box's lines
+        const char* listed; // the files of the last filter
+    };
+    const Case cases[] = {
+        {"Q.O.V File (*.qd5)|*.qd5|QD4 File (*.qd4)|*.qd4|QD3 File (*.qd3)|*.qd3|"
+         "All Files (*.qd5, *.qd4, *.qd3)|*.qd5;*.qd4;*.qd3",
+         "Q.O.V File (*.qd5) | QD4 File (*.qd4) | QD3 File (*.qd3) | All Files (*.qd5, *.qd4, *.qd3)",
+         "a.qd5 b.qd4 c.qd3"},
+        // Patterns split by commas too; a caption naming other patterns than it filters.
+        {"All Files (*.qvw, *.qd5)|*.qvw,*.qd5", "All Files (*.qvw, *.qd5)", "a.qd5 d.qvw"},
+        {"Q.O.V Database File (*.mtx)|*.qvw", "Q.O.V Database File (*.mtx)", "d.qvw"},
+        {"Text File (*.txt)|*.txt", "Text File (*.txt)", "e.txt"},
+        // A caption without patterns shows every file.
+        {"Everything", "Everything", "a.qd5 b.qd4 c.qd3 d.qvw e.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filters);
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path());
+        qov_ui::Prepare_File_Dialog(dialog);
+        qov_ui::Set_File_Filters(dialog, QString::fromLatin1(c.filters));
+        EXPECT_EQ(qov_test::Filter_Box_Lines(dialog), c.shown);
+        dialog.selectNameFilter(dialog.nameFilters().last());
+        dialog.show();
+        waitUntil([&] { return qov_test::Listed_File_Names(dialog) == c.listed; });
+        EXPECT_EQ(qov_test::Listed_File_Names(dialog), c.listed);
+        dialog.reject();
+    }
 }

@@ -161,6 +161,20 @@ protected:
         auto* l = window_->findChild<QLabel*>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<none>");
     }
+    // Clicks a row of a combinations list as the user does, with its tab in front.
+    void clickRow(const char* box, int row)
+    {
+        auto* list = child<QAbstractItemView>(box);
+        ASSERT_NE(list, nullptr);
+        for (QWidget* w = list; w; w = w->parentWidget())
+            if (searchTabs_->indexOf(w) >= 0)
+                searchTabs_->setCurrentWidget(w);
+        QApplication::processEvents();
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        pump();
+    }
     QStringList boxTexts(const char* name) const
     {
         QStringList v;
@@ -470,8 +484,7 @@ TEST_F(Searches, TwoDrawsShareOnlyOnePairAndItsClickListsBoth)
     choose("ComboBox5", "2 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"01 - 02"}) << "numbers in any order";
     auto* box = child<QAbstractItemView>("ListBox1");
-    emit box->clicked(box->model()->index(0, 0));
-    pump();
+    clickRow("ListBox1", 0);
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
     EXPECT_EQ(label("Label1"), "Combinations");
     EXPECT_EQ(label("Label4"), "2 Times");
@@ -519,6 +532,51 @@ TEST_F(Searches, TwoDrawsShareOnlyOnePairAndItsClickListsBoth)
     EXPECT_EQ(rangeLabel("Label9"), "0");
 }
 
+// What is highlighted is what is listed: the keys that move through the
+// combinations list the draws and the panel's figures of the row they reach.
+TEST_F(Searches, TheKeysListTheDrawsOfTheHighlightedCombination)
+{
+    writeDb("One set", {{"Main", 6, 49, false}},
+            {{{1, 2, 3, 4, 5, 6}}, {{1, 2, 10, 11, 12, 13}}, {{2, 3, 20, 21, 22, 23}}, {{5, 6, 30, 31, 32, 33}},
+             {{5, 6, 40, 41, 42, 43}}});
+    open();
+    choose("ComboBox5", "2 Main");
+    ASSERT_EQ(boxTexts("ListBox1"), (QStringList{"01 - 02", "02 - 03", "05 - 06"}));
+    auto* box = child<QAbstractItemView>("ListBox1");
+    clickRow("ListBox1", 0);
+    ASSERT_EQ(listedDraws(), (std::vector<int>{1, 2}));
+    box->setFocus();
+    struct Step {
+        Qt::Key key;       // a key pressed, or
+        const char* typed; // text typed after a pause
+        QString shown;
+        std::vector<int> draws;
+        const char* times;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "", "02 - 03", {1, 3}, "2 Times"},        {Qt::Key_End, "", "05 - 06", {1, 4, 5}, "3 Times"},
+        {Qt::Key_Up, "", "02 - 03", {1, 3}, "2 Times"},          {Qt::Key_Home, "", "01 - 02", {1, 2}, "2 Times"},
+        {Qt::Key_PageDown, "", "05 - 06", {1, 4, 5}, "3 Times"}, {Qt::Key_PageUp, "", "01 - 02", {1, 2}, "2 Times"},
+        {Qt::Key_unknown, "05", "05 - 06", {1, 4, 5}, "3 Times"}, {Qt::Key_unknown, "0", "01 - 02", {1, 2}, "2 Times"},
+    };
+    for (const Step& s : steps) {
+        const std::string what = s.key == Qt::Key_unknown ? std::string("typed ") + s.typed
+                                                          : QKeySequence(s.key).toString().toStdString();
+        if (s.key != Qt::Key_unknown) {
+            QTest::keyClick(box, s.key);
+        } else {
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+            QTest::keyClicks(box, QString::fromLatin1(s.typed));
+        }
+        pump();
+        EXPECT_EQ(box->currentIndex().data().toString(), s.shown) << what;
+        EXPECT_EQ(listedDraws(), s.draws) << what;
+        EXPECT_EQ(label("Label1"), "Combinations") << what;
+        EXPECT_EQ(label("Label2").trimmed(), s.shown) << what;
+        EXPECT_EQ(label("Label4"), s.times) << what;
+    }
+}
+
 TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
 {
     writeDb("Keno", {{"Main", 20, 80, false}}, {});
@@ -526,8 +584,7 @@ TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
     choose("ComboBox5", "7 Main");
     EXPECT_EQ(boxTexts("ListBox1"), QStringList{"No Combinations Found"});
     auto* box = child<QAbstractItemView>("ListBox1");
-    emit box->clicked(box->model()->index(0, 0));
-    pump();
+    clickRow("ListBox1", 0);
     EXPECT_TRUE(listedDraws().empty());
     auto* menu = box->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
@@ -886,8 +943,7 @@ protected:
         const QStringList texts = boxTexts(box);
         const int row = static_cast<int>(texts.indexOf(text));
         ASSERT_GE(row, 0) << text.toStdString() << " in " << texts.join('|').toStdString();
-        emit list->clicked(list->model()->index(row, 0));
-        pump();
+        clickRow(box, row);
     }
     // Pixels of the marked-number blue in a cell of the draw list.
     int bluePixels(int row, int column) const

@@ -1,15 +1,14 @@
 // The file commands: saving, reopening, the reopen list, failed and partial
 // loads, drops from the desktop, the old list formats and the guard.
 #include "tests/modules/userdb/userdb_fixture.h"
+#include "file_dialog_probe.h"
 
 #include "platform/qov_dropfiles.h"
 #include "platform/qov_ini.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QListView>
 #include <QTest>
 
 #include <cstdio>
@@ -527,37 +526,21 @@ TEST_F(Files, TheFileDialogsShowEachFilterOnceAndAllFilesFindsEveryKind)
         QFile f(folder + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // The texts the filter box offers, as one line.
-    auto filters = [](QFileDialog& d) {
-        QStringList out;
-        auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        for (int i = 0; combo && i < combo->count(); ++i)
-            out << combo->itemText(i);
-        return out.join(QStringLiteral(" | ")).toStdString();
-    };
+    using qov_test::Filter_Box_Lines;
     QFileDialog open;
     protocols->Prepare_Open_Dialog(open);
     EXPECT_EQ(open.windowTitle(), "Load Q.O.V File (*.qd5)");
-    EXPECT_EQ(filters(open),
+    EXPECT_EQ(Filter_Box_Lines(open),
               "Q.O.V File (*.qd5) | QD4 File (*.qd4) | QD3 File (*.qd3) | All Files (*.qd5, *.qd4, *.qd3)");
     QFileDialog save;
     protocols->Prepare_Save_Dialog(save);
-    EXPECT_EQ(filters(save), "Q.O.V File (*.qd5)");
+    EXPECT_EQ(Filter_Box_Lines(save), "Q.O.V File (*.qd5)");
 
     // "All Files" lists the three kinds and nothing else.
     open.setDirectory(folder);
     open.selectNameFilter(open.nameFilters().last());
     open.show();
-    auto* files = open.findChild<QListView*>(QStringLiteral("listView"));
-    ASSERT_NE(files, nullptr);
-    auto names = [&] {
-        QStringList out;
-        const QModelIndex root = files->rootIndex();
-        for (int r = 0; r < files->model()->rowCount(root); ++r)
-            out << files->model()->index(r, 0, root).data().toString();
-        out.sort();
-        return out.join(QLatin1Char(' ')).toStdString();
-    };
+    auto names = [&] { return qov_test::Listed_File_Names(open); };
     const std::string expected = "a.qd5 b.qd4 c.qd3";
     QTest::qWaitFor([&] { return names() == expected; }, 5000);
     EXPECT_EQ(names(), expected);

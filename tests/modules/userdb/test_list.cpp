@@ -14,6 +14,10 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <iterator>
 #include <utility>
@@ -109,6 +113,45 @@ TEST_F(Entry_List, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)
         list->BuildColumns();
         EXPECT_GE(header->sectionSize(1), needs(QString::fromLatin1(c.widest)));
     }
+}
+
+// No cell of the list is edited, so Tab and Shift+Tab go on to the
+// window's other controls instead of stepping through the cells.
+TEST_F(Entry_List, TabLeavesTheListForTheNextControl)
+{
+    tenEntries();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    layout->addWidget(before);
+    layout->addWidget(list.get());
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableView* view = list->ListView1;
+    QWidget::setTabOrder(before, view);
+    QWidget::setTabOrder(view, after);
+    view->setFocus();
+    view->setCurrentIndex(model->index(0, 0));
+    ASSERT_TRUE(view->hasFocus());
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "focus is on " << (QApplication::focusWidget()
+                                                              ? QApplication::focusWidget()->metaObject()->className()
+                                                              : "nothing");
+    EXPECT_EQ(view->currentIndex(), model->index(0, 0)) << "the list's current cell stays";
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+    EXPECT_EQ(view->currentIndex(), model->index(0, 0));
+
+    layout->removeWidget(list.get());
+    list->setParent(nullptr); // the fixture owns it
 }
 
 TEST_F(Entry_List, SeveralNewRowsTakeTheirPlacesInTheSortAtOnce)

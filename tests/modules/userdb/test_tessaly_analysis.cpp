@@ -444,4 +444,52 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
     EXPECT_EQ(lines(found), QStringList{"No Combinations Found"});
 }
 
+// The keys that move through the found combinations select the entries of
+// the row they reach, as a click on it does.
+TEST_F(Tessaly_Analysis, TheCombinationSearchsKeysSelectTheEntriesOfTheHighlightedCombination)
+{
+    Open(SixOf49({}));
+    add({1, 2, 3, 4, 5, 6});
+    add({1, 2, 10, 11, 12, 13});
+    add({2, 3, 20, 21, 22, 23});
+    add({5, 6, 30, 31, 32, 33});
+    auto* tabs = window()->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    action(tabs->widget(0), "CombinationSearch1")->trigger();
+    pump();
+    QWidget* search = topLevel("TQOV_Tessaly_ComboSearch_Page");
+    ASSERT_NE(search, nullptr);
+    auto* sizes = search->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* found = search->findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
+    auto* cancel = search->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+    sizes->setCurrentIndex(0);
+    QElapsedTimer waited;
+    waited.start();
+    do
+        pump();
+    while (cancel->isVisible() && waited.elapsed() < 20000);
+    ASSERT_EQ(lines(found), (QStringList{"01 - 02", "02 - 03", "05 - 06"}));
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualRect(found->model()->index(0, 0)).center());
+    pump();
+    ASSERT_EQ(selectedRows(), (QList<int>{0, 1}));
+    struct Step {
+        Qt::Key key;       // a key pressed, or
+        const char* typed; // text typed after a pause
+        QList<int> entries;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "", {0, 2}},   {Qt::Key_End, "", {0, 3}},      {Qt::Key_Home, "", {0, 1}},
+        {Qt::Key_PageDown, "", {0, 3}}, {Qt::Key_unknown, "02", {0, 2}},
+    };
+    for (const Step& s : steps) {
+        if (s.key != Qt::Key_unknown) {
+            QTest::keyClick(found, s.key);
+        } else {
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+            QTest::keyClicks(found, QString::fromLatin1(s.typed));
+        }
+        pump();
+        EXPECT_EQ(selectedRows(), s.entries) << found->currentIndex().data().toString().toStdString();
+    }
+}
+
 } // namespace

@@ -7,12 +7,14 @@
 #include "platform/qov_cells.h"
 #include "host/shared/qov_lottolist_map.h"
 #include "tests/modules/winnings/winnings_test_support.h"
+#include "file_dialog_probe.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
@@ -505,6 +507,29 @@ TEST_F(PrellisWindow, WithoutSelectedDrawsItSaysWhereToSelectThemAndShowsTheDraw
     selectDraws({0}, true); // the Ctrl+click takes the draw out of the selection
     EXPECT_TRUE(resultRows().empty());
     EXPECT_TRUE(hint->isVisible());
+}
+
+// The dialog of "Add File(s)" names each kind of file once, as it is called.
+TEST_F(PrellisWindow, TheAddFilesDialogShowsEachFilterOnce)
+{
+    writeDb();
+    const std::string file = entryFile("played.qd5", {{1, 2, 3, 4, 5, 6}});
+    open();
+    // The filter box as the dialog opens, before it is answered.
+    struct Filter_Box : QObject {
+        std::string shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && event->type() == QEvent::Show)
+                shown = qov_test::Filter_Box_Lines(*dialog);
+            return false;
+        }
+    } box;
+    qApp->installEventFilter(&box);
+    addFile(file);
+    qApp->removeEventFilter(&box);
+    EXPECT_EQ(box.shown, "Q.O.V File (*.qd5) | QD4 File (*.qd4) | QD3 File (*.qd3) | All Files (*.qd5, *.qd4, *.qd3)");
+    EXPECT_EQ(files_->topLevelItemCount(), 1) << "the file chosen is added";
 }
 
 TEST_F(PrellisWindow, InsertAndDeleteFollowTheListsWithoutTheMenu)

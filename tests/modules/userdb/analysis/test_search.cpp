@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -159,9 +160,11 @@ TEST_F(Search_Test, ClickingACombinationSelectsItsEntries)
     QAbstractItemView* list = page.ListBox[0];
     const int row = static_cast<int>(lines(list).indexOf("02 - 03"));
     ASSERT_GE(row, 0);
+    page.show();
+    QCoreApplication::processEvents();
     const QModelIndex index = list->model()->index(row, 0);
-    list->setCurrentIndex(index);
-    emit list->clicked(index);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1, 2}));
 }
 
