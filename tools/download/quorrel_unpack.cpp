@@ -502,8 +502,8 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
     Steps step(Stop_Before);
     try {
         bool broken = false;
-        result.Ok = qov_unpack::Place_Files(fs::path(QFile::encodeName(staging.path()).toStdString()),
-                                            fs::path(QFile::encodeName(QDir(TargetFolder).absolutePath()).toStdString()),
+        const fs::path target(QFile::encodeName(QDir(TargetFolder).absolutePath()).toStdString());
+        result.Ok = qov_unpack::Place_Files(fs::path(QFile::encodeName(staging.path()).toStdString()), target,
                                             result.Placed, result.Error, broken, [&step] { step(); });
         if (broken) {
             remover.Armed = false;
