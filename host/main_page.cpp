@@ -1,6 +1,7 @@
 #include "host/main_page.h"
 
 #include "host/host_cells.h"
+#include "host/shared/qov_unpack_staging.h"
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
 #include "host/plugins_page.h"
@@ -435,6 +436,10 @@ void TQOV_Main_Page::FormCreate()
                                                    "kept."));
 
         LoadSettings();
+        // An unpacking ended midway is put right before its folder is read.
+        for (const std::string& file : {Settings.File_Name, qov_host::Default_Database(programFolder_)})
+            if (const QString why = qov_unpack::Resolve_Folder_Of(qov_text::FromPath(file)); !why.isEmpty())
+                Report_Error(false, why);
         lotto_->File_Name = Settings.File_Name;
         if (!QFileInfo::exists(qov_text::FromPath(lotto_->File_Name.View())))
             lotto_->File_Name = qov_host::Default_Database(programFolder_);
@@ -552,6 +557,9 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     // A file that cannot be read must not cost the user the open database,
     // its modules or their work: it is read into an object of its own.
     QOV_Location = "QOV Main 001003";
+    // An unpacking ended midway is put right before the folder is read.
+    if (const QString why = qov_unpack::Resolve_Folder_Of(qov_text::FromPath(FileName)); !why.isEmpty())
+        Report_Error(false, why);
     auto chosen = std::make_unique<TQOV_Lotto>();
     chosen->File_Name = FileName;
     if (!chosen->LoadFromFile(false, QOV_Location)) {

@@ -112,6 +112,7 @@ void TQOV_Add_Page::Refresh()
             showLocalPage();
         qov_download::Download_Options options;
         options.Time_Out_Ms = std::max(1, Time_Out_Seconds) * 1000;
+        options.Max_Bytes = qov_download::News_Page_Limit;
         // The start and the user never wait on the network: the page comes when it comes.
         fetch_ = std::make_unique<qov_download::Transfer>(address, Downloaded_Copy(), options,
                                                           [this, address](bool ok) { fetched(ok, address); });

@@ -15,6 +15,10 @@ namespace qov_download {
 
 namespace {
 
+// What the network side may hold before it waits for us to write it out; the
+// transfer then goes at the speed of the disk, and a stop has little to drop.
+constexpr qint64 Read_Buffer_Bytes = qint64(256) << 10;
+
 bool fetchable(const QUrl& Url)
 {
     const QString scheme = Url.scheme().toLower();
@@ -31,6 +35,8 @@ struct Transfer::State {
     QPointer<QNetworkReply> Reply;
     std::function<void(bool)> Done;
     qint64 Written = 0;
+    qint64 Max_Bytes = 0;
+    bool Too_Large = false;
     bool Timed_Out = false;
     bool Write_Failed = false;
     bool Running = false;
@@ -42,6 +48,10 @@ struct Transfer::State {
     {
         if (Bytes.isEmpty())
             return true;
+        if (Max_Bytes > 0 && Bytes.size() > Max_Bytes - Written) {
+            Too_Large = true;
+            return false;
+        }
         if (File.write(Bytes) != Bytes.size())
             return false;
         Written += Bytes.size();
@@ -82,16 +92,31 @@ namespace {
 // Whether the reply brought what it promised: some body, and all of it where
 // its length was stated. A compressed body is counted after Qt unpacked it,
 // so its stated length says nothing about what was written.
+qint64 statedLength(const QNetworkReply& Reply);
+
+int httpStatus(const QNetworkReply& Reply)
+{
+    return Reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
 bool complete(const QNetworkReply& Reply, qint64 Written)
 {
     if (Written <= 0)
         return false;
+    const qint64 stated = statedLength(Reply);
+    return stated < 0 || stated == Written;
+}
+
+// The length the reply states for its body; -1 when it states none or it is
+// compressed, when only what is written counts.
+qint64 statedLength(const QNetworkReply& Reply)
+{
     const QByteArray encoding = Reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
-        return true;
+        return -1;
     bool known = false;
     const qint64 stated = Reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    return !known || stated == Written;
+    return known ? stated : -1;
 }
 
 } // namespace
@@ -102,6 +127,7 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
 {
     State& s = *state_;
     s.Done = std::move(Done);
+    s.Max_Bytes = std::max<qint64>(0, Options.Max_Bytes);
     s.Running = true;
 
     const QUrl url(Address.trimmed(), QUrl::StrictMode);
@@ -116,6 +142,7 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     QNetworkReply* reply = s.Manager.get(request); // the manager's child
+    reply->setReadBufferSize(Read_Buffer_Bytes);
     s.Reply = reply;
 
     s.Idle.setSingleShot(true);
@@ -128,9 +155,25 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
     };
     QObject::connect(&s.Idle, &QTimer::timeout, reply, timedOut);
     QObject::connect(&s.Total, &QTimer::timeout, reply, timedOut);
+    // An error reply, or one that says it is too large, ends before its body
+    // is read: neither is taken.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&s, reply] {
+        const int status = httpStatus(*reply);
+        if (status >= 400) {
+            reply->abort();
+        } else if (s.Max_Bytes > 0 && status >= 200 && status < 300 && statedLength(*reply) > s.Max_Bytes &&
+                   !s.Too_Large) {
+            s.Too_Large = true;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&s, reply] {
         s.Idle.start();
-        if (!s.Write_Failed && !s.write(reply->readAll())) {
+        const QByteArray bytes = reply->readAll();
+        const int status = httpStatus(*reply);
+        if (status < 200 || status >= 300)
+            return;
+        if (!s.Write_Failed && !s.write(bytes)) {
             s.Write_Failed = true;
             reply->abort();
         }
@@ -143,9 +186,9 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
                              progress(received, total);
                      });
     QObject::connect(reply, &QNetworkReply::finished, reply, [&s, reply] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        bool ok = !s.Timed_Out && !s.Write_Failed && reply->error() == QNetworkReply::NoError && status >= 200 &&
-                  status < 300;
+        const int status = httpStatus(*reply);
+        bool ok = !s.Timed_Out && !s.Write_Failed && !s.Too_Large && reply->error() == QNetworkReply::NoError &&
+                  status >= 200 && status < 300;
         if (ok)
             ok = s.write(reply->readAll()) && complete(*reply, s.Written);
         s.end(ok);
@@ -171,6 +214,11 @@ Transfer::~Transfer()
 bool Transfer::Running() const
 {
     return state_->Running;
+}
+
+bool Transfer::Too_Large() const
+{
+    return state_->Too_Large;
 }
 
 void Transfer::Stop()

@@ -17,12 +17,19 @@ namespace qov_download {
 // reply does not hold a transfer for good.
 inline constexpr int Default_Total_Limit_Ms = 60 * 60 * 1000;
 
+// What the host's news window and the download manager take of a news page.
+inline constexpr qint64 News_Page_Limit = qint64(4) << 20;
+
 struct Download_Options {
     // The transfer fails when nothing has arrived for this long.
     int Time_Out_Ms = 20000;
     // The transfer fails when it has not ended after this long, however
     // steadily the data comes.
     int Total_Limit_Ms = Default_Total_Limit_Ms;
+    // The most the file may hold: a reply whose stated length is larger fails
+    // before its body is read, one without a length as soon as it passes.
+    // 0: no limit.
+    qint64 Max_Bytes = 0;
     // Bytes received so far and the whole size; Total is -1 while unknown.
     std::function<void(qint64 Received, qint64 Total)> Progress;
     // The user's input is handled while the transfer runs; the caller keeps
@@ -31,7 +38,7 @@ struct Download_Options {
 };
 
 // True when the whole reply, with an HTTP status of 2xx and a body of at
-// least one byte, is in FileName. A reply without a body (such as "204 No
+// least one byte (and no more than Max_Bytes), is in FileName. A reply without a body (such as "204 No
 // Content"), one shorter than its stated length, a broken transfer or a time
 // limit passed is a failure. The data goes to a temporary file beside it that
 // replaces FileName only once complete, so a failure leaves the previous copy
@@ -52,6 +59,8 @@ public:
     Transfer& operator=(const Transfer&) = delete;
 
     bool Running() const;
+    // The transfer failed because the reply was larger than Max_Bytes.
+    bool Too_Large() const;
     // Ends a running fetch as failed: FileName stays as it was and Done is
     // told false, from the event loop. Nothing happens once it has ended.
     void Stop();

@@ -47,7 +47,13 @@ bool QOV_Error_Reporter::AppendLogRecord(const QString& LogFile, const std::stri
     record += "\r\n";
     record += LogDateTime().toUtf8();
     record += "\r\n";
-    record += Msg.toUtf8();
+    // One line of the record: the page's line breaks become blanks, so the
+    // sentences stay apart and the record keeps its five lines.
+    QString line = Msg;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    record += line.toUtf8();
     record += "\r\n";
     record += "Ref: ";
     record += QByteArray(Location.data(), static_cast<qsizetype>(Location.size()));

@@ -154,7 +154,10 @@ TEST_F(DownloadTest, RepliesWithoutAWholeBodyFail)
         EXPECT_EQ(target(), QByteArray("previous copy")) << test.Name;
         EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")}) << test.Name;
     }
-    EXPECT_EQ(scripted_.Requests(), static_cast<int>(cases.size()));
+    // Each case reached the server; Qt may send a request again, once, when
+    // the connection ends before it has read the status line.
+    EXPECT_GE(scripted_.Requests(), static_cast<int>(cases.size()));
+    EXPECT_LE(scripted_.Requests(), 2 * static_cast<int>(cases.size()));
 
     // The same server's whole replies still arrive.
     scripted_.Play({{0, chunked + "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"}});
@@ -190,6 +193,83 @@ TEST_F(DownloadTest, ADrippingServerIsCutOffAtTheWholeTransferLimit)
     EXPECT_EQ(target(), QByteArray(bytes, 'd'));
     // Every transfer has a limit unless told otherwise.
     EXPECT_EQ(qov_download::Download_Options().Total_Limit_Ms, qov_download::Default_Total_Limit_Ms);
+}
+
+// A reply larger than the use takes fails, with its stated length before the
+// body is read, without one as soon as it passes; the old copy stays.
+TEST_F(DownloadTest, RepliesLargerThanTheLimitFail)
+{
+    using Step = Scripted_Http_Server::Step;
+    constexpr qint64 limit = 64 << 10;
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    const QByteArray block(16 << 10, 'b');
+    std::vector<Step> endless; // as far as the transfer cares
+    for (int i = 0; i < 64; ++i)
+        endless.push_back({0, block});
+    auto script = [&endless](const QByteArray& head) {
+        std::vector<Step> steps{{0, head}};
+        steps.insert(steps.end(), endless.begin(), endless.end());
+        return steps;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Step> Script;
+        bool Stated; // the length says so before the body
+    };
+    const std::vector<Case> cases = {
+        {"a huge stated length", script(ok + "Content-Length: 1000000000000000\r\n\r\n"), true},
+        {"one byte over", {{0, ok + "Content-Length: " + QByteArray::number(limit + 1) + "\r\n\r\n"},
+                           {0, QByteArray(limit + 1, 'o')}}, true},
+        {"no length", script(ok + "\r\n"), false},
+        {"chunked", {{0, ok + "Transfer-Encoding: chunked\r\n\r\n"},
+                     {0, "10000\r\n" + QByteArray(limit, 'c') + "\r\n"},
+                     {0, "1\r\nc\r\n0\r\n\r\n"}}, false},
+    };
+    for (const Case& test : cases) {
+        scripted_.Play(test.Script);
+        qint64 received = 0;
+        bool ended = false, result = true;
+        qov_download::Download_Options options;
+        options.Max_Bytes = limit;
+        options.Progress = [&received](qint64 bytes, qint64) { received = std::max(received, bytes); };
+        QEventLoop loop;
+        qov_download::Transfer transfer(scripted_.Url(QStringLiteral("/page.html")), target_, options,
+                                        [&](bool done) {
+                                            ended = true;
+                                            result = done;
+                                            loop.quit();
+                                        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit); // bounded, should the end not come
+        if (!ended)
+            loop.exec();
+        ASSERT_TRUE(ended) << test.Name;
+        EXPECT_FALSE(result) << test.Name;
+        EXPECT_TRUE(transfer.Too_Large()) << test.Name;
+        if (test.Stated)
+            EXPECT_EQ(received, 0) << test.Name << ": the body was read";
+        EXPECT_EQ(target(), QByteArray("previous copy")) << test.Name;
+        EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")}) << test.Name;
+    }
+
+    // Up to the limit it arrives, and failures of another kind are not called too large.
+    scripted_.Play({{0, ok + "Content-Length: " + QByteArray::number(limit) + "\r\n\r\n"},
+                    {0, QByteArray(limit, 'e')}});
+    qov_download::Download_Options options;
+    options.Max_Bytes = limit;
+    EXPECT_TRUE(qov_download::Download(scripted_.Url(QStringLiteral("/page.html")), target_, options));
+    EXPECT_EQ(target(), QByteArray(limit, 'e'));
+    scripted_.Play({{0, "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 1000000\r\n\r\n"},
+                    {0, QByteArray(1000000, 'n')}});
+    bool result = true;
+    QEventLoop loop;
+    qov_download::Transfer missing(scripted_.Url(QStringLiteral("/page.html")), target_, options, [&](bool done) {
+        result = done;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(missing.Too_Large());
 }
 
 TEST_F(DownloadTest, StopEndsARunningTransferAsFailed)

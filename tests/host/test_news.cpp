@@ -4,6 +4,7 @@
 #include "tests/host/centre_test_support.h"
 #include "tests/host/host_test_support.h"
 #include "host/news_page.h"
+#include "host/shared/qov_download.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -129,6 +130,10 @@ TEST_F(NewsTest, TheLocalPageShowsUntilTheLivePageComes)
 TEST_F(NewsTest, FailuresShowTheLocalPage)
 {
     server_.Set(QStringLiteral("/silent"), {200, {}, true});
+    // Far more than a news page: never written, never shown.
+    const QByteArray huge = "<html><body><p>Huge news</p>" + QByteArray(qov_download::News_Page_Limit, ' ');
+    server_.Set(QStringLiteral("/huge.html"), {200, huge});
+    server_.Set(QStringLiteral("/huge-stream.html"), {200, huge, false, true});
     struct Case {
         const char* Name;
         QString Address;
@@ -137,6 +142,8 @@ TEST_F(NewsTest, FailuresShowTheLocalPage)
         {"no address", QString()},
         {"404", server_.Url(QStringLiteral("/nothing.html"))},
         {"never answers", server_.Url(QStringLiteral("/silent"))},
+        {"larger than a news page", server_.Url(QStringLiteral("/huge.html"))},
+        {"larger than a news page, without a length", server_.Url(QStringLiteral("/huge-stream.html"))},
     };
     writeLocalPage();
     for (const Case& test : cases) {

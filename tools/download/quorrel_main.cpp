@@ -6,6 +6,7 @@
 #include "host/shared/qov_download.h"
 #include "host/shared/qov_file_list.h"
 #include "host/shared/qov_local_browser.h"
+#include "host/shared/qov_unpack_staging.h"
 #include "platform/qov_shell.h"
 #include "framework/ui/qt_text.h"
 
@@ -130,7 +131,9 @@ TForm1::TForm1(const QString& ProgramFolder)
     Status_Text = new QLabel(QString::fromLatin1(Nothing_Selected), this);
     Status_Text->setObjectName(QStringLiteral("Status_Text"));
     Status_Text->setTextFormat(Qt::PlainText);
-    // A long reason does not widen the window; the whole text is its tip.
+    // A line of its own, wrapped: a long reason neither widens the window nor
+    // loses its end.
+    Status_Text->setWordWrap(true);
     Status_Text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -162,16 +165,18 @@ TForm1::TForm1(const QString& ProgramFolder)
     });
 
     auto* status = new QHBoxLayout;
-    status->addWidget(Label_Status);
+    status->addWidget(Label_Status, 0, Qt::AlignTop);
     status->addWidget(Status_Text, 1);
-    status->addWidget(ProgressBar1, 1);
-    status->addWidget(Button_Download);
-    status->addWidget(Button_Stop);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(ProgressBar1, 1);
+    progress->addWidget(Button_Download);
+    progress->addWidget(Button_Stop);
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(ListView1, 1);
     rightLayout->addLayout(status);
+    rightLayout->addLayout(progress);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(TreeView1);
     splitter->addWidget(right);
@@ -298,7 +303,7 @@ void TForm1::resolveInterrupted()
     for (const QString& folder : folders) {
         if (!QFileInfo(folder).isDir())
             continue;
-        const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(folder);
+        const qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(folder);
         if (!resolved.Error.isEmpty())
             Reporter.Report_Error(false, resolved.Error);
     }
@@ -432,13 +437,16 @@ int milliseconds(int Seconds)
 
 } // namespace
 
-bool TForm1::download(const QString& Address, const QString& FileName)
+bool TForm1::download(const QString& Address, const QString& FileName, qint64 MaxBytes, bool* TooLarge)
 {
     Location = "QOV Database Download 001011";
+    if (TooLarge)
+        *TooLarge = false;
     if (stopped_)
         return false;
     TMyStatus status(*ProgressBar1);
     qov_download::Download_Options options;
+    options.Max_Bytes = MaxBytes;
     options.Time_Out_Ms = milliseconds(news_.Time_Out_Seconds);
     options.Total_Limit_Ms = milliseconds(news_.Time_Limit_Seconds);
     options.Progress = [&status](qint64 received, qint64 total) { status.OnProgress(received, total); };
@@ -457,6 +465,8 @@ bool TForm1::download(const QString& Address, const QString& FileName)
         transfer_ = nullptr;
         Button_Stop->setEnabled(false);
     }
+    if (TooLarge)
+        *TooLarge = transfer.Too_Large();
     // A loop ended from outside (the application quitting) abandons the
     // transfer here, which keeps the old file.
     return ok && !stopped_;
@@ -507,27 +517,31 @@ void TForm1::Download_Click()
     };
     try {
         QOV_Busy_Cursor busy;
+        // The old files stay; the status and the report say why, in the same words.
+        auto refuse = [&](const QString& Why) {
+            showStatus(QStringLiteral("Download unsuccessful: ") + Why);
+            busy.Release();
+            ProgressBar1->setValue(0);
+            Reporter.Report_Error(false, QStringLiteral("Error while downloading Q.O.V Lotto Database.\r") + Why);
+        };
         ProgressBar1->setValue(0);
         showStatus(QString::fromLatin1(Nothing_Selected));
         const QString archive = Archive_File();
-        if (download(address, archive)) {
+        bool tooLarge = false;
+        if (download(address, archive, quorrel::Max_Archive_Bytes, &tooLarge)) {
             showStatus(QStringLiteral("Download successful"));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const quorrel::Unpack_Result unpacked = unpack(archive, target);
-            if (!unpacked.Skipped.isEmpty()) {
+            // A failure names the refused entries in its reason.
+            if (unpacked.Ok && !unpacked.Skipped.isEmpty()) {
                 busy.Release();
                 showSkipped(unpacked.Skipped);
             }
             if (!unpacked.Ok) {
-                // The old files stay; the status and the report say why, in the same words.
-                showStatus(QStringLiteral("Download unsuccessful: ") + unpacked.Error);
-                busy.Release();
-                ProgressBar1->setValue(0);
-                Reporter.Report_Error(false, QStringLiteral("Error while downloading Q.O.V Lotto Database.\r") +
-                                                 unpacked.Error);
+                refuse(unpacked.Error);
             } else {
                 if (!News_Fetched && !news_.Address.empty() && !closeWhenDone_) {
-                    if (download(fromAddress(news_.Address), Local_News_Page()) &&
+                    if (download(fromAddress(news_.Address), Local_News_Page(), qov_download::News_Page_Limit) &&
                         QFileInfo(Local_News_Page()).isFile()) {
                         showNewsPage();
                         News_Fetched = true;
@@ -544,6 +558,10 @@ void TForm1::Download_Click()
                 }
                 refilling_ = false;
             }
+        } else if (tooLarge && !stopped_) {
+            refuse(QStringLiteral("The archive is larger than %1 MiB, more than the unpacking takes; the old files "
+                                  "stay")
+                       .arg(quorrel::Max_Archive_Bytes >> 20));
         } else {
             showStatus(stopped_ ? QStringLiteral("Download stopped") : QStringLiteral("Download unsuccessful"));
         }

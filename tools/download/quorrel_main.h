@@ -128,7 +128,8 @@ private:
     void loadAndShow();
     void fillTree();
     void showNewsPage();
-    bool download(const QString& Address, const QString& FileName);
+    // TooLarge tells whether it failed for passing MaxBytes.
+    bool download(const QString& Address, const QString& FileName, qint64 MaxBytes, bool* TooLarge = nullptr);
     quorrel::Unpack_Result unpack(const QString& Archive, const QString& TargetFolder);
     void showSkipped(const QStringList& Skipped);
     void resolveInterrupted();

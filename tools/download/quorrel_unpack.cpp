@@ -1,5 +1,7 @@
 #include "tools/download/quorrel_unpack.h"
 
+#include "host/shared/qov_unpack_staging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,17 +10,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -27,44 +25,14 @@ namespace quorrel {
 
 namespace {
 
-// Every staging folder is named so, with six letters or digits added.
-constexpr char Staging_Prefix[] = ".quorrel-unpack-";
+using qov_unpack::Files_Folder;
+using qov_unpack::Staging_Prefix;
 
 struct Read_Closer {
     void operator()(archive* a) const { archive_read_free(a); }
 };
 struct Write_Closer {
     void operator()(archive* a) const { archive_write_free(a); }
-};
-
-// libarchive's disk writer takes names against the current folder; while it
-// runs that is the staging folder, and afterwards whatever it was before.
-class Current_Folder_Guard {
-public:
-    Current_Folder_Guard() : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~Current_Folder_Guard()
-    {
-        if (saved_ < 0)
-            return;
-        // Nothing better is left to do when the way back is gone.
-        if (moved_ && ::fchdir(saved_) != 0)
-            moved_ = false;
-        ::close(saved_);
-    }
-    Current_Folder_Guard(const Current_Folder_Guard&) = delete;
-    Current_Folder_Guard& operator=(const Current_Folder_Guard&) = delete;
-
-    bool Enter(const QString& Folder)
-    {
-        if (saved_ < 0 || ::chdir(QFile::encodeName(Folder).constData()) != 0)
-            return false;
-        moved_ = true;
-        return true;
-    }
-
-private:
-    int saved_;
-    bool moved_ = false;
 };
 
 QString entryName(archive_entry* Entry)
@@ -91,62 +59,6 @@ qint64 freeBytes(const QString& Folder)
     return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
 }
 
-// Empties the current folder, one entry at a time through relative names, so
-// trees deeper than PATH_MAX go too. Returns false when something stays.
-bool emptyCurrentFolder()
-{
-    DIR* folder = ::opendir(".");
-    if (!folder)
-        return false;
-    std::vector<std::string> names;
-    while (const dirent* item = ::readdir(folder)) {
-        const std::string name = item->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(folder);
-    bool all = true;
-    for (const std::string& name : names) {
-        struct stat info {};
-        if (::lstat(name.c_str(), &info) != 0) {
-            all = false;
-            continue;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            all = ::unlink(name.c_str()) == 0 && all;
-            continue;
-        }
-        // Never follow a link out of the tree, and go back by the way we came.
-        const int sub = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0 || ::fchdir(sub) != 0) {
-            if (sub >= 0)
-                ::close(sub);
-            all = false;
-            continue;
-        }
-        ::close(sub);
-        all = emptyCurrentFolder() && all;
-        if (::chdir("..") != 0)
-            return false;
-        all = ::rmdir(name.c_str()) == 0 && all;
-    }
-    return all;
-}
-
-// Removes a staging folder with all it holds.
-void removeTree(const QString& Folder)
-{
-    if (QDir(Folder).removeRecursively() || !QFileInfo::exists(Folder))
-        return;
-    // Names longer than PATH_MAX defeat the removal by full paths.
-    {
-        Current_Folder_Guard folder;
-        if (folder.Enter(Folder))
-            emptyCurrentFolder();
-    }
-    ::rmdir(QFile::encodeName(Folder).constData());
-}
-
 // Why an entry is not unpacked; empty when it is.
 QString refusal(archive_entry* Entry, const QString& Name, QString& Safe)
 {
@@ -165,253 +77,203 @@ QString refusal(archive_entry* Entry, const QString& Name, QString& Safe)
     return QString();
 }
 
-QString pathText(const fs::path& Path)
+QString tooMuchText()
 {
-    return QFile::decodeName(Path.c_str());
+    return QStringLiteral("The archive unpacks to more than %1 MiB, far more than any database; nothing was unpacked")
+        .arg(Max_Unpacked_Bytes >> 20);
 }
 
-// Why nothing can be written into Folder (which must exist) so that a file of
-// Staging can be renamed there; empty when it can.
-QString blockedFolder(const fs::path& Folder, dev_t StagingDevice)
-{
-    struct stat info {};
-    if (::stat(Folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return QStringLiteral("Not a folder: ");
-    // Root ignores permission bits but not a read-only mount.
-    if (::access(Folder.c_str(), W_OK | X_OK) != 0)
-        return QStringLiteral("Cannot write in the folder ");
-    // A rename cannot cross into another file system.
-    if (info.st_dev != StagingDevice)
-        return QStringLiteral("The folder is on another file system: ");
-    return QString();
-}
+// libarchive's 7-Zip reader allocates what an archive's headers declare
+// before it reads what they describe: a few hundred bytes may ask for
+// gigabytes (a header said to unpack to 24 GB, a count of a hundred million
+// streams). Such claims are refused here, before the reader sees them.
+constexpr qint64 Max_Header_Bytes = qint64(16) << 20;
 
-// A staging folder, made inside the target folder so its files are renamed,
-// not copied, into place:
-//   files/      the archive as unpacked
-//   kept/       hard links to the old copies the placement replaces
-//   placement   the record of what the placement does; written, and synced,
-//               before its first rename, and removed once the last file is
-//               in place. While it exists the old set can be put back.
-// A staging folder left by a run that was ended midway is resolved by the
-// next: with a record the old files are put back, then the folder goes.
-constexpr char Files_Folder[] = "files";
-constexpr char Kept_Folder[] = "kept";
-constexpr char Record_File[] = "placement";
-constexpr char Record_Head[] = "quorrel placement 1\n";
-constexpr char Record_End[] = "end";
-
-// What the placement does, in the order it does it.
-struct Placement_Record {
-    struct File {
-        fs::path Name; // relative to the target folder
-        bool Had_Old = false;
-    };
-    std::vector<fs::path> Made; // folders it makes, parents first
-    std::vector<File> Files;
-};
-
-// Names in the record are NUL-ended, as an archive's names may hold line ends.
-std::string recordBytes(const Placement_Record& Record)
-{
-    std::string bytes = Record_Head;
-    for (const fs::path& folder : Record.Made)
-        bytes += "D" + folder.native() + '\0';
-    for (const Placement_Record::File& file : Record.Files)
-        bytes += std::string(file.Had_Old ? "F1" : "F0") + file.Name.native() + '\0';
-    bytes += Record_End;
-    bytes += '\0';
-    return bytes;
-}
-
-// A name of the record that stays below the folder it is taken against.
-bool safeRelative(const std::string& Name)
-{
-    if (Name.empty() || Name.front() == '/')
-        return false;
-    for (const fs::path& part : fs::path(Name))
-        if (part == ".." || part == ".")
-            return false;
-    return true;
-}
-
-bool parseRecord(const std::string& Bytes, Placement_Record& Record)
-{
-    const std::string head = Record_Head;
-    if (Bytes.compare(0, head.size(), head) != 0)
-        return false;
-    std::size_t at = head.size();
-    while (at < Bytes.size()) {
-        const std::size_t stop = Bytes.find('\0', at);
-        if (stop == std::string::npos)
-            return false;
-        const std::string item = Bytes.substr(at, stop - at);
-        at = stop + 1;
-        if (item == Record_End)
-            return at == Bytes.size();
-        if (item.size() > 1 && item[0] == 'D' && safeRelative(item.substr(1))) {
-            Record.Made.emplace_back(item.substr(1));
-        } else if (item.size() > 2 && item[0] == 'F' && (item[1] == '0' || item[1] == '1') &&
-                   safeRelative(item.substr(2))) {
-            Record.Files.push_back({fs::path(item.substr(2)), item[1] == '1'});
-        } else {
-            return false;
-        }
-    }
-    return false; // no end: not a record the placement wrote
-}
-
-// Writes what is in the kernel's hands to the disk; false when it cannot.
-bool syncPath(const fs::path& Path)
-{
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Each folder once.
-void syncFolders(std::vector<fs::path> Folders)
-{
-    std::sort(Folders.begin(), Folders.end());
-    Folders.erase(std::unique(Folders.begin(), Folders.end()), Folders.end());
-    for (const fs::path& folder : Folders)
-        syncPath(folder);
-}
-
-bool writeRecord(const fs::path& Staging, const Placement_Record& Record)
-{
-    const fs::path temporary = Staging / (std::string(Record_File) + ".new");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const std::string bytes = recordBytes(Record);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    return ok && ::rename(temporary.c_str(), (Staging / Record_File).c_str()) == 0 && syncPath(Staging);
-}
-
-bool readRecord(const fs::path& Staging, Placement_Record& Record)
-{
-    QFile file(QFile::decodeName((Staging / Record_File).c_str()));
-    // Far more than any archive's names take.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(64) << 20))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return parseRecord(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), Record);
-}
-
-// Puts back the old set after a placement that did not end: each file that
-// was moved is replaced by its kept old copy, or removed where there was
-// none, and the folders made go again where they are empty. Safe to run again
-// after it was itself ended midway. False when something could not be put back.
-bool putBack(const fs::path& Staging, const fs::path& Target, const Placement_Record& Record)
-{
-    bool all = true;
-    std::vector<fs::path> touched;
-    std::error_code ec;
-    for (auto it = Record.Files.rbegin(); it != Record.Files.rend(); ++it) {
-        // Still in the staging folder: never moved, the old copy is in place.
-        if (fs::exists(fs::symlink_status(Staging / Files_Folder / it->Name, ec)))
-            continue;
-        const fs::path to = Target / it->Name;
-        if (it->Had_Old) {
-            // Gone from the kept ones: put back by an earlier run.
-            const fs::path kept = Staging / Kept_Folder / it->Name;
-            if (!fs::exists(fs::symlink_status(kept, ec)))
-                continue;
-            fs::rename(kept, to, ec);
-        } else {
-            const fs::file_status there = fs::symlink_status(to, ec);
-            if (!fs::exists(there) || fs::is_directory(there))
-                continue;
-            fs::remove(to, ec);
-        }
-        if (ec)
-            all = false;
-        touched.push_back(to.parent_path());
-    }
-    for (auto it = Record.Made.rbegin(); it != Record.Made.rend(); ++it) {
-        const fs::path folder = Target / *it;
-        // A folder something else put a file in stays.
-        if (fs::is_directory(fs::symlink_status(folder, ec)) && fs::is_empty(folder, ec) && !ec) {
-            fs::remove(folder, ec);
-            touched.push_back(folder.parent_path());
-        }
-    }
-    syncFolders(std::move(touched));
-    return all;
-}
-
-// What an older version left: the files in the staging folder itself and the
-// old copies of those replaced so far in a ".kept-XXXXXX" folder, without a
-// record. A kept copy whose new file is no longer staged goes back in place.
-bool putBackUnrecorded(const fs::path& Staging, const fs::path& Target)
-{
-    std::error_code ec;
-    std::vector<fs::path> keptFolders;
-    for (fs::directory_iterator it(Staging, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind(".kept-", 0) == 0 && fs::is_directory(it->symlink_status(ec)))
-            keptFolders.push_back(it->path());
-    if (ec)
-        return false;
-    // Listed first, moved after: nothing is renamed under a running listing.
-    std::vector<std::pair<fs::path, fs::path>> back; // kept copy, its place below Target
-    for (const fs::path& keptFolder : keptFolders) {
-        for (fs::recursive_directory_iterator it(keptFolder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (fs::is_directory(it->symlink_status(ec)))
-                continue;
-            const fs::path relative = it->path().lexically_relative(keptFolder);
-            if (!fs::exists(fs::symlink_status(Staging / relative, ec)))
-                back.emplace_back(it->path(), relative);
-        }
-        if (ec)
-            return false;
-    }
-    bool all = true;
-    std::vector<fs::path> touched;
-    for (const auto& [kept, relative] : back) {
-        fs::rename(kept, Target / relative, ec);
-        if (ec)
-            all = false;
-        touched.push_back((Target / relative).parent_path());
-    }
-    syncFolders(std::move(touched));
-    return all;
-}
-
-// A staging folder with its lock held: a run holds it from making the folder
-// to its end, so a folder whose lock is free belongs to no running unpacking.
-class Staging_Lock {
+// The numbers and bytes of a header, read without running past its end.
+class Header_Reader {
 public:
-    explicit Staging_Lock(const fs::path& Folder)
-        : fd_(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    explicit Header_Reader(QByteArray Bytes)
+        : bytes_(std::move(Bytes)), at_(reinterpret_cast<const uchar*>(bytes_.constData())),
+          end_(at_ + bytes_.size())
     {
-        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
     }
-    ~Staging_Lock()
+    quint64 Left() const { return static_cast<quint64>(end_ - at_); }
+    bool Byte(uchar& Value)
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (at_ == end_)
+            return false;
+        Value = *at_++;
+        return true;
     }
-    Staging_Lock(const Staging_Lock&) = delete;
-    Staging_Lock& operator=(const Staging_Lock&) = delete;
-
-    bool Held() const { return held_; }
+    bool Skip(quint64 Count)
+    {
+        if (Count > Left())
+            return false;
+        at_ += Count;
+        return true;
+    }
+    // The format's numbers: the high bits of the first byte say how many follow.
+    bool Number(quint64& Value)
+    {
+        uchar first = 0;
+        if (!Byte(first))
+            return false;
+        Value = 0;
+        uchar mask = 0x80;
+        for (int i = 0; i < 8; ++i, mask >>= 1) {
+            if (!(first & mask)) {
+                Value |= quint64(first & (mask - 1)) << (8 * i);
+                return true;
+            }
+            uchar next = 0;
+            if (!Byte(next))
+                return false;
+            Value |= quint64(next) << (8 * i);
+        }
+        return true;
+    }
 
 private:
-    int fd_;
-    bool held_ = false;
+    QByteArray bytes_;
+    const uchar* at_;
+    const uchar* end_;
 };
+
+enum : uchar {
+    Id_End = 0x00,
+    Id_Header = 0x01,
+    Id_Additional_Streams = 0x03,
+    Id_Main_Streams = 0x04,
+    Id_Pack_Info = 0x06,
+    Id_Unpack_Info = 0x07,
+    Id_Size = 0x09,
+    Id_Folder = 0x0B,
+    Id_Unpack_Size = 0x0C,
+    Id_Encoded_Header = 0x17,
+};
+
+// Why a streams record of a header claims too much; empty when it does not,
+// and when the record is one the checks do not follow (libarchive judges it).
+// Every count must fit into the bytes left, as each of its items takes some.
+QString streamsClaim(Header_Reader& Header, qint64 Archive_Size, qint64 Unpack_Limit, const QString& Too_Large)
+{
+    const QString damaged = QStringLiteral("The archive is damaged: its header claims ");
+    uchar id = 0;
+    quint64 count = 0;
+    quint64 value = 0;
+    if (!Header.Byte(id))
+        return {};
+    if (id == Id_Pack_Info) {
+        if (!Header.Number(value) || !Header.Number(count))
+            return {};
+        if (count > Header.Left())
+            return damaged + QStringLiteral("%1 packed streams").arg(count);
+        if (!Header.Byte(id))
+            return {};
+        if (id == Id_Size) {
+            for (quint64 i = 0; i < count; ++i) {
+                if (!Header.Number(value))
+                    return {};
+                if (value > quint64(Archive_Size))
+                    return damaged + QStringLiteral("a packed stream of %1 bytes in %2").arg(value).arg(Archive_Size);
+            }
+        }
+        // Checksums may follow: what comes after is libarchive's to judge.
+        if (id != Id_Size || !Header.Byte(id) || id != Id_End || !Header.Byte(id))
+            return {};
+    }
+    if (id != Id_Unpack_Info || !Header.Byte(id) || id != Id_Folder || !Header.Number(count))
+        return {};
+    if (count > Header.Left())
+        return damaged + QStringLiteral("%1 folders").arg(count);
+    uchar external = 0;
+    if (!Header.Byte(external) || external != 0)
+        return {};
+    std::vector<quint64> outputs; // of each folder
+    for (quint64 folder = 0; folder < count; ++folder) {
+        quint64 coders = 0, in = 0, out = 0;
+        if (!Header.Number(coders) || coders == 0 || coders > 4)
+            return {};
+        for (quint64 i = 0; i < coders; ++i) {
+            uchar flags = 0;
+            if (!Header.Byte(flags) || (flags & 0x80) || !Header.Skip(flags & 0x0F))
+                return {};
+            quint64 ins = 1, outs = 1;
+            if ((flags & 0x10) && (!Header.Number(ins) || !Header.Number(outs) || ins > 32 || outs > 32))
+                return {};
+            if ((flags & 0x20) && (!Header.Number(value) || !Header.Skip(value)))
+                return {};
+            in += ins;
+            out += outs;
+        }
+        if (out == 0 || in + 1 < out)
+            return {};
+        for (quint64 pair = 0; pair + 1 < out; ++pair)
+            if (!Header.Number(value) || !Header.Number(value))
+                return {};
+        const quint64 packed = in - (out - 1);
+        for (quint64 i = 0; packed > 1 && i < packed; ++i)
+            if (!Header.Number(value))
+                return {};
+        outputs.push_back(out);
+    }
+    if (!Header.Byte(id) || id != Id_Unpack_Size)
+        return {};
+    for (const quint64 out : outputs)
+        for (quint64 i = 0; i < out; ++i) {
+            if (!Header.Number(value))
+                return {};
+            if (value > quint64(Unpack_Limit))
+                return Too_Large;
+        }
+    return {};
+}
+
+// Why the headers of the 7-Zip archive in File claim more than any archive
+// of databases needs; empty when they do not, or it is no 7-Zip archive.
+QString headerClaim(QFile& File)
+{
+    const qint64 size = File.size();
+    const QByteArray start = File.read(32);
+    if (start.size() < 32 || !start.startsWith(QByteArray("7z\xBC\xAF\x27\x1C", 6)))
+        return {};
+    auto le64 = [&start](int at) {
+        quint64 value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = (value << 8) | static_cast<uchar>(start[at + i]);
+        return value;
+    };
+    const quint64 offset = le64(12);
+    const quint64 length = le64(20);
+    if (length == 0)
+        return {};
+    const quint64 room = quint64(size - 32);
+    if (offset > room || length > room - offset)
+        return QStringLiteral("The archive is damaged: its header lies past its end");
+    if (length > quint64(Max_Header_Bytes))
+        return QStringLiteral("The archive's header is larger than %1 MiB").arg(Max_Header_Bytes >> 20);
+    if (!File.seek(32 + qint64(offset)))
+        return {};
+    Header_Reader header(File.read(qint64(length)));
+    uchar id = 0;
+    if (!header.Byte(id))
+        return {};
+    const QString hugeHeader =
+        QStringLiteral("The archive is damaged: its header claims to unpack to more than %1 MiB")
+            .arg(Max_Header_Bytes >> 20);
+    // A packed header unpacks to the header itself.
+    if (id == Id_Encoded_Header)
+        return streamsClaim(header, size, Max_Header_Bytes, hugeHeader);
+    if (id != Id_Header || !header.Byte(id))
+        return {};
+    if (id == Id_Additional_Streams) {
+        // Where the main streams begin is past what the checks follow.
+        return streamsClaim(header, size, Max_Header_Bytes, hugeHeader);
+    }
+    if (id == Id_Main_Streams)
+        return streamsClaim(header, size, Max_Unpacked_Bytes, tooMuchText());
+    return {};
+}
 
 // Thrown by a step a test stops at: the run ends there, leaving everything as
 // a kill would.
@@ -432,165 +294,6 @@ private:
     int next_ = 0;
 };
 
-// Moves every file of the staging folder's "files" to the same place below
-// Target, making the folders it needs: all or nothing. What could stop a move
-// is checked before the first one, and a move that fails all the same puts
-// back the files already moved, so on any error the old files stay. A run
-// ended midway is put back by Resolve_Interrupted from the record.
-// Broken is set when the old files could not all be put back; the staging
-// folder then holds what is needed to try again.
-bool placeFiles(const fs::path& Staging, const fs::path& Target, QStringList& Placed, QString& Error, bool& Broken,
-                Steps& Step)
-{
-    const fs::path unpacked = Staging / Files_Folder;
-    std::vector<fs::path> folders;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(unpacked, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::file_status status = it->symlink_status(ec);
-        if (ec)
-            break;
-        const fs::path relative = it->path().lexically_relative(unpacked);
-        if (fs::is_directory(status))
-            folders.push_back(relative);
-        else if (fs::is_regular_file(status))
-            files.push_back(relative);
-        else {
-            Error = QStringLiteral("Unexpected item after unpacking: ") + pathText(relative);
-            return false;
-        }
-    }
-    if (ec) {
-        Error = QString::fromStdString(ec.message());
-        return false;
-    }
-
-    struct stat stagingInfo {};
-    if (::stat(Staging.c_str(), &stagingInfo) != 0) {
-        Error = QStringLiteral("The unpacked files are gone");
-        return false;
-    }
-    const dev_t device = stagingInfo.st_dev;
-    Placement_Record record;
-    std::sort(folders.begin(), folders.end());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& folder : folders) {
-        const fs::file_status there = fs::symlink_status(Target / folder, ec);
-        if (!fs::exists(there)) {
-            // Parents sort before their children, so one level is made at a time.
-            record.Made.push_back(folder);
-            continue;
-        }
-        if (!fs::is_directory(there)) {
-            Error = QStringLiteral("A file stands where the archive has a folder: ") + pathText(folder);
-            return false;
-        }
-        if (const QString why = blockedFolder(Target / folder, device); !why.isEmpty()) {
-            Error = why + pathText(folder);
-            return false;
-        }
-    }
-    if (const QString why = blockedFolder(Target, device); !why.isEmpty()) {
-        Error = why + pathText(Target);
-        return false;
-    }
-    for (const fs::path& file : files) {
-        const fs::file_status there = fs::symlink_status(Target / file, ec);
-        if (fs::is_directory(there)) {
-            Error = QStringLiteral("A folder stands where the archive has a file: ") + pathText(file);
-            return false;
-        }
-        struct stat info {};
-        // A file mounted over the old one cannot be replaced by a rename.
-        const bool hadOld = fs::exists(there);
-        if (hadOld && (::lstat((Target / file).c_str(), &info) != 0 || info.st_dev != device)) {
-            Error = QStringLiteral("Cannot replace ") + pathText(file);
-            return false;
-        }
-        record.Files.push_back({file, hadOld});
-    }
-
-    // The old copies are kept until every file is in place; until the record
-    // exists nothing in the target folder has changed.
-    const fs::path kept = Staging / Kept_Folder;
-    std::vector<fs::path> synced{Staging, kept};
-    fs::create_directory(kept, ec);
-    if (ec) {
-        Error = QStringLiteral("Cannot make a folder for the old files in ") + pathText(Staging);
-        return false;
-    }
-    for (const Placement_Record::File& file : record.Files) {
-        synced.push_back((unpacked / file.Name).parent_path());
-        if (!syncPath(unpacked / file.Name)) {
-            Error = QStringLiteral("Cannot write ") + pathText(file.Name);
-            return false;
-        }
-        if (!file.Had_Old)
-            continue;
-        Step();
-        const fs::path keep = kept / file.Name;
-        fs::create_directories(keep.parent_path(), ec);
-        if (!ec) {
-            fs::create_hard_link(Target / file.Name, keep, ec);
-            if (ec)
-                fs::copy(Target / file.Name, keep, fs::copy_options::copy_symlinks, ec);
-            if (!ec && !fs::is_symlink(fs::symlink_status(keep, ec)) && !syncPath(keep))
-                ec = std::make_error_code(std::errc::io_error);
-        }
-        if (ec) {
-            Error = QStringLiteral("Cannot keep the old copy of ") + pathText(file.Name);
-            return false;
-        }
-        synced.push_back(keep.parent_path());
-    }
-    syncFolders(synced);
-    Step();
-    if (!writeRecord(Staging, record)) {
-        Error = QStringLiteral("Cannot write the record of the unpacking in ") + pathText(Staging);
-        return false;
-    }
-
-    auto fail = [&](const QString& why) {
-        Error = why;
-        Placed.clear();
-        if (putBack(Staging, Target, record) && ::unlink((Staging / Record_File).c_str()) == 0)
-            syncPath(Staging);
-        else
-            Broken = true;
-        return false;
-    };
-    std::vector<fs::path> touched{Target};
-    for (const fs::path& folder : record.Made) {
-        Step();
-        fs::create_directory(Target / folder, ec);
-        if (ec)
-            return fail(QString::fromStdString(ec.message()) + QStringLiteral(": ") + pathText(folder));
-        touched.push_back((Target / folder).parent_path());
-    }
-    for (const Placement_Record::File& file : record.Files) {
-        Step();
-        // rename replaces the old copy in one step: a reader sees the old or the new file.
-        fs::rename(unpacked / file.Name, Target / file.Name, ec);
-        if (ec)
-            return fail(QString::fromStdString(ec.message()) + QStringLiteral(": ") + pathText(file.Name));
-        touched.push_back((Target / file.Name).parent_path());
-        Placed << pathText(file.Name);
-    }
-    // The new set is on the disk before the record that could undo it goes.
-    syncFolders(touched);
-    Step();
-    if (::unlink((Staging / Record_File).c_str()) != 0)
-        return fail(QStringLiteral("Cannot finish the unpacking in ") + pathText(Staging));
-    syncPath(Staging);
-    return true;
-}
-
-bool isStagingName(const std::string& Name)
-{
-    const std::string prefix = Staging_Prefix;
-    return Name.size() == prefix.size() + 6 && Name.compare(0, prefix.size(), prefix) == 0;
-}
-
 } // namespace
 
 QString Safe_Entry_Name(const QString& Name)
@@ -608,43 +311,6 @@ QString Safe_Entry_Name(const QString& Name)
         parts << part;
     }
     return parts.join(QLatin1Char('/'));
-}
-
-Recovery_Result Resolve_Interrupted(const QString& TargetFolder)
-{
-    Recovery_Result result;
-    const fs::path target(QFile::encodeName(QDir(TargetFolder).absolutePath()).toStdString());
-    std::error_code ec;
-    std::vector<fs::path> left;
-    for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
-        if (isStagingName(it->path().filename().string()) && fs::is_directory(it->symlink_status(ec)))
-            left.push_back(it->path());
-    std::sort(left.begin(), left.end());
-    for (const fs::path& staging : left) {
-        const Staging_Lock lock(staging);
-        if (!lock.Held())
-            continue; // a running unpacking's, or not ours to touch
-        bool putRight = true;
-        if (fs::exists(fs::symlink_status(staging / Record_File, ec))) {
-            Placement_Record record;
-            putRight = readRecord(staging, record) && putBack(staging, target, record) &&
-                       ::unlink((staging / Record_File).c_str()) == 0;
-            if (putRight)
-                syncPath(staging);
-        } else if (!fs::exists(fs::symlink_status(staging / Files_Folder, ec))) {
-            putRight = putBackUnrecorded(staging, target);
-        }
-        if (!putRight) {
-            // Kept with the old copies, for the next run to try again.
-            if (result.Error.isEmpty())
-                result.Error = QStringLiteral("The old files of an interrupted unpacking cannot be put back from ") +
-                               pathText(staging);
-            continue;
-        }
-        removeTree(pathText(staging));
-        ++result.Resolved;
-    }
-    return result;
 }
 
 Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const std::function<void(int)>& Progress)
@@ -668,6 +334,17 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
         return result;
     }
     const qint64 archiveSize = std::max<qint64>(1, archiveInfo.size());
+    {
+        QFile file(Archive);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.Error = QStringLiteral("The archive cannot be opened: ") + Archive;
+            return result;
+        }
+        if (const QString claim = headerClaim(file); !claim.isEmpty()) {
+            result.Error = claim;
+            return result;
+        }
+    }
 
     if (!QDir().mkpath(TargetFolder)) {
         result.Error = QStringLiteral("Cannot make the folder ") + TargetFolder;
@@ -675,8 +352,8 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
     }
     // The old copies of a run ended midway come back before anything is
     // kept anew, so a new placement never keeps a mixed set as the old one.
-    if (const Recovery_Result earlier = Resolve_Interrupted(TargetFolder); !earlier.Error.isEmpty()) {
-        result.Error = earlier.Error;
+    if (const QString earlier = qov_unpack::Resolve_Interrupted(TargetFolder).Error; !earlier.isEmpty()) {
+        result.Error = earlier;
         return result;
     }
     // Inside the target folder, so the files are moved, not copied, into place.
@@ -688,14 +365,14 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
     staging.setAutoRemove(false);
     const QString unpackInto = staging.path() + QLatin1Char('/') + QLatin1String(Files_Folder);
     // Held until the folder is gone, so no other run takes it for a left one.
-    const Staging_Lock lock(fs::path(QFile::encodeName(staging.path()).toStdString()));
+    const qov_unpack::Staging_Lock lock(fs::path(QFile::encodeName(staging.path()).toStdString()));
     struct Staging_Remover {
         QString Path;
         bool Armed = true;
         ~Staging_Remover()
         {
             if (Armed)
-                removeTree(Path);
+                qov_unpack::Remove_Tree(Path);
         }
     } remover{staging.path()};
     if (!lock.Held() || !QDir().mkdir(unpackInto)) {
@@ -723,12 +400,10 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
     // them must fit into what is free now.
     const qint64 free = freeBytes(staging.path());
     qint64 unpacked = 0; // bytes of the entries done so far
+    int files = 0;       // plain files unpacked
     auto tooMuch = [&](qint64 total, const QString& name) {
         if (total > Max_Unpacked_Bytes) {
-            result.Error = QStringLiteral("The archive unpacks to more than %1 MiB, far more than any database; "
-                                          "nothing was unpacked: ")
-                               .arg(Max_Unpacked_Bytes >> 20) +
-                           name;
+            result.Error = tooMuchText() + QStringLiteral(": ") + name;
             return true;
         }
         if (free >= 0 && total > free) {
@@ -742,7 +417,7 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
     };
 
     {
-        Current_Folder_Guard folder;
+        qov_unpack::Current_Folder_Guard folder;
         if (!folder.Enter(unpackInto)) {
             result.Error = QStringLiteral("Cannot enter ") + unpackInto;
             return result;
@@ -807,6 +482,8 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
                 return result;
             }
             unpacked += std::max<qint64>(end, archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0);
+            if (archive_entry_filetype(entry) == AE_IFREG)
+                ++files;
         }
         if (archive_write_close(disk.get()) != ARCHIVE_OK) {
             result.Error = libraryError(disk.get(), "Cannot finish writing");
@@ -814,12 +491,20 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
         }
     }
 
+    // An archive that brings no file changed nothing: never a success.
+    if (files == 0) {
+        result.Error = result.Skipped.isEmpty() ? QStringLiteral("The archive holds no file to unpack")
+                                                : QStringLiteral("No entry of the archive could be unpacked: ") +
+                                                      result.Skipped.join(QStringLiteral(", "));
+        return result;
+    }
+
     Steps step(Stop_Before);
     try {
         bool broken = false;
-        result.Ok = placeFiles(fs::path(QFile::encodeName(staging.path()).toStdString()),
-                               fs::path(QFile::encodeName(QDir(TargetFolder).absolutePath()).toStdString()),
-                               result.Placed, result.Error, broken, step);
+        const fs::path target(QFile::encodeName(QDir(TargetFolder).absolutePath()).toStdString());
+        result.Ok = qov_unpack::Place_Files(fs::path(QFile::encodeName(staging.path()).toStdString()), target,
+                                            result.Placed, result.Error, broken, [&step] { step(); });
         if (broken) {
             remover.Armed = false;
             result.Error += QStringLiteral("; the old files are kept in ") + staging.path();

@@ -9,8 +9,9 @@
 // space are the files moved into place, each replacing its old copy at once,
 // all of them or none. On any error the old files stay and the staging folder
 // is removed. A run ended midway (a kill, a power cut) is put right by the
-// next one in the same folder, or by Resolve_Interrupted: the set of files is
-// then the whole old one or the whole new one.
+// next one in the same folder, or by qov_unpack::Resolve_Interrupted
+// (host/shared/qov_unpack_staging.h): the set of files is then the whole old
+// one or the whole new one.
 #pragma once
 
 #include <QString>
@@ -23,6 +24,9 @@ namespace quorrel {
 // More than an archive may unpack to: far above any database and its pages,
 // low enough to stop a compression bomb.
 inline constexpr qint64 Max_Unpacked_Bytes = qint64(256) << 20;
+// The largest archive fetched: what unpacks within the limit above, with room
+// for the archive's own headers.
+inline constexpr qint64 Max_Archive_Bytes = Max_Unpacked_Bytes + (qint64(1) << 20);
 
 struct Unpack_Result {
     bool Ok = false;
@@ -42,18 +46,6 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder,
 Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder,
                      const std::function<void(int Percent)>& Progress,
                      const std::function<bool(int Step)>& Stop_Before);
-
-struct Recovery_Result {
-    int Resolved = 0; // staging folders put right and removed
-    QString Error;    // the first one that could not be put right; empty when none
-};
-
-// Puts right what unpackings into TargetFolder left when they were ended
-// midway: a placement that had begun is undone, so the folder holds its old
-// files again, and then each staging folder goes. One that cannot be put
-// right is kept, with the old copies it holds. Folders of a running unpacking
-// are left alone.
-Recovery_Result Resolve_Interrupted(const QString& TargetFolder);
 
 // The name an entry is unpacked under: "\" taken as "/", "." and empty parts
 // dropped. Empty when the name is absolute or climbs out with "..".

@@ -3,6 +3,7 @@
 // leave the old files as they were.
 #include "tests/tools/download/archive_fixtures.h"
 #include "tools/download/quorrel_unpack.h"
+#include "host/shared/qov_unpack_staging.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -201,6 +202,40 @@ TEST_F(UnpackTest, HostileEntriesWriteNothingOutsideTheTarget)
     EXPECT_TRUE(skipped.contains(QStringLiteral("link (a link)")));
 }
 
+// An archive that places nothing is no success, however whole it is: the
+// reason names what was refused, and the old file stays.
+TEST_F(UnpackTest, AnArchiveThatPlacesNothingFails)
+{
+    const QString absolute = target_ + QStringLiteral("/game.qvx");
+    struct Case {
+        const char* Name;
+        std::vector<Entry> Entries;
+        const char* Reason; // part of the error
+    };
+    const std::vector<Case> cases = {
+        {"only a name climbing out", {{QStringLiteral("../evil.qvx"), "evil"}}, "../evil.qvx (outside the folder)"},
+        {"only an absolute name", {{absolute, "evil"}}, " (outside the folder)"},
+        {"only a link named like the database",
+         {{QStringLiteral("game.qvx"), {}, Entry::Symlink, root_.filePath(QStringLiteral("evil.qvx"))}},
+         "game.qvx (a link)"},
+        {"several refused",
+         {{QStringLiteral("../a.qvx"), "a"}, {QStringLiteral("b/../../b.qvx"), "b"}},
+         "../a.qvx (outside the folder), b/../../b.qvx (outside the folder)"},
+        {"only folders", {{QStringLiteral("html/"), {}, Entry::Folder}}, "The archive holds no file to unpack"},
+    };
+    for (const Case& test : cases) {
+        const quorrel::Unpack_Result result = unpack(Make_7z(test.Entries));
+        EXPECT_FALSE(result.Ok) << test.Name;
+        EXPECT_TRUE(result.Error.contains(QString::fromUtf8(test.Reason))) << test.Name << ": "
+                                                                            << result.Error.toStdString();
+        EXPECT_TRUE(result.Placed.isEmpty()) << test.Name;
+        EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database")) << test.Name;
+        EXPECT_FALSE(QFileInfo(absolute).isSymLink()) << test.Name;
+        EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")}) << test.Name;
+        EXPECT_FALSE(QFileInfo::exists(root_.filePath(QStringLiteral("evil.qvx")))) << test.Name;
+    }
+}
+
 TEST_F(UnpackTest, DamagedArchivesChangeNothing)
 {
     const QByteArray database = QByteArray("new database ") + QByteArray(200000, 'n');
@@ -237,6 +272,95 @@ TEST_F(UnpackTest, DamagedArchivesChangeNothing)
     // A missing archive is a failure too, not a silent success.
     QFile::remove(archive_);
     EXPECT_FALSE(quorrel::Unpack(archive_, target_).Ok);
+}
+
+// The 7-Zip format's numbers: the high bits of the first byte say how many
+// bytes follow; 0xFF and eight bytes for the largest.
+QByteArray number(quint64 Value)
+{
+    if (Value < 0x80)
+        return QByteArray(1, static_cast<char>(Value));
+    QByteArray bytes(1, '\xFF');
+    for (int i = 0; i < 8; ++i)
+        bytes += static_cast<char>((Value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+QByteArray le64(quint64 Value)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes += static_cast<char>((Value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& Bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : Bytes) {
+        crc ^= static_cast<uchar>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// An archive of Packed bytes followed by Header, its start header whole and
+// checked; Length, when given, is the header's stated length.
+QByteArray sevenZip(const QByteArray& Packed, const QByteArray& Header, quint64 Length = 0)
+{
+    QByteArray start = le64(static_cast<quint64>(Packed.size())) + le64(Length ? Length : Header.size());
+    const quint32 headerCrc = crc32(Header);
+    for (int i = 0; i < 4; ++i)
+        start += static_cast<char>((headerCrc >> (8 * i)) & 0xFF);
+    const quint32 startCrc = crc32(start);
+    QByteArray bytes("7z\xBC\xAF\x27\x1C\x00\x04", 8);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((startCrc >> (8 * i)) & 0xFF);
+    return bytes + start + Packed + Header;
+}
+
+// One LZMA folder of Unpacked bytes from the one packed stream of Packed bytes.
+QByteArray streams(quint64 Packed, quint64 Unpacked, quint64 Pack_Streams = 1)
+{
+    return "\x06" + number(0) + number(Pack_Streams) + "\x09" + number(Packed) + QByteArray(1, '\0') +
+           "\x07\x0B" + number(1) + QByteArray(1, '\0') + number(1) + "\x23\x03\x01\x01" + number(5) +
+           QByteArray("\x5D\x00\x00\x01\x00", 5) + "\x0C" + number(Unpacked) + QByteArray(2, '\0');
+}
+
+// Headers that claim more than any archive of databases needs are refused
+// before libarchive's reader allocates what they claim; the old file stays.
+TEST_F(UnpackTest, HeadersClaimingHugeSizesAreRefusedBeforeTheyAreRead)
+{
+    const QByteArray packed(64, 'p');
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Reason; // part of the error
+    };
+    const std::vector<Case> cases = {
+        // 191 bytes whose packed header claims 24.6 GB and whose file names then ask for as much.
+        {"the fuzzer's packed header", Read_File(QStringLiteral(QOV_DOWNLOAD_FIXTURES "/huge_header.7z")),
+         "its header claims to unpack to more than 16 MiB"},
+        {"a packed header of 24.6 GB", sevenZip(packed, "\x17" + streams(64, 24600000000ull)),
+         "its header claims to unpack to more than 16 MiB"},
+        {"a hundred million packed streams", sevenZip(packed, "\x17" + streams(64, 100, 100000000)),
+         "its header claims 100000000 packed streams"},
+        {"a packed stream larger than the archive", sevenZip(packed, "\x17" + streams(1ull << 40, 100)),
+         "a packed stream of 1099511627776 bytes"},
+        {"data of a terabyte", sevenZip(packed, "\x01\x04" + streams(64, 1ull << 40)),
+         "far more than any database"},
+        {"a header past the end", sevenZip(packed, "\x01\x00", 1ull << 40), "its header lies past its end"},
+    };
+    for (const Case& test : cases) {
+        ASSERT_FALSE(test.Bytes.isEmpty()) << test.Name;
+        const quorrel::Unpack_Result result = unpack(test.Bytes);
+        EXPECT_FALSE(result.Ok) << test.Name;
+        EXPECT_TRUE(result.Error.contains(QString::fromUtf8(test.Reason))) << test.Name << ": "
+                                                                            << result.Error.toStdString();
+        EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database")) << test.Name;
+        EXPECT_EQ(tree(target_), QStringList{QStringLiteral("game.qvx")}) << test.Name;
+    }
 }
 
 TEST_F(UnpackTest, AFolderInTheWayStopsBeforeAnyFileMoves)
@@ -520,7 +644,7 @@ TEST_F(InterruptedUnpack, EveryStepOfThePlacementIsPutBackWhole)
         ++steps;
         const std::map<QString, QByteArray> left = contents();
         EXPECT_EQ(stagingFolders().size(), 1) << stop;
-        const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+        const qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(target_);
         EXPECT_TRUE(resolved.Error.isEmpty()) << stop << ": " << resolved.Error.toStdString();
         EXPECT_EQ(resolved.Resolved, 1) << stop;
         const std::map<QString, QByteArray> now = contents();
@@ -575,7 +699,7 @@ TEST_F(InterruptedUnpack, APutBackEndedMidwayIsTakenUpAgain)
                               target_ + QStringLiteral("/html/old/page3.htm")));
     ASSERT_TRUE(QFile::remove(target_ + QStringLiteral("/html/new/page11.htm")));
 
-    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    const qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(target_);
     EXPECT_TRUE(resolved.Error.isEmpty()) << resolved.Error.toStdString();
     EXPECT_EQ(resolved.Resolved, 1);
     EXPECT_EQ(contents(), expectedOld());
@@ -609,7 +733,7 @@ TEST_F(InterruptedUnpack, AProcessEndedAtAnyStepLeavesTheWholeOldOrNewSet)
         }
         ASSERT_EQ(WEXITSTATUS(status), 3) << stop;
         ++ended;
-        const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+        const qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(target_);
         EXPECT_TRUE(resolved.Error.isEmpty()) << stop;
         const std::map<QString, QByteArray> now = contents();
         EXPECT_TRUE(now == expectedOld() || now == expectedNew()) << "ended before step " << stop;
@@ -631,7 +755,7 @@ TEST_F(InterruptedUnpack, WhatAnOlderVersionLeftIsPutBack)
     ASSERT_TRUE(Write_File(target_ + QStringLiteral("/game.qvx"), "new database"));
     ASSERT_TRUE(Write_File(target_ + QStringLiteral("/html/old/page3.htm"), "<html>new 3</html>"));
 
-    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    const qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(target_);
     EXPECT_TRUE(resolved.Error.isEmpty()) << resolved.Error.toStdString();
     EXPECT_EQ(resolved.Resolved, 1);
     EXPECT_EQ(contents(), expectedOld());
@@ -653,7 +777,7 @@ TEST_F(InterruptedUnpack, FoldersInUseOrNotTheUnpackingsOwnAreLeftAlone)
     ASSERT_TRUE(Write_File(elsewhere + QStringLiteral("/keep.txt"), "keep"));
     ASSERT_TRUE(QFile::link(elsewhere, target_ + QStringLiteral("/.quorrel-unpack-Link00")));
 
-    quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(target_);
     EXPECT_EQ(resolved.Resolved, 0);
     EXPECT_TRUE(resolved.Error.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("/files/game.qvx")));
@@ -663,7 +787,7 @@ TEST_F(InterruptedUnpack, FoldersInUseOrNotTheUnpackingsOwnAreLeftAlone)
 
     // Once its run is over it goes.
     ::close(fd);
-    resolved = quorrel::Resolve_Interrupted(target_);
+    resolved = qov_unpack::Resolve_Interrupted(target_);
     EXPECT_EQ(resolved.Resolved, 1);
     EXPECT_FALSE(QFileInfo::exists(running));
     EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("old database"));
@@ -678,7 +802,7 @@ TEST_F(InterruptedUnpack, ARecordThatNamesPlacesOutsideIsNotFollowed)
     ASSERT_TRUE(Write_File(left + QStringLiteral("/placement"),
                            QByteArray("quorrel placement 1\n") + QByteArray("F0../precious.txt", 17) + '\0' +
                                QByteArray("end") + '\0'));
-    const quorrel::Recovery_Result resolved = quorrel::Resolve_Interrupted(target_);
+    const qov_unpack::Recovery_Result resolved = qov_unpack::Resolve_Interrupted(target_);
     EXPECT_FALSE(resolved.Error.isEmpty());
     EXPECT_EQ(resolved.Resolved, 0);
     EXPECT_EQ(Read_File(outside), QByteArray("precious"));

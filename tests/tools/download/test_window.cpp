@@ -360,13 +360,104 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
         EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while downloading Q.O.V Lotto Database.")));
         EXPECT_TRUE(answers_.Saw(reason)) << test.Path << ": " << reason.toStdString();
         const QByteArray log = Read_File(file("data/qov_download.log"));
-        EXPECT_TRUE(log.contains("Error while downloading Q.O.V Lotto Database.\r" + reason.toUtf8() +
+        // One line, the sentences apart.
+        EXPECT_TRUE(log.contains("\r\nError while downloading Q.O.V Lotto Database. " + reason.toUtf8() +
                                  "\r\nRef: QOV Database Download 001013"))
-            << test.Path;
+            << test.Path << ": " << log.toStdString();
     }
     EXPECT_TRUE(status().contains(QStringLiteral("far more than any database"))) << status().toStdString();
     EXPECT_EQ(QDir(file("Databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("Dublin"), QStringLiteral("game.qvx"), QStringLiteral("other.qvx")}));
+}
+
+// Archives that place nothing are failures: the status and the report name
+// the refused entries, the old file stays and the news page is not fetched.
+TEST_F(QuorrelWindow, AnArchiveOfRefusedEntriesOnlyIsAFailure)
+{
+    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), 2);
+    serve(QStringLiteral("/news.qdn"), "<html><body><p>Fresh news</p></body></html>");
+    const QByteArray old = Read_File(file("Databases/game.qvx"));
+    struct Case {
+        const char* Path;
+        std::vector<Entry> Entries;
+        const char* Named; // in the reason
+    };
+    const std::vector<Case> cases = {
+        {"/up.7z", {{QStringLiteral("../evil.qvx"), database("Evil")}}, "../evil.qvx (outside the folder)"},
+        {"/absolute.7z", {{file("Databases/game.qvx"), database("Evil")}}, "(outside the folder)"},
+        {"/link.7z", {{QStringLiteral("game.qvx"), {}, Entry::Symlink, file("scratch/Evil.qvx")}},
+         "game.qvx (a link)"},
+    };
+    for (const Case& test : cases)
+        serve(QString::fromUtf8(test.Path), Make_7z(test.Entries));
+    start();
+    selectRow(0);
+    const QString refused = QStringLiteral("Download unsuccessful: ");
+    for (const Case& test : cases) {
+        answers_.Clear();
+        form_->Address_Edited(server_.Url(QString::fromUtf8(test.Path)));
+        clickDownload();
+        EXPECT_TRUE(status().startsWith(refused)) << test.Path << ": " << status().toStdString();
+        EXPECT_TRUE(status().contains(QString::fromUtf8(test.Named))) << test.Path << ": " << status().toStdString();
+        EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while downloading Q.O.V Lotto Database."))) << test.Path;
+        EXPECT_FALSE(answers_.Saw(QStringLiteral("These entries of the archive were not unpacked:"))) << test.Path;
+        EXPECT_EQ(Read_File(file("Databases/game.qvx")), old) << test.Path;
+        EXPECT_FALSE(QFileInfo(file("Databases/game.qvx")).isSymLink()) << test.Path;
+        EXPECT_FALSE(QFileInfo::exists(file("evil.qvx"))) << test.Path;
+        EXPECT_EQ(rows(1)[0], QStringLiteral("Old Title")) << test.Path;
+    }
+    EXPECT_EQ(server_.Requests(QStringLiteral("/news.qdn")), 0);
+    EXPECT_FALSE(form_->News_Fetched);
+}
+
+// An archive larger than the unpacking takes is refused by its stated length,
+// with words that say why; the last archive and the database stay.
+TEST_F(QuorrelWindow, AnArchiveTooLargeToUnpackIsRefusedAtOnce)
+{
+    Scripted_Http_Server huge;
+    ASSERT_TRUE(huge.Listening());
+    const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1000000000000000\r\n\r\n";
+    std::vector<Scripted_Http_Server::Step> script{{0, head}};
+    for (int i = 0; i < 64; ++i)
+        script.push_back({0, QByteArray(64 << 10, 'z')});
+    huge.Play(script);
+    writeCatalogue(huge.Url(QStringLiteral("/game.7z")).toStdString());
+    ASSERT_TRUE(Write_File(file("extract_qov.7z"), "the last archive"));
+    const QByteArray old = Read_File(file("Databases/game.qvx"));
+    start();
+    selectRow(0);
+    clickDownload();
+    EXPECT_EQ(status(), QStringLiteral("Download unsuccessful: The archive is larger than %1 MiB, more than the "
+                                       "unpacking takes; the old files stay")
+                            .arg(quorrel::Max_Archive_Bytes >> 20));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while downloading Q.O.V Lotto Database.")));
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("more than the unpacking takes")));
+    EXPECT_EQ(Read_File(file("extract_qov.7z")), QByteArray("the last archive"));
+    EXPECT_EQ(Read_File(file("Databases/game.qvx")), old);
+    EXPECT_TRUE(downloadEnabled());
+}
+
+// The status line shows its whole text, a long reason wrapped, at the
+// window's smallest size.
+TEST_F(QuorrelWindow, TheStatusLineShowsItsWholeText)
+{
+    start();
+    form_->resize(TForm1::Minimum_Width, TForm1::Minimum_Height);
+    pump();
+    QLabel* label = form_->Status_Text;
+    for (const QString& text :
+         {QStringLiteral("Download unsuccessful"), QStringLiteral("Download successful"),
+          QStringLiteral("Download unsuccessful: Not enough free space in /home/player/Q.O.V/Databases/Ireland to "
+                         "unpack the archive (1048576 bytes free): game.qvx")}) {
+        label->setText(text);
+        pump();
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, text);
+        EXPECT_LE(needed.width(), room.width()) << text.toStdString();
+        EXPECT_LE(needed.height(), room.height()) << text.toStdString();
+        EXPECT_TRUE(label->isVisible());
+    }
 }
 
 TEST_F(QuorrelWindow, TheNewsPageIsFetchedAfterTheFirstGoodDownloadOnly)
