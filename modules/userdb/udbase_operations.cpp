@@ -3,7 +3,6 @@
 #include "framework/random_pick.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace qov_userdb {
 
@@ -101,27 +100,14 @@ int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes)
     }
     if (count == 0)
         return 0;
-    // Entries move by memcpy (as every shared array's elements do): the kept
-    // ones go down a run at a time, the deleted ones are freed where they are.
-    TQOV_User_Database_Structure* entries = DB.Entries.Data();
     int32_t kept = 0;
-    for (int32_t i = 0; i < n;) {
-        if (doomed[static_cast<std::size_t>(i)]) {
-            entries[i++].~TQOV_User_Database_Structure();
+    for (int32_t i = 0; i < n; ++i) {
+        if (doomed[static_cast<std::size_t>(i)])
             continue;
-        }
-        int32_t end = i + 1;
-        while (end < n && !doomed[static_cast<std::size_t>(end)])
-            ++end;
         if (kept != i)
-            std::memmove(static_cast<void*>(entries + kept), static_cast<const void*>(entries + i),
-                         static_cast<std::size_t>(end - i) * sizeof(TQOV_User_Database_Structure));
-        kept += end - i;
-        i = end;
+            DB.Entries[kept] = std::move(DB.Entries[i]);
+        ++kept;
     }
-    // What is left past the kept entries holds nothing of its own any more.
-    std::memset(static_cast<void*>(entries + kept), 0,
-                static_cast<std::size_t>(n - kept) * sizeof(TQOV_User_Database_Structure));
     DB.Entries.SetLength(kept);
     return count;
 }

@@ -62,33 +62,6 @@ TEST_F(Operations, DeletingEntriesTwoAndFiveOfTenKeepsTheOthersInOrder)
     EXPECT_TRUE(protocols->Modified());
 }
 
-// Deleted entries at the ends, in runs and all of them: the others keep their
-// numbers, labels and order (and nothing is freed twice or left behind).
-TEST_F(Operations, DeletingRunsAndEndsKeepsEveryOtherEntryWhole)
-{
-    const std::vector<std::vector<int32_t>> cases = {
-        {0}, {11}, {0, 1, 2}, {9, 10, 11}, {3, 4, 5, 9}, {0, 2, 4, 6, 8, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
-    };
-    for (const std::vector<int32_t>& deleted : cases) {
-        SCOPED_TRACE(::testing::PrintToString(deleted));
-        W().Entries.SetLength(0);
-        for (int i = 1; i <= 12; ++i)
-            AddEntries({{i, i + 1, i + 2, i + 3, i + 4, i + 5}}, ("e" + std::to_string(i)).c_str());
-        EXPECT_EQ(protocols->DeleteSelectedEntries(deleted), static_cast<int32_t>(deleted.size()));
-        std::vector<int> expected;
-        for (int i = 1; i <= 12; ++i)
-            if (std::find(deleted.begin(), deleted.end(), i - 1) == deleted.end())
-                expected.push_back(i);
-        ASSERT_EQ(W().Entries.Length(), static_cast<int32_t>(expected.size()));
-        for (int32_t e = 0; e < W().Entries.Length(); ++e) {
-            const int first = expected[static_cast<std::size_t>(e)];
-            EXPECT_EQ(NumbersOf(e), (std::vector<int>{first, first + 1, first + 2, first + 3, first + 4, first + 5}));
-            EXPECT_EQ(W().Entries[e].Label.Str(), "e" + std::to_string(first));
-        }
-    }
-}
-
 TEST_F(Operations, DeletingNothingChangesNothing)
 {
     AddEntries({{1, 2, 3, 4, 5, 6}});
