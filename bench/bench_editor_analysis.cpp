@@ -1,6 +1,7 @@
 // The editor's analysis windows: the combination search over 50,000 entries
-// for sizes 2 to 6 (goal: size 4 under 100 ms), and the summary window kept in
-// step while 10,000 entries are added one by one (goal: one update under 50 us).
+// for sizes 2 to 6 (goal: size 4 under 25 ms, the first search in a new window
+// too; the CPU column counts every thread), and the summary window kept in step
+// while 10,000 entries are added one by one (goal: one update under 50 us).
 #include "bench/bench_app.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/shared/finder/combination_list_model.h"
