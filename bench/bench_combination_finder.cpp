@@ -100,6 +100,42 @@ void BM_FinderBundled(benchmark::State& state)
 }
 BENCHMARK(BM_FinderBundled)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
 
+// The editor's search on 50,000 random 6-of-49 entries, as its worker runs it:
+// the count, the text order and the default listing.
+void BM_FinderEditorEntries(benchmark::State& state)
+{
+    static const Draws entries = [] {
+        std::mt19937 rng(20261215);
+        std::vector<int32_t> pool(49);
+        std::iota(pool.begin(), pool.end(), 1);
+        Draws d(50000);
+        for (auto& e : d) {
+            std::shuffle(pool.begin(), pool.end(), rng);
+            e.assign(pool.begin(), pool.begin() + 6);
+            std::sort(e.begin(), e.end());
+        }
+        return d;
+    }();
+    const int32_t k = static_cast<int32_t>(state.range(0));
+    CombinationFinder f;
+    std::vector<int32_t> order, found;
+    for (auto _ : state) {
+        f.Reset(49);
+        for (const auto& e : entries)
+            f.AddDraw(std::span<const int32_t>(e));
+        if (f.Search(k, {}, [](int32_t) { return true; }) != FinderStatus::kOk ||
+            f.TextOrder(order) != FinderStatus::kOk) {
+            state.SkipWithError("search refused");
+            return;
+        }
+        CountLimits limits{f.Minimum(), f.Maximum()};
+        f.ListAtThreshold(2, found, limits, order);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["listed"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_FinderEditorEntries)->Arg(4)->Unit(benchmark::kMillisecond);
+
 void BM_Finder20Of80(benchmark::State& state)
 {
     runSearch(state, twentyOf80(), 80, static_cast<int32_t>(state.range(0)));

@@ -1,6 +1,7 @@
 // The editor's analysis windows: the combination search over 50,000 entries
-// for sizes 2 to 6 (goal: size 4 under 100 ms), and the summary window kept in
-// step while 10,000 entries are added one by one (goal: one update under 50 us).
+// for sizes 2 to 6 (goal: size 4 under 25 ms, the first search in a new window
+// too; the CPU column counts every thread), and the summary window kept in step
+// while 10,000 entries are added one by one (goal: one update under 50 us).
 #include "bench/bench_app.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/shared/finder/combination_list_model.h"
@@ -93,7 +94,31 @@ void BM_Editor_Combination_Search(benchmark::State& state)
     }
     state.counters["found"] = static_cast<double>(page.Lines[0]->Listed());
 }
-BENCHMARK(BM_Editor_Combination_Search)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Editor_Combination_Search)->DenseRange(2, 6)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The first search of size 4 in a newly opened window on 50,000 entries.
+void BM_Editor_Combination_Search_First(benchmark::State& state)
+{
+    ensureApplication();
+    Bench_Host host;
+    host.Fill(50000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<TQOV_Tessaly_ComboSearch_Page>(host);
+        page->SetupSearch();
+        page->ComboBox[0]->blockSignals(true);
+        page->ComboBox[0]->setCurrentIndex(2);
+        page->ComboBox[0]->blockSignals(false);
+        state.ResumeTiming();
+        page->SearchTab(1);
+        settle(*page);
+        page->UpdateRangeFrames();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Editor_Combination_Search_First)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // What an edit costs the window while a size is chosen on 200,000 entries:
 // the refresh hands the count to the worker and returns.

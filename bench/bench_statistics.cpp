@@ -237,4 +237,41 @@ void BM_Statistics_Combinations_Keno(benchmark::State& state)
 }
 BENCHMARK(BM_Statistics_Combinations_Keno)->Arg(4)->Arg(5)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Tab "Combinations" on Keno: after a large count (size 6 keeps several
+// hundred MB), choosing another size. The time is how long the window thread
+// is held by the choice (manual time); the new count then runs on its worker.
+void BM_Statistics_New_Size_After_Large_Count(benchmark::State& state)
+{
+    static Host_On_Sample keno(makeKeno);
+    QWidget* window = keno.ready ? keno.open() : nullptr;
+    auto* sizes = window ? window->findChild<QComboBox*>(QStringLiteral("ComboBox5")) : nullptr;
+    auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("CancelButton1")) : nullptr;
+    if (!sizes || !cancel) {
+        state.SkipWithError("no combinations tab");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto choose = [&](int k) {
+        const int item = sizes->findText(QStringLiteral("%1 ").arg(k), Qt::MatchStartsWith);
+        sizes->setCurrentIndex(item);
+        const Clock::time_point from = Clock::now();
+        emit sizes->activated(item);
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    auto settle = [&] {
+        while (!cancel->isHidden()) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    for (auto _ : state) {
+        choose(6);
+        settle();
+        state.SetIterationTime(choose(2));
+        settle();
+    }
+    keno.close();
+}
+BENCHMARK(BM_Statistics_New_Size_After_Large_Count)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -3,7 +3,7 @@
 #include "modules/list_frame/list_sort.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <numeric>
 #include <utility>
 
@@ -50,6 +50,8 @@ void TQOV_List_Model::Reload()
     beginResetModel();
     order_.clear();
     order_.shrink_to_fit();
+    // New rows: the buffers of the last sort are given back until the next.
+    sort_ = Sort_Buffers();
     endResetModel();
 }
 
@@ -121,122 +123,171 @@ std::vector<int32_t> orderBy(std::vector<std::pair<Key, int32_t>>& keyed, bool a
     return order;
 }
 
-// Sorts the values a byte at a time from the lowest (a stable radix sort),
-// passing over the bytes every value shares. The counts of all eight bytes
-// are taken in one read.
-void radixSort(std::vector<uint64_t>& values)
+// Keys are sorted by digits of at most this many bits: the rows of one digit
+// value then go to few enough places at once for the caches to hold them.
+constexpr int kDigitBits = 11;
+
+// Sorts the values (key << 32 | row), keys below 2^KeyBits, by their keys a
+// digit at a time from the lowest (a stable radix sort). The rows went in
+// ascending, so their bits need no pass; neither does a digit every value
+// shares. The counts of all digits are taken in one read.
+void radixSortKeys(std::vector<uint64_t>& values, std::vector<uint64_t>& spare, int KeyBits)
 {
-    std::vector<std::array<std::size_t, 257>> start(8);
+    const int passes = std::max(1, (KeyBits + kDigitBits - 1) / kDigitBits);
+    const int width = (KeyBits + passes - 1) / passes;
+    const std::size_t buckets = std::size_t{1} << width;
+    const uint64_t digit = buckets - 1;
+    std::vector<std::size_t> start(static_cast<std::size_t>(passes) * (buckets + 1), 0);
     for (uint64_t v : values)
-        for (int b = 0; b < 8; ++b)
-            ++start[static_cast<std::size_t>(b)][((v >> (8 * b)) & 0xff) + 1];
-    std::vector<uint64_t> spare(values.size());
-    for (int b = 0; b < 8; ++b) {
-        std::array<std::size_t, 257>& at = start[static_cast<std::size_t>(b)];
-        if (std::find(at.begin() + 1, at.end(), values.size()) != at.end())
+        for (int p = 0; p < passes; ++p)
+            ++start[static_cast<std::size_t>(p) * (buckets + 1) + ((v >> (32 + p * width)) & digit) + 1];
+    spare.resize(values.size());
+    for (int p = 0; p < passes; ++p) {
+        const auto at = start.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(p) * (buckets + 1));
+        const auto end = at + static_cast<std::ptrdiff_t>(buckets + 1);
+        if (std::find(at + 1, end, values.size()) != end)
             continue;
-        std::partial_sum(at.begin(), at.end(), at.begin());
-        const int shift = 8 * b;
+        std::partial_sum(at, end, at);
+        const int shift = 32 + p * width;
         for (uint64_t v : values)
-            spare[at[(v >> shift) & 0xff]++] = v;
+            spare[at[static_cast<std::ptrdiff_t>((v >> shift) & digit)]++] = v;
         values.swap(spare);
     }
 }
 
-// The rows ordered by whole-number keys (a missing key after every number,
-// ascending), rows with equal keys in the module's order. Keys whose range
-// fits 32 bits go with their row into one 64-bit value each and are radix
-// sorted: a list may have ten million rows.
-std::vector<int32_t> orderByIntegers(const std::vector<int64_t>& keys, const std::vector<char>& missing,
-                                     bool ascending)
+} // namespace
+
+// The rows ordered by the whole-number keys in keys (a missing key, the rows
+// in missing, after every number, ascending), rows with equal keys in the
+// module's order; false when that is the module's order. Keys whose range fits
+// 32 bits are counted or radix sorted in the buffers of earlier sorts: a list
+// may have ten million rows.
+bool TQOV_List_Model::orderByIntegers(bool ascending)
 {
-    const std::size_t n = keys.size();
+    Sort_Buffers& b = sort_;
+    const std::size_t n = b.keys.size();
+    auto key = [&b](std::size_t r) { return static_cast<int64_t>(b.keys[r]); };
     int64_t low = 0, high = 0;
     bool any = false;
+    std::size_t nextMissing = 0;
     for (std::size_t r = 0; r < n; ++r) {
-        if (missing[r])
+        if (nextMissing < b.missing.size() && static_cast<std::size_t>(b.missing[nextMissing]) == r) {
+            ++nextMissing;
             continue;
-        low = any ? std::min(low, keys[r]) : keys[r];
-        high = any ? std::max(high, keys[r]) : keys[r];
+        }
+        low = any ? std::min(low, key(r)) : key(r);
+        high = any ? std::max(high, key(r)) : key(r);
         any = true;
     }
-    // The span of the keys, one more place for a missing key.
+    if (!any)
+        return false; // no row has a key: all are equal
     const uint64_t spread = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
-    if (any && spread < 0xffffffffull) {
-        const uint64_t span = spread + 1;
-        std::vector<uint64_t> packed(n);
+    if (spread >= 0xffffffffull) {
+        using Key = std::pair<bool, int64_t>;
+        std::vector<std::pair<Key, int32_t>> keyed(n);
+        nextMissing = 0;
         for (std::size_t r = 0; r < n; ++r) {
-            uint64_t k = missing[r] ? span : static_cast<uint64_t>(keys[r]) - static_cast<uint64_t>(low);
-            if (!ascending)
-                k = span - k;
-            packed[r] = (k << 32) | static_cast<uint32_t>(r);
+            const bool none = nextMissing < b.missing.size() && static_cast<std::size_t>(b.missing[nextMissing]) == r;
+            nextMissing += none ? 1 : 0;
+            keyed[r] = {Key{none, none ? 0 : key(r)}, static_cast<int32_t>(r)};
         }
-        radixSort(packed);
-        std::vector<int32_t> order(n);
-        for (std::size_t i = 0; i < n; ++i)
-            order[i] = static_cast<int32_t>(static_cast<uint32_t>(packed[i]));
-        return order;
+        b.order = orderBy(keyed, ascending, std::less<Key>());
+        return true;
     }
-    using Key = std::pair<bool, int64_t>;
-    std::vector<std::pair<Key, int32_t>> keyed(n);
+    // Each key as its place in the span, one more place for a missing key;
+    // a list already in that order (every key equal, say) needs no sort.
+    const uint32_t span = static_cast<uint32_t>(spread + 1);
+    b.narrow.resize(n);
+    bool sorted = true;
+    uint32_t previous = 0;
+    nextMissing = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        uint32_t k;
+        if (nextMissing < b.missing.size() && static_cast<std::size_t>(b.missing[nextMissing]) == r) {
+            ++nextMissing;
+            k = span;
+        } else {
+            k = static_cast<uint32_t>(b.keys[r] - static_cast<uint64_t>(low));
+        }
+        if (!ascending)
+            k = span - k;
+        b.narrow[r] = k;
+        sorted = sorted && k >= previous;
+        previous = k;
+    }
+    if (sorted)
+        return false;
+    b.order.resize(n);
+    const int keyBits = std::bit_width(span);
+    if (keyBits <= kDigitBits) {
+        // One digit: where each key's rows start, then the rows in their order.
+        b.counts.assign((std::size_t{1} << keyBits) + 1, 0);
+        for (uint32_t k : b.narrow)
+            ++b.counts[static_cast<std::size_t>(k) + 1];
+        std::partial_sum(b.counts.begin(), b.counts.end(), b.counts.begin());
+        for (std::size_t r = 0; r < n; ++r)
+            b.order[b.counts[b.narrow[r]]++] = static_cast<int32_t>(r);
+        return true;
+    }
+    // The keys are read: their buffer takes the packed values.
+    std::vector<uint64_t>& packed = b.keys;
     for (std::size_t r = 0; r < n; ++r)
-        keyed[r] = {Key{missing[r] != 0, missing[r] ? 0 : keys[r]}, static_cast<int32_t>(r)};
-    return orderBy(keyed, ascending, std::less<Key>());
+        packed[r] = (static_cast<uint64_t>(b.narrow[r]) << 32) | static_cast<uint32_t>(r);
+    radixSortKeys(packed, b.spare, keyBits);
+    for (std::size_t i = 0; i < n; ++i)
+        b.order[i] = static_cast<int32_t>(static_cast<uint32_t>(packed[i]));
+    return true;
 }
-
-} // namespace
 
 void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)
 {
     const int n = Source_Row_Count();
-    std::vector<int32_t> order;
     if (Column < 0 || Column >= Column_Count())
         Column = 0;
+    Sort_Buffers& b = sort_;
+    bool reordered = false;
     switch (Column_Sort_Rule(Column)) {
-    case Sort_Rule::Caption: {
-        std::vector<int64_t> keys(static_cast<std::size_t>(n));
-        bool natural = Ascending;
-        for (int r = 0; r < n; ++r) {
-            keys[static_cast<std::size_t>(r)] = Row_Number(r);
-            if (r > 0 && keys[static_cast<std::size_t>(r)] < keys[static_cast<std::size_t>(r) - 1])
-                natural = false;
-        }
-        if (natural)
-            break; // the module's order already is the ascending order
-        order = orderByIntegers(keys, std::vector<char>(static_cast<std::size_t>(n), 0), Ascending);
-        break;
-    }
+    case Sort_Rule::Caption:
     case Sort_Rule::Integer: {
         // A cell that shows no number sorts after every number.
-        std::vector<int64_t> keys(static_cast<std::size_t>(n));
-        std::vector<char> missing(static_cast<std::size_t>(n), 0);
+        const bool caption = Column_Sort_Rule(Column) == Sort_Rule::Caption;
+        b.keys.resize(static_cast<std::size_t>(n));
+        b.missing.clear();
         for (int r = 0; r < n; ++r) {
+            if (caption) {
+                b.keys[static_cast<std::size_t>(r)] = static_cast<uint64_t>(Row_Number(r));
+                continue;
+            }
             const std::optional<int64_t> v = Integer_Value(r, Column);
-            keys[static_cast<std::size_t>(r)] = v.value_or(0);
-            missing[static_cast<std::size_t>(r)] = v.has_value() ? 0 : 1;
+            b.keys[static_cast<std::size_t>(r)] = static_cast<uint64_t>(v.value_or(0));
+            if (!v)
+                b.missing.push_back(r);
         }
-        order = orderByIntegers(keys, missing, Ascending);
+        reordered = orderByIntegers(Ascending);
         break;
     }
     case Sort_Rule::Text: {
         std::vector<std::pair<QString, int32_t>> keyed(static_cast<std::size_t>(n));
         for (int r = 0; r < n; ++r)
             keyed[static_cast<std::size_t>(r)] = {Cell_Text(r, Column).toCaseFolded(), r};
-        order = orderBy(keyed, Ascending, std::less<QString>());
+        b.order = orderBy(keyed, Ascending, std::less<QString>());
+        reordered = true;
         break;
     }
     }
-    applyOrder(std::move(order));
+    applyOrder(reordered);
 }
 
-void TQOV_List_Model::applyOrder(std::vector<int32_t> order)
+void TQOV_List_Model::applyOrder(bool Reordered)
 {
-    bool identity = true;
-    for (std::size_t i = 0; i < order.size() && identity; ++i)
-        identity = order[i] == static_cast<int32_t>(i);
-    if (identity)
-        order.clear();
-    if (order == order_)
+    std::vector<int32_t>& next = sort_.order;
+    if (Reordered) {
+        bool identity = true;
+        for (std::size_t i = 0; i < next.size() && identity; ++i)
+            identity = next[i] == static_cast<int32_t>(i);
+        Reordered = !identity;
+    }
+    if (Reordered ? next == order_ : order_.empty())
         return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -245,18 +296,35 @@ void TQOV_List_Model::applyOrder(std::vector<int32_t> order)
     sources.reserve(static_cast<std::size_t>(persistent.size()));
     for (const QModelIndex& index : persistent)
         sources.push_back(Source_Row(index.row()));
-    order_ = std::move(order);
-    order_.shrink_to_fit();
+    // The old order's buffer serves the next sort.
+    if (Reordered) {
+        order_.swap(next);
+    } else {
+        std::vector<int32_t> old;
+        old.swap(order_);
+        if (old.capacity() > next.capacity())
+            next.swap(old);
+    }
     if (!persistent.isEmpty()) {
-        // Where each source row now stands, built only when someone holds an index.
-        std::vector<int32_t> where(static_cast<std::size_t>(Source_Row_Count()));
-        for (int d = 0; d < static_cast<int>(where.size()); ++d)
-            where[static_cast<std::size_t>(Source_Row(d))] = d;
-        QModelIndexList moved;
-        moved.reserve(persistent.size());
+        // Where each held row now stands, found in one pass over the rows.
+        std::vector<std::pair<int32_t, qsizetype>> held;
+        held.reserve(sources.size());
         for (qsizetype i = 0; i < persistent.size(); ++i)
-            moved.push_back(index(where[static_cast<std::size_t>(sources[static_cast<std::size_t>(i)])],
-                                  persistent[i].column()));
+            held.emplace_back(sources[static_cast<std::size_t>(i)], i);
+        std::sort(held.begin(), held.end());
+        std::vector<bool> isHeld(static_cast<std::size_t>(Source_Row_Count()));
+        for (const auto& h : held)
+            if (h.first >= 0 && static_cast<std::size_t>(h.first) < isHeld.size())
+                isHeld[static_cast<std::size_t>(h.first)] = true;
+        QModelIndexList moved = persistent;
+        for (int d = 0; d < static_cast<int>(isHeld.size()); ++d) {
+            const int32_t source = Source_Row(d);
+            if (!isHeld[static_cast<std::size_t>(source)])
+                continue;
+            auto at = std::lower_bound(held.begin(), held.end(), std::make_pair(source, qsizetype{0}));
+            for (; at != held.end() && at->first == source; ++at)
+                moved[at->second] = index(d, persistent[at->second].column());
+        }
         changePersistentIndexList(persistent, moved);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -80,7 +80,19 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void applyOrder(std::vector<int32_t> order);
+    // What a sort works in, kept for the next sort of the same rows: a list of
+    // ten million rows would otherwise allocate and clear hundreds of MB each time.
+    struct Sort_Buffers {
+        std::vector<uint64_t> keys, spare; // a whole-number key (or key and row) per row
+        std::vector<uint32_t> narrow;      // each key's place in the keys' span
+        std::vector<uint32_t> counts;
+        std::vector<int32_t> missing;      // rows without a key, ascending
+        std::vector<int32_t> order;        // the new display order
+    };
+    bool orderByIntegers(bool ascending);
+    // Shows sort_.order (Reordered) or the module's order.
+    void applyOrder(bool Reordered);
 
     std::vector<int32_t> order_; // display row -> source row; empty in the module's order
+    Sort_Buffers sort_;
 };

@@ -158,7 +158,7 @@ void TQOV_Combination_Search::Setup(const qov_statistics::Search_Setup& Setup)
         c.Thresholds.assign(static_cast<std::size_t>(c.Sizes->count()), 2);
         c.Job.Cancel();
         c.Cancel->hide();
-        c.Model->Set_Result(nullptr);
+        c.Job.Release(c.Model->Set_Result(nullptr));
         c.Size = 0;
         c.Minimum = c.Maximum = 0;
     };
@@ -399,7 +399,7 @@ void TQOV_Combination_Search::FindCombinations(int List)
     Combination_List& c = list(List);
     try {
         c.Job.Cancel();
-        c.Model->Set_Result(nullptr);
+        c.Job.Release(c.Model->Set_Result(nullptr));
         c.Size = 0;
         c.Minimum = c.Maximum = 0;
         const int index = c.Sizes->currentIndex();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <numeric>
 
 namespace qov_finder {
 
@@ -742,38 +743,113 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                                                    const Plan& plan, uint64_t limit, Ticker& ticker)
 {
     const std::size_t possible = static_cast<std::size_t>(plan.estimate.possible);
-    ZeroBuffer<uint32_t> counters;
-    if (!counters.Allocate(possible))
-        return FinderStatus::kMemoryLimit;
-    uint32_t* count = counters.Data();
-
-    auto fetchCounter = [count](uint64_t rank) { __builtin_prefetch(count + rank, 1); };
-    auto addOne = [count](uint64_t rank) { ++count[rank]; };
-    Batch<uint64_t, decltype(fetchCounter), decltype(addOne)> counting(fetchCounter, addOne);
-
     const std::size_t drawCount = f.usable_.size();
+    const int32_t H = f.highest_;
     uint8_t values[kMaxHighest];
-    for (std::size_t i = 0; i < drawCount; ++i) {
-        if (!ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount)))
-            return FinderStatus::kCancelled;
-        const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
-        forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask, uint64_t rank) { counting.Add(rank); });
-    }
-    counting.Flush();
-
+    // Progress is told every 64K subsets or so, not at each draw: a small draw
+    // takes well under a microsecond.
+    const Count128 perDraw = drawCount == 0 ? 1 : plan.estimate.subsets / drawCount + 1;
+    const std::size_t tickDraws = static_cast<std::size_t>(std::max<Count128>(1, Count128(65536) / perDraw));
+    auto tick = [&](std::size_t i) {
+        return i % tickDraws != 0 || ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount));
+    };
     std::size_t kept = 0;
     Count128 distinct = 0;
     uint32_t lowest = 0, highest = 0;
-    for (std::size_t r = 0; r < possible; ++r) {
-        const uint32_t c = count[r];
-        if (c == 0)
-            continue;
+    auto tally = [&](uint32_t c) {
         ++distinct;
         if (c >= static_cast<uint32_t>(keep))
             ++kept;
         lowest = lowest == 0 ? c : std::min(lowest, c);
         highest = std::max(highest, c);
+    };
+    auto finish = [&](std::size_t written) {
+        f.table_->size = written;
+        f.distinct_ = distinct;
+        f.minimum_ = static_cast<int32_t>(lowest);
+        f.maximum_ = static_cast<int32_t>(highest);
+        return FinderStatus::kOk;
+    };
+
+    // Counters the caches hold need no fetching ahead, and the first meeting of
+    // each subset can be noted as it is counted: the draws are then read once.
+    // Fewer draws than 2^16 count in half the bytes, which the caches hold better.
+    struct First {
+        uint64_t low, high;
+        uint32_t rank;
+        int32_t draw;
+    };
+    const bool narrow = drawCount <= 0xffff;
+    const Count128 counterBytes = Count128(possible) * (narrow ? sizeof(uint16_t) : sizeof(uint32_t));
+    if (counterBytes <= kCacheBytes && plan.estimate.distinct_bound * sizeof(First) <= 4 * Count128(kCacheBytes)) {
+        auto countOnce = [&](auto* count) {
+            std::vector<First> firsts;
+            firsts.reserve(static_cast<std::size_t>(plan.estimate.distinct_bound));
+            for (std::size_t i = 0; i < drawCount; ++i) {
+                if (!tick(i))
+                    return FinderStatus::kCancelled;
+                const int32_t draw = f.usable_[i];
+                const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
+                forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
+                    if (count[rank]++ == 0)
+                        firsts.push_back({lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw});
+                });
+            }
+            for (const First& first : firsts)
+                tally(count[first.rank]);
+            if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
+                return FinderStatus::kMemoryLimit;
+            if (!f.table_->entries.Allocate(kept))
+                return FinderStatus::kMemoryLimit;
+            // Listing order: by smallest number, then by first meeting, which is
+            // the order of the draws and in each draw of its subsets by numbers.
+            if (!ticker.At(0.7))
+                return FinderStatus::kCancelled;
+            std::vector<std::size_t> start(static_cast<std::size_t>(H) + 2, 0);
+            for (const First& first : firsts)
+                if (count[first.rank] >= static_cast<uint32_t>(keep))
+                    ++start[static_cast<std::size_t>(lowestNumber(first.low, first.high)) + 1];
+            std::partial_sum(start.begin(), start.end(), start.begin());
+            FoundCombination* out = f.table_->entries.Data();
+            for (const First& first : firsts) {
+                const uint32_t c = count[first.rank];
+                if (c >= static_cast<uint32_t>(keep))
+                    out[start[static_cast<std::size_t>(lowestNumber(first.low, first.high))]++] = {
+                        first.low, first.high, static_cast<int32_t>(c), first.draw};
+            }
+            return finish(kept);
+        };
+        if (narrow) {
+            ZeroBuffer<uint16_t> counters;
+            if (!counters.Allocate(possible))
+                return FinderStatus::kMemoryLimit;
+            return countOnce(counters.Data());
+        }
+        ZeroBuffer<uint32_t> counters;
+        if (!counters.Allocate(possible))
+            return FinderStatus::kMemoryLimit;
+        return countOnce(counters.Data());
     }
+
+    ZeroBuffer<uint32_t> counters;
+    if (!counters.Allocate(possible))
+        return FinderStatus::kMemoryLimit;
+    uint32_t* count = counters.Data();
+    {
+        auto fetchCounter = [count](uint64_t rank) { __builtin_prefetch(count + rank, 1); };
+        auto addOne = [count](uint64_t rank) { ++count[rank]; };
+        Batch<uint64_t, decltype(fetchCounter), decltype(addOne)> counting(fetchCounter, addOne);
+        for (std::size_t i = 0; i < drawCount; ++i) {
+            if (!tick(i))
+                return FinderStatus::kCancelled;
+            const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
+            forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask, uint64_t rank) { counting.Add(rank); });
+        }
+        counting.Flush();
+    }
+    for (std::size_t r = 0; r < possible; ++r)
+        if (count[r] != 0)
+            tally(count[r]);
     if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
         return FinderStatus::kMemoryLimit;
     if (!f.table_->entries.Allocate(kept))
@@ -797,7 +873,6 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         n |= kListed;
     };
     Batch<Candidate, decltype(fetchCandidate), decltype(list)> listing(fetchCandidate, list);
-    const int32_t H = f.highest_;
     for (int32_t m = 1; m <= H && written < kept; ++m) {
         if (!ticker.At(0.7 + 0.3 * static_cast<double>(m) / static_cast<double>(H)))
             return FinderStatus::kCancelled;
@@ -814,11 +889,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         }
         listing.Flush();
     }
-    f.table_->size = written;
-    f.distinct_ = distinct;
-    f.minimum_ = static_cast<int32_t>(lowest);
-    f.maximum_ = static_cast<int32_t>(highest);
-    return FinderStatus::kOk;
+    return finish(written);
 }
 
 namespace {

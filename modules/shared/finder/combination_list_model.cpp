@@ -2,6 +2,8 @@
 
 #include "modules/shared/finder/combination_list_view.h"
 
+#include <utility>
+
 TQOV_Combination_List_Model::TQOV_Combination_List_Model(QObject* parent) : QAbstractListModel(parent) {}
 
 void TQOV_Combination_List_Model::Show_In(TQOV_Combination_List_View& View)
@@ -9,15 +11,17 @@ void TQOV_Combination_List_Model::Show_In(TQOV_Combination_List_View& View)
     View.setModel(this);
 }
 
-void TQOV_Combination_List_Model::Set_Result(std::shared_ptr<const qov_finder::FinderResult> Result)
+std::shared_ptr<const qov_finder::FinderResult>
+TQOV_Combination_List_Model::Set_Result(std::shared_ptr<const qov_finder::FinderResult> Result)
 {
     beginResetModel();
-    result_ = std::move(Result);
+    std::shared_ptr<const qov_finder::FinderResult> before = std::exchange(result_, std::move(Result));
     // Freed, not only emptied: a finished count's rows may be many megabytes.
     std::vector<int32_t>().swap(rows_);
     all_ = false;
     noneLine_ = false;
     endResetModel();
+    return before;
 }
 
 void TQOV_Combination_List_Model::Set_Rows(std::vector<int32_t>&& Rows, bool NoneLine)

@@ -24,7 +24,8 @@ public:
     void Show_In(TQOV_Combination_List_View& View);
 
     // The count whose combinations are listed; nothing to list without one.
-    void Set_Result(std::shared_ptr<const qov_finder::FinderResult> Result);
+    // Returns the result shown before, for the caller to free where it suits.
+    std::shared_ptr<const qov_finder::FinderResult> Set_Result(std::shared_ptr<const qov_finder::FinderResult> Result);
     const qov_finder::FinderResult* Result() const { return result_.get(); }
     // Lists the rows (table positions, taken over, never copied), or the
     // line "No Combinations Found" when there are none and NoneLine is set.

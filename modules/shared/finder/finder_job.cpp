@@ -5,7 +5,12 @@
 
 namespace qov_finder {
 
-FinderJob::~FinderJob() { Cancel(); }
+FinderJob::~FinderJob()
+{
+    Cancel();
+    if (release_.joinable())
+        release_.join();
+}
 
 namespace {
 
@@ -90,6 +95,16 @@ void FinderJob::Cancel()
     worker_.join();
     result_.reset();
     finished_.store(false);
+}
+
+void FinderJob::Release(std::shared_ptr<const FinderResult> result)
+{
+    if (!result)
+        return;
+    // One release at a time; the one before is done long before the next count is.
+    if (release_.joinable())
+        release_.join();
+    release_ = std::thread([held = std::move(result)]() mutable { held.reset(); });
 }
 
 std::unique_ptr<FinderResult> FinderJob::Take()

@@ -74,8 +74,14 @@ public:
     // Waits for the worker and hands its result over; nothing when none ran.
     std::unique_ptr<FinderResult> Take();
 
+    // Frees a result no longer shown on a thread of the job's: a large count's
+    // result takes a tenth of a second to give back. The job waits for that
+    // thread when it goes (a module's code must not run after it is unloaded).
+    void Release(std::shared_ptr<const FinderResult> result);
+
 private:
     std::thread worker_;
+    std::thread release_;
     std::unique_ptr<FinderResult> result_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -146,6 +147,74 @@ TEST(ListSort, IntegerKeysOfAnyRangeSortStably)
                 EXPECT_EQ(shown, expected) << "column " << column << (ascending ? " ascending" : " descending");
             }
         }
+    }
+}
+
+// Key patterns the sort takes shortcuts on (equal keys, digits shared by every
+// key, one digit or several), sorted again and again in the buffers of earlier
+// sorts, also after rows went: always the order of a stable sort by value.
+TEST(ListSort, KeyPatternsSortStablyInReusedBuffers)
+{
+    struct Pattern {
+        const char* name;
+        std::function<std::optional<int64_t>(int, std::mt19937_64&)> key;
+    };
+    const Pattern patterns[] = {
+        {"every key equal", [](int, std::mt19937_64&) { return std::optional<int64_t>(42); }},
+        {"no key at all", [](int, std::mt19937_64&) { return std::optional<int64_t>(); }},
+        {"one key and cells without", [](int i, std::mt19937_64&) {
+             return i % 3 ? std::optional<int64_t>(7) : std::nullopt; }},
+        {"low digits shared", [](int, std::mt19937_64& r) {
+             return std::optional<int64_t>(static_cast<int64_t>(r() % 5) << 22); }},
+        {"middle digit shared", [](int, std::mt19937_64& r) {
+             return std::optional<int64_t>(static_cast<int64_t>((r() % 4) << 24 | (r() % 256))); }},
+        {"one full digit", [](int, std::mt19937_64& r) {
+             return std::optional<int64_t>(static_cast<int64_t>(r() % 2048)); }},
+        {"just past one digit", [](int, std::mt19937_64& r) {
+             return std::optional<int64_t>(static_cast<int64_t>(r() % 2049)); }},
+        {"three digits and gaps", [](int i, std::mt19937_64& r) {
+             return i % 5 ? std::optional<int64_t>(static_cast<int64_t>(r() % 4000000000u) - 2000000000) : std::nullopt; }},
+        {"already ascending", [](int i, std::mt19937_64&) { return std::optional<int64_t>(i / 4); }},
+    };
+    std::mt19937_64 rnd(11);
+    for (const Pattern& pattern : patterns) {
+        SCOPED_TRACE(pattern.name);
+        Rows_Model model;
+        for (int i = 0; i < 5000; ++i) {
+            const std::optional<int64_t> v = pattern.key(i, rnd);
+            model.Rows.push_back(Row{static_cast<int64_t>(rnd() % 100000), v ? QString::number(*v) : QStringLiteral("-"),
+                                     "d", "l"});
+        }
+        auto check = [&model](int column, bool ascending) {
+            std::vector<int> expected(model.Rows.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            auto key = [&](int r) -> std::pair<bool, int64_t> {
+                if (column == 0)
+                    return {false, model.Rows[static_cast<std::size_t>(r)].Number};
+                const std::optional<int64_t> v = model.Integer_Value(r, 1);
+                return {!v, v.value_or(0)};
+            };
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
+            model.Sort_Rows(column, ascending);
+            std::vector<int> shown;
+            for (int d = 0; d < model.rowCount(); ++d)
+                shown.push_back(model.Source_Row(d));
+            EXPECT_EQ(shown, expected) << "column " << column << (ascending ? " ascending" : " descending");
+        };
+        for (bool ascending : {true, false, false, true}) {
+            check(1, ascending);
+            check(0, !ascending);
+        }
+        // Fewer rows than the buffers were made for.
+        std::vector<int32_t> removed;
+        for (int32_t r = 0; r < 5000; r += 3)
+            removed.push_back(r);
+        for (auto r = removed.rbegin(); r != removed.rend(); ++r)
+            model.Rows.erase(model.Rows.begin() + *r);
+        model.Remove_Source_Rows(removed);
+        check(1, false);
+        check(1, true);
     }
 }
 

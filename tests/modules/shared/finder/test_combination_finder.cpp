@@ -271,6 +271,35 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"FiveOf128", 128, 5, 300, 15, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// More draws than 16-bit counters hold, one pair in every draw: the rank
+// table counts past 65,535 and gives the subset hash's table; a few hundred
+// draws count in the narrower counters to the same table.
+TEST(CombinationFinder, RankTableCountsPastSixteenBits)
+{
+    for (const int32_t count : {300, 70000}) {
+        SCOPED_TRACE(count);
+        std::mt19937 rng(static_cast<uint32_t>(count));
+        Draws draws;
+        for (int32_t d = 0; d < count; ++d)
+            draws.push_back({1, 2, 3 + static_cast<int32_t>(rng() % 47)});
+        CombinationFinder f;
+        load(f, 49, draws);
+        for (const int32_t k : {2, 3}) {
+            SearchOptions rank, hash;
+            rank.method = FinderMethod::kRankTable;
+            hash.method = FinderMethod::kSubsetHash;
+            ASSERT_EQ(f.Search(k, hash), FinderStatus::kOk);
+            const std::vector<Row> expected = rowsOf(f);
+            const int32_t maximum = f.Maximum();
+            ASSERT_EQ(f.Search(k, rank), FinderStatus::kOk);
+            EXPECT_EQ(rowsOf(f), expected) << "k = " << k;
+            EXPECT_EQ(f.Maximum(), maximum);
+        }
+        EXPECT_EQ(f.Search(2, SearchOptions{2, kDefaultMemoryLimit, FinderMethod::kRankTable}), FinderStatus::kOk);
+        EXPECT_EQ(f.Table().front().count, count) << "01 - 02 is in every draw";
+    }
+}
+
 TEST(CombinationFinder, TwoDrawsSharingTwoNumbersGiveOnePair)
 {
     const Draws draws = {{1, 2, 3, 4, 5, 6}, {13, 1, 11, 2, 10, 12}};

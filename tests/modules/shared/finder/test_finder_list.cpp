@@ -224,4 +224,62 @@ TEST(FinderJobs, ACancelledCountNeverTellsAnEnd)
     EXPECT_EQ(ended.load(), 0);
 }
 
+// A shown count's result handed back when the list moves on is freed on a
+// thread of the job, never the window's, also while the next count runs and
+// when the window goes right after; a result still held elsewhere stays.
+TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
+{
+    struct Case {
+        const char* name;
+        bool countMeanwhile; // a new count starts right after
+        bool closeAtOnce;    // the job goes right after
+    };
+    for (const Case c : {Case{"then a count", true, false}, Case{"then the window closes", false, true},
+                         Case{"a count, then the window closes", true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> freed{0};
+        std::thread::id freedOn;
+        auto job = std::make_unique<FinderJob>();
+        TQOV_Combination_List_Model model;
+        model.Show_Listing(run(draws(80, 20, 300, 4), 3), true);
+        ASSERT_GT(model.rowCount(), 0);
+        // Watch the freeing of a result the list shows.
+        auto watched = std::shared_ptr<const FinderResult>(run(draws(80, 20, 300, 5), 3).release(),
+                                                           [&](const FinderResult* r) {
+                                                               freedOn = std::this_thread::get_id();
+                                                               delete r;
+                                                               ++freed;
+                                                           });
+        const int32_t shownCount = static_cast<int32_t>(watched->finder.Table().size());
+        std::shared_ptr<const FinderResult> before = model.Set_Result(std::move(watched));
+        ASSERT_NE(before, nullptr) << "the earlier result is handed back";
+        EXPECT_EQ(before->finder.Table().empty(), false);
+        job->Release(std::move(before));
+        model.Set_All_Rows();
+        EXPECT_EQ(model.rowCount(), shownCount);
+
+        job->Release(model.Set_Result(nullptr));
+        EXPECT_EQ(model.rowCount(), 0);
+        if (c.countMeanwhile)
+            job->Start(draws(80, 20, 300, 6), 3, {});
+        if (!c.closeAtOnce) {
+            std::unique_ptr<FinderResult> next = job->Take();
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->status, FinderStatus::kOk);
+        }
+        job.reset();
+        EXPECT_EQ(freed.load(), 1);
+        EXPECT_NE(freedOn, std::this_thread::get_id());
+    }
+
+    // Given back while another owner still reads it: nothing is freed.
+    auto shared = std::shared_ptr<const FinderResult>(run(draws(49, 6, 200, 7), 2));
+    {
+        FinderJob job;
+        job.Release(shared);
+    }
+    EXPECT_EQ(shared.use_count(), 1);
+    EXPECT_FALSE(shared->finder.Table().empty());
+}
+
 } // namespace
