@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,12 +246,24 @@ protected:
                  {QOV_MODULE_AMBRIT, "Ambrit"}})
             modules_.push_back(addModule(library, name));
         folder_.Write_Module_List(modules_);
-        Start();
+        start();
         for (const TQOV_Module_Manager::Module_Button& button : manager()->Buttons())
             captions_ << button.Caption;
         for (const TQOV_Module_Manager::Menu_Item& item : manager()->Menu_Items())
             captions_ << item.Caption;
         ASSERT_EQ(captions_.size(), 7) << captions_.join(", ").toStdString();
+    }
+
+    // A fatal report would end the process with 0, as the program does: here
+    // it is a failure.
+    void start()
+    {
+        Start();
+        main()->Reporter().End_Process = [] {
+            std::fprintf(stderr, "A fatal report ended the host.\n");
+            std::fflush(nullptr);
+            std::_Exit(1);
+        };
     }
 
     // What a click on the command shown with Caption does; false when none
@@ -352,7 +366,7 @@ TEST_F(SwitchMoments, ACloseAskedForDuringASwitchWaitsForItsEnd)
     for (const int moment : {0, 1, 2, 3, 5, 8}) {
         SCOPED_TRACE(::testing::Message() << "moment " << moment);
         if (!host_)
-            Start();
+            start();
         ASSERT_FALSE(main()->Closed());
         ASSERT_TRUE(press(captions_.front()));
         const At_Passes closing(moment, 1, [this] { main()->close(); });
