@@ -4,6 +4,7 @@
 #include "framework/ui/message_page.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "platform/qov_pending_paint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -229,7 +230,7 @@ void TQOV_DBase_FileCentre_Page::NewCountry()
 {
     host_.Location() = "QOV FileCentre 001001";
     try {
-        QCoreApplication::processEvents();
+        qov_platform::Paint_Pending();
         Lotto_DBase_File_Country_Framework country;
         // A second "New Country" would share the first one's sections.
         country.Name = qov_catalogue::Unique_Country_Name(catalogue_, "New Country");
@@ -563,7 +564,7 @@ void TQOV_DBase_FileCentre_Page::Build_Lotto_Menu(QMenu& Menu)
 void TQOV_DBase_FileCentre_Page::Switch_Database(const std::string& FileName)
 {
     host_.Location() = "QOV FileCentre 001026";
-    QCoreApplication::processEvents();
+    qov_platform::Paint_Pending();
     if (FileName == host_.Database_File_Name()) {
         // The modules are asked all the same; the open database stays.
         host_.Modules_Can_Close();
@@ -583,7 +584,7 @@ void TQOV_DBase_FileCentre_Page::Show_Page()
     show();
     raise();
     activateWindow();
-    QCoreApplication::processEvents();
+    qov_platform::Paint_Pending();
 }
 
 void TQOV_DBase_FileCentre_Page::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include "framework/ui/message_page.h"
 #include "host/plugins_page.h"
 #include "host/shared/settings_folder.h"
+#include "platform/qov_pending_paint.h"
 #include "platform/qov_shell.h"
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
@@ -27,6 +28,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 namespace qov_host {
@@ -304,7 +306,7 @@ void TQOV_Main_Page::buildToolBar()
     pluginsMenu_ = new QMenu(plugins);
     Tool_Bar->Set_Drop_Down(plugins, pluginsMenu_);
     connect(plugins, &QToolButton::clicked, this, [this] {
-        QCoreApplication::processEvents();
+        qov_platform::Paint_Pending();
         if (plugins_) {
             plugins_->show();
             plugins_->raise();
@@ -471,6 +473,9 @@ void TQOV_Main_Page::showProgress()
 
 void TQOV_Main_Page::LoadDatabase()
 {
+    std::optional<TQOV_Module_Manager::Host_Work> work;
+    if (manager_)
+        work.emplace(*manager_);
     loadDatabase(splash_ && splash_->isVisible() ? Load_Reason::Restart : Load_Reason::Reload);
 }
 
@@ -483,7 +488,7 @@ void TQOV_Main_Page::loadDatabase(Load_Reason Reason)
 
     if (splash_ && splash_->isVisible()) {
         splash_->Set_Status(QStringLiteral("Loading Database File..."));
-        QCoreApplication::processEvents();
+        TQOV_Module_Manager::Process_Events_But_Input();
     }
 
     // The statistics record is rebuilt before any module hears of the new draws.
@@ -507,7 +512,7 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
     const bool progress = splash_ && splash_->isVisible();
     if (progress) {
         splash_->Set_Status((QStringLiteral("Initializing...") + title).left(kStatusLimit));
-        QCoreApplication::processEvents();
+        TQOV_Module_Manager::Process_Events_But_Input();
         manager_->RestartPlugins();
     }
 
@@ -515,10 +520,10 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
         if (isMinimized())
             showNormal();
         if (!isVisible()) {
-            QCoreApplication::processEvents();
+            TQOV_Module_Manager::Process_Events_But_Input();
             pause();
         }
-        QCoreApplication::processEvents();
+        TQOV_Module_Manager::Process_Events_But_Input();
         pause();
         splash_->Set_Status(QString());
         splash_->close();
@@ -532,7 +537,7 @@ bool TQOV_Main_Page::deferredWhileNested(const std::function<void()>& Request)
     // or stale draws: the request runs once that loop is over.
     const QPointer<TQOV_Main_Page> self(this);
     return manager_ && manager_->Defer_While_Nested([self, Request] {
-        if (self)
+        if (self && !self->closed_)
             Request();
     });
 }
@@ -541,7 +546,10 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
 {
     if (deferredWhileNested([this, FileName] { Switch_Database(FileName); }))
         return false;
-    QCoreApplication::processEvents();
+    // Until the new object is published and the old one freed, no module
+    // opens and no other switch or reload runs.
+    const TQOV_Module_Manager::Host_Work work(*manager_);
+    qov_platform::Paint_Pending();
     if (!manager_->PluginsCanClose())
         return false;
     if (lotto_->File_Name.View() == FileName)
@@ -552,7 +560,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
         QDir::setCurrent(qov_text::FromPath(programFolder_));
     splash_->Set_Status(QStringLiteral("Loading Database File..."));
-    QCoreApplication::processEvents();
+    TQOV_Module_Manager::Process_Events_But_Input();
 
     // A file that cannot be read must not cost the user the open database,
     // its modules or their work: it is read into an object of its own.
@@ -573,7 +581,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
 
     // The modules hold the old object's address: they go before it does.
     manager_->UnloadPlugins();
-    QCoreApplication::processEvents();
+    TQOV_Module_Manager::Process_Events_But_Input();
     Database_Ready = false;
     chosen->Plugins_Window = lotto_->Plugins_Window;
     std::unique_ptr<TQOV_Lotto> previous = std::move(lotto_);
@@ -589,7 +597,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     finishLoad(Load_Reason::Switch);
     previous.reset();
 
-    QCoreApplication::processEvents();
+    TQOV_Module_Manager::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
     return true;
 }
@@ -663,14 +671,17 @@ void TQOV_Main_Page::Reload_Database_With_Restart()
 {
     if (deferredWhileNested([this] { Reload_Database_With_Restart(); }))
         return;
-    if (!manager_ || !manager_->PluginsCanClose())
+    if (!manager_)
+        return;
+    const TQOV_Module_Manager::Host_Work work(*manager_);
+    if (!manager_->PluginsCanClose())
         return;
     QOV_Busy_Cursor busy;
     manager_->UnloadPlugins();
     showProgress();
-    QCoreApplication::processEvents();
+    TQOV_Module_Manager::Process_Events_But_Input();
     loadDatabase(Load_Reason::Restart);
-    QCoreApplication::processEvents();
+    TQOV_Module_Manager::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
 }
 
@@ -711,6 +722,13 @@ void TQOV_Main_Page::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    if (manager_ && manager_->Host_Working()) {
+        // In the middle of a switch or reload (a box of it is shown): the
+        // host closes once that is over.
+        event->ignore();
+        deferredWhileNested([this] { close(); });
+        return;
+    }
     // Before the first load is done the answer stays False; during a later
     // reload the last answer stands.
     if (Database_Ready && manager_)
@@ -727,9 +745,12 @@ void TQOV_Main_Page::closeForGood()
 {
     QOV_Location = "QOV Main 001000";
     closed_ = true;
+    std::optional<TQOV_Module_Manager::Host_Work> work;
+    if (manager_)
+        work.emplace(*manager_);
     try {
         qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
-        QCoreApplication::processEvents();
+        TQOV_Module_Manager::Process_Events_But_Input();
         // Told at start that nothing will be kept: no box for every file that
         // cannot be saved now, unless the folder has become writable since.
         const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");

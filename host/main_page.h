@@ -124,6 +124,8 @@ public:
     bool Switch_Database(const std::string& FileName);
 
     void Report_Error(bool Fatal, const QString& Msg) override;
+    // How fatal reports end the process (tests replace it).
+    QOV_Error_Reporter& Reporter() { return reporter_; }
     static void Set_Busy_Cursor(bool Busy);
 
     // WM_USER: un-minimise and show.

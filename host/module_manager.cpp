@@ -5,12 +5,14 @@
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
 #include "host/shared/qov_error_report.h"
+#include "platform/qov_pending_paint.h"
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -426,6 +428,8 @@ void TQOV_Module_Manager::AutoOpenPlugins()
 void TQOV_Module_Manager::UnloadPlugins()
 {
     QOV_Location = "QOV Plugins 002020";
+    // A module's close may show a box: nothing opens while the others close.
+    const Host_Work work(*this);
     auto close = [this](const Plugin_Entry_Index& index) {
         QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), index);
         if (!entry || entry->Module == 0)
@@ -492,10 +496,11 @@ bool TQOV_Module_Manager::PluginCanClose(LibraryHandle Module)
 void TQOV_Module_Manager::ReloadPlugins()
 {
     QOV_Location = "QOV Plugins 002014";
+    const Host_Work work(*this);
     try {
         qov_host::Load_Plugin_Paths(Groups(), Paths, host_.Plugin_List_File(), QOV_Location);
         RegisterAllPlugins();
-        QCoreApplication::processEvents();
+        Process_Events_But_Input();
         const std::string kind = host_.Database_Kind();
         const std::string subKind = host_.Database_Sub_Kind();
         BuildAddonButtons(kind, subKind);
@@ -511,10 +516,11 @@ void TQOV_Module_Manager::ReloadPlugins()
 void TQOV_Module_Manager::RestartPlugins()
 {
     QOV_Location = "QOV Plugins 002015";
+    const Host_Work work(*this);
     try {
         UnloadPlugins();
         ReloadPlugins();
-        QCoreApplication::processEvents();
+        Process_Events_But_Input();
     } catch (...) {
         host_.Report_Error(false, QStringLiteral("Error while implementing Q.O.V Addons."));
     }
@@ -556,7 +562,22 @@ void TQOV_Module_Manager::Run_Button(int Tag)
 {
     qov_host::Plugin_Entry_List& list = Button_List();
     if (list.InRange(Tag))
-        Run_Entry(list[Tag]);
+        runCommand(list[Tag]);
+}
+
+void TQOV_Module_Manager::runCommand(const Plugin_Entry_Index& Index)
+{
+    const bool putOff = deferWhile(&TQOV_Module_Manager::Host_Working, [this, Index] {
+        // The work may have rebuilt the lists for another game.
+        const bool listed = !forEachListed([&Index](const Plugin_Entry_Index& i) {
+            return i.Group != Index.Group || i.Sub != Index.Sub || i.Set != Index.Set || i.Item != Index.Item ||
+                   i.In_Sub != Index.In_Sub;
+        });
+        if (listed)
+            Run_Entry(Index);
+    });
+    if (!putOff)
+        Run_Entry(Index);
 }
 
 std::vector<TQOV_Module_Manager::Menu_Item> TQOV_Module_Manager::Menu_Items()
@@ -577,15 +598,13 @@ void TQOV_Module_Manager::Run_Menu_Item(int Position, bool In_Sub)
 {
     QOV_Location = "QOV Plugins 002026";
     try {
-        QCoreApplication::processEvents();
+        qov_platform::Paint_Pending();
         qov_host::Plugin_Entry_List& menu = Menu_List();
         if (!menu.InRange(Position))
             return;
-        const Plugin_Entry_Index index = menu[Position];
-        if (In_Sub)
-            RunSubPlugin(index.Group, index.Sub, index.Set, index.Item);
-        else
-            RunPlugin(index.Group, index.Sub, index.Set, index.Item);
+        Plugin_Entry_Index index = menu[Position];
+        index.In_Sub = In_Sub;
+        runCommand(index);
     } catch (...) {
         host_.Report_Error(false, QStringLiteral("Error while executing Plugin."));
     }
@@ -605,6 +624,7 @@ void TQOV_Module_Manager::BuildBackgroundList(const std::string& Kind, const std
 bool TQOV_Module_Manager::Add_Modules(const QStringList& Files)
 {
     QOV_Location = "QOV Plugins 002004";
+    const Host_Work work(*this);
     // Closing the modules would drop their unsaved work: every open module
     // is asked first, and one refusal abandons the add.
     if (!PluginsCanClose())
@@ -617,7 +637,7 @@ bool TQOV_Module_Manager::Add_Modules(const QStringList& Files)
     emit Tables_Changed();
     qov_host::Save_Plugin_Paths(Groups(), host_.Plugin_List_File(), QOV_Location);
     ReloadPlugins();
-    QCoreApplication::processEvents();
+    qov_platform::Paint_Pending();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
     return true;
 }
@@ -625,6 +645,7 @@ bool TQOV_Module_Manager::Add_Modules(const QStringList& Files)
 bool TQOV_Module_Manager::Delete_Module(const Plugin_Entry_Index& Index)
 {
     QOV_Location = "QOV Plugins 002012";
+    const Host_Work work(*this);
     // As with adding: ask the open modules before closing them.
     if (!PluginsCanClose())
         return false;
@@ -632,7 +653,7 @@ bool TQOV_Module_Manager::Delete_Module(const Plugin_Entry_Index& Index)
     qov_host::Save_Plugin_Paths(Groups(), host_.Plugin_List_File(), QOV_Location);
     ReloadPlugins();
     emit Tables_Changed();
-    QCoreApplication::processEvents();
+    qov_platform::Paint_Pending();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
     return true;
 }
@@ -667,6 +688,9 @@ qov_platform::LResult TQOV_Module_Manager::DragDrop_Resize(qov_platform::WParam 
 
 void TQOV_Module_Manager::dropData()
 {
+    // The target opens once the host's work is over, from the record as it is then.
+    if (deferWhile(&TQOV_Module_Manager::Host_Working, [this] { dropData(); }))
+        return;
     const Plugin_Entry_Index target = copyTarget(cells_.DragDrop_Record());
     Run_Entry(target);
     // The target may have refused to open: no window, nothing sent.
@@ -761,21 +785,33 @@ bool TQOV_Module_Manager::Module_Code_Below()
 
 bool TQOV_Module_Manager::Defer_While_Nested(const std::function<void()>& Request)
 {
-    if (!Module_Code_Below())
+    return deferWhile(&TQOV_Module_Manager::mustWait, Request);
+}
+
+bool TQOV_Module_Manager::deferWhile(bool (TQOV_Module_Manager::*Waits)() const,
+                                     const std::function<void()>& Request)
+{
+    if (!(this->*Waits)())
         return false;
-    QTimer::singleShot(kDeferRetryMs, this, [this, Request] {
-        if (!Defer_While_Nested(Request))
+    QTimer::singleShot(kDeferRetryMs, this, [this, Waits, Request] {
+        if (!deferWhile(Waits, Request))
             Request();
     });
     return true;
+}
+
+void TQOV_Module_Manager::Process_Events_But_Input()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TQOV_Module_Manager::ApplicationHook(qov_platform::MessageRecord& Message)
 {
     QOV_Location = "QOV Plugins 002021";
     const uint32_t number = Message.Message;
-    if (reloads(number) && Module_Code_Below()) {
-        // Posted again once the nested loop is over, and handled then.
+    if (reloads(number) && mustWait()) {
+        // Posted again once the nested loop or the host's work is over, and
+        // handled then.
         const qov_platform::MessageRecord later = Message;
         Defer_While_Nested([later] {
             qov_platform::PostMessage(later.Window, later.Message, later.wParam, later.lParam);

@@ -112,8 +112,31 @@ public:
     // reloading the draws then would free what that code returns into.
     static bool Module_Code_Below();
     // Runs Request later, from the application's own loop, when module code
-    // may be below; true when it was put off, false when the caller may go on.
+    // may be below or the host's work runs; true when it was put off, false
+    // when the caller may go on.
     bool Defer_While_Nested(const std::function<void()>& Request);
+
+    // The host's work that closes the modules or replaces what they hold (a
+    // switch, a reload, a restart, adding or deleting modules, the close)
+    // runs inside a Host_Work. Whatever reaches the host meanwhile (a box
+    // the work shows runs a loop of its own) waits for its end: a module's
+    // command opens the module only then, a switch or reload runs only then.
+    class Host_Work {
+    public:
+        explicit Host_Work(TQOV_Module_Manager& Manager) : manager_(Manager) { ++manager_.working_; }
+        ~Host_Work() { --manager_.working_; }
+        Host_Work(const Host_Work&) = delete;
+        Host_Work& operator=(const Host_Work&) = delete;
+
+    private:
+        TQOV_Module_Manager& manager_;
+    };
+    bool Host_Working() const { return working_ > 0; }
+    // What the host's work lets through: everything but the user's input,
+    // which waits in Qt's queue until the work is over. The progress window
+    // maps and paints and the modules hear posted notices; what could open
+    // a module, switch or reload meets the hold above.
+    static void Process_Events_But_Input();
 
     // The lists.
     void BuildAddonButtons(const std::string& Kind, const std::string& SubKind);
@@ -159,6 +182,12 @@ signals:
 private:
     void runEntry(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub, const char* Location,
                   bool BusyCursor);
+    // A user's command that opens the module at Index: while the host works
+    // it waits, and runs then if a list still names the module.
+    void runCommand(const Plugin_Entry_Index& Index);
+    // Runs Request later while Waits() holds; true when it was put off.
+    bool deferWhile(bool (TQOV_Module_Manager::*Waits)() const, const std::function<void()>& Request);
+    bool mustWait() const { return Module_Code_Below() || Host_Working(); }
     // Visits the entries of the background, button and menu lists in that
     // order until Visit gives false; false then.
     bool forEachListed(const std::function<bool(const Plugin_Entry_Index&)>& Visit);
@@ -177,4 +206,5 @@ private:
     std::unique_ptr<QTemporaryDir> pictures_;
     QOV_Host_Cells& cells_;
     std::vector<Module_Button> buttons_;
+    int working_ = 0; // nested Host_Work scopes
 };

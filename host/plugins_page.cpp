@@ -3,6 +3,7 @@
 #include "framework/ui/file_dialog.h"
 #include "host/host_location.h"
 #include "framework/ui/message_page.h"
+#include "platform/qov_pending_paint.h"
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
@@ -208,7 +209,7 @@ void TQOV_Plugins_Page::setVisible(bool Visible)
 void TQOV_Plugins_Page::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    QCoreApplication::processEvents();
+    qov_platform::Paint_Pending();
 }
 
 void TQOV_Plugins_Page::closeEvent(QCloseEvent* event)

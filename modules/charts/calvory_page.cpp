@@ -1,5 +1,5 @@
 #include "modules/charts/calvory_page.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/list_frame/drop_receiver.h"
 #include "modules/list_frame/list_frame.h"
@@ -159,7 +159,7 @@ void TQOV_Lotto_Calvory_Page::Receive_Drop()
     frame_.Location = kLocationDrop;
     try {
         activateWindow();
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         Import_Dropped_Entries();
     } catch (...) {
         frame_.Report_Error(false, QStringLiteral("Error while adding DragDrop Entries."));
@@ -186,7 +186,7 @@ void TQOV_Lotto_Calvory_Page::Import_Dropped_Entries()
         const std::vector<int32_t>& rows = source.Rows();
         Frame_Calvory_Graphs->Append_Dropped_Entries(*entries, rows.data(), static_cast<int32_t>(rows.size()));
         Frame_Calvory_Graphs->Plot_Dropped_Entries();
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
     }
     source.Close();
 }

@@ -1,5 +1,5 @@
 #include "modules/list_frame/list_frame.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/list_frame/csv_writer.h"
 #include "modules/list_frame/drop_receiver.h"
@@ -446,7 +446,7 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
 {
     setLocation(kind_.Locations.Select_Rows_By_Mode);
     QOV_Busy_Cursor busy;
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     ListView1->setUpdatesEnabled(false);
     try {
         const int n = model_->rowCount();
@@ -475,7 +475,7 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
         return;
     }
     ListView1->setUpdatesEnabled(true);
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #include "modules/statistics/lotto_list.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
 #include "modules/list_frame/number_cell.h"
@@ -325,7 +325,7 @@ void TMainFrame_LottoList::Highlight_Selected_Draws()
     const QOV_List_Module& module = frame_->Module();
     if (module.Location)
         *module.Location = "QOV Lotto List 002008";
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     qov_platform::SharedCell cell;
     if (!cell.Open(qov_cell::QOV_LottoList_Map, sizeof(LottoList_Map_Framework))) {
         if (module.Reporter)

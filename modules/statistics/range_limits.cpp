@@ -1,5 +1,5 @@
 #include "modules/statistics/range_limits.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/shared/finder/combination_count.h"
 #include "framework/ui/number_text.h"
@@ -193,7 +193,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::applyClick()
     threshold_ = SpinEdit1->Value();
     QOV_Busy_Cursor busy;
     emit Threshold_Chosen(threshold_, itemIndex_, list_);
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     emit Figures_Wanted();
 }
 
@@ -212,7 +212,7 @@ void TQOV_Statistics_Search_Sensitivity_Page::relistClick()
         high = maximum_;
     }
     QOV_Busy_Cursor busy;
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     const auto to32 = [](int64_t value) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     };

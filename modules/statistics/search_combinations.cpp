@@ -1,5 +1,5 @@
 #include "modules/statistics/search_combinations.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/shared/finder/combination_list_model.h"
 #include "modules/shared/finder/combination_list_view.h"
@@ -535,7 +535,7 @@ void TQOV_Combination_Search::ShowRangeLimits()
                                      QStringLiteral(" Range Limits"));
         rangeLimits_->show();
         rangeLimits_->raise();
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
     } catch (const std::exception&) {
         host_.Report(QStringLiteral("Error while setting up Range Limits page info."));
     }
@@ -562,7 +562,7 @@ bool TQOV_Combination_Search::drawHasCombination(int32_t Draw) const
 void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& Item)
 {
     host_.Location("QOV Statistics 008035");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     Combination_List& c = list(List);
     const qov_finder::FoundCombination* combination = Item.isValid() ? c.Model->Combination(Item.row()) : nullptr;
     if (!combination || c.Job.Active())

@@ -1,5 +1,5 @@
 #include "modules/statistics/search_even_odd.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/lotto.h"
 #include "modules/statistics/search_values.h"
@@ -84,7 +84,7 @@ void TQOV_Even_Odd_Search::Setup(const qov_statistics::Search_Setup& Setup)
 void TQOV_Even_Odd_Search::change(QComboBox* Combo)
 {
     host_.Location("QOV Statistics 008007");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     const TQOV_Lotto* l = lotto();
     if (Combo->currentText().isEmpty() || !l || Combo->currentIndex() < 0)
         return;

@@ -1,5 +1,5 @@
 #include "modules/statistics/search_kind.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
@@ -104,7 +104,7 @@ bool TQOV_Search_Kind::validate(TQOV_Spin_Edit* Edit, Validation& State)
         host_.Location("QOV Statistics 008012");
         Edit->setText(QString());
         Edit->setFocus();
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
     }
     return State.Valid;
 }

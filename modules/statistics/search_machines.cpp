@@ -1,5 +1,5 @@
 #include "host/shared/qov_error_report.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "modules/statistics/search_machines.h"
 
 #include "framework/lotto.h"
@@ -72,7 +72,7 @@ void TQOV_Machine_Search::Setup(const qov_statistics::Search_Setup& Setup)
 void TQOV_Machine_Search::change(QComboBox* Combo)
 {
     host_.Location("QOV Statistics 008004");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     if (Combo->currentText().isEmpty() || !lotto())
         return;
     try {

@@ -1,5 +1,5 @@
 #include "host/shared/qov_error_report.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "modules/statistics/search_offset.h"
 
 #include "framework/combinatorics.h"
@@ -55,7 +55,7 @@ void TQOV_Offset_Search::click()
     host_.Location("QOV Statistics 008009");
     if (!searchable_)
         return;
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     try {
         int32_t from = 0, to = 0;
         if (!validatePair(SpinEdit3, SpinEdit4, from, to))

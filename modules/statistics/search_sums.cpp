@@ -1,6 +1,6 @@
 #include "framework/ui/qt_text.h"
 #include "host/shared/qov_error_report.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "modules/statistics/search_sums.h"
 
 #include "framework/lotto.h"
@@ -80,7 +80,7 @@ void TQOV_Sum_Search::Setup(const qov_statistics::Search_Setup& Setup)
 void TQOV_Sum_Search::firstClick()
 {
     host_.Location("QOV Statistics 008015");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     try {
         int32_t from = 0, to = 0;
         if (!validatePair(SpinEdit1, SpinEdit2, from, to))
@@ -114,7 +114,7 @@ void TQOV_Sum_Search::firstClick()
 void TQOV_Sum_Search::secondClick()
 {
     host_.Location("QOV Statistics 008017");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     try {
         int32_t from = 0, to = 0;
         if (!validatePair(SpinEdit5, SpinEdit6, from, to))

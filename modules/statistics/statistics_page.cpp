@@ -1,5 +1,5 @@
 #include "modules/statistics/statistics_page.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
 #include "modules/common/list_module.h"
@@ -184,7 +184,7 @@ void TMainFrame_Stats_Display::Show_Statistics(const Active_Search* Search, cons
         labels_[10]->setText(dateOf(*lotto, last));
     }
     if (Search) {
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         page_.Redraw_Filtered_Graphs();
     }
 }
@@ -203,7 +203,7 @@ TMainFrame_Stats_Graph::TMainFrame_Stats_Graph(TQOV_Statistics_Page& Page, int F
     connect(OrganizeGraph1, &QAction::triggered, this, [this] { organizeClick(); });
     connect(ResetGraphs1, &QAction::triggered, this, [this] {
         page_.Location("QOV Statistics 005025");
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         if (!page_.Is_Filtered())
             return;
         page_.Clear_Search();
@@ -286,7 +286,7 @@ void TMainFrame_Stats_Graph::Reselect_Ball()
 void TMainFrame_Stats_Graph::Highlight_Bar(int Bar)
 {
     page_.Location("QOV Statistics 005009");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     Chart1->Clear_Highlight();
     page_.Clear_Bar_Highlights(frameIndex_, false, false);
     if (Bar != -1)
@@ -317,7 +317,7 @@ void TMainFrame_Stats_Graph::Build_Position_Menu()
         Build_Ball_Menu(offered, set ? qov_text::FromShort(set->Title) : QString(),
                         set ? std::min(set->Total_Selections, qov_stats::kMaxNumber) : 0, [this](int k) {
                             page_.Location("QOV Statistics 005007");
-                            qov_kit::Paint_Pending();
+                            qov_platform::Paint_Pending();
                             Draw_Graph(k, page_.Is_Filtered(), true, Organized());
                             Highlight_Bar(Bar_Of_Selected_Ball());
                         });
@@ -329,7 +329,7 @@ void TMainFrame_Stats_Graph::Build_Position_Menu()
 void TMainFrame_Stats_Graph::organizeClick()
 {
     page_.Location("QOV Statistics 005004");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     Draw_Graph(target_.Position, page_.Is_Filtered(), false, !Organized());
     Highlight_Bar(Bar_Of_Selected_Ball());
 }

@@ -1,5 +1,5 @@
 #include "modules/statistics/summary_page.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
 #include "modules/list_frame/csv_writer.h"
@@ -323,7 +323,7 @@ void TQOV_Statistics_StatsSummary_Page::addList(const QString& Caption, int32_t 
     auto* list = new TMainFrame_StatsSummary_List(
         hooks_.Module, model,
         [this, model] {
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             TMainFrame_StatsSummary_List* self = nullptr;
             for (TMainFrame_StatsSummary_List* l : lists_)
                 if (l->Model() == model)

@@ -6,7 +6,7 @@
 // Below them the number-frequency graphs; beside it the statistics summary,
 // the matrix-offset decoder and the combination search windows.
 #include "modules/userdb/analysis/analysis_host.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/userdb/analysis/double_matrix.h"
 #include "modules/userdb/analysis/frequency_graph.h"
@@ -300,7 +300,7 @@ private:
         const QString failure = Inverse ? QStringLiteral("Error while generating Double Matrix Play inv. entries.")
                                         : QStringLiteral("Error while generating Double Matrix Play entries.");
         command("QOV Tessaly 001011", failure, [this, Inverse, Mode] {
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             const std::vector<int32_t> sources = list() ? list()->Selected_Entries() : std::vector<int32_t>{};
             if (sources.empty())
                 return;
@@ -337,7 +337,7 @@ private:
         command("QOV Tessaly 004006", QStringLiteral("Error while adding DragDrop Entries."), [this] {
             page_->activateWindow();
             page_->setFocus();
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             protocols_->ReceiveDropData();
         });
     }
@@ -349,20 +349,20 @@ private:
         wireFileCommands(true);
         QObject::connect(&b, &Cmd::Add_Requested, &b, [this] {
             command("QOV Tessaly 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 protocols_->AddCardEntry(page_->Cards->Marks());
             });
         });
         QObject::connect(&b, &Cmd::Clear_Requested, &b, [this] {
             command("QOV Tessaly 001002", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 page_->Cards->ClearCards();
                 page_->Buttons->UpdateCommandButtons();
             });
         });
         QObject::connect(&b, &Cmd::Apply_Requested, &b, [this] {
             command("QOV Tessaly 001003", QStringLiteral("Error while applying changes."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 const int32_t entry = list() ? list()->First_Selected_Entry() : -1;
                 if (entry >= 0)
                     protocols_->ApplyCardToEntry(entry, page_->Cards->Marks());
@@ -377,19 +377,19 @@ private:
         QObject::connect(&b, &Cmd::Quick_Pick_Requested, &b, [this] {
             command("QOV Tessaly 001005", QStringLiteral("Error while generating QP entries."), [this] {
                 const Quick_Pick_Run running(*this);
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 protocols_->AddQuickPick();
             });
         });
         QObject::connect(&b, &Cmd::New_Requested, &b, [this] {
             command("QOV Tessaly 001006", QStringLiteral("Error while creating a new QD5 File."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 protocols_->New();
             });
         });
         QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Tessaly 001007", QStringLiteral("Error while opening an QD File."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 if (!protocols_->ConfirmSaveIfModified())
                     return;
                 Clear_List_Selection();

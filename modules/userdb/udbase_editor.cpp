@@ -1,5 +1,5 @@
 #include "modules/userdb/udbase_editor.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
 #include "modules/common/list_module.h"
@@ -101,7 +101,7 @@ void TQOV_UDBase_Editor_Page::showEvent(QShowEvent* Event)
         Splitter->setSizes({Selection_Width, std::max(1, Splitter->width() - Selection_Width)});
     }
     if (Shape.Process_On_Show)
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
 }
 
 void TQOV_UDBase_Editor_Page::hideEvent(QHideEvent* Event)
@@ -251,7 +251,7 @@ void UDBase_Editor_Module::Take_Focus()
 
 void UDBase_Editor_Module::Process_Pending()
 {
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
 }
 
 UDBase_Command_Inputs UDBase_Editor_Module::Inputs() const
@@ -311,7 +311,7 @@ void UDBase_Editor_Module::receiveDrop()
 {
     command(code("004003"), QStringLiteral("Error while adding DragDrop Entries."), [this] {
         page_->activateWindow();
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         protocols_->ReceiveDropData();
     });
 }
@@ -409,7 +409,7 @@ void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
                     QStringLiteral("Error while saving QD5 File: ") + qov_text::FromPath(protocols_->Current_File()),
                     [this, Settle_Before_Save, Step] {
                         if (Settle_Before_Save)
-                            qov_kit::Paint_Pending();
+                            qov_platform::Paint_Pending();
                         ((*protocols_).*Step)();
                     });
         };

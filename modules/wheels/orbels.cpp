@@ -5,7 +5,7 @@
 // edited with the editor's frames, summarised by the statistics summary window
 // and published in "QOV_Mem_Map_Orbel_UDBase".
 #include "modules/userdb/analysis/analysis_host.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "framework/combinatorics.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/file_io.h"
@@ -322,7 +322,6 @@ public:
         Frame.Location = "QOV Orbel DBase Builder 004007";
         random_.seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         const TQOV_Lotto* lotto = Frame.Host_Lotto<TQOV_Lotto>();
-        lotto_ = lotto;
         current_.Reset(lotto ? lotto->User_Number_Sets.Length() : 0);
         createWorkingDatabase(Frame, lotto);
         resetCard();
@@ -389,7 +388,12 @@ public:
 
 private:
     TQOV_Orbel_Page* page() const { return static_cast<TQOV_Orbel_Page*>(page_.data()); }
-    int32_t setCount() const { return lotto_ ? lotto_->User_Number_Sets.Length() : 0; }
+    // The host's draws are read at each use: the object is the host's, not ours to keep.
+    int32_t setCount() const
+    {
+        const TQOV_Lotto* lotto = hostLotto();
+        return lotto ? lotto->User_Number_Sets.Length() : 0;
+    }
 
     // ------------------------------------------------------------ wheel list
 
@@ -398,14 +402,14 @@ private:
     // One list per draw database: its file name and its title.
     std::string wheelSection() const
     {
-        return "Q.O.V Orbel Entries :: " + qov_names::FileNameOnly(lotto_->File_Name.Str()) + " :: " +
-               lotto_->Title.Str();
+        const TQOV_Lotto& lotto = *hostLotto();
+        return "Q.O.V Orbel Entries :: " + qov_names::FileNameOnly(lotto.File_Name.Str()) + " :: " + lotto.Title.Str();
     }
 
     void loadWheelList()
     {
         command("QOV Orbels 001004", QStringLiteral("Error while Loading Q.O.V Settings."), [this] {
-            if (!lotto_ || !frame_)
+            if (!hostLotto() || !frame_)
                 return;
             const qov_platform::IniFile ini(wheelListFile());
             std::vector<std::string> names = qov_wheel::Read_Orbel_List(ini, wheelSection());
@@ -415,7 +419,7 @@ private:
                 return;
             qov_wheel::OrbelRows loaded = [&] {
                 QOV_Busy_Cursor busy;
-                return qov_wheel::LoadOrbelRows(*lotto_, names, false);
+                return qov_wheel::LoadOrbelRows(*hostLotto(), names, false);
             }();
             rows_ = std::move(loaded.Rows);
             showRows();
@@ -427,7 +431,7 @@ private:
     void saveWheelList()
     {
         command("QOV Orbels 001003", QStringLiteral("Error while Saving Q.O.V Settings."), [this] {
-            if (!lotto_ || !frame_)
+            if (!hostLotto() || !frame_)
                 return;
             qov_platform::IniFile ini(wheelListFile());
             std::vector<std::string> names;
@@ -441,15 +445,15 @@ private:
 
     void showRows()
     {
-        if (page_ && lotto_)
-            page()->Wheels->Show_Rows(rows_, lotto_->User_Number_Sets);
+        if (const TQOV_Lotto* lotto = hostLotto(); page_ && lotto)
+            page()->Wheels->Show_Rows(rows_, lotto->User_Number_Sets);
     }
 
     void addWheels()
     {
         command("QOV Orbel FileList 003004", QStringLiteral("Error while Adding a Orbel Files."), [this] {
-            qov_kit::Paint_Pending();
-            if (!lotto_)
+            qov_platform::Paint_Pending();
+            if (!hostLotto())
                 return;
             QFileDialog dialog(page_, QStringLiteral("Load Orbel File (*.qvw)"), qov_text::FromPath(programFolder()),
                                QStringLiteral("Orbel File (*.qvw);;All Files (*.qvw)"));
@@ -462,7 +466,7 @@ private:
             for (const QString& f : dialog.selectedFiles())
                 names.push_back(qov_text::ToPath(f));
             QOV_Busy_Cursor busy;
-            qov_wheel::OrbelRows added = qov_wheel::LoadOrbelRows(*lotto_, names, true);
+            qov_wheel::OrbelRows added = qov_wheel::LoadOrbelRows(*hostLotto(), names, true);
             for (qov_wheel::Orbel_Wheels_FrameWork& row : added.Rows)
                 rows_.push_back(std::move(row));
             showRows();
@@ -505,9 +509,10 @@ private:
     {
         if (!page_)
             return;
-        if (lotto_ && !(frame_ && frame_->May_Close())) {
+        const TQOV_Lotto* lotto = hostLotto();
+        if (lotto && !(frame_ && frame_->May_Close())) {
             const int selected = page()->Wheels->Selected_Row();
-            const qov_wheel::ApplyResult r = qov_wheel::ApplySelectedOrbel(*lotto_, rows_, selected, current_, wheel_);
+            const qov_wheel::ApplyResult r = qov_wheel::ApplySelectedOrbel(*lotto, rows_, selected, current_, wheel_);
             if (r.Outcome == qov_wheel::ApplyOutcome::Refused) {
                 // The row now shows that its file cannot be used; the selection stays.
                 if (selected >= 0 && selected < page()->Wheels->ListView1->topLevelItemCount()) {
@@ -515,7 +520,7 @@ private:
                     const qov_wheel::Orbel_Wheels_FrameWork& row = rows_[static_cast<std::size_t>(selected)];
                     item->setIcon(0, notLoadedIcon());
                     item->setText(2, groupedText(row.Generates));
-                    item->setText(3, TMainFrame_Orbel_Wheels::User_Selects_Text(row, lotto_->User_Number_Sets));
+                    item->setText(3, TMainFrame_Orbel_Wheels::User_Selects_Text(row, lotto->User_Number_Sets));
                     item->setText(4, groupedText(row.Combinations));
                 }
                 refuse(r.Message);
@@ -534,7 +539,8 @@ private:
     {
         const qov_platform::SharedCell* cell = frame_ ? frame_->Cell(qov_cell::Track_DragDrop) : nullptr;
         const DragDrop_Framework* record = cell ? cell->As<DragDrop_Framework>() : nullptr;
-        if (!record || !lotto_)
+        const TQOV_Lotto* lotto = hostLotto();
+        if (!record || !lotto)
             return;
         const std::string name = qov_cell::Saved_File_Name(record->Source_Name);
         if (name.empty())
@@ -544,13 +550,13 @@ private:
         for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
             held = held || row.File_Name == name;
         bool readFailed = false;
-        if (!held || !qov_file::Exists(name) || !qov_wheel::OrbelFileSuits(*lotto_, name, readFailed))
+        if (!held || !qov_file::Exists(name) || !qov_wheel::OrbelFileSuits(*lotto, name, readFailed))
             return;
         std::vector<std::string> names;
         for (const qov_wheel::Orbel_Wheels_FrameWork& row : rows_)
             names.push_back(row.File_Name);
         page()->Wheels->ListView1->clearSelection();
-        qov_wheel::OrbelRows again = qov_wheel::LoadOrbelRows(*lotto_, names, false);
+        qov_wheel::OrbelRows again = qov_wheel::LoadOrbelRows(*lotto, names, false);
         rows_ = std::move(again.Rows);
         showRows();
         wheelSelectionChanged();
@@ -599,7 +605,7 @@ private:
     void generate()
     {
         command("QOV Orbel DBase Builder 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             frame_->Location = "QOV Orbel DBase Builder 009002";
             if (!qov_userdb::Command_States(Inputs()).Add)
                 return;
@@ -629,7 +635,7 @@ private:
     {
         command("QOV Orbel DBase Builder 001005", QStringLiteral("Error while generating QP entries."), [this] {
             const Quick_Pick_Run running(*this);
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             frame_->Location = "QOV Orbel DBase Builder 009008";
             std::string message;
             QOV_Busy_Cursor busy;
@@ -680,7 +686,7 @@ private:
         });
         QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbel DBase Builder 001007", QStringLiteral("Error while opening an QD File."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 if (!protocols_->ConfirmSaveIfModified())
                     return;
                 Clear_List_Selection();
@@ -696,7 +702,6 @@ private:
         QObject::connect(w.ListView1, &QTreeWidget::itemSelectionChanged, &w, [this] { wheelSelectionChanged(); });
     }
 
-    const TQOV_Lotto* lotto_ = nullptr;
     Summary_Host analysis_;
 
     std::vector<qov_wheel::Orbel_Wheels_FrameWork> rows_;

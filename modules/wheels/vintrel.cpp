@@ -4,7 +4,7 @@
 // wheel file (.qvw) for the wheel plug-in. Built from the editor's frames; its
 // working database is published in "QOV_Mem_Map_Vintrel".
 #include "framework/combinatorics.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
@@ -349,7 +349,7 @@ private:
     void generate()
     {
         command("QOV Orbels Generator 001001", QStringLiteral("Error while adding your Lotto Numbers."), [this] {
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             const qov_wheel::WheelSummary s = summary();
             if (s.Status != qov_wheel::WheelStatus::Ready || !s.IntoListAllowed)
                 return;
@@ -373,7 +373,7 @@ private:
     {
         command("QOV Orbels Generator 001005", QStringLiteral("Error while generating/saving Lotto Combinations to file."),
                 [this] {
-                    qov_kit::Paint_Pending();
+                    qov_platform::Paint_Pending();
                     QFileDialog dialog(nullptr, QStringLiteral("Save to Text File (*.txt)"), QStringLiteral("."),
                                        QStringLiteral("Text File (*.txt)"));
                     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -435,7 +435,7 @@ private:
         });
         QObject::connect(&b, &Cmd::Load_Requested, &b, [this] {
             command("QOV Orbels Generator 001007", QStringLiteral("Error while opening an QD File."), [this] {
-                qov_kit::Paint_Pending();
+                qov_platform::Paint_Pending();
                 if (!protocols_->ConfirmSaveIfModified())
                     return;
                 Clear_List_Selection();

@@ -1,5 +1,5 @@
 #include "modules/wheels/visual_orbel.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
@@ -278,7 +278,7 @@ TQOV_Visual_Orbel_Page::TQOV_Visual_Orbel_Page(QOV_List_Module Module, const TQO
 void TQOV_Visual_Orbel_Page::Refresh(const TQOV_User_DBase* DB)
 {
     QOV_Busy_Cursor busy;
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     Lists[0]->Refresh(DB, lotto_);
     if (second_)
         Lists[1]->Refresh(DB, lotto_);

@@ -1,7 +1,7 @@
 // The entry file centre (the date groups on the left, the files of the
 // selected group on the right, each with its check box) and the date picker.
 #include "modules/winnings/prellis_page.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/ui/file_dialog.h"
 #include "framework/lotto.h"
@@ -608,7 +608,7 @@ bool TQOV_Prellis_Page::eventFilter(QObject* watched, QEvent* event)
 void TQOV_Prellis_Page::Receive_Drop(int kind)
 {
     activateWindow();
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     try {
         if (kind == DragDrop_Kind_Draws)
             addDroppedDrawDates();

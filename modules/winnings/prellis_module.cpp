@@ -1,7 +1,7 @@
 // The ticket checker as a module: its row of the frame's differences, its
 // windows and its answers to the host's messages.
 #include "modules/common/module_exports.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 #include "modules/winnings/prellis_page.h"
 
 #include <QCoreApplication>
@@ -99,7 +99,7 @@ public:
             try {
                 if (page_) {
                     page_->activateWindow();
-                    qov_kit::Paint_Pending();
+                    qov_platform::Paint_Pending();
                     page_->Import_DragDrop_Entries();
                 }
             } catch (...) {

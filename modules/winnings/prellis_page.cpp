@@ -2,7 +2,7 @@
 // display and the entry file centre on two tabs below, the progress bar at
 // the bottom; and its answers to the host's messages.
 #include "modules/winnings/prellis_page.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
@@ -254,7 +254,7 @@ void TQOV_Prellis_Page::Check_Winnings(const int32_t* Indexes, int32_t Count)
     Result_Model->Show_Rows(static_cast<int>(result_.Rows.size()));
     Frame_LottoList->Reload();
     Set_Progress(0);
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
 }
 
 void TQOV_Prellis_Page::Clear_Results()
@@ -298,7 +298,7 @@ void TQOV_Prellis_Page::Import_DragDrop_Entries()
     else if (const TQOV_User_DBase* entries = source.Entries())
         qov_winnings::Append_Dropped_Entries(into, *entries, rows.data(), static_cast<int32_t>(rows.size()));
     Set_Progress(100);
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     source.Close();
     Set_Progress(0);
     qov_platform::PostMessage(ownWindow(), WM_LOTTOLIST_CHANGED, 0, 0);

@@ -1,5 +1,5 @@
 #include "modules/shared/chart_frame/ball_graph_frame.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/ui/qt_text.h"
 #include "host/shared/qov_error_report.h"
@@ -102,7 +102,7 @@ void TQOV_Ball_Graph_Frame::Click_Bar(int Bar)
         return;
     try {
         Chart1->Hide_Hint();
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         Chart1->Set_Hints_Enabled(false);
         {
             QOV_Busy_Cursor busy;

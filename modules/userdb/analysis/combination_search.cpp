@@ -1,5 +1,5 @@
 #include "modules/userdb/analysis/combination_search.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/shared/finder/combination_count.h"
 #include "modules/shared/finder/combination_list_model.h"
@@ -204,7 +204,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
         connect(frame, &TMainFrame_UDBase_Combo_Sensitivity::Relist_Requested, frame,
                 [this, frame](int32_t low, int32_t high) {
             QOV_Busy_Cursor busy;
-            qov_kit::Paint_Pending();
+            qov_platform::Paint_Pending();
             RelistRange(low, high, frame->Range_Tab);
             // A re-list that needs a new count shows its figure when that ends.
             if (!Counting(frame->Range_Tab))
@@ -509,7 +509,7 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             Frame_Sensitivity[t]->SetupRangeFrame(found, limits_[t].maximum, tab, size_[t], ComboBox[t]->currentIndex(),
                                                   2, limits_[t].minimum, possible);
         }
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
     } catch (...) {
         host_.Report_Error(QStringLiteral("Error while setting up Range Limits page info."));
     }
@@ -537,7 +537,7 @@ void TQOV_Tessaly_ComboSearch_Page::ShowEntriesWithCombination(int Tab)
 {
     host_.Location("QOV User DBase Combination Search 010013");
     try {
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         const std::size_t t = static_cast<std::size_t>(Tab - 1);
         const QModelIndex current = ListBox[t]->currentIndex();
         const qov_finder::FoundCombination* combination =

@@ -1,5 +1,5 @@
 #include "modules/userdb/analysis/frequency_graph.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
@@ -134,7 +134,7 @@ void TMainFrame_UDBase_Graph::BuildBallMenu()
         Build_Ball_Menu(offered, offered ? qov_text::FromShort(db->Number_Sets[index()].Title) : QString(), picks,
                         [this](int p) {
                             tabs_.Host().Location("QOV Tessaly 005016");
-                            qov_kit::Paint_Pending();
+                            qov_platform::Paint_Pending();
                             DrawGraph(p, true, Organized());
                             HighlightBar(MarkedBarIndex());
                         });
@@ -146,7 +146,7 @@ void TMainFrame_UDBase_Graph::BuildBallMenu()
 void TMainFrame_UDBase_Graph::Organize()
 {
     tabs_.Host().Location("QOV Tessaly 005012");
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     DrawGraph(ball_, false, !Organized());
     HighlightBar(MarkedBarIndex());
 }

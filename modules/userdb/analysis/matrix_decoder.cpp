@@ -1,5 +1,5 @@
 #include "modules/userdb/analysis/matrix_decoder.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/shared/finder/combination_count.h"
 #include "framework/combinatorics.h"
@@ -236,7 +236,7 @@ void TQOV_Tessaly_MatrixDecoder_Page::Button1Click()
     if (!Button1->isEnabled() || !decoder_)
         return;
     try {
-        qov_kit::Paint_Pending();
+        qov_platform::Paint_Pending();
         std::vector<std::vector<int32_t>> numbers;
         const TQOV_User_Database_Structure& entry = decoder_->Entries[0];
         for (int32_t s = 0; s < entry.Numbers.Length(); ++s)

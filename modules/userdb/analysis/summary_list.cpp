@@ -1,5 +1,5 @@
 #include "modules/userdb/analysis/summary_list.h"
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include "modules/list_frame/csv_writer.h"
 #include "framework/lotto.h"
@@ -474,7 +474,7 @@ void TMainFrame_UDBase_StatsSummary_List::popupOpening()
 void TMainFrame_UDBase_StatsSummary_List::HighlightEntries()
 {
     host_.Location((std::string(variant_.Location_Tag) + " 005025").c_str());
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     std::vector<int32_t> entries;
     for (int row : frame_->Selected_Source_Rows())
         entries.push_back(static_cast<int32_t>(model_->Row_Number(row) - 1));
@@ -539,7 +539,7 @@ QString TMainFrame_UDBase_StatsSummary_List::HtmlTagValue(const QOV_Html_Tag& Ta
 void TMainFrame_UDBase_StatsSummary_List::receiveDrop()
 {
     window()->activateWindow();
-    qov_kit::Paint_Pending();
+    qov_platform::Paint_Pending();
     try {
         host_.Receive_Drop();
     } catch (...) {

@@ -1,9 +1,9 @@
-#include "modules/common/pending_paint.h"
+#include "platform/qov_pending_paint.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
-namespace qov_kit {
+namespace qov_platform {
 
 void Paint_Pending()
 {
@@ -15,4 +15,4 @@ void Paint_Pending()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-} // namespace qov_kit
+} // namespace qov_platform

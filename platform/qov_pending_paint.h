@@ -1,0 +1,18 @@
+// Lets the windows repaint while the window thread is busy, and nothing else.
+//
+// Code that shows its progress holds pointers: a module into its page, its
+// count or the host's draws; the host into the database it is replacing and
+// the modules it is closing. A nested event loop there would hand the user's
+// clicks, timers, queued calls and posted messages to whoever wants them: the
+// host could switch or reload the database, a module could open on the
+// database about to be freed, or be closed and freed under its own code. This
+// delivers only the posted layout and update requests, so the windows stay
+// painted and the progress shows, while everything else waits for the event
+// loop the code returns to.
+#pragma once
+
+namespace qov_platform {
+
+void Paint_Pending();
+
+} // namespace qov_platform
