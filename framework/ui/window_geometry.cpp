@@ -478,6 +478,7 @@ protected:
         }
         if (type == QEvent::Show && !aside_ && window_->isVisible() && widget->isWindow() && widget->isModal()) {
             aside_ = widget;
+            active_ = QApplication::activeWindow();
             window_->hide();
         } else if ((type == QEvent::Hide || type == QEvent::Destroy) && aside_ && widget == aside_.data()) {
             // Another modal window still shown keeps it aside.
@@ -493,6 +494,10 @@ protected:
             window_->show();
             window_->raise();
             window_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+            // Some platforms activate a window shown again whatever it asks:
+            // the window that was active before the box is again.
+            if (active_ && active_ != window_ && active_->isVisible())
+                active_->activateWindow();
         }
         return false;
     }
@@ -500,6 +505,7 @@ protected:
 private:
     QWidget* window_; // not owned: the parent
     QPointer<QWidget> aside_; // the modal window it stepped aside for
+    QPointer<QWidget> active_; // the window active when it stepped aside
 };
 
 } // namespace
