@@ -39,6 +39,8 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
 {
     setObjectName(QStringLiteral("TQOV_DBase_FileCentre_Page"));
     setWindowTitle(QStringLiteral("Lotto Database File Centre"));
+    // Minimising it would take the host's strip, its owner, with it.
+    qov_ui::Make_Tool_Window(*this);
     setFixedWidth(Window_Width);
     setMinimumHeight(Minimum_Height);
     resize(Window_Width, Minimum_Height);

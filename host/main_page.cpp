@@ -340,13 +340,17 @@ void TQOV_Main_Page::buildToolBar()
 
 void TQOV_Main_Page::fitToToolBar()
 {
-    // At the top of the screen, as wide as it, as high as the tool bar.
+    // At the top of the screen, its frame as wide as it, as high as the tool
+    // bar. The frame is known once the window is shown; the first show fits
+    // it again.
     QRect area(0, 0, 1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    const int height = std::max(Tool_Bar->Height_For(area.width()), TQOV_Tool_Bar::Button_Height);
-    Tool_Bar->setGeometry(0, 0, area.width(), height);
-    setFixedSize(area.width(), height);
+    const QMargins frame = qov_ui::Frame_Margins(*this);
+    const int width = area.width() - frame.left() - frame.right();
+    const int height = std::max(Tool_Bar->Height_For(width), TQOV_Tool_Bar::Button_Height);
+    Tool_Bar->setGeometry(0, 0, width, height);
+    setFixedSize(width, height);
     move(area.topLeft());
 }
 
@@ -711,6 +715,7 @@ void TQOV_Main_Page::showEvent(QShowEvent* event)
 
 void TQOV_Main_Page::firstShow()
 {
+    fitToToolBar();
     firstShown_ = true;
     ApplySettings();
     emit First_Show_Done();

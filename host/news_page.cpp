@@ -46,6 +46,12 @@ TQOV_Add_Page::TQOV_Add_Page(TQOV_File_Centre_Host& Host)
 
     Open_Link = [](const QUrl& url) { qov_platform::ShellOpen(url.toString()); };
 
+    // No minimise or maximise: minimising it would take its owner, the
+    // host's strip, with it. Kept on top, it must not hide what the user is
+    // asked.
+    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Step_Aside_For_Modal_Windows(*this);
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Keep_On_Screen(); });
@@ -67,16 +73,9 @@ QString TQOV_Add_Page::Local_Page() const
 void TQOV_Add_Page::Show_Page()
 {
     // Placed before it is shown, at its stored corner and present size.
-    if (!isVisible()) {
-        // A title bar without buttons: the flags ask for none, but some window
-        // managers (openbox) give a tool window minimise and maximise buttons
-        // whatever they say, and minimising it takes its owner, the host's
-        // strip, with it. A tool bar's window gets neither. Qt passes the kind
-        // on only to a window that exists already, so it is made first.
-        winId();
-        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    if (!isVisible())
         qov_ui::Open_At(*this, Frame.Rect().topLeft());
-    }
+    shownOnce_ = true;
     show();
     QCoreApplication::processEvents();
 }
@@ -165,22 +164,16 @@ void TQOV_Add_Page::linkClicked(const QUrl& Link)
 void TQOV_Add_Page::Keep_On_Screen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen || !isVisible() || isMinimized())
         return;
+    // Within the whole screen, its size kept; a window larger than the
+    // screen keeps its corner on it.
+    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
     const QRect area = screen->geometry();
-    const QRect frame = frameGeometry();
-    int x = frame.x();
-    int y = frame.y();
-    if (x < 0)
-        x = 0;
-    if (y < 0)
-        y = 0;
-    if (x > area.width() - frame.width())
-        x = area.width() - frame.width();
-    if (y > area.height() - frame.height())
-        y = area.height() - frame.height();
-    if (x != frame.x() || y != frame.y())
-        move(x, y);
+    const qov_ui::Frame_Geometry fitted = qov_ui::Fit_Frame(frame, area, area.top(), frame.Rect().size());
+    // Shown and framed: move() names the frame's corner.
+    if (fitted.Left != frame.Left || fitted.Top != frame.Top)
+        move(fitted.Left, fitted.Top);
 }
 
 void TQOV_Add_Page::closeEvent(QCloseEvent* event)
@@ -232,9 +225,9 @@ void TQOV_News_Part::Save_Settings(qov_host::Host_Settings& Settings)
 {
     if (!page_)
         return;
-    if (page_->isVisible()) {
+    // Also while it stands aside for a modal box: where it was last shown.
+    if (page_->Shown_Once())
         page_->Frame = qov_ui::Frame_Of(*page_);
-    }
     Settings.News.Frame = page_->Frame;
 }
 

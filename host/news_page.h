@@ -48,6 +48,7 @@ public:
 
     // Placed at the stored position, then shown.
     void Show_Page();
+    bool Shown_Once() const { return shownOnce_; }
     // Starts fetching the page and returns at once: the page is shown when
     // the fetch ends, the local page when it fails (at once without an
     // address). While a first fetch runs the local page is shown. A refresh
@@ -58,7 +59,8 @@ public:
     // anything was shown.
     QUrl Shown() const { return shown_; }
 
-    // Every timer tick: back within the primary screen.
+    // Every timer tick: back within the primary screen, fitted as every
+    // window is (qov_ui::Fit_Frame), its size kept.
     void Keep_On_Screen();
 
     // From now on the window may close (the host closes).
@@ -83,6 +85,7 @@ private:
     TQOV_File_Centre_Host& host_;
     QUrl shown_;
     bool closeAllowed_ = false;
+    bool shownOnce_ = false;
     std::unique_ptr<qov_download::Transfer> fetch_;
 };
 

@@ -1,13 +1,11 @@
 #include "host/splash_screen.h"
 
 #include "framework/ui/jpeg_image.h"
+#include "framework/ui/window_geometry.h"
 
-#include <QApplication>
 #include <QByteArray>
-#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 #include <cstddef>
 
@@ -43,54 +41,17 @@ TQOV_Splash_Screen::TQOV_Splash_Screen(QWidget* parent)
     Status_Bar->setGeometry(0, Window_Height - kStatusHeight, Window_Width, kStatusHeight);
     Status_Bar->setFrameShape(QFrame::StyledPanel);
     Status_Bar->setIndent(4);
+
+    // Nothing the user must answer is ever hidden behind it.
+    qov_ui::Step_Aside_For_Modal_Windows(*this);
 }
 
 void TQOV_Splash_Screen::Show_Centred()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->geometry();
-        move(desk.center() - QPoint(Window_Width / 2, Window_Height / 2));
-    }
-    aside_ = nullptr;
+    if (!isVisible())
+        qov_ui::Centre_Frame(*this);
     show();
     raise();
-    qApp->installEventFilter(this);
-}
-
-bool TQOV_Splash_Screen::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched->isWidgetType()) {
-        QWidget* window = static_cast<QWidget*>(Watched);
-        if (Event->type() == QEvent::Show && window != this && window->isWindow() && window->isModal() &&
-            isVisible() && !aside_) {
-            aside_ = window;
-            stepping_ = true;
-            hide();
-            stepping_ = false;
-        } else if ((Event->type() == QEvent::Hide || Event->type() == QEvent::Destroy) && window == aside_.data()) {
-            aside_ = nullptr;
-            show();
-            raise();
-        }
-    }
-    return QWidget::eventFilter(Watched, Event);
-}
-
-void TQOV_Splash_Screen::closeEvent(QCloseEvent* Event)
-{
-    // Also when closed while stepped aside: it must not come back then.
-    aside_ = nullptr;
-    qApp->removeEventFilter(this);
-    QWidget::closeEvent(Event);
-}
-
-void TQOV_Splash_Screen::hideEvent(QHideEvent* Event)
-{
-    // Closed for good: stop watching. Stepping aside keeps the watch on, so
-    // the window comes back when the modal one goes.
-    if (!stepping_ && !aside_)
-        qApp->removeEventFilter(this);
-    QWidget::hideEvent(Event);
 }
 
 void TQOV_Splash_Screen::Set_Status(const QString& Text)

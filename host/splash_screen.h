@@ -1,10 +1,10 @@
 // The progress window shown while the draw database loads: a borderless,
 // stay-on-top window with the host's picture, its version and a status line.
-// While a modal window (a message box, a report) is shown it steps aside, so
-// nothing the user must answer is ever hidden behind it.
+// While a modal window (a message box, a report) is shown it steps aside
+// (qov_ui::Step_Aside_For_Modal_Windows), so nothing the user must answer is
+// ever hidden behind it.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -27,13 +27,6 @@ public:
     QLabel* Version_Label = nullptr;
     QLabel* Status_Bar = nullptr;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-
 private:
     bool hasPicture_ = false;
-    QPointer<QWidget> aside_; // the modal window it stepped aside for
-    bool stepping_ = false;
 };

@@ -1,12 +1,12 @@
 #include "framework/ui/message_page.h"
 
+#include "framework/ui/window_geometry.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -91,10 +91,14 @@ void TQOV_Message_Page::reject()
 
 void TQOV_Message_Page::layOut()
 {
-    // The frame is needed to turn the outer size into the client size.
+    // Laid out and placed once, before it is shown: a size or place changed
+    // while the window manager maps the box loses its first paint, and the
+    // box stays black. The outer size is the frame's; the frame is the one
+    // the window manager draws on the program's windows (or on this one,
+    // where the platform tells it of a window made but not shown).
     if (!windowHandle())
         create();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = qov_ui::Frame_Margins(*this);
 
     const int labelLeft = iconType_ == IconNone ? kLabelLeftNoIcon : kLabelLeft;
     Label1->adjustSize();
@@ -111,7 +115,6 @@ void TQOV_Message_Page::layOut()
     const int outerHeight = stripHeight + kExtraHeight +
                             std::max(Label1->height() + kLabelTop, Image1->y() + Image1->height());
 
-    outer_ = QSize(outerWidth, outerHeight);
     const int clientWidth = outerWidth - frame.left() - frame.right();
     const int clientHeight = outerHeight - frame.top() - frame.bottom();
     setFixedSize(clientWidth, clientHeight);
@@ -121,19 +124,7 @@ void TQOV_Message_Page::layOut()
     for (int i = 0; i < n; ++i)
         buttons_[i]->move(i * buttonWidth + i * kButtonGap, 0);
 
-    // Centred on the desktop.
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect desk = s->availableGeometry();
-        move(desk.x() + (desk.width() - outerWidth) / 2, desk.y() + (desk.height() - outerHeight) / 2);
-    }
-}
-
-void TQOV_Message_Page::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // A window manager may report the frame only once the window is shown.
-    if (frameGeometry().size() != outer_)
-        layOut();
+    qov_ui::Centre_Frame(*this);
 }
 
 void TQOV_Message_Page::paintEvent(QPaintEvent* event)

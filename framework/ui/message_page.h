@@ -41,13 +41,11 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void layOut();
 
     QList<QPushButton*> buttons_;
     int iconType_ = 0;
-    QSize outer_; // the outer size the layout asked for
     QPixmap images_[4]; // 0 neutral, 1 error, 2 information, 3 question
 };

@@ -1,5 +1,6 @@
 #include "framework/ui/window_geometry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -21,10 +22,26 @@ namespace {
 constexpr char kTrackerName[] = "qov_frame_tracker";
 constexpr char kLentProperty[] = "qov_owned_elsewhere";
 constexpr char kModuleOwnerProperty[] = "qov_module_owner";
+constexpr char kMarginsProperty[] = "qov_frame_margins";
+constexpr char kToolKindName[] = "qov_tool_kind";
+constexpr char kAsideName[] = "qov_modal_aside";
 
-// The frame margins last seen on any window: the guess for a window that has
-// not been framed yet (the window manager draws the same frame on all).
-QMargins g_lastMargins;
+// The frame margins last seen on any window of the program: the guess for a
+// window that has not been framed yet (the window manager draws the same
+// frame on all). Kept on the application object, as every library that
+// carries this code (the host and each module) would otherwise guess from its
+// own windows alone, none before its first is framed.
+QMargins lastMargins()
+{
+    const QVariantList m = qApp ? qApp->property(kMarginsProperty).toList() : QVariantList();
+    return m.size() == 4 ? QMargins(m[0].toInt(), m[1].toInt(), m[2].toInt(), m[3].toInt()) : QMargins();
+}
+
+void keepMargins(const QMargins& m)
+{
+    if (qApp && m != lastMargins())
+        qApp->setProperty(kMarginsProperty, QVariantList{m.left(), m.top(), m.right(), m.bottom()});
+}
 
 Frame_Geometry toFrame(const QRect& r)
 {
@@ -95,7 +112,7 @@ public:
         Margins = margins;
         // A maximised window has no side borders: no guess for the others.
         if (!window_->isMaximized() && !window_->isFullScreen())
-            g_lastMargins = margins;
+            keepMargins(margins);
     }
 
     void watchHandle()
@@ -178,8 +195,9 @@ private:
         // Where the placement put it, give or take the scaling's rounding.
         const QPoint at = frame.topLeft();
         const auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 2; };
-        if (at != target.topLeft() &&
-            (near(at, Wanted.topLeft()) || near(at, Wanted.topLeft() + QPoint(margins.left(), margins.top()))))
+        const QPoint offset(margins.left(), margins.top());
+        if (at != target.topLeft() && (near(at, Wanted.topLeft()) || near(at, Wanted.topLeft() + offset) ||
+                                       near(at, Wanted.topLeft() - offset)))
             handle_->setFramePosition(target.topLeft());
     }
 
@@ -194,11 +212,40 @@ Frame_Tracker& trackerOf(QWidget& window)
     return *new Frame_Tracker(&window);
 }
 
+// The margins of a framed window on the screen, any of the program's.
+QMargins shownMargins()
+{
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->isExposed() && w->windowStates() == Qt::WindowNoState &&
+            !(w->flags() & Qt::FramelessWindowHint) && !w->frameMargins().isNull())
+            return w->frameMargins();
+    }
+    return QMargins();
+}
+
 // The window's frame margins, or the guess from other windows before it was framed.
 QMargins marginsOf(const QWidget& window)
 {
+    if (window.windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
     const Frame_Tracker* tracker = Frame_Tracker::Of(window);
-    return tracker && tracker->Seen ? tracker->Margins : g_lastMargins;
+    if (tracker && tracker->Seen)
+        return tracker->Margins;
+    QRect frame;
+    QMargins own;
+    if (!window.isMaximized() && liveFrame(window, &frame, &own))
+        return own;
+    // Some platforms know a made window's frame before it is shown.
+    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull()) {
+        keepMargins(handle->frameMargins());
+        return handle->frameMargins();
+    }
+    const QMargins last = lastMargins();
+    if (!last.isNull())
+        return last;
+    const QMargins shown = shownMargins();
+    keepMargins(shown);
+    return shown;
 }
 
 // The program's strip: the first owner of the window's owners, while shown.
@@ -239,9 +286,14 @@ void place(QWidget& window, const QRect& frame, bool centre = false)
         return;
     }
     // Before the window exists, move() names the frame's corner and the
-    // window manager keeps it there; later on, move() names it from the
-    // frame Qt last knew, and the exposure corrects what that missed.
-    window.move(frame.topLeft());
+    // window manager keeps it there; once it exists (its kind was set, say),
+    // move() names the client area's corner less the frame Qt last knew of
+    // it, none before its first framing. The exposure corrects what the
+    // guessed margins missed.
+    QPoint at = frame.topLeft();
+    if (window.testAttribute(Qt::WA_WState_Created))
+        at += QPoint(m.left(), m.top()) - (window.geometry().topLeft() - window.pos());
+    window.move(at);
     window.resize(client);
     tracker.Placed_Size = window.size();
 }
@@ -340,6 +392,11 @@ void Refit_Frame(QWidget& Window)
         Place_Frame(Window, Frame_Of(Window));
 }
 
+QMargins Frame_Margins(const QWidget& Window)
+{
+    return marginsOf(Window);
+}
+
 QSize Client_Room(const QWidget& Window)
 {
     const QScreen* screen = Window.screen();
@@ -359,6 +416,110 @@ void Centre_Frame(QWidget& Window)
     QRect frame(QPoint(), Window.size().grownBy(m));
     frame.moveCenter(screen->availableGeometry().center());
     place(Window, frame, true);
+}
+
+namespace {
+
+// Qt hands a window's kind to the window system only for a window made
+// already, and makes it anew without it: it is set again each time the
+// window is made, before it is mapped.
+class Tool_Kind : public QObject {
+public:
+    explicit Tool_Kind(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(kToolKindName));
+        window->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::WinIdChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        // A tool bar's window: openbox gives a utility window minimise and
+        // maximise whatever its flags ask, none to a tool bar's.
+        if (!window_->testAttribute(Qt::WA_WState_Created))
+            return;
+        window_->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
+        window_->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
+    }
+
+    QWidget* window_; // not owned: the parent
+};
+
+class Modal_Aside : public QObject {
+public:
+    explicit Modal_Aside(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(kAsideName));
+        window->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if (widget == window_) {
+            // Closed by its program while aside: it stays closed.
+            if (type == QEvent::Close)
+                aside_ = nullptr;
+            return false;
+        }
+        if (type == QEvent::Show && !aside_ && window_->isVisible() && widget->isWindow() && widget->isModal()) {
+            aside_ = widget;
+            active_ = QApplication::activeWindow();
+            window_->hide();
+        } else if ((type == QEvent::Hide || type == QEvent::Destroy) && aside_ && widget == aside_.data()) {
+            // Another modal window still shown keeps it aside.
+            QWidget* still = QApplication::activeModalWidget();
+            if (still && still != widget && still->isVisible()) {
+                aside_ = still;
+                return false;
+            }
+            aside_ = nullptr;
+            // Back where it was, leaving the focus to the window that has it.
+            const bool quiet = window_->testAttribute(Qt::WA_ShowWithoutActivating);
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            window_->show();
+            window_->raise();
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+            // Some platforms activate a window shown again whatever it asks:
+            // the window that was active before the box is again.
+            if (active_ && active_ != window_ && active_->isVisible())
+                active_->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_; // not owned: the parent
+    QPointer<QWidget> aside_; // the modal window it stepped aside for
+    QPointer<QWidget> active_; // the window active when it stepped aside
+};
+
+} // namespace
+
+void Make_Tool_Window(QWidget& Window)
+{
+    if (!Window.findChild<QObject*>(QLatin1String(kToolKindName), Qt::FindDirectChildrenOnly))
+        new Tool_Kind(&Window);
+}
+
+void Step_Aside_For_Modal_Windows(QWidget& Window)
+{
+    if (qApp && !Window.findChild<QObject*>(QLatin1String(kAsideName), Qt::FindDirectChildrenOnly))
+        new Modal_Aside(&Window);
 }
 
 void Bring_To_Front(QWidget& Window)

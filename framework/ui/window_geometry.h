@@ -15,6 +15,7 @@
 // settings file type lives in the platform layer above this library.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -167,13 +168,31 @@ void Open_At(QWidget& Window, const QPoint& Corner);
 // windows are left as they are; their next show fits them.
 void Refit_Frame(QWidget& Window);
 
+// The window's frame margins: its own once the window manager framed it,
+// before that those it drew on the program's other windows, whichever
+// library framed them (none while no window was framed); none for a
+// frameless window.
+QMargins Frame_Margins(const QWidget& Window);
+
 // The largest client size of Window whose frame lies wholly on the work area
-// of the window's screen: the limit for a window's own minimum size.
+// of the window's screen (Frame_Margins): the limit for a window's own
+// minimum size.
 QSize Client_Room(const QWidget& Window);
 
 // Centres the window's frame on the work area of the primary screen, before
 // it is shown; the frame is corrected once the window manager framed it.
 void Centre_Frame(QWidget& Window);
+
+// A tool window that goes with another window (its owner): the window
+// manager offers it neither minimise, which would take the owner with it,
+// nor maximise. Kept when the window is made again (a new owner).
+void Make_Tool_Window(QWidget& Window);
+
+// A window kept on top of the others steps aside (is hidden) while a modal
+// window of the program is shown, so nothing the user must answer lies under
+// it, and comes back where it was when that one goes. Closed meanwhile, it
+// stays closed.
+void Step_Aside_For_Modal_Windows(QWidget& Window);
 
 // Where the frame goes on the work area Area: moved so that it lies wholly
 // on it, below Strip_Bottom; made smaller, down to Minimum (the smallest

@@ -62,6 +62,7 @@ public:
         auto page = std::make_unique<TQOV_Statistics_Page>(Frame);
         page_ = page.get();
         page_->Summary_Geometry = summary_;
+        page_->Player_Width = playerWidth_;
         return page;
     }
 
@@ -86,13 +87,19 @@ public:
     void Load_Settings(const qov_platform::IniFile& Ini, const std::string& Section) override
     {
         summary_ = qov_ui::Read_Frame(Ini, Section, qov_kit::Summary_Default_Geometry, qov_kit::Summary_Key_Prefix);
-        if (page_)
+        playerWidth_ = qov_ui::Read_Frame(Ini, Section, {}).Width;
+        if (page_) {
             page_->Summary_Geometry = summary_;
+            page_->Player_Width = playerWidth_;
+        }
     }
 
     void Save_Settings(qov_platform::IniFile& Ini, const std::string& Section) override
     {
         qov_ui::Write_Frame(Ini, Section, page_ ? page_->Summary_Geometry : summary_, qov_kit::Summary_Key_Prefix);
+        // Widened only for this game's list: the player's width is kept.
+        if (page_ && page_->isVisible())
+            Ini.WriteInteger(Section, qov_ui::Key_Name(qov_ui::Geometry_Key::Width), page_->Width_To_Save());
     }
 
     void Closing(qov_kit::Module_Frame&) override {}
@@ -100,6 +107,7 @@ public:
 private:
     TQOV_Statistics_Page* page_ = nullptr; // the frame's main window
     qov_ui::Frame_Geometry summary_ = qov_kit::Summary_Default_Geometry;
+    int playerWidth_ = 0;
 };
 
 std::unique_ptr<qov_kit::Module> make()

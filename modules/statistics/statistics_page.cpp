@@ -519,11 +519,30 @@ void TQOV_Statistics_Page::fitListWidth()
     const int room = client.isValid() ? client.width() - others : 0;
     const int wanted = Frame_LottoList->List()->Full_Width();
     const int list = room > 0 ? std::min(wanted, room) : wanted;
+    const int before = isVisible() && !isMinimized() ? Width_To_Save() : 0;
     listPlace_->setMinimumWidth(list);
     lower_->invalidate();
     layout()->invalidate();
     setMinimumWidth(std::max(791, others + list));
-    qov_ui::Refit_Frame(*this);
+    if (before <= 0)
+        return;
+    // Shown: as wide as the player had it, or as this game's list needs.
+    Player_Width = before;
+    qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
+    frame.Width = std::max(before, leastFrameWidth());
+    qov_ui::Place_Frame(*this, frame);
+}
+
+int TQOV_Statistics_Page::leastFrameWidth() const
+{
+    const QMargins m = qov_ui::Frame_Margins(*this);
+    return minimumWidth() + m.left() + m.right();
+}
+
+int TQOV_Statistics_Page::Width_To_Save() const
+{
+    const int now = qov_ui::Frame_Of(*this).Width;
+    return now <= leastFrameWidth() && Player_Width > 0 && Player_Width < now ? Player_Width : now;
 }
 
 void TQOV_Statistics_Page::freeGraphTabs()

@@ -145,9 +145,17 @@ public:
 
     // Settings of the summary window, kept for it.
     qov_ui::Frame_Geometry Summary_Geometry = qov_kit::Summary_Default_Geometry;
+    // The frame width the player gave the window (0: its own). A game whose
+    // draw list needs more widens the window; the player's width is what it
+    // keeps for a game that needs less.
+    int Player_Width = 0;
+    // The width to save: the player's while the window is only as wide as
+    // the game's list made it.
+    int Width_To_Save() const;
 
 private:
     void fitListWidth();
+    int leastFrameWidth() const;
     void freeGraphTabs();
     void buildGroupTabs();
     void buildSetTabs();

@@ -7,6 +7,7 @@
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
+#include "framework/ui/window_geometry.h"
 #include "platform/qov_cells.h"
 #include "platform/qov_dropfiles.h"
 #include "host/shared/qov_error_report.h"
@@ -638,6 +639,7 @@ TQOV_Datepick_Page::TQOV_Datepick_Page(QWidget* parent) : QWidget(parent, Qt::To
 {
     setObjectName(QStringLiteral("QOV_Datepick_Page"));
     setWindowTitle(QStringLiteral("Date Picker"));
+    qov_ui::Make_Tool_Window(*this);
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setFirstDayOfWeek(Qt::Sunday);

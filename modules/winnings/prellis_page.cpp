@@ -6,6 +6,7 @@
 
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
+#include "framework/ui/window_geometry.h"
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "host/shared/qov_lottolist_map.h"
@@ -38,6 +39,8 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     setWindowTitle(QStringLiteral("Check Winnings"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // Minimising it would take the host's strip, its owner, with it.
+    qov_ui::Make_Tool_Window(*this);
     // 643 wide at first; wider where the desktop's font needs more room for
     // the result columns, which scroll meanwhile.
     setMinimumWidth(643);

@@ -186,6 +186,7 @@ protected:
 };
 
 const char kStatistics[] = "Plugins/Lotto_Statistics.ini";
+const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)");
 const QString kStatisticsTitle = QStringLiteral("Lotto Statistics");
 const QString kSummaryTitle = QStringLiteral("Lotto Statistics Summary");
 
@@ -385,6 +386,134 @@ TEST_F(Desktop, TheNewsWindowsTitleBarOffersNoMinimiseOrMaximise)
     EXPECT_FALSE(actions->contains("_NET_WM_ACTION_MINIMIZE")) << actions->toStdString();
     EXPECT_FALSE(actions->contains("_NET_WM_ACTION_MAXIMIZE")) << actions->toStdString();
     EXPECT_TRUE(qov.Close());
+}
+
+// Placed before it is shown, the news window's frame stands where its keys
+// say; what is saved at the close is that frame, so it stays put.
+TEST_F(Desktop, TheNewsWindowStaysPutOverThreeStarts)
+{
+    const QString title = QStringLiteral("Q.O.V News");
+    std::vector<QRect> frames;
+    for (int start = 0; start < 3; ++start) {
+        Host_Run qov(program_, desk().Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        const std::optional<X_Window> news = desk().Wait_For_Window(title);
+        ASSERT_TRUE(news) << "start " << start;
+        const std::optional<QRect> frame = desk().Settled_Frame(*news);
+        ASSERT_TRUE(frame) << "start " << start;
+        frames.push_back(*frame);
+        ASSERT_TRUE(qov.Close()) << "start " << start;
+        EXPECT_EQ(stored("data/qov.ini", "QOV News").topLeft(), frame->topLeft()) << "the keys keep the frame";
+    }
+    EXPECT_EQ(frames.front().topLeft(), QPoint(190, 185)) << "the default corner is the frame's";
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], frames.front()) << "start " << i;
+}
+
+// Windows that go with another one offer no minimise, which would take their
+// owner (the strip, or a module's window) with them, nor maximise; asked to
+// minimise all the same, they leave the strip where it is.
+TEST_F(Desktop, CompanionWindowsOfferNoMinimiseAndTakeNothingAway)
+{
+    settings("data/qov.ini", "Lotto Database FileCentre", {{"Visible", 1}});
+    settings("Plugins/Lotto_Prellis.ini", "Q.O.V Plugins", {{"Visible", 1}});
+    settings("Plugins/Tessaly.ini", "Q.O.V Plugins", {{"Visible", 1}});
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    ASSERT_TRUE(main);
+    struct Companion {
+        QString Title;
+        bool Shown_At_Start;
+    };
+    const Companion companions[] = {
+        {QStringLiteral("Lotto Database File Centre"), true},
+        {QStringLiteral("Check Winnings"), true},
+        {kSummaryTitle, false},
+        {QStringLiteral("Range Limits"), false},
+        {QStringLiteral("User Database Statistics Summary"), false},
+        {QStringLiteral("Matrix Offset Decoder"), false},
+        {QStringLiteral("Combination Search"), false},
+    };
+    for (const Companion& c : companions) {
+        const std::string what = c.Title.toStdString();
+        if (!c.Shown_At_Start)
+            ASSERT_TRUE(qov.Show(c.Title)) << what;
+        const std::optional<X_Window> window = desk().Wait_For_Window(c.Title);
+        ASSERT_TRUE(window) << what;
+        ASSERT_TRUE(desk().Settled_Frame(*window)) << what;
+        const std::optional<QByteArray> actions = desk().Tool(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(*window), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        ASSERT_TRUE(actions) << what;
+        EXPECT_TRUE(actions->contains("_NET_WM_ACTION_MOVE")) << what << ": " << actions->toStdString();
+        EXPECT_FALSE(actions->contains("_NET_WM_ACTION_MINIMIZE")) << what << ": " << actions->toStdString();
+        EXPECT_FALSE(actions->contains("_NET_WM_ACTION_MAXIMIZE_HORZ")) << what << ": " << actions->toStdString();
+
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*window)})) << what;
+        Sleep_Ms(300);
+        EXPECT_TRUE(desk().Mapped(*main)) << "minimising " << what << " leaves the strip";
+        EXPECT_TRUE(desk().Mapped(*window)) << what << " stays";
+    }
+    EXPECT_TRUE(qov.Close());
+}
+
+// The strip lies across the top of the screen, its frame exactly as wide as
+// the work area, at the first start and after.
+TEST_F(Desktop, TheStripsFrameIsAsWideAsTheScreen)
+{
+    for (int start = 0; start < 2; ++start) {
+        Host_Run qov(program_, desk().Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+        ASSERT_TRUE(main);
+        const std::optional<QRect> strip = desk().Settled_Frame(*main);
+        const std::optional<QRect> area = desk().Work_Area();
+        ASSERT_TRUE(strip && area);
+        EXPECT_EQ(strip->left(), area->left()) << "start " << start;
+        EXPECT_EQ(strip->width(), area->width()) << "start " << start;
+        EXPECT_EQ(strip->top(), area->top()) << "start " << start;
+        ASSERT_TRUE(qov.Close());
+    }
+}
+
+// Every message box is painted as soon as it is shown: the first of a
+// program and those after it, with an owner and without one, and with the
+// owner gone, as at the host's close.
+TEST_F(Desktop, AMessageBoxIsPaintedWithinASecondOfShowing)
+{
+    const QStringList variants[] = {{}, {QStringLiteral("--owned")}, {QStringLiteral("--owned"), QStringLiteral("--hide-main")}};
+    for (const QStringList& variant : variants) {
+        SCOPED_TRACE(variant.join(QLatin1Char(' ')).toStdString());
+        QProcess boxes;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), desk().Display());
+        boxes.setProcessEnvironment(env);
+        const int count = 5;
+        boxes.start(QStringLiteral(QOV_MESSAGE_BOXES), QStringList(variant) << QStringLiteral("--boxes=%1").arg(count));
+        ASSERT_TRUE(boxes.waitForStarted(kTimeoutMs));
+        for (int n = 1; n <= count; ++n) {
+            const std::optional<X_Window> box = desk().Wait_For_Window(QStringLiteral("Box %1").arg(n));
+            ASSERT_TRUE(box) << "box " << n;
+            QElapsedTimer shown;
+            shown.start();
+            const auto painted = [&] {
+                const std::optional<QRect> frame = desk().Frame(*box);
+                if (!frame)
+                    return false;
+                // The client area: below the title bar, inside the borders.
+                const std::optional<QByteArray> pixels = desk().Pixels(frame->adjusted(4, 24, -4, -4));
+                return pixels && std::any_of(pixels->begin(), pixels->end(), [](char c) { return c != 0; });
+            };
+            EXPECT_TRUE(Wait_Until(painted, 1000)) << "box " << n << " still black after " << shown.elapsed() << " ms";
+            ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*box),
+                                        QStringLiteral("key"), QStringLiteral("Return")}))
+                << "box " << n;
+            ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*box); }, 5000)) << "box " << n << " answered";
+        }
+        EXPECT_TRUE(boxes.waitForFinished(kTimeoutMs));
+    }
 }
 
 TEST_F(Desktop, ASummaryWindowsFrameStaysPutOverFiveShowsAndItsModulesWindowOwnsIt)
@@ -634,8 +763,6 @@ struct Suite_Window {
     const char* Settings = nullptr; // a module's main window, opened at the start
     bool Companion = false;          // shown after the start
 };
-
-const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)");
 
 std::vector<Suite_Window> suiteWindows()
 {

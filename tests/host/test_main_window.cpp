@@ -104,9 +104,10 @@ TEST_F(MainWindow, TheCaptionNamesTheDatabaseAndTheToolBarHoldsTheFourBuiltInBut
     EXPECT_EQ(buttons[1]->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(main()->Builtin_Image_Count, 4);
 
-    // A slim window across the top of the screen, as high as its tool bar.
+    // A slim window across the top of the screen, as high as its tool bar:
+    // its frame, borders included, as wide as the screen.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(main()->width(), screen.width());
+    EXPECT_EQ(main()->frameGeometry().width(), screen.width());
     EXPECT_EQ(main()->height(), 52);
     EXPECT_EQ(main()->pos(), screen.topLeft());
 

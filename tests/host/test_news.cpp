@@ -7,6 +7,7 @@
 #include "host/shared/qov_download.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -244,6 +245,55 @@ TEST_F(NewsTest, StaysOpenWhileTheMainWindowIsShown)
     // The host's close takes it along.
     part_->Close();
     EXPECT_EQ(part_->Page(), nullptr);
+    host_->Main_Window()->hide();
+}
+
+// Kept on top, it would lie over the host's boxes and dialogs: while one
+// the user must answer is shown it stands aside, and comes back after, where
+// it was; its place is saved meanwhile as where it was shown.
+TEST_F(NewsTest, StepsAsideForEveryModalBoxAndComesBackWhereItWas)
+{
+    host_->Main_Window()->show();
+    start(QString());
+    TQOV_Add_Page* page = part_->Page();
+    page->move(300, 320);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    const QRect shown = page->frameGeometry();
+
+    struct Case {
+        const char* Name;
+        QWidget* Owner;
+    };
+    const Case cases[] = {{"a box of the host", host_->Main_Window()}, {"a box without an owner", nullptr}};
+    for (const Case& c : cases) {
+        QDialog box(c.Owner);
+        box.setModal(true);
+        bool aside = false;
+        qov_host::Host_Settings meanwhile;
+        QTimer::singleShot(0, &box, [&] {
+            aside = box.isVisible() && !page->isVisible();
+            part_->Save_Settings(meanwhile);
+            // A box opened from the box: still aside when the inner one goes.
+            QDialog inner(&box);
+            inner.setModal(true);
+            QTimer::singleShot(0, &inner, [&] { inner.accept(); });
+            inner.exec();
+            aside = aside && !page->isVisible();
+            box.accept();
+        });
+        box.exec();
+        EXPECT_TRUE(aside) << c.Name;
+        EXPECT_EQ(meanwhile.News.Frame.Left, shown.left()) << c.Name;
+        EXPECT_EQ(meanwhile.News.Frame.Top, shown.top()) << c.Name;
+        ASSERT_TRUE(page->isVisible()) << "back after " << c.Name;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        EXPECT_EQ(page->frameGeometry(), shown) << c.Name;
+    }
+
+    // A window that is not modal is no reason to stand aside.
+    QWidget other(nullptr, Qt::Window);
+    other.show();
+    EXPECT_TRUE(page->isVisible());
     host_->Main_Window()->hide();
 }
 

@@ -17,7 +17,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -233,11 +231,7 @@ TForm1::TForm1(const QString& ProgramFolder)
     News_Fetched = false;
     loadAndShow();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    qov_ui::Centre_Frame(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -401,12 +395,8 @@ void TForm1::Edit_Download_URL()
     Form2->Edit1->setText(Current_Address());
     Form2->Edit1->selectAll();
     Form2->Edit1->setFocus();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        Form2->adjustSize();
-        QRect frame = Form2->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        Form2->move(frame.topLeft());
-    }
+    Form2->adjustSize();
+    qov_ui::Centre_Frame(*Form2);
     if (Form2->exec() == QDialog::Accepted)
         Address_Edited(Form2->Edit1->text());
 }

@@ -67,6 +67,7 @@ TQOV_Tessaly_MatrixDecoder_Page::TQOV_Tessaly_MatrixDecoder_Page(UDBase_Analysis
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_MatrixDecoder_Page"));
     setWindowTitle(QStringLiteral("Matrix Offset Decoder"));
+    qov_ui::Make_Tool_Window(*this);
     setFixedWidth(274);
     setMinimumHeight(147);
     Label1 = new QLabel(QStringLiteral("Matrix Offset"), this);

@@ -211,6 +211,43 @@ TEST(ClientRoom, AFrameOfThatClientSizeFitsTheScreen)
     EXPECT_EQ(frame, screenArea().size());
 }
 
+// A window not yet framed guesses its frame from the program's other
+// windows, also from one that no placement of this library has seen (the
+// strip, or a window of another library that carries this code).
+TEST(ClientRoom, BeforeItsFirstFramingAWindowCountsTheFrameDrawnOnTheProgramsOthers)
+{
+    QWidget strip(nullptr, Qt::Window);
+    strip.resize(300, 50);
+    strip.show();
+    ASSERT_TRUE(waitUntil([&] { return strip.windowHandle() && strip.windowHandle()->isExposed(); }));
+    const QMargins drawn = strip.windowHandle()->frameMargins();
+    ASSERT_FALSE(drawn.isNull()) << "the platform draws frames";
+
+    QWidget later(nullptr, Qt::Tool);
+    EXPECT_EQ(qov_ui::Frame_Margins(later), drawn);
+    EXPECT_EQ(qov_ui::Client_Room(later), screenArea().size().shrunkBy(drawn));
+    strip.hide();
+    QCoreApplication::processEvents();
+    QWidget next(nullptr, Qt::Tool);
+    EXPECT_EQ(qov_ui::Frame_Margins(next), drawn) << "still known once that window is hidden";
+    QWidget frameless(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_TRUE(qov_ui::Frame_Margins(frameless).isNull());
+}
+
+// A window made before it is placed (its kind set, say) is placed by its
+// frame all the same.
+TEST(PlaceFrame, AWindowMadeBeforeItIsPlacedLandsWithItsFrameWhereAsked)
+{
+    QWidget window(nullptr, Qt::Tool);
+    window.setMinimumSize(200, 100);
+    window.winId();
+    const Frame_Geometry wanted{150, 60, 300, 400};
+    qov_ui::Place_Frame(window, wanted);
+    ASSERT_TRUE(shown(window));
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry() == rectOf(wanted); }))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+}
+
 TEST(Owners, ALentWindowStaysAWindowAboveItsOwnerAndOutlivesIt)
 {
     QWidget lent; // made without a parent: no window flag of its own

@@ -5,6 +5,8 @@
 #include "tests/host/host_fixture.h"
 #include "host/shared/qov_lottolist_map.h"
 #include "platform/qov_cells.h"
+#include "platform/qov_ini.h"
+#include "platform/qov_shell.h"
 #include "tests/modules/statistics/stats_fixtures.h"
 
 #include <QAction>
@@ -16,9 +18,11 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -687,4 +691,68 @@ TEST_F(StatisticsWindow, TheBundledDatabaseOpensWithItsTwoSets)
     EXPECT_EQ(values(1), countsHere({1}, expected_.Main_Number_Sets[1].Highest_Value));
     clickBar(0, 6);
     EXPECT_EQ(listedDraws(), drawsHolding(7, {0}));
+}
+
+namespace {
+
+// Draws of a game of two sets of 20 from 80, whose draw list wants more room
+// than the screen has.
+std::vector<Draw_Def> eightyDraws(int sets)
+{
+    std::vector<Draw_Def> draws;
+    for (int d = 0; d < 3; ++d) {
+        Draw_Def draw;
+        for (int s = 0; s < sets; ++s) {
+            std::vector<int> numbers;
+            for (int i = 0; i < 20; ++i)
+                numbers.push_back(1 + (d + s + i * 4) % 80);
+            std::sort(numbers.begin(), numbers.end());
+            draw.push_back(numbers);
+        }
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+} // namespace
+
+// A game whose draw list needs more room widens the window, never past the
+// screen (its frame included, whichever library framed the first window);
+// back on a game that needs less it has the width it had, and that width is
+// what its settings keep meanwhile.
+TEST_F(StatisticsWindow, AWiderGameWidensTheWindowWithinTheScreenAndTheNextGameHasItsOwnWidth)
+{
+    writeSameBonus(twelveDraws());
+    open();
+    pump();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int first = window_->frameGeometry().width();
+    ASSERT_LT(first, screen.width());
+
+    writeDb("Eighty", {{"Main", 20, 80, false}}, eightyDraws(1));
+    reload();
+    pump();
+    const int wide = window_->frameGeometry().width();
+    ASSERT_GT(wide, first) << "twenty numbers need a wider list";
+
+    writeDb("Eighty Twice", {{"Main", 20, 80, false}, {"Second", 20, 80, true}}, eightyDraws(2));
+    reload();
+    pump();
+    EXPECT_TRUE(screen.contains(window_->frameGeometry()))
+        << "frame " << window_->frameGeometry().x() << "," << window_->frameGeometry().width() << " on a screen "
+        << screen.width() << " wide";
+
+    writeSameBonus(twelveDraws());
+    reload();
+    pump();
+    EXPECT_EQ(window_->frameGeometry().width(), first) << "the width it had before the wider games";
+
+    writeDb("Eighty", {{"Main", 20, 80, false}}, eightyDraws(1));
+    reload();
+    pump();
+    ASSERT_EQ(window_->frameGeometry().width(), wide);
+    Stop();
+    const qov_platform::IniFile ini(folder_.File("modules/Statistics/Lotto_Statistics.ini"));
+    EXPECT_EQ(ini.ReadInteger(qov_platform::UserName().value_or("") + " Q.O.V Plugins", "Width", 0), first)
+        << "saved: the player's width, which the next game starts from";
 }
