@@ -1,11 +1,11 @@
 #include "host/news_page.h"
 
+#include "platform/qov_pending_paint.h"
 #include "platform/qov_shell.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -77,7 +77,8 @@ void TQOV_Add_Page::Show_Page()
         qov_ui::Open_At(*this, Frame.Rect().topLeft());
     shownOnce_ = true;
     show();
-    QCoreApplication::processEvents();
+    // Paint only: a close or switch delivered here would free what First_Show uses next.
+    qov_platform::Paint_Pending();
 }
 
 bool TQOV_Add_Page::showFile(const QString& File, const QUrl& Base)
