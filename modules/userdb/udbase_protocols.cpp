@@ -35,13 +35,6 @@ bool isLegacyFile(const std::string& FileName)
     return ext == ".qd4" || ext == ".qd3";
 }
 
-bool sameShape(const Lotto_Numbers_Framework& a, const Lotto_Numbers_Framework& b)
-{
-    return a.Total_Selections == b.Total_Selections && a.User_Selections == b.User_Selections &&
-           a.Highest_Value == b.Highest_Value && a.Lowest_Value == b.Lowest_Value &&
-           a.Separate_Draw == b.Separate_Draw && a.Multiplier == b.Multiplier;
-}
-
 // Moves every entry of From behind those of To.
 void appendEntries(DynArray<TQOV_User_Database_Structure>& To, DynArray<TQOV_User_Database_Structure>& From)
 {
@@ -261,19 +254,10 @@ bool TMainFrame_UDBase_Protocols::FileSuitable(const std::string& FileName, bool
         return false;
     std::string location;
     if (isUserFile(FileName)) {
-        const std::unique_ptr<TQOV_User_Lotto_DBase> probe = newTemporary();
-        if (!probe->LoadFromFile(true, FileName, location)) {
-            if (CollectErrors)
-                failed_.push_back(FileName);
-            return false;
-        }
-        const DynArray<Lotto_Numbers_Framework>& sets = lotto_->User_Number_Sets;
-        if (probe->Number_Sets.Length() != sets.Length())
-            return false;
-        for (int32_t i = 0; i < sets.Length(); ++i)
-            if (!sameShape(probe->Number_Sets[i], sets[i]))
-                return false;
-        return true;
+        const User_File_Fit fit = UserFileHeaderFit(*lotto_, FileName, location);
+        if (fit == User_File_Fit::Unreadable && CollectErrors)
+            failed_.push_back(FileName);
+        return fit == User_File_Fit::Suits;
     }
     if (isLegacyFile(FileName))
         return UserFileSuits(*lotto_, FileName, location);
