@@ -657,11 +657,13 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
     const std::vector<int32_t>& valid = Source.Rows();
     TQOV_User_Lotto_DBase& to = *working_;
     const int32_t sets = to.Number_Sets.Length();
-    auto copySet = [&](DynArray<uint8_t>& into, const DynArray<uint8_t>& from, int32_t highest, bool sort) {
+    // Only the numbers of the set (0 among them in a game numbered from 0).
+    auto copySet = [&](DynArray<uint8_t>& into, const DynArray<uint8_t>& from, const Lotto_Numbers_Framework& set,
+                       bool sort) {
         const int32_t n = std::min(into.Length(), from.Length());
         int32_t j = 0;
         for (int32_t p = 0; p < n; ++p)
-            if (from[p] >= 1 && from[p] <= highest)
+            if (from[p] >= set.Lowest_Value && from[p] <= set.Highest_Value)
                 into[j++] = from[p];
         // Drawn order is not the ascending order entries keep.
         if (sort)
@@ -675,7 +677,7 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
             TQOV_User_Database_Structure& entry = to.Entries[first + static_cast<int32_t>(i)];
             const TQOV_Database_Structure& draw = lotto->Draws[valid[i]];
             for (int32_t s = 0; s < std::min(sets, draw.Numbers.Length()); ++s)
-                copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s].Highest_Value, true);
+                copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s], true);
             entry.Label = label;
             Update_Matrix_Offset(to, first + static_cast<int32_t>(i), *location_);
         }
@@ -689,7 +691,7 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
         TQOV_User_Database_Structure& entry = to.Entries[e];
         const TQOV_User_Database_Structure& source = from->Entries[valid[i]];
         for (int32_t s = 0; s < std::min(sets, source.Numbers.Length()); ++s)
-            copySet(entry.Numbers[s], source.Numbers[s], to.Number_Sets[s].Highest_Value, false);
+            copySet(entry.Numbers[s], source.Numbers[s], to.Number_Sets[s], false);
         entry.Label = source.Label;
         Update_Matrix_Offset(to, e, *location_);
     }
