@@ -51,12 +51,14 @@ void fillOrder(DynArray<uint8_t>& order, int32_t lowest, int32_t highest, CountO
     });
 }
 
-// The record's hit array of a pool: numbers 1..Highest, element n-1.
-void publishHits(DynArray<Ball_Hit_Record>& hits, const std::vector<Ball_Hit_Record>& counts, int32_t highest)
+// The record's hit array of a pool: numbers base..Highest, element n - base.
+template <typename T>
+void publishHits(DynArray<T>& hits, const std::vector<T>& counts, int32_t lowest, int32_t highest)
 {
-    hits.SetLength(highest);
-    for (int32_t n = 1; n <= highest; ++n)
-        hits[n - 1] = counts[static_cast<std::size_t>(n)];
+    const int32_t base = Hit_Base(lowest);
+    hits.SetLength(std::max(highest - base + 1, 0));
+    for (int32_t n = base; n <= highest; ++n)
+        hits[n - base] = counts[static_cast<std::size_t>(n)];
 }
 
 } // namespace
@@ -141,7 +143,7 @@ void Ball_Hit_Counter::Finish(Static_Stats_Framework& Stats)
     Stats.Group_Order.SetLength(groups);
     for (int32_t g = 0; g < groups; ++g) {
         const Pool& pool = groups_[static_cast<std::size_t>(g)];
-        publishHits(groupHits[g], pool.Hits, pool.Highest);
+        publishHits(groupHits[g], pool.Hits, pool.Lowest, pool.Highest);
         fillOrder(Stats.Group_Order[g], pool.Lowest, pool.Highest, [&pool](int32_t n) { return pool.Hits[static_cast<std::size_t>(n)].Count; });
     }
     setHits.SetLength(sets);
@@ -152,7 +154,7 @@ void Ball_Hit_Counter::Finish(Static_Stats_Framework& Stats)
     Stats.Position_Order.SetLength(sets);
     for (int32_t s = 0; s < sets; ++s) {
         const Pool& pool = sets_[static_cast<std::size_t>(s)];
-        publishHits(setHits[s], pool.Hits, pool.Highest);
+        publishHits(setHits[s], pool.Hits, pool.Lowest, pool.Highest);
         fillOrder(Stats.Set_Order[s], pool.Lowest, pool.Highest, [&pool](int32_t n) { return pool.Hits[static_cast<std::size_t>(n)].Count; });
         const std::vector<std::vector<int32_t>>& positions = positions_[static_cast<std::size_t>(s)];
         const int32_t count = static_cast<int32_t>(positions.size());
@@ -161,9 +163,7 @@ void Ball_Hit_Counter::Finish(Static_Stats_Framework& Stats)
         for (int32_t p = 0; p < count; ++p) {
             const std::vector<int32_t>& counts = positions[static_cast<std::size_t>(p)];
             DynArray<int32_t>& hits = positionHits[s][p];
-            hits.SetLength(pool.Highest);
-            for (int32_t n = 1; n <= pool.Highest; ++n)
-                hits[n - 1] = counts[static_cast<std::size_t>(n)];
+            publishHits(hits, counts, pool.Lowest, pool.Highest);
             fillOrder(Stats.Position_Order[s][p], pool.Lowest, pool.Highest,
                       [&counts](int32_t n) { return counts[static_cast<std::size_t>(n)]; });
         }

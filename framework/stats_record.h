@@ -37,7 +37,8 @@ struct Draw_Summary_Record {
 };
 
 struct Static_Stats_Framework {
-    // Per number group, per number n (element n-1).
+    // Per number group, per number n (element n-1; element n where the group's
+    // numbers start at 0, see qov_stats::Hit_Base).
     DynArray<DynArray<Ball_Hit_Record>> Group_Hits;
     // Per main set, per number.
     DynArray<DynArray<Ball_Hit_Record>> Set_Hits;
@@ -69,6 +70,10 @@ namespace qov_stats {
 // larger counts is cut to this instead of asking for gigabytes.
 inline constexpr int32_t kMaxNumber = 255;
 
+// The number element 0 of a hit array stands for, from the lowest number of
+// its set or group: 0 where numbers start at 0, else 1 (element n - 1).
+inline int32_t Hit_Base(int32_t Lowest) { return Lowest <= 0 ? 0 : 1; }
+
 // Group of every main set: set 0 opens group 0, every later set with
 // Separate_Draw opens the next one, every other set joins the group before it.
 std::vector<int32_t> Set_Groups(const TQOV_Lotto_DBase& Lotto);
@@ -84,8 +89,8 @@ public:
     // outside Lowest_Value..Highest_Value of their set are not counted.
     void Add_Draw(int32_t Index);
     // Fills words 0 to 5 of Stats (replacing what they held); the counter is
-    // empty afterwards. The hit arrays hold numbers 1..Highest_Value (element
-    // n-1); the orders list the numbers of the set or group, Lowest_Value ..
+    // empty afterwards. The hit arrays hold numbers Hit_Base..Highest_Value
+    // (element n - Hit_Base); the orders list the numbers of the set or group, Lowest_Value ..
     // Highest_Value, so a game of 5..40 orders 36 numbers and one of 0..9 ten.
     void Finish(Static_Stats_Framework& Stats);
 

@@ -471,7 +471,10 @@ TEST(StatsRecord, OrdersListTheNumbersOfTheSetFromItsLowest)
     EXPECT_EQ(toVector(d.Set_Order[2]), (std::vector<int>{4, 9, 0, 1, 2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(toVector(d.Group_Order[1]), toVector(d.Set_Order[1]));
     EXPECT_EQ(toVector(d.Position_Order[2][0]), toVector(d.Set_Order[2]));
-    ASSERT_EQ(d.Set_Hits[2].Length(), 9);
-    EXPECT_EQ(d.Set_Hits[2][3].Count, 1);
+    ASSERT_EQ(d.Set_Hits[2].Length(), 10) << "a game from 0 keeps its 0 at element 0";
+    EXPECT_EQ(d.Set_Hits[2][4].Count, 1);
+    EXPECT_EQ(d.Set_Hits[0][0].Count, 2);
+    EXPECT_EQ(d.Group_Hits[1][0].Count, 1);
+    EXPECT_EQ(d.Position_Hits[1][0][0], 1);
     EXPECT_EQ(d.Offset_End_Default, 0) << "numbers from 0 have no offsets to search";
 }
