@@ -378,6 +378,11 @@ TEST_F(StatisticsWindow, AGameFromZeroHasABarForZeroThatListsItsDraws)
     EXPECT_EQ(categories(0).front(), "0");
     EXPECT_EQ(categories(0).back(), "9");
     EXPECT_EQ(values(0).front(), 2);
+    emit bars(0)->hovered(true, 0);
+    EXPECT_EQ(chart(0)->toolTip(), QStringLiteral("Digits: 00\nTotal Times Drawn: 2 Times \nFirst Drawn: %1\nLast Drawn: %2")
+                                       .arg(QString::fromStdString(expected_.Draws[0].Date.Str()),
+                                            QString::fromStdString(expected_.Draws[1].Date.Str())));
+    emit bars(0)->hovered(false, 0);
     clickBar(0, 0);
     EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
     EXPECT_EQ(label("Label2").trimmed(), "00");
