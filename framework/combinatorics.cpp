@@ -281,13 +281,18 @@ bool CombinationOffsetsExact(int32_t N, int32_t K)
     return tables().exact[N][K];
 }
 
+bool SetOffsetsExact(const Lotto_Numbers_Framework& Set)
+{
+    return Set.Lowest_Value >= 1 && CombinationOffsetsExact(Set.Highest_Value, Set.Total_Selections);
+}
+
 bool GameOffsetsExact(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework* Second)
 {
-    if (!CombinationOffsetsExact(First.Highest_Value, First.Total_Selections))
+    if (!SetOffsetsExact(First))
         return false;
     if (!Second)
         return true;
-    if (!CombinationOffsetsExact(Second->Highest_Value, Second->Total_Selections))
+    if (!SetOffsetsExact(*Second))
         return false;
     std::string location;
     const int64_t pairs = int64_t{CombinationTotal(First.Highest_Value, First.Total_Selections, location)} *
@@ -295,15 +300,51 @@ bool GameOffsetsExact(const Lotto_Numbers_Framework& First, const Lotto_Numbers_
     return pairs <= kOffsetLimit;
 }
 
-bool GameOffsetsInRange(const TQOV_Lotto_Misc& Lotto)
+std::string NoOffsetsReason(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework* Second)
+{
+    if (GameOffsetsExact(First, Second))
+        return std::string();
+    const int32_t lowest = Second ? std::min(First.Lowest_Value, Second->Lowest_Value) : First.Lowest_Value;
+    if (lowest < 1)
+        return "Matrix offsets count the numbers from 1 and this game's start at " + std::to_string(lowest);
+    return "This game has too many combinations for exact matrix offsets";
+}
+
+namespace {
+
+// The main sets whose offsets a kind 1 or 2 game's draws carry; false for
+// kind 3 and for a game that lacks them.
+bool offsetSets(const TQOV_Lotto_Misc& Lotto, const Lotto_Numbers_Framework*& First,
+                const Lotto_Numbers_Framework*& Second)
 {
     const int32_t kind = Lotto.GameKind();
-    if (kind != 1 && kind != 2)
-        return true;
     const DynArray<Lotto_Numbers_Framework>& sets = Lotto.Main_Number_Sets;
-    if (!sets.InRange(0) || (kind == 2 && !sets.InRange(1)))
+    First = sets.InRange(0) ? &sets[0] : nullptr;
+    Second = kind == 2 && sets.InRange(1) ? &sets[1] : nullptr;
+    return kind == 1 || kind == 2;
+}
+
+} // namespace
+
+bool GameOffsetsInRange(const TQOV_Lotto_Misc& Lotto)
+{
+    const Lotto_Numbers_Framework *first = nullptr, *second = nullptr;
+    if (!offsetSets(Lotto, first, second))
+        return true;
+    if (!first || (Lotto.GameKind() == 2 && !second))
         return false;
-    return GameOffsetsExact(sets[0], kind == 2 ? &sets[1] : nullptr);
+    return GameOffsetsExact(*first, second);
+}
+
+std::string NoOffsetsReason(const TQOV_Lotto_Misc& Lotto)
+{
+    if (GameOffsetsInRange(Lotto))
+        return std::string();
+    const Lotto_Numbers_Framework *first = nullptr, *second = nullptr;
+    offsetSets(Lotto, first, second);
+    if (!first)
+        return "This game has no number sets for matrix offsets";
+    return NoOffsetsReason(*first, second);
 }
 
 namespace qov_numbers {

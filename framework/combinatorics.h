@@ -48,15 +48,26 @@ int32_t CombinationTotal(int32_t N, int32_t K, std::string& Location);
 // no index, and nothing shows or searches one.
 bool CombinationOffsetsExact(int32_t N, int32_t K);
 
+// The same for one set: the rank counts the numbers from 1, so a set whose
+// numbers start below 1 has no offsets either (0 2 4 would rank as -7).
+bool SetOffsetsExact(const Lotto_Numbers_Framework& Set);
+
 // The same for the offset of a whole combination: First alone (kind 1, Second
 // null) or the pair index of First and Second (kind 2), whose count must also
 // stay below 2^31.
 bool GameOffsetsExact(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework* Second);
 
+// Why GameOffsetsExact fails, as a window says it before ", so ...": the
+// numbers start below 1, or there are too many combinations. Empty when it holds.
+std::string NoOffsetsReason(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework* Second);
+
 // Whether the offsets the draws of Lotto carry mean what they say: true for a
 // game without offsets (kind 3, all zero), false for a kind 1 or 2 game whose
-// main sets pass the exact range (the stored values have wrapped).
+// main sets have no exact offsets (past the range the stored values have
+// wrapped; numbered from 0 they rank nothing).
 bool GameOffsetsInRange(const TQOV_Lotto_Misc& Lotto);
+// Why GameOffsetsInRange fails, as NoOffsetsReason says it; empty when it holds.
+std::string NoOffsetsReason(const TQOV_Lotto_Misc& Lotto);
 
 namespace qov_numbers {
 

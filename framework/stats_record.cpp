@@ -26,15 +26,6 @@ int64_t sumRange(const Lotto_Numbers_Framework& set)
     return static_cast<int64_t>(set.Highest_Value) * set.Total_Selections;
 }
 
-void emptyHits(DynArray<Ball_Hit_Record>& hits, int32_t numbers)
-{
-    hits.SetLength(numbers);
-    for (Ball_Hit_Record& hit : hits) {
-        hit.First = -1;
-        hit.Last = -1;
-    }
-}
-
 void countHit(Ball_Hit_Record& hit, int32_t draw)
 {
     ++hit.Count;
@@ -44,24 +35,30 @@ void countHit(Ball_Hit_Record& hit, int32_t draw)
         hit.Last = draw;
 }
 
-// All numbers 1..n, most counted first, equal counts smaller number first.
+// The numbers Lowest..Highest, most counted first, equal counts smaller number
+// first; CountOf takes the number itself.
 template <typename CountOf>
-void fillOrder(DynArray<uint8_t>& order, int32_t n, CountOf countOf)
+void fillOrder(DynArray<uint8_t>& order, int32_t lowest, int32_t highest, CountOf countOf)
 {
+    const int32_t n = std::max(highest - lowest + 1, 0);
     order.SetLength(n);
     uint8_t* numbers = order.Data();
     for (int32_t i = 0; i < n; ++i)
-        numbers[i] = static_cast<uint8_t>(i + 1);
+        numbers[i] = static_cast<uint8_t>(lowest + i);
     std::sort(numbers, numbers + n, [&countOf](uint8_t a, uint8_t b) {
-        const int32_t ca = countOf(a - 1), cb = countOf(b - 1);
+        const int32_t ca = countOf(a), cb = countOf(b);
         return ca != cb ? ca > cb : a < b;
     });
 }
 
-void fillHitOrder(DynArray<uint8_t>& order, const DynArray<Ball_Hit_Record>& hits)
+// The record's hit array of a pool: numbers base..Highest, element n - base.
+template <typename T>
+void publishHits(DynArray<T>& hits, const std::vector<T>& counts, int32_t lowest, int32_t highest)
 {
-    const Ball_Hit_Record* h = hits.Data();
-    fillOrder(order, hits.Length(), [h](int32_t i) { return h[i].Count; });
+    const int32_t base = Hit_Base(lowest);
+    hits.SetLength(std::max(highest - base + 1, 0));
+    for (int32_t n = base; n <= highest; ++n)
+        hits[n - base] = counts[static_cast<std::size_t>(n)];
 }
 
 } // namespace
@@ -82,31 +79,28 @@ Ball_Hit_Counter::Ball_Hit_Counter(const TQOV_Lotto_DBase& Lotto) : lotto_(Lotto
 {
     const int32_t sets = Lotto.Main_Number_Sets.Length();
     const int32_t groups = groupOf_.empty() ? 0 : groupOf_.back() + 1;
-    groupHighest_.assign(static_cast<std::size_t>(groups), 0);
+    sets_.resize(static_cast<std::size_t>(sets));
+    groups_.resize(static_cast<std::size_t>(groups));
+    std::vector<bool> opened(static_cast<std::size_t>(groups));
+    positions_.resize(static_cast<std::size_t>(sets));
     for (int32_t s = 0; s < sets; ++s) {
         const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
-        setHighest_.push_back(clampCount(set.Highest_Value));
-        setPositions_.push_back(clampCount(set.Total_Selections));
-        int32_t& groupHighest = groupHighest_[static_cast<std::size_t>(groupOf_[s])];
-        groupHighest = std::max(groupHighest, setHighest_.back());
+        Pool& pool = sets_[static_cast<std::size_t>(s)];
+        pool.Highest = clampCount(set.Highest_Value);
+        pool.Lowest = std::clamp(set.Lowest_Value, 0, pool.Highest + 1);
+        const std::size_t g = static_cast<std::size_t>(groupOf_[static_cast<std::size_t>(s)]);
+        Pool& group = groups_[g];
+        group.Lowest = opened[g] ? std::min(group.Lowest, pool.Lowest) : pool.Lowest;
+        group.Highest = std::max(group.Highest, pool.Highest);
+        opened[g] = true;
+        positions_[static_cast<std::size_t>(s)].assign(static_cast<std::size_t>(clampCount(set.Total_Selections)),
+                                                       std::vector<int32_t>(static_cast<std::size_t>(pool.Highest) + 1));
     }
-
-    setHits_.SetLength(sets);
-    positionHits_.SetLength(sets);
-    setSeen_.resize(static_cast<std::size_t>(sets));
-    for (int32_t s = 0; s < sets; ++s) {
-        emptyHits(setHits_[s], setHighest_[s]);
-        positionHits_[s].SetLength(setPositions_[s]);
-        for (DynArray<int32_t>& counts : positionHits_[s])
-            counts.SetLength(setHighest_[s]);
-        setSeen_[s].assign(static_cast<std::size_t>(setHighest_[s]), -1);
-    }
-    groupHits_.SetLength(groups);
-    groupSeen_.resize(static_cast<std::size_t>(groups));
-    for (int32_t g = 0; g < groups; ++g) {
-        emptyHits(groupHits_[g], groupHighest_[g]);
-        groupSeen_[g].assign(static_cast<std::size_t>(groupHighest_[g]), -1);
-    }
+    for (std::vector<Pool>* pools : {&sets_, &groups_})
+        for (Pool& pool : *pools) {
+            pool.Hits.assign(static_cast<std::size_t>(pool.Highest) + 1, Ball_Hit_Record{0, -1, -1, 0, 0, 0});
+            pool.Seen.assign(static_cast<std::size_t>(pool.Highest) + 1, -1);
+        }
 }
 
 void Ball_Hit_Counter::Add_Draw(int32_t Index)
@@ -115,28 +109,24 @@ void Ball_Hit_Counter::Add_Draw(int32_t Index)
         return;
     const TQOV_Database_Structure& draw = lotto_.Draws[Index];
     const int32_t serial = added_++;
-    const int32_t sets = std::min<int32_t>(draw.Numbers.Length(), static_cast<int32_t>(setHighest_.size()));
+    const int32_t sets = std::min<int32_t>(draw.Numbers.Length(), static_cast<int32_t>(sets_.size()));
     for (int32_t s = 0; s < sets; ++s) {
         const DynArray<uint8_t>& numbers = draw.Numbers[s];
-        const int32_t g = groupOf_[s];
-        const int32_t highest = setHighest_[s];
-        const int32_t positions = std::min(numbers.Length(), setPositions_[s]);
-        Ball_Hit_Record* setHits = setHits_[s].Data();
-        Ball_Hit_Record* groupHits = groupHits_[g].Data();
-        int32_t* setSeen = setSeen_[s].data();
-        int32_t* groupSeen = groupSeen_[g].data();
-        for (int32_t p = 0; p < positions; ++p) {
+        Pool& set = sets_[static_cast<std::size_t>(s)];
+        Pool& group = groups_[static_cast<std::size_t>(groupOf_[static_cast<std::size_t>(s)])];
+        std::vector<std::vector<int32_t>>& positions = positions_[static_cast<std::size_t>(s)];
+        const int32_t count = std::min(numbers.Length(), static_cast<int32_t>(positions.size()));
+        for (int32_t p = 0; p < count; ++p) {
             const int32_t n = numbers[p];
-            if (n < 1 || n > highest)
+            if (n < set.Lowest || n > set.Highest)
                 continue;
-            ++positionHits_[s][p][n - 1];
-            if (setSeen[n - 1] != serial) {
-                setSeen[n - 1] = serial;
-                countHit(setHits[n - 1], Index);
-            }
-            if (groupSeen[n - 1] != serial) {
-                groupSeen[n - 1] = serial;
-                countHit(groupHits[n - 1], Index);
+            const std::size_t i = static_cast<std::size_t>(n);
+            ++positions[static_cast<std::size_t>(p)][i];
+            for (Pool* pool : {&set, &group}) {
+                if (pool->Seen[i] != serial) {
+                    pool->Seen[i] = serial;
+                    countHit(pool->Hits[i], Index);
+                }
             }
         }
     }
@@ -144,29 +134,46 @@ void Ball_Hit_Counter::Add_Draw(int32_t Index)
 
 void Ball_Hit_Counter::Finish(Static_Stats_Framework& Stats)
 {
-    const int32_t groups = groupHits_.Length();
-    const int32_t sets = setHits_.Length();
+    const int32_t groups = static_cast<int32_t>(groups_.size());
+    const int32_t sets = static_cast<int32_t>(sets_.size());
+    DynArray<DynArray<Ball_Hit_Record>> groupHits, setHits;
+    DynArray<DynArray<DynArray<int32_t>>> positionHits;
+    groupHits.SetLength(groups);
     Stats.Group_Order.SetLength(0);
     Stats.Group_Order.SetLength(groups);
-    for (int32_t g = 0; g < groups; ++g)
-        fillHitOrder(Stats.Group_Order[g], groupHits_[g]);
+    for (int32_t g = 0; g < groups; ++g) {
+        const Pool& pool = groups_[static_cast<std::size_t>(g)];
+        publishHits(groupHits[g], pool.Hits, pool.Lowest, pool.Highest);
+        fillOrder(Stats.Group_Order[g], pool.Lowest, pool.Highest, [&pool](int32_t n) { return pool.Hits[static_cast<std::size_t>(n)].Count; });
+    }
+    setHits.SetLength(sets);
+    positionHits.SetLength(sets);
     Stats.Set_Order.SetLength(0);
     Stats.Set_Order.SetLength(sets);
     Stats.Position_Order.SetLength(0);
     Stats.Position_Order.SetLength(sets);
     for (int32_t s = 0; s < sets; ++s) {
-        fillHitOrder(Stats.Set_Order[s], setHits_[s]);
-        const int32_t positions = positionHits_[s].Length();
-        Stats.Position_Order[s].SetLength(positions);
-        for (int32_t p = 0; p < positions; ++p) {
-            const int32_t* counts = positionHits_[s][p].Data();
-            fillOrder(Stats.Position_Order[s][p], positionHits_[s][p].Length(),
-                      [counts](int32_t i) { return counts[i]; });
+        const Pool& pool = sets_[static_cast<std::size_t>(s)];
+        publishHits(setHits[s], pool.Hits, pool.Lowest, pool.Highest);
+        fillOrder(Stats.Set_Order[s], pool.Lowest, pool.Highest, [&pool](int32_t n) { return pool.Hits[static_cast<std::size_t>(n)].Count; });
+        const std::vector<std::vector<int32_t>>& positions = positions_[static_cast<std::size_t>(s)];
+        const int32_t count = static_cast<int32_t>(positions.size());
+        positionHits[s].SetLength(count);
+        Stats.Position_Order[s].SetLength(count);
+        for (int32_t p = 0; p < count; ++p) {
+            const std::vector<int32_t>& counts = positions[static_cast<std::size_t>(p)];
+            DynArray<int32_t>& hits = positionHits[s][p];
+            publishHits(hits, counts, pool.Lowest, pool.Highest);
+            fillOrder(Stats.Position_Order[s][p], pool.Lowest, pool.Highest,
+                      [&counts](int32_t n) { return counts[static_cast<std::size_t>(n)]; });
         }
     }
-    Stats.Group_Hits = std::move(groupHits_);
-    Stats.Set_Hits = std::move(setHits_);
-    Stats.Position_Hits = std::move(positionHits_);
+    Stats.Group_Hits = std::move(groupHits);
+    Stats.Set_Hits = std::move(setHits);
+    Stats.Position_Hits = std::move(positionHits);
+    sets_.clear();
+    groups_.clear();
+    positions_.clear();
 }
 
 void Count_Ball_Hits(const TQOV_Lotto_DBase& Lotto, int32_t First, int32_t Last, Static_Stats_Framework& Stats)
@@ -208,14 +215,14 @@ int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto)
     const DynArray<Lotto_Numbers_Framework>& sets = Lotto.Main_Number_Sets;
     if (sets.Empty())
         return 0;
-    // A game past the offsets' exact range has no offset to search up to: 0,
-    // never a wrapped count.
+    // A game past the offsets' exact range, or numbered from 0, has no offset
+    // to search up to: 0, never a wrapped or meaningless count.
     std::string location;
     int64_t total = 0;
     for (int32_t s = 0; s < sets.Length(); ++s) {
         if (s > 0 && (!sets[s].Separate_Draw || sets[s].Multiplier))
             continue;
-        if (!CombinationOffsetsExact(sets[s].Highest_Value, sets[s].Total_Selections))
+        if (!SetOffsetsExact(sets[s]))
             return 0;
         const int64_t count = CombinationTotal(sets[s].Highest_Value, sets[s].Total_Selections, location);
         total = s == 0 ? count : total * count;

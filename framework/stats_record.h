@@ -37,7 +37,8 @@ struct Draw_Summary_Record {
 };
 
 struct Static_Stats_Framework {
-    // Per number group, per number n (element n-1).
+    // Per number group, per number n (element n-1; element n where the group's
+    // numbers start at 0, see qov_stats::Hit_Base).
     DynArray<DynArray<Ball_Hit_Record>> Group_Hits;
     // Per main set, per number.
     DynArray<DynArray<Ball_Hit_Record>> Set_Hits;
@@ -69,6 +70,10 @@ namespace qov_stats {
 // larger counts is cut to this instead of asking for gigabytes.
 inline constexpr int32_t kMaxNumber = 255;
 
+// The number element 0 of a hit array stands for, from the lowest number of
+// its set or group: 0 where numbers start at 0, else 1 (element n - 1).
+inline int32_t Hit_Base(int32_t Lowest) { return Lowest <= 0 ? 0 : 1; }
+
 // Group of every main set: set 0 opens group 0, every later set with
 // Separate_Draw opens the next one, every other set joins the group before it.
 std::vector<int32_t> Set_Groups(const TQOV_Lotto_DBase& Lotto);
@@ -81,21 +86,29 @@ public:
     explicit Ball_Hit_Counter(const TQOV_Lotto_DBase& Lotto);
 
     // Draw Index of Lotto; an index outside the draws is ignored. Numbers
-    // outside 1..Highest_Value of their set are not counted.
+    // outside Lowest_Value..Highest_Value of their set are not counted.
     void Add_Draw(int32_t Index);
     // Fills words 0 to 5 of Stats (replacing what they held); the counter is
-    // empty afterwards.
+    // empty afterwards. The hit arrays hold numbers Hit_Base..Highest_Value
+    // (element n - Hit_Base); the orders list the numbers of the set or group, Lowest_Value ..
+    // Highest_Value, so a game of 5..40 orders 36 numbers and one of 0..9 ten.
     void Finish(Static_Stats_Framework& Stats);
 
 private:
+    // Counts indexed by the number itself, 0..highest, so a number 0 is
+    // counted for the orders although the hit arrays have no place for it.
+    struct Pool {
+        int32_t Lowest = 0, Highest = 0;
+        std::vector<Ball_Hit_Record> Hits;
+        // The last draw that counted each number, so a number is counted once
+        // per draw even where a damaged draw repeats it.
+        std::vector<int32_t> Seen;
+    };
     const TQOV_Lotto_DBase& lotto_;
     std::vector<int32_t> groupOf_;
-    std::vector<int32_t> setHighest_, setPositions_, groupHighest_;
-    DynArray<DynArray<Ball_Hit_Record>> groupHits_, setHits_;
-    DynArray<DynArray<DynArray<int32_t>>> positionHits_;
-    // Per set and per group, the last draw that counted each number, so a
-    // number is counted once per draw even where a damaged draw repeats it.
-    std::vector<std::vector<int32_t>> setSeen_, groupSeen_;
+    std::vector<Pool> sets_, groups_;
+    // Per set, per position, per number 0..highest.
+    std::vector<std::vector<std::vector<int32_t>>> positions_;
     int32_t added_ = 0;
 };
 
@@ -109,8 +122,8 @@ void Summarize_Draw(const TQOV_Lotto_DBase& Lotto, const TQOV_Database_Structure
 
 // The total of combinations of the whole game: the first set's combination
 // count times that of every later set drawn separately that is no multiplier;
-// 0 without main sets, and 0 when a set or the product passes the range where
-// offsets are exact (CombinationOffsetsExact), so no reader sees a wrapped count.
+// 0 without main sets, and 0 when a set has no exact offsets (SetOffsetsExact)
+// or the product passes their range, so no reader sees a wrapped count.
 int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto);
 
 // The whole record for Lotto: hits and orders over every draw, the draw

@@ -94,6 +94,14 @@ public:
     }
 };
 
+// How the header of a file in the user-database format (".qd5", ".qvw"; the
+// extension is not looked at) fits the draw database db: as many sets as db
+// has user sets, each alike in the six values a file stores (selections,
+// user selections, highest and lowest value, separate draw, multiplier).
+// The one test behind every "suits the current game" of the suite.
+enum class User_File_Fit { Suits, Other_Game, Unreadable };
+User_File_Fit UserFileHeaderFit(const TQOV_Lotto_DBase& db, const std::string& FileName, std::string& Location);
+
 // Whether the user-database or old-list file FileName fits the draw database db
 // (extension ".qd5", ".qd3" or ".qd4", compared exactly).
 bool UserFileSuits(const TQOV_Lotto_DBase& db, const std::string& FileName, std::string& Location);

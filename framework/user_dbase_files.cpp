@@ -210,27 +210,31 @@ bool TQOV_User_DBase_Files::ReadHeader(const std::string& FileName, int32_t& Cou
     }
 }
 
+User_File_Fit UserFileHeaderFit(const TQOV_Lotto_DBase& db, const std::string& FileName, std::string& Location)
+{
+    // Only the six stored values are compared and a header read sets all of
+    // them, so a plain object serves as well as one made from db's file.
+    TQOV_User_Lotto_DBase probe;
+    if (!probe.LoadFromFile(true, FileName, Location))
+        return User_File_Fit::Unreadable;
+    if (probe.Number_Sets.Length() != db.User_Number_Sets.Length())
+        return User_File_Fit::Other_Game;
+    for (int32_t i = 0; i < probe.Number_Sets.Length(); ++i) {
+        const Lotto_Numbers_Framework& a = probe.Number_Sets[i];
+        const Lotto_Numbers_Framework& b = db.User_Number_Sets[i];
+        if (a.Total_Selections != b.Total_Selections || a.User_Selections != b.User_Selections ||
+            a.Highest_Value != b.Highest_Value || a.Lowest_Value != b.Lowest_Value ||
+            a.Separate_Draw != b.Separate_Draw || a.Multiplier != b.Multiplier)
+            return User_File_Fit::Other_Game;
+    }
+    return User_File_Fit::Suits;
+}
+
 bool UserFileSuits(const TQOV_Lotto_DBase& db, const std::string& FileName, std::string& Location)
 {
     const std::string ext = qov_names::FileExtension(FileName);
-    if (ext == ".qd5") {
-        // Only the six stored values are compared and a header read sets all of
-        // them, so a plain object serves as well as one made from db's file.
-        TQOV_User_Lotto_DBase probe;
-        if (!probe.LoadFromFile(true, FileName, Location))
-            return false;
-        if (probe.Number_Sets.Length() != db.User_Number_Sets.Length())
-            return false;
-        for (int32_t i = 0; i < probe.Number_Sets.Length(); ++i) {
-            const Lotto_Numbers_Framework& a = probe.Number_Sets[i];
-            const Lotto_Numbers_Framework& b = db.User_Number_Sets[i];
-            if (a.Total_Selections != b.Total_Selections || a.User_Selections != b.User_Selections ||
-                a.Highest_Value != b.Highest_Value || a.Lowest_Value != b.Lowest_Value ||
-                a.Separate_Draw != b.Separate_Draw || a.Multiplier != b.Multiplier)
-                return false;
-        }
-        return true;
-    }
+    if (ext == ".qd5")
+        return UserFileHeaderFit(db, FileName, Location) == User_File_Fit::Suits;
     if (ext == ".qd3" || ext == ".qd4") {
         auto plain = [](const Lotto_Numbers_Framework& s, int32_t total, int32_t highest) {
             return s.Total_Selections == total && s.Highest_Value == highest && s.Lowest_Value == 1 &&

@@ -268,7 +268,7 @@ void TQOV_Combination_Search::startCount(int List, int32_t KeepFrom, After Then)
     }
     // The worker counts its own copy of the draws.
     auto result = std::make_unique<qov_finder::FinderResult>();
-    result->finder.Reset(set.Highest_Value);
+    result->finder.Reset(set.Highest_Value, set.Lowest_Value);
     static const DynArray<uint8_t> none;
     for (const TQOV_Database_Structure& d : l->Draws) {
         const DynArray<uint8_t>& numbers = d.Numbers.InRange(c.Set) ? d.Numbers[c.Set] : none;
@@ -575,7 +575,7 @@ void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& 
         chosen_.List = List;
         chosen_.Text = text;
         chosen_.Description = QStringLiteral("(Combinations: ") + text + QStringLiteral(")");
-        chosen_.Numbers = combination->Numbers();
+        chosen_.Numbers = combination->Numbers(c.Model->Result()->finder.Base());
         chosen_.Item = Item.row();
 
         Active_Search search;

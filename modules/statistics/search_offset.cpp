@@ -43,6 +43,9 @@ void TQOV_Offset_Search::Setup(const qov_statistics::Search_Setup& Setup)
     searchable_ = GameOffsetsInRange(Setup.Lotto);
     for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit3, SpinEdit4, Button1})
         w->setEnabled(searchable_);
+    if (!searchable_)
+        Hint->setText(QString::fromStdString(NoOffsetsReason(Setup.Lotto)) +
+                      QStringLiteral(", so its draws cannot be searched by offset."));
     Hint->setVisible(!searchable_);
     SpinEdit3->Set_Limits(1, total);
     SpinEdit4->Set_Limits(1, total);

@@ -205,7 +205,8 @@ Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto
             continue;
         for (uint8_t n : d.Numbers[s]) {
             const std::size_t band = n / 10u;
-            if (band < row.Bands.size() && n >= 1 && n <= Lotto.Main_Number_Sets[s].Highest_Value)
+            const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
+            if (band < row.Bands.size() && n >= set.Lowest_Value && n <= set.Highest_Value)
                 ++row.Bands[band];
         }
     }

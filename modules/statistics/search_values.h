@@ -62,7 +62,8 @@ struct Summary_Row {
     int32_t Offset = 0;
 };
 // A set list counts the draw's numbers; a combined list takes its sums, even
-// and odd counts from the split. Numbers outside 1..Highest_Value count in no band.
+// and odd counts from the split. Numbers outside Lowest_Value..Highest_Value
+// count in no band; a game from 0 counts 0 in its first band, "00 - 09".
 Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase& Lotto, int32_t Tag,
                           int32_t Draw, int32_t Bands);
 

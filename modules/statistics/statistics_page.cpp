@@ -244,8 +244,10 @@ void TMainFrame_Stats_Graph::Draw_Graph(int Position, bool Filtered, bool Highli
 
     const std::vector<int32_t> counts = qov_statistics::Graph_Counts(page_.Stats(Filtered), target_);
     const int32_t labelSet = qov_statistics::Label_Set(*lotto, target_);
-    Show_Counts(counts, Organized ? qov_statistics::Organised_Order(counts) : std::vector<int32_t>(),
-                [lotto, labelSet](int number) { return numberLabel(*lotto, labelSet, number); });
+    const qov_statistics::Graph_Numbers numbers = qov_statistics::Numbers_Of(*lotto, target_);
+    Show_Counts(counts, Organized ? qov_statistics::Organised_Order(counts, numbers) : std::vector<int32_t>(),
+                [lotto, labelSet](int number) { return numberLabel(*lotto, labelSet, number); }, numbers.First,
+                numbers.Lowest);
     if (Highlight && hasSelection_)
         Select_Ball(selectedBall_);
     page_.Set_Progress(0);
@@ -266,7 +268,7 @@ void TMainFrame_Stats_Graph::Select_Ball(int Ball)
         passes = [this](int32_t draw) { return page_.Passes_Search(draw); };
     page_.Frame_LottoList->List_Draws_With_Ball(Ball, target_, passes);
     const QString label = numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), Ball);
-    if (Ball >= 1)
+    if (Ball >= 0)
         display->Show_Statistics(nullptr, positionText(), page_.Is_Filtered(), false,
                                  QStringLiteral("Last Drawn"), QStringLiteral("First Drawn"),
                                  QStringLiteral("Total Times Drawn"), label);
@@ -277,7 +279,7 @@ void TMainFrame_Stats_Graph::Select_Ball(int Ball)
 void TMainFrame_Stats_Graph::Reselect_Ball()
 {
     page_.Location("QOV Statistics 005003-B");
-    if (!hasSelection_ || selectedBall_ < 1)
+    if (!hasSelection_ || selectedBall_ < 0)
         return;
     Select_Ball(selectedBall_);
     Highlight_Bar(Bar_Of_Selected_Ball());
@@ -358,16 +360,17 @@ QString TMainFrame_Stats_Graph::Bar_Hint(int Bar) const
         const int number = Chart1->Number_Of_Bar(Bar);
         const Static_Stats_Framework& stats = page_.Stats(filtered_);
         const std::vector<int32_t> counts = qov_statistics::Graph_Counts(stats, target_);
-        if (number < 1 || number > static_cast<int>(counts.size()))
+        const int32_t first = qov_statistics::Numbers_Of(*lotto, target_).First;
+        if (number < first || number - first >= static_cast<int>(counts.size()))
             return QString();
         QString text = titleBase_ + QStringLiteral(": ") +
                        numberLabel(*lotto, qov_statistics::Label_Set(*lotto, target_), number) + positionText() +
                        QStringLiteral("\n");
         if (filtered_)
             text += page_.Search_Description() + QStringLiteral("\n");
-        const int32_t count = counts[static_cast<std::size_t>(number - 1)];
+        const int32_t count = counts[static_cast<std::size_t>(number - first)];
         text += QStringLiteral("Total Times Drawn: ") + formatCount(count) + QStringLiteral(" Times ");
-        const Ball_Hit_Record* hit = qov_statistics::Hit_Of(stats, target_, number);
+        const Ball_Hit_Record* hit = qov_statistics::Hit_Of(stats, target_, number, first);
         if (hit && count != 0) {
             text += QStringLiteral("\nFirst Drawn: ") + dateOf(*lotto, hit->First) + QStringLiteral("\nLast Drawn: ") +
                     dateOf(*lotto, hit->Last);

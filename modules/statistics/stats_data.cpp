@@ -18,6 +18,21 @@ int32_t Number_Count(const Lotto_Numbers_Framework& Set)
     return std::clamp(Set.Highest_Value, 0, qov_stats::kMaxNumber);
 }
 
+int32_t Lowest_Number(const Lotto_Numbers_Framework& Set)
+{
+    return std::clamp(Set.Lowest_Value, 0, Number_Count(Set) + 1);
+}
+
+namespace {
+
+// How long the record's hit arrays of numbers First..Highest are.
+int32_t hitLength(int32_t Lowest, int32_t Highest)
+{
+    return std::max(Highest - qov_stats::Hit_Base(Lowest) + 1, 0);
+}
+
+} // namespace
+
 namespace {
 
 int32_t positionCount(const Lotto_Numbers_Framework& Set)
@@ -40,6 +55,7 @@ std::vector<Number_Group> Build_Groups(const TQOV_Lotto_DBase& Lotto)
             g.Names += ", ";
         g.Names += set.Title.Str();
         g.Sets.push_back(static_cast<int32_t>(s));
+        g.Lowest = g.Sets.size() == 1 ? Lowest_Number(set) : std::min(g.Lowest, Lowest_Number(set));
         g.Numbers = std::max(g.Numbers, Number_Count(set));
     }
     return groups;
@@ -53,12 +69,12 @@ bool Record_Fits(const Static_Stats_Framework& Stats, const TQOV_Lotto_DBase& Lo
         Stats.Position_Hits.Length() != sets)
         return false;
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (Stats.Group_Hits[static_cast<int32_t>(g)].Length() != groups[g].Numbers)
+        if (Stats.Group_Hits[static_cast<int32_t>(g)].Length() != hitLength(groups[g].Lowest, groups[g].Numbers))
             return false;
     }
     for (int32_t s = 0; s < sets; ++s) {
         const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
-        const int32_t numbers = Number_Count(set);
+        const int32_t numbers = hitLength(Lowest_Number(set), Number_Count(set));
         if (Stats.Set_Hits[s].Length() != numbers || Stats.Position_Hits[s].Length() != positionCount(set))
             return false;
         for (const DynArray<int32_t>& counts : Stats.Position_Hits[s]) {
@@ -92,22 +108,39 @@ std::vector<int32_t> Graph_Counts(const Static_Stats_Framework& Stats, const Gra
     return counts;
 }
 
-const Ball_Hit_Record* Hit_Of(const Static_Stats_Framework& Stats, const Graph_Target& Target, int32_t Number)
+Graph_Numbers Numbers_Of(const TQOV_Lotto_DBase& Lotto, const Graph_Target& Target)
+{
+    int32_t lowest = 1;
+    if (Target.Is_Group) {
+        const std::vector<Number_Group> groups = Build_Groups(Lotto);
+        if (Target.Index >= 0 && Target.Index < static_cast<int32_t>(groups.size()))
+            lowest = groups[static_cast<std::size_t>(Target.Index)].Lowest;
+    } else if (Lotto.Main_Number_Sets.InRange(Target.Index)) {
+        lowest = Lowest_Number(Lotto.Main_Number_Sets[Target.Index]);
+    }
+    return Graph_Numbers{qov_stats::Hit_Base(lowest), lowest};
+}
+
+const Ball_Hit_Record* Hit_Of(const Static_Stats_Framework& Stats, const Graph_Target& Target, int32_t Number,
+                              int32_t First)
 {
     if (Target.Position > 0)
         return nullptr;
     const auto& all = Target.Is_Group ? Stats.Group_Hits : Stats.Set_Hits;
-    if (!all.InRange(Target.Index) || !all[Target.Index].InRange(Number - 1))
+    if (!all.InRange(Target.Index) || !all[Target.Index].InRange(Number - First))
         return nullptr;
-    return &all[Target.Index][Number - 1];
+    return &all[Target.Index][Number - First];
 }
 
-std::vector<int32_t> Organised_Order(const std::vector<int32_t>& Counts)
+std::vector<int32_t> Organised_Order(const std::vector<int32_t>& Counts, Graph_Numbers Numbers)
 {
-    std::vector<int32_t> numbers(Counts.size());
-    std::iota(numbers.begin(), numbers.end(), 1);
-    std::sort(numbers.begin(), numbers.end(), [&Counts](int32_t a, int32_t b) {
-        const int32_t ca = Counts[static_cast<std::size_t>(a - 1)], cb = Counts[static_cast<std::size_t>(b - 1)];
+    const int32_t lowest = std::max(Numbers.First, Numbers.Lowest);
+    const int32_t last = Numbers.First + static_cast<int32_t>(Counts.size()) - 1;
+    std::vector<int32_t> numbers(static_cast<std::size_t>(std::max(last - lowest + 1, 0)));
+    std::iota(numbers.begin(), numbers.end(), lowest);
+    const auto countOf = [&](int32_t n) { return Counts[static_cast<std::size_t>(n - Numbers.First)]; };
+    std::sort(numbers.begin(), numbers.end(), [&countOf](int32_t a, int32_t b) {
+        const int32_t ca = countOf(a), cb = countOf(b);
         return ca != cb ? ca > cb : a < b;
     });
     return numbers;

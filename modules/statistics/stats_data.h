@@ -27,15 +27,16 @@ struct Set_Shape {
 using Database_Shape = std::vector<Set_Shape>;
 Database_Shape Shape_Of(const TQOV_Lotto_DBase& Lotto);
 
-// How many numbers a set has bars and counts for: 1..Highest_Value, cut to
-// what a byte holds.
+// A set's highest number, cut to what a byte holds.
 int32_t Number_Count(const Lotto_Numbers_Framework& Set);
+// Its lowest number (0 in a game numbered from 0), at most Number_Count + 1.
+int32_t Lowest_Number(const Lotto_Numbers_Framework& Set);
 // The one check: a drawn number stands for a bar, a count or a place in an
-// order only when it lies in 1..Number_Count of its set. Draws come from
-// files, so anything else is skipped.
+// order only when it lies in Lowest_Number..Number_Count of its set. Draws
+// come from files, so anything else is skipped.
 inline bool Valid_Number(const Lotto_Numbers_Framework& Set, int32_t Number)
 {
-    return Number >= 1 && Number <= Number_Count(Set);
+    return Number >= Lowest_Number(Set) && Number <= Number_Count(Set);
 }
 
 // A number group: the sets it joins, its tab's caption part ("A, B").
@@ -43,6 +44,7 @@ struct Number_Group {
     std::vector<int32_t> Sets;
     std::string Names;
     int32_t Numbers = 0; // the largest Number_Count of its sets
+    int32_t Lowest = 0;  // the smallest Lowest_Number of its sets
 };
 std::vector<Number_Group> Build_Groups(const TQOV_Lotto_DBase& Lotto);
 
@@ -59,15 +61,23 @@ struct Graph_Target {
     int32_t Position = 0; // 0: any position
 };
 
-// Element n-1: the count of number n. Empty when the target is not in the
-// record (the caller checked the record with Record_Fits).
+// The numbers a graph shows bars for: Lowest..Highest of its set or group;
+// its counts begin at number First (qov_stats::Hit_Base of Lowest).
+struct Graph_Numbers {
+    int32_t First = 1, Lowest = 1;
+};
+Graph_Numbers Numbers_Of(const TQOV_Lotto_DBase& Lotto, const Graph_Target& Target);
+
+// Element n - First: the count of number n. Empty when the target is not in
+// the record (the caller checked the record with Record_Fits).
 std::vector<int32_t> Graph_Counts(const Static_Stats_Framework& Stats, const Graph_Target& Target);
-// The hit record of a number of a group or set graph; null for a position
-// graph or a number outside the arrays.
-const Ball_Hit_Record* Hit_Of(const Static_Stats_Framework& Stats, const Graph_Target& Target, int32_t Number);
-// Every number 1..counts.size(), most counted first, equal counts smaller
-// number first.
-std::vector<int32_t> Organised_Order(const std::vector<int32_t>& Counts);
+// The hit record of a number of a group or set graph whose counts begin at
+// First; null for a position graph or a number outside the arrays.
+const Ball_Hit_Record* Hit_Of(const Static_Stats_Framework& Stats, const Graph_Target& Target, int32_t Number,
+                              int32_t First = 1);
+// Every number Numbers.Lowest..the last counted, most counted first, equal
+// counts smaller number first.
+std::vector<int32_t> Organised_Order(const std::vector<int32_t>& Counts, Graph_Numbers Numbers = {});
 
 // The set whose labels a graph's numbers use: the set itself, or the first
 // set of the group.

@@ -188,6 +188,13 @@ TMainFrame_StatsSummary_List::TMainFrame_StatsSummary_List(QOV_List_Module Modul
     kind.Locations.Html = "QOV Lotto Stats Summary HTML 001001";
     frame_ = new TQOV_List_Frame(std::move(Module), std::move(kind), Model, this);
     frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
+    // A column per main set and per band, however many the game has.
+    frame_->PageProducer1.OnRepeatCount = [this](const QString& name) {
+        const TQOV_Lotto* lotto = model_->Lotto();
+        if (name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0)
+            return lotto ? static_cast<int>(lotto->Main_Number_Sets.Length()) : 0;
+        return name.compare(QLatin1String("Bands"), Qt::CaseInsensitive) == 0 ? model_->Band_Count() : 0;
+    };
 
     QMenu* menu = frame_->PopupMenu1;
     HighlightEntries1 = menu->addAction(QStringLiteral("Highlight Entries"));

@@ -134,7 +134,7 @@ void Card_Marks::Show_Entry(const TQOV_User_DBase& DB, int32_t Entry)
     for (int32_t s = 0; s < sets; ++s) {
         Card& card = cards_[static_cast<std::size_t>(s)];
         for (uint8_t n : entry.Numbers[s])
-            if (n >= 1 && n <= card.Set.Highest_Value)
+            if (n >= card.Set.Lowest_Value && n <= card.Set.Highest_Value)
                 mark(card, n, true);
     }
 }

@@ -40,7 +40,8 @@ public:
     bool Cell_Click(int32_t S, int32_t Col, int32_t Row);
 
     // Marks the numbers of the entry, each set's count being the marks really
-    // set: numbers outside 1..Highest_Value and repeats mark nothing more.
+    // set: numbers outside Lowest_Value..Highest_Value (the numbers the card
+    // shows, 0 among them in a game from 0) and repeats mark nothing more.
     void Show_Entry(const TQOV_User_DBase& DB, int32_t Entry);
     // The marked numbers of card S, ascending.
     std::vector<uint8_t> Marked_Numbers(int32_t S) const;

@@ -317,6 +317,11 @@ private:
                 Refresh_Statistics();
             }
             Set_Progress(0);
+            if (!played.Refused.empty()) {
+                busy.Release();
+                ask(qov_text::FromLatin1(played.Refused), QStringLiteral("Error"), qov_userdb::Icon_Error,
+                    {qov_userdb::Answer_OK}, {QStringLiteral("&OK")});
+            }
         });
     }
 

@@ -35,13 +35,6 @@ bool isLegacyFile(const std::string& FileName)
     return ext == ".qd4" || ext == ".qd3";
 }
 
-bool sameShape(const Lotto_Numbers_Framework& a, const Lotto_Numbers_Framework& b)
-{
-    return a.Total_Selections == b.Total_Selections && a.User_Selections == b.User_Selections &&
-           a.Highest_Value == b.Highest_Value && a.Lowest_Value == b.Lowest_Value &&
-           a.Separate_Draw == b.Separate_Draw && a.Multiplier == b.Multiplier;
-}
-
 // Moves every entry of From behind those of To.
 void appendEntries(DynArray<TQOV_User_Database_Structure>& To, DynArray<TQOV_User_Database_Structure>& From)
 {
@@ -261,19 +254,10 @@ bool TMainFrame_UDBase_Protocols::FileSuitable(const std::string& FileName, bool
         return false;
     std::string location;
     if (isUserFile(FileName)) {
-        const std::unique_ptr<TQOV_User_Lotto_DBase> probe = newTemporary();
-        if (!probe->LoadFromFile(true, FileName, location)) {
-            if (CollectErrors)
-                failed_.push_back(FileName);
-            return false;
-        }
-        const DynArray<Lotto_Numbers_Framework>& sets = lotto_->User_Number_Sets;
-        if (probe->Number_Sets.Length() != sets.Length())
-            return false;
-        for (int32_t i = 0; i < sets.Length(); ++i)
-            if (!sameShape(probe->Number_Sets[i], sets[i]))
-                return false;
-        return true;
+        const User_File_Fit fit = UserFileHeaderFit(*lotto_, FileName, location);
+        if (fit == User_File_Fit::Unreadable && CollectErrors)
+            failed_.push_back(FileName);
+        return fit == User_File_Fit::Suits;
     }
     if (isLegacyFile(FileName))
         return UserFileSuits(*lotto_, FileName, location);
@@ -673,11 +657,13 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
     const std::vector<int32_t>& valid = Source.Rows();
     TQOV_User_Lotto_DBase& to = *working_;
     const int32_t sets = to.Number_Sets.Length();
-    auto copySet = [&](DynArray<uint8_t>& into, const DynArray<uint8_t>& from, int32_t highest, bool sort) {
+    // Only the numbers of the set (0 among them in a game numbered from 0).
+    auto copySet = [&](DynArray<uint8_t>& into, const DynArray<uint8_t>& from, const Lotto_Numbers_Framework& set,
+                       bool sort) {
         const int32_t n = std::min(into.Length(), from.Length());
         int32_t j = 0;
         for (int32_t p = 0; p < n; ++p)
-            if (from[p] >= 1 && from[p] <= highest)
+            if (from[p] >= set.Lowest_Value && from[p] <= set.Highest_Value)
                 into[j++] = from[p];
         // Drawn order is not the ascending order entries keep.
         if (sort)
@@ -691,7 +677,7 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
             TQOV_User_Database_Structure& entry = to.Entries[first + static_cast<int32_t>(i)];
             const TQOV_Database_Structure& draw = lotto->Draws[valid[i]];
             for (int32_t s = 0; s < std::min(sets, draw.Numbers.Length()); ++s)
-                copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s].Highest_Value, true);
+                copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s], true);
             entry.Label = label;
             Update_Matrix_Offset(to, first + static_cast<int32_t>(i), *location_);
         }
@@ -705,7 +691,7 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
         TQOV_User_Database_Structure& entry = to.Entries[e];
         const TQOV_User_Database_Structure& source = from->Entries[valid[i]];
         for (int32_t s = 0; s < std::min(sets, source.Numbers.Length()); ++s)
-            copySet(entry.Numbers[s], source.Numbers[s], to.Number_Sets[s].Highest_Value, false);
+            copySet(entry.Numbers[s], source.Numbers[s], to.Number_Sets[s], false);
         entry.Label = source.Label;
         Update_Matrix_Offset(to, e, *location_);
     }

@@ -509,3 +509,74 @@ TEST(NumberRoutines, DrawOffsetsAreInRangeForGamesWithoutOffsetsOrInsideTheExact
         EXPECT_EQ(GameOffsetsInRange(db), c.inRange);
     }
 }
+
+// The rank counts the numbers from 1: a game whose numbers start at 0 has no
+// offsets anywhere (entries, draws, the search's range), as a game past the
+// exact range; a game starting above 1 keeps its ranks over 1..H.
+TEST(NumberRoutines, GamesNumberedFromZeroHaveNoOffsets)
+{
+    struct Case {
+        const char* name;
+        int lowest, highest, total;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"1 of 0..9", 0, 9, 1, false},   {"3 of 0..9", 0, 9, 3, false}, {"5 of 5..40", 5, 40, 5, true},
+        {"6 of 1..49", 1, 49, 6, true},  {"below 0", -2, 9, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lotto_Numbers_Framework set;
+        setShape(set, c.total, c.highest);
+        set.Lowest_Value = c.lowest;
+        EXPECT_EQ(SetOffsetsExact(set), c.exact);
+        EXPECT_EQ(GameOffsetsExact(set, nullptr), c.exact);
+        EXPECT_EQ(NoOffsetsReason(set, nullptr).empty(), c.exact);
+    }
+
+    // Three sets of 1 of 0..9, each drawn on its own (kind 2 by its first two).
+    TQOV_Lotto db;
+    db.Main_Number_Sets.SetLength(3);
+    for (int s = 0; s < 3; ++s) {
+        qov_test::SetNumbers(db.Main_Number_Sets[s], "Digit", 1, 9, s > 0);
+        db.Main_Number_Sets[s].Lowest_Value = 0;
+    }
+    db.User_Number_Sets = db.Main_Number_Sets;
+    EXPECT_EQ(db.GameKind(), 2);
+    EXPECT_FALSE(GameOffsetsInRange(db));
+    EXPECT_FALSE(GameOffsetsExact(db.Main_Number_Sets[0], &db.Main_Number_Sets[1]));
+    EXPECT_EQ(NoOffsetsReason(db.Main_Number_Sets[0], &db.Main_Number_Sets[1]),
+              "Matrix offsets count the numbers from 1 and this game's start at 0");
+    Lotto_Numbers_Framework big;
+    setShape(big, 20, 80);
+    EXPECT_EQ(NoOffsetsReason(big, nullptr), "This game has too many combinations for exact matrix offsets");
+
+    TQOV_User_Lotto_DBase u;
+    u.Number_Sets = db.User_Number_Sets;
+    u.Entries.SetLength(1);
+    const int32_t lengths[] = {1, 1, 1};
+    u.AllocEntry(0, 3, lengths, loc);
+    const uint8_t digits[] = {0, 2, 4};
+    for (int s = 0; s < 3; ++s)
+        u.Entries[0].Numbers[s][0] = digits[s];
+    EXPECT_FALSE(u.OffsetsInRange());
+    EXPECT_EQ(u.EntryMatrixOffset(0, loc), 0) << "0 2 4 ranked over 1..9 would be -7";
+
+    // Numbered from 5 the offsets stay the ranks over 1..40.
+    for (auto* sets : {&db.Main_Number_Sets, &db.User_Number_Sets, &u.Number_Sets}) {
+        sets->SetLength(1);
+        setShape((*sets)[0], 5, 40);
+        (*sets)[0].Lowest_Value = 5;
+    }
+    EXPECT_EQ(db.GameKind(), 1);
+    EXPECT_TRUE(GameOffsetsInRange(db));
+    EXPECT_TRUE(u.OffsetsInRange());
+    const uint8_t five[] = {5, 6, 7, 8, 9};
+    u.Entries[0].Numbers.SetLength(1);
+    u.Entries[0].Numbers[0].SetLength(5);
+    for (int i = 0; i < 5; ++i)
+        u.Entries[0].Numbers[0][i] = five[i];
+    EXPECT_EQ(u.EntryMatrixOffset(0, loc), 281017) << "the rank of 5..9 over 1..40";
+    db.Main_Number_Sets[0].Lowest_Value = 0;
+    EXPECT_FALSE(GameOffsetsInRange(db));
+}

@@ -429,3 +429,52 @@ TEST(StatsRecord, DamagedDrawsAndHeadersAreCountedSafely)
     EXPECT_EQ(h.Set_Hits[0].Length(), qov_stats::kMaxNumber);
     EXPECT_EQ(h.Position_Hits[0].Length(), qov_stats::kMaxNumber);
 }
+
+// The orders list the numbers of the set (every number of Lowest..Highest once,
+// as a Double Matrix Play reads them), 0 counted like any number; the hit
+// arrays keep numbers 1..Highest at element n-1.
+TEST(StatsRecord, OrdersListTheNumbersOfTheSetFromItsLowest)
+{
+    TQOV_Lotto fromFive;
+    defineSets(fromFive, {{3, 40, false}});
+    fromFive.Main_Number_Sets[0].Lowest_Value = 5;
+    addDraw(fromFive, {{6, 26, 40}});
+    addDraw(fromFive, {{26, 9, 40}});
+    addDraw(fromFive, {{40, 7, 3}}); // 3 is no number of this game
+    Static_Stats_Framework r;
+    qov_stats::Build_Static_Stats(fromFive, r);
+    std::vector<int> want = {40, 26, 6, 7, 9, 5, 8};
+    for (int n = 10; n <= 39; ++n)
+        if (n != 26)
+            want.push_back(n);
+    EXPECT_EQ(toVector(r.Set_Order[0]), want);
+    EXPECT_EQ(toVector(r.Group_Order[0]), want);
+    const std::vector<int> first = toVector(r.Position_Order[0][0]);
+    ASSERT_EQ(first.size(), 36u);
+    EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + 5), (std::vector<int>{6, 26, 40, 5, 7}));
+    ASSERT_EQ(r.Set_Hits[0].Length(), 40);
+    EXPECT_EQ(r.Set_Hits[0][39].Count, 3);
+    EXPECT_EQ(r.Set_Hits[0][2].Count, 0) << "3 lies outside 5..40";
+    EXPECT_EQ(r.Position_Hits[0][0][5], 1);
+
+    // Three sets of 1 of 0..9, each drawn on its own.
+    TQOV_Lotto digits;
+    defineSets(digits, {{1, 9, false}, {1, 9, true}, {1, 9, true}});
+    for (int s = 0; s < 3; ++s)
+        digits.Main_Number_Sets[s].Lowest_Value = 0;
+    addDraw(digits, {{0}, {2}, {4}});
+    addDraw(digits, {{0}, {0}, {9}});
+    Static_Stats_Framework d;
+    qov_stats::Build_Static_Stats(digits, d);
+    EXPECT_EQ(toVector(d.Set_Order[0]), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(toVector(d.Set_Order[1]), (std::vector<int>{0, 2, 1, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(toVector(d.Set_Order[2]), (std::vector<int>{4, 9, 0, 1, 2, 3, 5, 6, 7, 8}));
+    EXPECT_EQ(toVector(d.Group_Order[1]), toVector(d.Set_Order[1]));
+    EXPECT_EQ(toVector(d.Position_Order[2][0]), toVector(d.Set_Order[2]));
+    ASSERT_EQ(d.Set_Hits[2].Length(), 10) << "a game from 0 keeps its 0 at element 0";
+    EXPECT_EQ(d.Set_Hits[2][4].Count, 1);
+    EXPECT_EQ(d.Set_Hits[0][0].Count, 2);
+    EXPECT_EQ(d.Group_Hits[1][0].Count, 1);
+    EXPECT_EQ(d.Position_Hits[1][0][0], 1);
+    EXPECT_EQ(d.Offset_End_Default, 0) << "numbers from 0 have no offsets to search";
+}

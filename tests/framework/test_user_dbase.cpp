@@ -629,6 +629,46 @@ TEST(UserDatabaseFile, SuitabilityOfListFiles)
     }
 }
 
+// The one header test the editor, the wheel modules and the ticket checker
+// share: it reads any extension and tells another game from a file it cannot
+// read, which the callers report differently.
+TEST(UserDatabaseFile, TheHeaderTestTellsAnotherGameFromAnUnreadableFile)
+{
+    TQOV_Lotto game;
+    makeTwoSetGame(game);
+    auto file = [](std::vector<std::array<int32_t, 4>> sets, bool separate) {
+        Bytes b;
+        le32(b, static_cast<int32_t>(sets.size()));
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            storedSet(b, sets[i][0], sets[i][1], sets[i][2], sets[i][3], i > 0 && separate, false);
+        le32(b, 0);
+        return b;
+    };
+    struct Row {
+        const char* what;
+        std::string name;
+        Bytes content;
+        User_File_Fit fit;
+    };
+    const std::vector<Row> rows = {
+        {"the same sets as a wheel", "fit.qvw", file({{6, 6, 49, 1}, {1, 1, 10, 1}}, true), User_File_Fit::Suits},
+        {"no extension at all", "fit", file({{6, 6, 49, 1}, {1, 1, 10, 1}}, true), User_File_Fit::Suits},
+        {"numbered from 0", "zero.qd5", file({{6, 6, 49, 0}, {1, 1, 10, 1}}, true), User_File_Fit::Other_Game},
+        {"bonus from the same pool", "pool.qvw", file({{6, 6, 49, 1}, {1, 1, 10, 1}}, false),
+         User_File_Fit::Other_Game},
+        {"one set fewer", "fewer.qvw", file({{6, 6, 49, 1}}, true), User_File_Fit::Other_Game},
+        {"damaged header", "bad.qvw", Bytes{2, 0, 0, 0, 6}, User_File_Fit::Unreadable},
+        {"missing file", "absent.qvw", {}, User_File_Fit::Unreadable},
+    };
+    for (const Row& r : rows) {
+        const std::string path = TempPath("fit_" + r.name);
+        std::remove(path.c_str());
+        if (!r.content.empty())
+            writeBytes(path, r.content);
+        EXPECT_EQ(UserFileHeaderFit(game, path, loc), r.fit) << r.what;
+    }
+}
+
 TEST(UserDatabaseFile, SuitabilityOfOldListsNeedsTheClassicGame)
 {
     auto classic = [] {

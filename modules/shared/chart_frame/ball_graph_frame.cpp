@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TQOV_Ball_Graph_Frame::TQOV_Ball_Graph_Frame(int Chart_Tag, QWidget* parent) : QWidget(parent)
 {
     Chart1 = new TQOV_Bar_Graph(this);
@@ -58,14 +60,18 @@ void TQOV_Ball_Graph_Frame::Set_Graph_Title(const QString& Head, const QString& 
 }
 
 void TQOV_Ball_Graph_Frame::Show_Counts(const std::vector<int32_t>& Counts, const std::vector<int32_t>& Order,
-                                        const std::function<QString(int)>& Label)
+                                        const std::function<QString(int)>& Label, int32_t First, int32_t Lowest)
 {
+    const int32_t last = First + static_cast<int32_t>(Counts.size()) - 1;
+    const int32_t lowest = std::max(First, Lowest);
     std::vector<TQOV_Bar_Graph::Bar> bars;
-    bars.reserve(Counts.size());
-    for (std::size_t i = 0; i < Counts.size(); ++i) {
+    for (int32_t i = 0; lowest + i <= last; ++i) {
         // An order shorter than the counts leaves the rest in number order.
-        const int number = organized_ && i < Order.size() ? Order[i] : static_cast<int>(i) + 1;
-        bars.push_back({number, static_cast<double>(Counts[static_cast<std::size_t>(number - 1)]),
+        const std::size_t place = static_cast<std::size_t>(i);
+        const int number = organized_ && place < Order.size() ? Order[place] : lowest + i;
+        if (number < lowest || number > last)
+            continue;
+        bars.push_back({number, static_cast<double>(Counts[static_cast<std::size_t>(number - First)]),
                         organized_ ? Label(number) : QString::number(number)});
     }
     Chart1->Set_Bars(bars);
@@ -92,13 +98,13 @@ void TQOV_Ball_Graph_Frame::Build_Ball_Menu(bool Offered, const QString& Set_Tit
 
 int TQOV_Ball_Graph_Frame::Bar_Of(int Number) const
 {
-    return Number < 1 ? -1 : Chart1->Bar_Of_Number(Number);
+    return Number < 0 ? -1 : Chart1->Bar_Of_Number(Number);
 }
 
 void TQOV_Ball_Graph_Frame::Click_Bar(int Bar)
 {
     const int number = Chart1->Number_Of_Bar(Bar);
-    if (number < 1)
+    if (number < 0)
         return;
     try {
         Chart1->Hide_Hint();

@@ -40,16 +40,18 @@ protected:
     void Set_Organized(bool Organized) { organized_ = Organized; }
     // Head, then whether the graph is organized, then Extra after a blank.
     void Set_Graph_Title(const QString& Head, const QString& Extra);
-    // One bar per count (Counts[n - 1] is number n's): in number order under
-    // the numbers, or when organized in Order under Label(n). Values are
-    // written on organized bars, axes shown on the others.
+    // One bar per number Lowest .. First + Counts.size() - 1 (Counts[n - First]
+    // is number n's; a game from 5 has counts for 1..4 it never shows, one
+    // from 0 a count for 0): in number order under the numbers, or when
+    // organized in Order under Label(n). Values are written on organized
+    // bars, axes shown on the others.
     void Show_Counts(const std::vector<int32_t>& Counts, const std::vector<int32_t>& Order,
-                     const std::function<QString(int)>& Label);
+                     const std::function<QString(int)>& Label, int32_t First = 1, int32_t Lowest = 1);
     // "Any Order", then "<Set_Title> 1" up to Positions; the submenu is off and
     // hidden unless Offered. Chosen gets the position picked.
     void Build_Ball_Menu(bool Offered, const QString& Set_Title, int Positions,
                          const std::function<void(int)>& Chosen);
-    // The bar showing Number; -1 for none (or a number below 1).
+    // The bar showing Number; -1 for none (or a negative number).
     int Bar_Of(int Number) const;
 
     // The click on bar Bar: the hint goes, hints stay off and the cursor busy

@@ -400,17 +400,20 @@ int32_t FoundCombination::Size() const { return CountBits(low) + CountBits(high)
 
 int32_t FoundCombination::Smallest() const { return lowestNumber(low, high); }
 
-std::vector<int32_t> FoundCombination::Numbers() const
+std::vector<int32_t> FoundCombination::Numbers(int32_t Base) const
 {
     uint8_t values[kMaxHighest];
     const int32_t n = numbersOf(maskOf(*this), values);
-    return std::vector<int32_t>(values, values + n);
+    std::vector<int32_t> numbers(values, values + n);
+    for (int32_t& v : numbers)
+        v += Base - 1;
+    return numbers;
 }
 
-std::string FoundCombination::Text() const
+std::string FoundCombination::Text(int32_t Base) const
 {
     std::string text;
-    for (const int32_t v : Numbers()) {
+    for (const int32_t v : Numbers(Base)) {
         if (!text.empty())
             text += " - ";
         text += qov_numbers::TwoDigitText(v);
@@ -422,29 +425,33 @@ CombinationFinder::CombinationFinder() : table_(std::make_unique<Storage>()) {}
 
 CombinationFinder::~CombinationFinder() = default;
 
-FinderStatus CombinationFinder::Reset(int32_t highest)
+FinderStatus CombinationFinder::Reset(int32_t highest, int32_t lowest)
 {
     masks_.clear();
     usable_.clear();
     skipped_ = 0;
     clearResult();
-    if (highest < 1 || highest > kMaxHighest) {
+    // A game from 0 keeps 0 in bit 0; the masks hold number n at bit n - base_.
+    base_ = lowest == 0 ? 0 : 1;
+    const int32_t numbers = highest - base_ + 1;
+    if (numbers < 1 || numbers > kMaxHighest) {
         highest_ = 0;
+        base_ = 1;
         return FinderStatus::kUnsupportedHighest;
     }
-    highest_ = highest;
+    highest_ = numbers;
     return FinderStatus::kOk;
 }
 
 namespace {
 
 template <class Number>
-Mask drawMask(std::span<const Number> numbers, int32_t highest, bool& ok)
+Mask drawMask(std::span<const Number> numbers, int32_t highest, int32_t base, bool& ok)
 {
     Mask m = 0;
     ok = highest > 0;
     for (const Number n : numbers) {
-        const int64_t v = static_cast<int64_t>(n);
+        const int64_t v = static_cast<int64_t>(n) - base + 1;
         if (v < 1 || v > highest) {
             ok = false;
             break;
@@ -464,7 +471,7 @@ Mask drawMask(std::span<const Number> numbers, int32_t highest, bool& ok)
 bool CombinationFinder::AddDraw(std::span<const int32_t> numbers)
 {
     bool ok = false;
-    const Mask m = drawMask(numbers, highest_, ok);
+    const Mask m = drawMask(numbers, highest_, base_, ok);
     clearResult();
     masks_.push_back(m);
     if (ok)
@@ -477,7 +484,7 @@ bool CombinationFinder::AddDraw(std::span<const int32_t> numbers)
 bool CombinationFinder::AddDraw(std::span<const uint8_t> numbers)
 {
     bool ok = false;
-    const Mask m = drawMask(numbers, highest_, ok);
+    const Mask m = drawMask(numbers, highest_, base_, ok);
     clearResult();
     masks_.push_back(m);
     if (ok)
@@ -1104,7 +1111,7 @@ struct TextRanks {
     TextRanks()
     {
         std::vector<std::pair<std::string, int32_t>> texts;
-        for (int32_t v = 1; v <= kMaxHighest; ++v)
+        for (int32_t v = 0; v <= kMaxHighest; ++v)
             texts.emplace_back(qov_numbers::TwoDigitText(v), v);
         std::sort(texts.begin(), texts.end());
         for (std::size_t i = 0; i < texts.size(); ++i)
@@ -1133,7 +1140,7 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
     if (!ticker.At(0))
         return FinderStatus::kCancelled;
     const FoundCombination* t = table.data();
-    if (highest_ <= 99) {
+    if (Highest() <= 99) {
         // Two-digit texts sort as the numbers do: of two combinations of one
         // size the first holds the lowest number they differ in. The table is
         // already by smallest number, so each run of one sorts on its own.
@@ -1195,13 +1202,13 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
     // Three-digit numbers: texts compare number by number in the order of the
     // numbers' texts, a shorter text first where one begins the other.
     static const TextRanks ranks;
-    auto less = [t](int32_t a, int32_t b) {
+    auto less = [t, shift = base_ - 1](int32_t a, int32_t b) {
         uint8_t x[kMaxHighest], y[kMaxHighest];
         const int32_t n = numbersOf(maskOf(t[a]), x);
         const int32_t m = numbersOf(maskOf(t[b]), y);
         for (int32_t i = 0; i < n && i < m; ++i)
             if (x[i] != y[i])
-                return ranks.rank[x[i]] < ranks.rank[y[i]];
+                return ranks.rank[x[i] + shift] < ranks.rank[y[i] + shift];
         return n < m;
     };
     return cancellableSort(order.begin(), order.end(), less, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;
@@ -1268,6 +1275,7 @@ int32_t CombinationFinder::FindText(std::string_view text) const
                 return -1;
             v = v * 10 + (ch - '0');
         }
+        v -= base_ - 1;
         if (v < 1 || v > kMaxHighest)
             return -1;
         m |= bitOf(v);
@@ -1278,7 +1286,7 @@ int32_t CombinationFinder::FindText(std::string_view text) const
     const std::span<const FoundCombination> table = Table();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (maskOf(table[i]) == m)
-            return table[i].Text() == text ? static_cast<int32_t>(i) : -1;
+            return table[i].Text(base_) == text ? static_cast<int32_t>(i) : -1;
     return -1;
 }
 

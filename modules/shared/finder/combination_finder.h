@@ -33,26 +33,27 @@
 
 namespace qov_finder {
 
-// Numbers 1..128, one mask bit each.
+// Numbers 1..128 (or 0..127 in a game numbered from 0), one mask bit each.
 inline constexpr int32_t kMaxHighest = 128;
 inline constexpr uint64_t kDefaultMemoryLimit = uint64_t{1} << 30; // 1 GiB
 
 struct FoundCombination {
-    uint64_t low = 0;       // numbers 1..64, bit n - 1
-    uint64_t high = 0;      // numbers 65..128, bit n - 65
+    uint64_t low = 0;       // numbers base..base + 63, bit n - base
+    uint64_t high = 0;      // the next 64 numbers
     int32_t count = 0;      // draws holding it
     int32_t first_draw = 0; // index of the first draw holding it
 
     int32_t Size() const;
     int32_t Smallest() const;
-    std::vector<int32_t> Numbers() const; // ascending
+    // Ascending; Base is the number bit 0 stands for (the finder's Base()).
+    std::vector<int32_t> Numbers(int32_t Base = 1) const;
     // Each number with at least two digits, joined by " - ": 03 - 17.
-    std::string Text() const;
+    std::string Text(int32_t Base = 1) const;
 };
 
 enum class FinderStatus {
     kOk,
-    kUnsupportedHighest, // the set's highest number is outside 1..kMaxHighest
+    kUnsupportedHighest, // the set has no numbers or more than kMaxHighest
     kInvalidSize,        // k below 2
     kMethodUnavailable,  // the requested method cannot give the requested table
     kMemoryLimit,        // refused: the search needs more memory than allowed
@@ -101,16 +102,19 @@ public:
     CombinationFinder(const CombinationFinder&) = delete;
     CombinationFinder& operator=(const CombinationFinder&) = delete;
 
-    // Forgets all draws and the last search; numbers run from 1 to `highest`.
-    FinderStatus Reset(int32_t highest);
+    // Forgets all draws and the last search; numbers run from 1 to `highest`,
+    // or from 0 when `lowest` is 0 (0 then counts like any number).
+    FinderStatus Reset(int32_t highest, int32_t lowest = 1);
 
     // Appends one draw (draw indexes count every call). A draw with a number
-    // outside 1..highest or a repeated number is damaged data: it is left out
-    // of every count and holds no combination; the result is false.
+    // outside Base()..highest or a repeated number is damaged data: it is left
+    // out of every count and holds no combination; the result is false.
     bool AddDraw(std::span<const int32_t> numbers);
     bool AddDraw(std::span<const uint8_t> numbers);
 
-    int32_t Highest() const { return highest_; }
+    int32_t Highest() const { return highest_ + base_ - 1; }
+    // The number mask bit 0 stands for: 0 in a game numbered from 0, else 1.
+    int32_t Base() const { return base_; }
     int32_t DrawCount() const;
     int32_t SkippedDraws() const { return skipped_; }
 
@@ -165,7 +169,8 @@ public:
 private:
     void clearResult();
 
-    int32_t highest_ = 0;
+    int32_t highest_ = 0; // numbers the masks hold: bits 0..highest_ - 1
+    int32_t base_ = 1;
     int32_t skipped_ = 0;
     std::vector<unsigned __int128> masks_; // every draw; 0 for a left-out one
     std::vector<int32_t> usable_;          // indexes of the usable draws, in order

@@ -108,7 +108,7 @@ QVariant TQOV_Combination_List_Model::data(const QModelIndex& index, int role) c
     if (!c)
         return {};
     if (role == Qt::DisplayRole) {
-        const std::string text = c->Text();
+        const std::string text = c->Text(result_->finder.Base());
         return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     }
     if (role == CountRole)

@@ -316,10 +316,11 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
     const TQOV_User_Lotto_DBase* db = host_.Database();
     const int32_t set = setOf(Tab);
     const int32_t highest = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Highest_Value : 0;
+    const int32_t lowest = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Lowest_Value : 1;
     // The worker counts its own copy of the entries, so edits may go on.
     auto result = std::make_unique<qov_finder::FinderResult>();
     qov_finder::CombinationFinder& finder = result->finder;
-    if (finder.Reset(highest) != qov_finder::FinderStatus::kOk) {
+    if (finder.Reset(highest, lowest) != qov_finder::FinderStatus::kOk) {
         fillList(Tab, {}, !Relist);
         return;
     }

@@ -134,6 +134,16 @@ Play_Result DoubleMatrixPlay(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* 
     std::vector<std::vector<uint8_t>> orders;
     for (int32_t s = 0; s < sets; ++s)
         orders.push_back(Orders.Order(Mode, s, Stats));
+    for (int32_t s = 0; s < sets; ++s) {
+        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
+        if (Mode < 1 || Mode > 3 ||
+            !Usable_Order(orders[static_cast<std::size_t>(s)], set.Lowest_Value, set.Highest_Value)) {
+            result.Refused = "No entries were made: order " + std::to_string(Mode) + " of " + set.Title.Str() +
+                             " does not list each of its numbers once.";
+            result.Skipped = static_cast<int32_t>(Sources.size());
+            return result;
+        }
+    }
     const std::string label = Play_Label(Mode, Inverse);
     if (Progress)
         Progress(0);

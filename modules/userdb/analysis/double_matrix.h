@@ -52,10 +52,15 @@ bool Map_Set(const uint8_t* Source, int32_t K, int32_t Lowest, int32_t Highest, 
 struct Play_Result {
     std::vector<int32_t> Added; // the new entries, in the order of the sources
     int32_t Skipped = 0;        // sources left out: missing, or numbers outside their set
+    // Why no entry was made at all: a set has no usable order (a record that
+    // does not list every number of the set once), or the mode is unknown.
+    // A copy of the entries labelled as a play would claim a play that was not made.
+    std::string Refused;
 };
 
 // One new entry per source entry, in the order given (the rows as displayed).
-// The sources are taken by value: the appends may move the entries.
+// The sources are taken by value: the appends may move the entries. Refused,
+// with nothing added, unless every set has a usable order of Mode.
 Play_Result DoubleMatrixPlay(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto,
                              const Double_Matrix_Orders& Orders, const Static_Stats_Framework* Stats,
                              std::vector<int32_t> Sources, bool Inverse, int32_t Mode, std::string& Location,

@@ -113,7 +113,12 @@ void TMainFrame_UDBase_Graph::DrawGraph(int Ball, bool Mark, bool Organized)
         const std::vector<int32_t>* c = counts();
         const std::vector<uint8_t>* o = order();
         const std::vector<int32_t> numbers = o ? std::vector<int32_t>(o->begin(), o->end()) : std::vector<int32_t>();
-        Show_Counts(c ? *c : std::vector<int32_t>(), numbers, [this](int n) { return label(n); });
+        const UDBase_Ball_Hit_FrameWork& s = tabs_.Entry_Hit_Statistics();
+        const std::vector<int32_t>& lows = isGroup() ? s.Group_Lowest : s.Set_Lowest;
+        const std::size_t i = static_cast<std::size_t>(index());
+        const int32_t lowest = i < lows.size() ? lows[i] : 1;
+        Show_Counts(c ? *c : std::vector<int32_t>(), numbers, [this](int n) { return label(n); },
+                    qov_stats::Hit_Base(lowest), lowest);
         if (Mark && Marking_Enabled)
             MarkNumber(marked_);
     } catch (...) {
@@ -156,7 +161,7 @@ void TMainFrame_UDBase_Graph::MarkNumber(int Number)
     tabs_.Host().Location("QOV Tessaly 005021");
     marked_ = Number;
     UDBase_Analysis_Host& host = tabs_.Host();
-    if (Number < 1) {
+    if (Number < 0) {
         host.Show_Marked_Number(QStringLiteral("---"), QStringLiteral("---"));
         return;
     }
@@ -281,7 +286,7 @@ void TQOV_Tessaly_Graph_Tabs::Refresh()
     bool marked = false;
     for (int t = 0; t < count(); ++t) {
         TMainFrame_UDBase_Graph* graph = Graph(t);
-        marked = marked || (graph->Marking_Enabled && graph->Marked_Number() > 0);
+        marked = marked || (graph->Marking_Enabled && graph->Marked_Number() >= 0);
         graph->Marking_Enabled = false;
         graph->ClearHighlight();
     }

@@ -4,7 +4,6 @@
 #include "modules/shared/finder/combination_count.h"
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
-#include "modules/shared/matrix_offsets/matrix_offsets.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
 
@@ -47,7 +46,7 @@ bool Offsets_Decodable(const TQOV_User_DBase_Misc& DB)
         return false;
     for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
         const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        if (!set.Multiplier && !qov_offsets::SetOffsetsExact(set.Highest_Value, set.Total_Selections))
+        if (!set.Multiplier && !SetOffsetsExact(set))
             return false;
     }
     const int32_t kind = DB.GameKind();
@@ -145,13 +144,23 @@ void TQOV_Tessaly_MatrixDecoder_Page::SetupDecoder()
         singleSet_ = decoder_->GameKind() == 3;
         if (Offsets_Decodable(*decoder_)) {
             maxOffset_ = static_cast<int32_t>(*Exact_Offset_Count(*decoder_));
+            // The window opens on the game's lowest numbers, the first offset it shows.
+            TQOV_User_Database_Structure& entry = decoder_->Entries[0];
+            for (int32_t s = 0; s < entry.Numbers.Length(); ++s)
+                for (int32_t p = 0; p < entry.Numbers[s].Length(); ++p)
+                    entry.Numbers[s][p] = static_cast<uint8_t>(decoder_->Number_Sets[s].Lowest_Value + p);
+            firstOffset_ = singleSet_ ? decoder_->SetRank(0, 0, location) : decoder_->EntryMatrixOffset(0, location);
+            firstOffset_ = std::clamp(firstOffset_, 1, maxOffset_);
             Label4->hide();
             SpinEdit1->setEnabled(true);
-            SpinEdit1->setText(QStringLiteral("1"));
+            SpinEdit1->setText(QString::number(firstOffset_));
             SpinEdit1Change();
         } else {
-            Label4->setText(QStringLiteral("This game has too many combinations for exact matrix offsets, "
-                                           "so they cannot be decoded."));
+            QString why = QStringLiteral("This game has too many combinations for exact matrix offsets");
+            for (const Lotto_Numbers_Framework& set : decoder_->Number_Sets)
+                if (!set.Multiplier && set.Lowest_Value < 1)
+                    why = qov_text::FromLatin1(NoOffsetsReason(set, nullptr));
+            Label4->setText(why + QStringLiteral(", so they cannot be decoded."));
             Label4->show();
             SpinEdit1->setEnabled(false);
             ClearResult();
@@ -195,6 +204,20 @@ void TQOV_Tessaly_MatrixDecoder_Page::DecodeOffset(int32_t Offset)
     }
 }
 
+bool TQOV_Tessaly_MatrixDecoder_Page::decodedOnCards() const
+{
+    const TQOV_User_Database_Structure& entry = decoder_->Entries[0];
+    for (int32_t s = 0; s < entry.Numbers.Length() && s < decoder_->Number_Sets.Length(); ++s) {
+        const Lotto_Numbers_Framework& set = decoder_->Number_Sets[s];
+        if (set.Multiplier)
+            continue;
+        for (uint8_t n : entry.Numbers[s])
+            if (n < set.Lowest_Value || n > set.Highest_Value)
+                return false;
+    }
+    return true;
+}
+
 void TQOV_Tessaly_MatrixDecoder_Page::ShowNumbers()
 {
     host_.Location("QOV User DBase Matrix Decoder 011004");
@@ -218,11 +241,17 @@ void TQOV_Tessaly_MatrixDecoder_Page::SpinEdit1Change()
         digits.remove(QLocale().groupSeparator());
         bool whole = false;
         const qlonglong v = digits.toLongLong(&whole);
-        if (!decoder_ || maxOffset_ <= 0 || !whole || v < 1 || v > maxOffset_) {
+        if (!decoder_ || maxOffset_ <= 0 || !whole || v < firstOffset_ || v > maxOffset_) {
             ClearResult();
             return;
         }
         DecodeOffset(static_cast<int32_t>(v));
+        // The offsets rank over 1..Highest_Value: in a game from 5 some of
+        // them hold numbers its cards do not have, and are no combination of it.
+        if (!decodedOnCards()) {
+            ClearResult();
+            return;
+        }
         ShowNumbers();
         Button1->setEnabled(true);
     } catch (...) {
@@ -260,7 +289,8 @@ bool TQOV_Tessaly_MatrixDecoder_Page::eventFilter(QObject* Watched, QEvent* Even
         if ((key == Qt::Key_Up || key == Qt::Key_Down) && maxOffset_ > 0) {
             bool whole = false;
             qlonglong v = SpinEdit1->text().trimmed().toLongLong(&whole);
-            v = std::clamp<qlonglong>((whole ? v : 1) + (key == Qt::Key_Up ? 1 : -1), 1, maxOffset_);
+            v = std::clamp<qlonglong>((whole ? v : firstOffset_) + (key == Qt::Key_Up ? 1 : -1), firstOffset_,
+                                      maxOffset_);
             SpinEdit1->setText(QString::number(v));
             return true;
         }

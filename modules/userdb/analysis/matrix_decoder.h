@@ -61,7 +61,12 @@ private:
     UDBase_Analysis_Host& host_;
     std::unique_ptr<TQOV_User_Lotto_DBase> decoder_;
     int32_t maxOffset_ = 0;
+    // The offset of the game's lowest numbers: every smaller one holds a
+    // number below them (offsets rank over 1..Highest_Value).
+    int32_t firstOffset_ = 1;
     bool singleSet_ = false; // only set 0 counts: decoded on its own
+    // Every decoded number is one of its set's, so the cards can show it.
+    bool decodedOnCards() const;
 };
 
 } // namespace qov_analysis

@@ -259,6 +259,13 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     kind.Locations.Html = "QOV Lotto Stats Summary HTML 001001";
     frame_ = new TQOV_List_Frame(Host.List_Module(), std::move(kind), model_, this);
     frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return HtmlTagValue(tag); };
+    // A column per number set and per band, however many the game has.
+    frame_->PageProducer1.OnRepeatCount = [this](const QString& name) {
+        const TQOV_User_Lotto_DBase* db = host_.Database();
+        if (name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0)
+            return db ? static_cast<int>(db->Number_Sets.Length()) : 0;
+        return name.compare(QLatin1String("Bands"), Qt::CaseInsensitive) == 0 ? model_->Decade_Columns() : 0;
+    };
     connect(frame_, &TQOV_List_Frame::Popup_Opening, this, [this] { popupOpening(); });
 
     HighlightEntries1 = frame_->PopupMenu1->addAction(QStringLiteral("Highlight Entries"));

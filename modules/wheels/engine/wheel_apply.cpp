@@ -17,13 +17,6 @@ constexpr const char kDamagedPicksText[] = "Damaged Orbel file, a position lies 
 constexpr const char kNoWheelText[] = "No Orbel file is applied.";
 constexpr int64_t kProgressEvery = 1 << 16;
 
-bool sameShape(const Lotto_Numbers_Framework& a, const Lotto_Numbers_Framework& b)
-{
-    return a.Total_Selections == b.Total_Selections && a.User_Selections == b.User_Selections &&
-           a.Highest_Value == b.Highest_Value && a.Lowest_Value == b.Lowest_Value &&
-           a.Separate_Draw == b.Separate_Draw && a.Multiplier == b.Multiplier;
-}
-
 Orbel_Wheels_FrameWork notLoaded(const TQOV_Lotto_DBase& db, const std::string& FileName)
 {
     Orbel_Wheels_FrameWork row;
@@ -79,19 +72,10 @@ bool OrbelFileSuits(const TQOV_Lotto_DBase& db, const std::string& FileName, boo
     readFailed = false;
     if (qov_names::FileExtension(FileName) != ".qvw")
         return false;
-    // Only the six stored values are compared and a header read sets them all.
-    TQOV_User_Lotto_DBase probe;
     std::string location;
-    if (!probe.LoadFromFile(true, FileName, location)) {
-        readFailed = true;
-        return false;
-    }
-    if (probe.Number_Sets.Length() != db.User_Number_Sets.Length())
-        return false;
-    for (int32_t i = 0; i < probe.Number_Sets.Length(); ++i)
-        if (!sameShape(probe.Number_Sets[i], db.User_Number_Sets[i]))
-            return false;
-    return true;
+    const User_File_Fit fit = UserFileHeaderFit(db, FileName, location);
+    readFailed = fit == User_File_Fit::Unreadable;
+    return fit == User_File_Fit::Suits;
 }
 
 OrbelRead ReadOrbelFile(const TQOV_Lotto_DBase& db, const std::string& FileName, TQOV_User_DBase_Files& wheel,

@@ -4,6 +4,8 @@
 #include "tests/modules/statistics/stats_fixtures.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QChartView>
 #include <QImage>
@@ -375,6 +377,52 @@ TEST_F(Searches, AGamePastTheOffsetsExactRangeOffersNoOffsetSearchAndShowsNoOffs
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(model->index(r, offset).data().toString(), QString()) << "tab " << t << " row " << r;
     }
+}
+
+// 20 of 80: the list and the shipped report show every band, up to 80 - 89
+// (the first draw holds 60, 69 and 70).
+TEST_F(Searches, TheSummaryListAndItsReportShowEveryBand)
+{
+    std::vector<int> first(17), second(20);
+    std::iota(first.begin(), first.end(), 1);
+    first.insert(first.end(), {60, 69, 70});
+    std::iota(second.begin(), second.end(), 61);
+    writeDb("Keno", {{"Main", 20, 80, false}}, {{first}, {second}});
+    QDir().mkpath(QString::fromStdString(folder_.File("html")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOV_SUMMARY_TEMPLATE),
+                            QString::fromStdString(folder_.File("html/Lotto_Stats_Summary_List_01.html"))));
+    open();
+    QWidget* summary = showSummary();
+    ASSERT_NE(summary, nullptr);
+    search("SpinEdit1", "1", "SpinEdit2", "1600", "Button2");
+    auto* tabs = summary->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_EQ(tabs->count(), 1);
+    auto* view = tabs->widget(0)->findChild<QTableView*>(QStringLiteral("ListView1"));
+    QStringList headers;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        headers << view->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"Seq.", "01 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49", "50 - 59", "60 - 69",
+                                    "70 - 79", "80 - 89", "Sum", "Even", "Odd", "Matrix Offset "}));
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->index(0, 7).data().toString(), "2");
+    EXPECT_EQ(view->model()->index(1, 9).data().toString(), "1");
+
+    view->selectAll();
+    auto* save = tabs->widget(0)->findChild<QAction*>(QStringLiteral("SavetoHTMLFile2"));
+    ASSERT_NE(save, nullptr);
+    const std::string out = folder_.File("summary.html");
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(out));
+    save->trigger();
+    pump();
+    const std::string html = folder_.Read_Text("summary.html");
+    EXPECT_NE(html.find("<th>Main</th><th>01 - 09</th>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<th>50 - 59</th><th>60 - 69</th><th>70 - 79</th><th>80 - 89</th><th>Sum</th>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>0<BR>0<BR></td><td>2<BR>9<BR></td><td>1<BR>10<BR></td><td>0<BR>1<BR></td>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("<#"), std::string::npos);
 }
 
 TEST_F(Searches, MachinesAndBallSetsCompareExactly)

@@ -103,6 +103,31 @@ TEST(SearchValues, ACombinedListHasABandForItsLargestNumber)
     EXPECT_EQ(row.Bands, (std::vector<int32_t>{6, 0, 0, 0, 0, 1}));
 }
 
+// Band 0 holds 0 to 9: a game numbered from 0 counts its 0 there, one from 5
+// counts nothing below 5 (a damaged draw's 3 is no number of the game).
+TEST(SearchValues, TheFirstBandCountsTheGamesOwnLowestNumbers)
+{
+    struct Case {
+        int lowest;
+        std::vector<std::vector<int>> numbers;
+        const char* caption;
+        std::vector<int32_t> bands;
+    };
+    const Case cases[] = {
+        {0, {{0, 2, 14}}, "00 - 09", {2, 1}},
+        {5, {{3, 5, 9}}, "05 - 09", {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TQOV_Lotto db;
+        stats_test::Make(db, "from low", {{"Main", 3, 19, false}}, {c.numbers});
+        db.Main_Number_Sets[0].Lowest_Value = c.lowest;
+        ASSERT_EQ(Band_Count(db, 0), 2);
+        EXPECT_EQ(Band_Caption(db, 0, 0), c.caption);
+        EXPECT_EQ(Summarize_Row(nullptr, db, 0, 0, 2).Bands, c.bands);
+    }
+}
+
 TEST(SearchValues, ARecordOfAnotherShapeIsNotRead)
 {
     TQOV_Lotto db;

@@ -366,6 +366,34 @@ TEST_F(StatisticsWindow, ABarClickListsExactlyItsDrawsAndThePanelSummarisesThem)
     EXPECT_EQ(label("Label6"), "11 Draws Ago");
 }
 
+// A game of 3 of 0..9: the graph has a bar for 0 first, and its click lists
+// the draws holding 0.
+TEST_F(StatisticsWindow, AGameFromZeroHasABarForZeroThatListsItsDraws)
+{
+    TQOV_Lotto db;
+    stats_test::Make(db, "Digits", {{"Digits", 3, 9, false}}, {{{0, 2, 4}}, {{0, 5, 9}}, {{1, 2, 3}}});
+    db.Main_Number_Sets[0].Lowest_Value = 0;
+    db.File_Name = folder_.File("Databases/default.qvx");
+    std::string location;
+    ASSERT_TRUE(db.SaveToFile(location));
+    expected_ = std::move(db);
+    open();
+    ASSERT_EQ(categories(0).size(), 10);
+    EXPECT_EQ(categories(0).front(), "0");
+    EXPECT_EQ(categories(0).back(), "9");
+    EXPECT_EQ(values(0).front(), 2);
+    emit bars(0)->hovered(true, 0);
+    EXPECT_EQ(chart(0)->toolTip(), QStringLiteral("Digits: 00\nTotal Times Drawn: 2 Times \nFirst Drawn: %1\nLast Drawn: %2")
+                                       .arg(QString::fromStdString(expected_.Draws[0].Date.Str()),
+                                            QString::fromStdString(expected_.Draws[1].Date.Str())));
+    emit bars(0)->hovered(false, 0);
+    clickBar(0, 0);
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(label("Label2").trimmed(), "00");
+    EXPECT_EQ(label("Label4"), "2 Times");
+    EXPECT_EQ(selectedBar(0), 0);
+}
+
 TEST_F(StatisticsWindow, HintsShowCountAndDates)
 {
     writeSameBonus(twelveDraws());

@@ -39,6 +39,46 @@ TEST(StatsData, OrganisedOrderIsCountDescendingThenNumberAndAlwaysComplete)
     EXPECT_TRUE(Organised_Order({}).empty());
 }
 
+// Games whose numbers do not start at 1: a graph's bars run over the game's
+// own numbers, 0 counted, and the draws holding 0 are listed.
+TEST(StatsData, GraphsOfGamesFromZeroAndFromFiveShowTheirOwnNumbers)
+{
+    TQOV_Lotto digits;
+    Make(digits, "T", {{"A", 1, 9, false}, {"B", 1, 9, true}, {"C", 1, 9, true}}, {{{0}, {2}, {4}}, {{0}, {0}, {9}}});
+    for (int s = 0; s < 3; ++s)
+        digits.Main_Number_Sets[s].Lowest_Value = 0;
+    Static_Stats_Framework stats;
+    qov_stats::Count_Ball_Hits(digits, 0, 1, stats);
+    ASSERT_TRUE(Record_Fits(stats, digits));
+    const Graph_Target first{false, 0, 0};
+    const Graph_Numbers numbers = Numbers_Of(digits, first);
+    EXPECT_EQ(numbers.First, 0);
+    EXPECT_EQ(numbers.Lowest, 0);
+    const std::vector<int32_t> counts = Graph_Counts(stats, first);
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(Organised_Order(counts, numbers), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    ASSERT_NE(Hit_Of(stats, first, 0, numbers.First), nullptr);
+    EXPECT_EQ(Hit_Of(stats, first, 0, numbers.First)->Last, 1);
+    EXPECT_EQ(Graph_Counts(stats, {true, 1, 0})[0], 1) << "group 1 holds the 0 of draw 1";
+    Draw_Rows rows;
+    List_Draws_With_Ball(digits, 0, first, rows);
+    EXPECT_EQ(rows.Count(), 2);
+
+    TQOV_Lotto five;
+    Make(five, "T", {{"Main", 5, 40, false}}, {{{5, 6, 7, 8, 40}}, {{5, 9, 10, 11, 12}}});
+    five.Main_Number_Sets[0].Lowest_Value = 5;
+    qov_stats::Count_Ball_Hits(five, 0, 1, stats);
+    ASSERT_TRUE(Record_Fits(stats, five));
+    const Graph_Numbers from5 = Numbers_Of(five, first);
+    EXPECT_EQ(from5.First, 1);
+    EXPECT_EQ(from5.Lowest, 5);
+    const std::vector<int32_t> order = Organised_Order(Graph_Counts(stats, first), from5);
+    ASSERT_EQ(order.size(), 36u) << "no bars for 1..4";
+    EXPECT_EQ(order[0], 5);
+    EXPECT_EQ(order[1], 6);
+}
+
 TEST(StatsData, NumbersOutsideTheirSetAreSkippedEverywhere)
 {
     // Draw 1 holds 0, 50 and 255 in the main set, draw 2 a bonus of 60.

@@ -139,6 +139,47 @@ TEST(Cards, ShowingAnEntryCountsOnlyRealMarks)
     EXPECT_FALSE(marks.Complete());
 }
 
+// The card shows Lowest_Value .. Highest_Value: an entry of a game from 0
+// marks its 0, and one of a game from 5 marks nothing below 5.
+TEST(Cards, ShowingAnEntryMarksTheNumbersTheCardShows)
+{
+    struct Case {
+        int lowest, highest;
+        std::vector<uint8_t> numbers, marked;
+    };
+    const Case cases[] = {
+        {0, 9, {0, 2, 4}, {0, 2, 4}},
+        {5, 40, {1, 2, 3, 4, 5}, {5}},
+        {5, 40, {5, 6, 7, 8, 40}, {5, 6, 7, 8, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lowest) + ".." + std::to_string(c.highest));
+        const int32_t picks = static_cast<int32_t>(c.numbers.size());
+        TQOV_User_Lotto_DBase db;
+        db.Number_Sets.SetLength(1);
+        SetGrid(db.Number_Sets[0], "Main", picks, c.highest, false, 10, 4);
+        db.Number_Sets[0].Lowest_Value = c.lowest;
+        db.Entries.SetLength(1);
+        std::string location;
+        db.AllocEntry(0, 1, &picks, location);
+        for (int32_t j = 0; j < picks; ++j)
+            db.Entries[0].Numbers[0][j] = c.numbers[static_cast<std::size_t>(j)];
+        Card_Marks marks;
+        marks.Build(db.Number_Sets);
+        marks.Show_Entry(db, 0);
+        EXPECT_EQ(marks.Marked_Numbers(0), c.marked);
+        EXPECT_EQ(marks.Count(0), static_cast<int32_t>(c.marked.size()));
+        EXPECT_EQ(marks.Complete(), c.marked == c.numbers);
+        for (uint8_t n : marks.Marked_Numbers(0)) {
+            bool onCard = false;
+            for (int col = 0; col < 10; ++col)
+                for (int row = 0; row < 4; ++row)
+                    onCard = onCard || marks.Cell_Number(0, col, row) == n;
+            EXPECT_TRUE(onCard) << int(n);
+        }
+    }
+}
+
 TEST(Cards, CopyWritesTheMarksAscendingAndEmptiesTheLabel)
 {
     TQOV_User_Lotto_DBase db;

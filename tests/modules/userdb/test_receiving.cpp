@@ -81,6 +81,19 @@ TEST_F(Receiving, ThreeDrawsArriveAsThreeAscendingEntries)
     EXPECT_EQ(views.Resets, 1);
 }
 
+// In a game numbered from 0 a drawn 0 is one of the numbers and is kept.
+TEST_F(Receiving, ADrawnZeroOfAGameFromZeroIsKept)
+{
+    W().Number_Sets[0].Lowest_Value = 0;
+    const uint8_t drawn[] = {9, 0, 7, 6, 5, 4};
+    for (int j = 0; j < 6; ++j)
+        lotto.Draws[1].Numbers[0][j] = drawn[j];
+    Send(DragDrop_Kind_Draws, "QOV_Mem_Map", {1});
+    EXPECT_EQ(protocols->ReceiveDropData(), 1);
+    ASSERT_EQ(W().Entries.Length(), 1);
+    EXPECT_EQ(NumbersOf(0), (std::vector<int>{0, 4, 5, 6, 7, 9}));
+}
+
 struct Refusal {
     const char* Name;
     int32_t Kind;

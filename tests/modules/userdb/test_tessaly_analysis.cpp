@@ -84,10 +84,12 @@ protected:
     {
         QWidget* frame = window()->findChild<QWidget*>(QStringLiteral("TMainFrame_UDBase_Selections"));
         QWidget* card = frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).at(0);
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(((n - 1) % 7) * 18 + 8, ((n - 1) / 7) * 18 + 8));
+        QTest::mouseClick(card, Qt::LeftButton, {},
+                          QPoint(((n - lowest_) % 7) * 18 + 8, ((n - lowest_) / 7) * 18 + 8));
         pump();
     }
-    // Marks the six numbers and presses "Add Numbers".
+    int lowest_ = 1; // the card's first number
+    // Marks the numbers and presses "Add Numbers".
     void add(std::initializer_list<int> Numbers)
     {
         button(6)->click();
@@ -207,6 +209,42 @@ TEST_F(Tessaly_Analysis, DoubleMatrixPlaysReadTheEntriesAsPlacesInTheRecencyOrde
         byEntry << view()->model()->index(column(0).indexOf(seq), 1).data().toString();
     // Order 3: 1, 2, 4, 5, 6, 8, 9, 10, 13, .. 39, 42, .. 49, then 7, 3, 11, 12, 40, 41.
     EXPECT_EQ(byEntry, (QStringList{"01 - 02 - 04 - 05 - 06 - 08", "04 - 09 - 15 - 16 - 46 - 47"}));
+}
+
+// A game of 5 of 5..40: order 1 is the order of the host's statistics
+// record, which lists the game's 36 numbers, so the play maps the entry.
+// Counts: 40 three times, 26 twice, 6 7 9 and 11 to 17 once; the order is
+// 40 26 6 7 9 11 .. 17 5 8 10 18 .. 25 27 .. 39, and number 5 + p reads place p.
+TEST_F(Tessaly_Analysis, OrderOneOfAGameFromFiveIsTheRecordsOrderOfItsNumbers)
+{
+    Open([](TQOV_Lotto& db) {
+        Program_Folder::Make_Database(db, "Test Lotto 5/40", "Lotto", "", 3);
+        for (auto* sets : {&db.Main_Number_Sets, &db.User_Number_Sets}) {
+            Lotto_Numbers_Framework& set = (*sets)[0];
+            set.Lowest_Value = 5;
+            set.Highest_Value = 40;
+            set.Total_Selections = 5;
+            set.User_Selections = 5;
+        }
+        db.User_Number_Sets[0].Grid.Columns.Count = 7;
+        db.User_Number_Sets[0].Grid.Rows.Count = 6;
+        const int drawn[3][5] = {{6, 26, 40, 9, 7}, {26, 40, 11, 12, 13}, {40, 14, 15, 16, 17}};
+        for (int d = 0; d < 3; ++d) {
+            db.Draws[d].Numbers[0].SetLength(5);
+            for (int i = 0; i < 5; ++i)
+                db.Draws[d].Numbers[0][i] = static_cast<uint8_t>(drawn[d][i]);
+        }
+    });
+    lowest_ = 5;
+    add({6, 26, 27, 32, 33});
+    ASSERT_EQ(column(1), QStringList{"06 - 26 - 27 - 32 - 33"});
+    selectRows({0});
+    play("N1DoubleMatrixPlay1")->trigger();
+    pump();
+    ASSERT_EQ(view()->model()->rowCount(), 2);
+    EXPECT_EQ(column(1).at(1), QStringLiteral("24 - 25 - 26 - 31 - 32"));
+    EXPECT_EQ(column(2).at(1), QStringLiteral("1: Double Matrix Play"));
+    EXPECT_TRUE(answers_.Dialogs().empty());
 }
 
 TEST_F(Tessaly_Analysis, TheSummaryWindowOpensFromTheFileMenuAndFollowsAddsAndDeletes)

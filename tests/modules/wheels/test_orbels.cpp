@@ -241,6 +241,46 @@ TEST_F(Orbels, RandomPicksOfAGameFromFiveToFortyEnableGenerate)
     EXPECT_FALSE(button(4)->isEnabled());
 }
 
+// A game of 3 numbers from 0..9: a pick holding 0 is marked on the card like
+// any other, so every press fills the cards and "Generate Numbers" follows.
+TEST_F(Orbels, RandomPicksOfAGameFromZeroStayOnTheCards)
+{
+    qov_sample::MakeSampleDatabase(game_, 0);
+    for (auto* sets : {&game_.Main_Number_Sets, &game_.User_Number_Sets}) {
+        Lotto_Numbers_Framework& set = (*sets)[0];
+        set.Lowest_Value = 0;
+        set.Highest_Value = 9;
+        set.Total_Selections = 3;
+        set.User_Selections = 3;
+        set.Grid.Columns.Count = 10;
+        set.Grid.Rows.Count = 1;
+    }
+    game_.File_Name = folder_.File("Databases/default.qvx");
+    std::string location;
+    ASSERT_TRUE(game_.SaveToFile(location));
+    const std::string path = writeWheel("eight.qvw", 8, 1);
+    Open();
+    addWheel(path);
+    ASSERT_EQ(wheels()->topLevelItemCount(), 1);
+    selectWheel(0);
+    ASSERT_TRUE(button(5)->isEnabled());
+    answers_.Clear();
+    // Eight of ten numbers: 0 is among the picks four times in five.
+    for (int press = 0; press < 30; ++press) {
+        SCOPED_TRACE(press);
+        button(5)->click();
+        pump();
+        ASSERT_TRUE(button(2)->isEnabled()) << "eight numbers of 0..9 on the cards";
+    }
+    EXPECT_TRUE(answers_.Dialogs().empty()) << "no box: every pick went on the cards";
+    button(2)->click();
+    pump();
+    ASSERT_EQ(entries()->model()->rowCount(), 56) << "three of the eight picks, every way";
+    for (int r = 0; r < 56; ++r)
+        for (const QString& n : cell(r, 1).split(QStringLiteral(" - ")))
+            EXPECT_LE(n.toInt(), 9) << cell(r, 1).toStdString();
+}
+
 TEST_F(Orbels, DamagedWheelsAreRefusedWithAMessage)
 {
     struct Case {

@@ -113,6 +113,44 @@ TEST(BallGraphFrame, BarsFollowNumberOrderOrTheGivenOrderWithTheirCounts)
     EXPECT_EQ(g.Chart1->Bar_Count(), 0);
 }
 
+// Counts that begin at 0 (a game from 0) or at 1 for a game from 3: one bar
+// per number of the game, and a click names the number under the bar.
+TEST(BallGraphFrame, BarsRunFromTheGamesLowestNumber)
+{
+    struct Case {
+        int32_t First, Lowest;
+        std::vector<int> Plain, Organized;
+        int Clicked; // the number under bar 0 when organized
+    };
+    const Case cases[] = {
+        {0, 0, {0, 1, 2, 3, 4}, {1, 3, 0, 2, 4}, 1},
+        {1, 3, {3, 4, 5}, {4, 3, 5}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lowest);
+        Probe_Graph g(0);
+        const std::vector<int32_t> order = c.Lowest == 0 ? std::vector<int32_t>{1, 3, 0, 2, 4}
+                                                         : std::vector<int32_t>{4, 3, 5};
+        g.Show_Counts(kCounts, order, label, c.First, c.Lowest);
+        EXPECT_EQ(numbersOf(*g.Chart1), c.Plain);
+        EXPECT_EQ(g.Chart1->Bar_At(0).Value, kCounts[static_cast<std::size_t>(c.Lowest - c.First)]);
+        EXPECT_EQ(g.Chart1->Bar_At(0).Label, QString::number(c.Lowest));
+        EXPECT_EQ(g.Bar_Of(c.Lowest), 0);
+        g.Set_Organized(true);
+        g.Show_Counts(kCounts, order, label, c.First, c.Lowest);
+        EXPECT_EQ(numbersOf(*g.Chart1), c.Organized);
+        EXPECT_EQ(g.Bar_Of(c.Lowest), c.Lowest == 0 ? 2 : 1);
+        emit barSet(*g.Chart1)->clicked(0);
+        ASSERT_EQ(g.Clicks.size(), 1u);
+        EXPECT_EQ(g.Clicks[0].Number, c.Clicked);
+    }
+    Probe_Graph g(0);
+    g.Show_Counts(kCounts, {}, label, 0, 0);
+    emit barSet(*g.Chart1)->clicked(0);
+    ASSERT_EQ(g.Clicks.size(), 1u) << "the bar of 0 can be clicked";
+    EXPECT_EQ(g.Clicks[0].Number, 0);
+}
+
 TEST(BallGraphFrame, TheTitleSaysWhetherTheGraphIsOrganized)
 {
     Probe_Graph g(0);

@@ -597,6 +597,50 @@ TEST(CombinationFinder, DamagedDrawsAreLeftOut)
     EXPECT_TRUE(f.DrawHolds(5, c));
 }
 
+// A game numbered from 0 counts 0 like any other number, in every method.
+TEST(CombinationFinder, AGameFromZeroCountsItsZero)
+{
+    for (const FinderMethod method : {FinderMethod::kAuto, FinderMethod::kRankTable, FinderMethod::kSubsetHash,
+                                      FinderMethod::kDrawPairs}) {
+        SCOPED_TRACE(methodName(method));
+        CombinationFinder f;
+        ASSERT_EQ(f.Reset(9, 0), FinderStatus::kOk);
+        EXPECT_EQ(f.Base(), 0);
+        EXPECT_EQ(f.Highest(), 9);
+        EXPECT_TRUE(f.AddDraw(std::vector<int32_t>{0, 3, 7}));
+        EXPECT_TRUE(f.AddDraw(std::vector<uint8_t>{7, 0, 5}));
+        EXPECT_FALSE(f.AddDraw(std::vector<int32_t>{0, 3, 10}));
+        EXPECT_TRUE(f.AddDraw(std::vector<int32_t>{0, 3, 9}));
+        EXPECT_EQ(f.SkippedDraws(), 1);
+        SearchOptions options;
+        options.method = method;
+        ASSERT_EQ(f.Search(2, options), FinderStatus::kOk);
+        std::vector<Row> rows;
+        for (const FoundCombination& c : f.Table())
+            rows.push_back({c.Text(f.Base()), c.count, c.first_draw});
+        EXPECT_EQ(rows, (std::vector<Row>{{"00 - 03", 2, 0}, {"00 - 07", 2, 0}}));
+        ASSERT_FALSE(f.Table().empty());
+        const FoundCombination& first = f.Table()[0];
+        EXPECT_EQ(first.Numbers(f.Base()), (std::vector<int32_t>{0, 3}));
+        EXPECT_EQ(f.DrawsHolding(first), (std::vector<int32_t>{0, 3}));
+        EXPECT_EQ(f.FindText("00 - 03"), 0);
+        EXPECT_EQ(f.FindText("00 - 09"), -1);
+    }
+    CombinationFinder f;
+    EXPECT_EQ(f.Reset(128, 0), FinderStatus::kUnsupportedHighest); // 129 numbers
+    ASSERT_EQ(f.Reset(127, 0), FinderStatus::kOk);
+    for (const std::vector<int32_t>& d : Draws{{0, 100, 5}, {100, 0, 5}, {5, 100, 20}, {20, 5, 127}})
+        EXPECT_TRUE(f.AddDraw(d));
+    ASSERT_EQ(f.Search(2), FinderStatus::kOk);
+    std::vector<int32_t> order;
+    ASSERT_EQ(f.TextOrder(order), FinderStatus::kOk);
+    std::vector<std::string> texts;
+    for (const int32_t i : order)
+        if (f.Table()[static_cast<std::size_t>(i)].count >= 2)
+            texts.push_back(f.Table()[static_cast<std::size_t>(i)].Text(f.Base()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"00 - 05", "00 - 100", "05 - 100", "05 - 20"}));
+}
+
 TEST(CombinationFinder, RefusesWhatItCannotCount)
 {
     CombinationFinder f;

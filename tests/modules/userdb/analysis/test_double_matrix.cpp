@@ -88,16 +88,26 @@ TEST_F(Double_Matrix_Test, NumbersOutsideTheSetAndUnusableOrdersAreSafe)
     ASSERT_EQ(r.Added.size(), 1u);
     EXPECT_EQ(NumbersOf(host.db, r.Added[0]), (std::vector<int>{3, 7, 11, 12, 40, 41}));
 
-    // Order 1 from a record whose order repeats a number: the numbers stay.
+    // Order 1 from a record whose order repeats a number, or none at all: no
+    // entry is made, and the play says why instead of copying the entry
+    // under the play's label.
     Static_Stats_Framework stats;
     stats.Set_Order.SetLength(1);
     stats.Set_Order[0].SetLength(49);
     for (int i = 0; i < 49; ++i)
         stats.Set_Order[0][i] = static_cast<uint8_t>(i < 10 ? 1 : i + 1);
-    r = DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {good}, false, 1, location);
-    ASSERT_EQ(r.Added.size(), 1u);
-    EXPECT_EQ(NumbersOf(host.db, r.Added[0]), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(host.db.Entries[r.Added[0]].Label.View(), "1: Double Matrix Play");
+    const int32_t before = host.db.Entries.Length();
+    const Static_Stats_Framework* records[] = {&stats, nullptr};
+    for (const Static_Stats_Framework* record : records) {
+        r = DoubleMatrixPlay(host.db, &host.lotto, orders, record, {good}, false, 1, location);
+        EXPECT_TRUE(r.Added.empty());
+        EXPECT_EQ(r.Skipped, 1);
+        EXPECT_EQ(r.Refused, "No entries were made: order 1 of User Numbers does not list each of its numbers once.");
+    }
+    r = DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {good}, true, 4, location);
+    EXPECT_TRUE(r.Added.empty());
+    EXPECT_FALSE(r.Refused.empty());
+    EXPECT_EQ(host.db.Entries.Length(), before);
 }
 
 TEST(Double_Matrix, WithoutDrawsOrdersTwoAndThreeKeepTheNumbers)
@@ -186,6 +196,65 @@ TEST(Double_Matrix, PlaysKeepToTheNumbersOfTheGame)
         // The lowest number of the set is the first place of the order.
         const Play_Result first = DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {e}, false, 1, location);
         EXPECT_EQ(NumbersOf(host.db, first.Added[0]).back(), g.highest);
+    }
+}
+
+// Order 1 as the statistics record of the game gives it: its own numbers,
+// Lowest_Value .. Highest_Value, most drawn first, so a play on a game of
+// 5..40 or 0..9 maps the entry instead of copying it.
+TEST(Double_Matrix, OrderOneIsTheRecordsOrderOfTheGamesNumbers)
+{
+    struct Game {
+        int lowest, highest, picks;
+        std::vector<std::vector<int>> draws;
+        std::vector<int> entry, forward;
+    };
+    const Game games[] = {
+        // Counts: 40 three times, 26 twice, 6 7 9 and 11 to 17 once; the order
+        // is 40 26 6 7 9 11 .. 17, then 5 8 10 18 .. 25 27 .. 39. Number 5 + p
+        // reads place p: 06 -> 26, 26 -> 24, 27 -> 25, 32 -> 31, 33 -> 32.
+        {5, 40, 5, {{6, 26, 40, 9, 7}, {26, 40, 11, 12, 13}, {40, 14, 15, 16, 17}}, {6, 26, 27, 32, 33},
+         {24, 25, 26, 31, 32}},
+        // Counts: 3 twice, 0 1 2 5 once; the order is 3 0 1 2 5 4 6 7 8 9:
+        // 0 -> 3, 2 -> 1, 4 -> 5.
+        {0, 9, 3, {{3, 0, 5}, {3, 1, 2}}, {0, 2, 4}, {1, 3, 5}},
+    };
+    for (const Game& g : games) {
+        SCOPED_TRACE(std::to_string(g.lowest) + ".." + std::to_string(g.highest));
+        analysis_test::Test_Host host;
+        qov_test::MakeBuilderDatabase(host.lotto);
+        for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
+            Lotto_Numbers_Framework& set = (*sets)[0];
+            set.Lowest_Value = g.lowest;
+            set.Highest_Value = g.highest;
+            set.Total_Selections = g.picks;
+            set.User_Selections = g.picks;
+        }
+        host.Take_Sets();
+        host.lotto.Draws.SetLength(static_cast<int32_t>(g.draws.size()));
+        for (std::size_t d = 0; d < g.draws.size(); ++d) {
+            DynArray<DynArray<uint8_t>>& numbers = host.lotto.Draws[static_cast<int32_t>(d)].Numbers;
+            numbers.SetLength(1);
+            numbers[0].SetLength(g.picks);
+            for (int p = 0; p < g.picks; ++p)
+                numbers[0][p] = static_cast<uint8_t>(g.draws[d][static_cast<std::size_t>(p)]);
+        }
+        Static_Stats_Framework stats;
+        qov_stats::Build_Static_Stats(host.lotto, stats);
+        Double_Matrix_Orders orders;
+        orders.Build(host.lotto, host.db);
+        std::string location;
+        const int32_t e = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
+        for (int p = 0; p < g.picks; ++p)
+            host.db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(g.entry[static_cast<std::size_t>(p)]);
+        const Play_Result forward = DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {e}, false, 1, location);
+        ASSERT_EQ(forward.Added.size(), 1u) << forward.Refused;
+        EXPECT_EQ(NumbersOf(host.db, forward.Added[0]), g.forward);
+        EXPECT_EQ(host.db.Entries[forward.Added[0]].Label.View(), "1: Double Matrix Play");
+        const Play_Result back =
+            DoubleMatrixPlay(host.db, &host.lotto, orders, &stats, {forward.Added[0]}, true, 1, location);
+        ASSERT_EQ(back.Added.size(), 1u);
+        EXPECT_EQ(NumbersOf(host.db, back.Added[0]), g.entry);
     }
 }
 

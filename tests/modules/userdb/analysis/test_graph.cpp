@@ -114,6 +114,41 @@ TEST_F(Graph_Test, ClickingABarMarksItsEntriesAndStaysRedWhenOrganized)
     EXPECT_EQ(host.statsFor, "---");
 }
 
+// A set of 3 of 0..9 or of 5..40: one bar per number of the set, from its
+// lowest; the bar of that number counts, marks and selects its entries.
+TEST(Graph, BarsRunOverTheSetsOwnNumbers)
+{
+    for (const int lowest : {0, 5}) {
+        SCOPED_TRACE(lowest);
+        const int highest = lowest == 0 ? 9 : 40;
+        analysis_test::Test_Host host;
+        analysis_test::SixOf49(host);
+        for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
+            qov_test::SetNumbers((*sets)[0], "Digits", 3, highest, false);
+            (*sets)[0].Lowest_Value = lowest;
+        }
+        host.Take_Sets();
+        host.Add({{lowest, lowest + 2, lowest + 4}});
+        host.Add({{lowest, lowest + 3, lowest + 4}});
+        host.Add({{lowest + 1, lowest + 2, lowest + 4}});
+        TQOV_Tessaly_Graph_Tabs tabs{host};
+        tabs.Setup();
+        TMainFrame_UDBase_Graph* g = tabs.Graph(0);
+        ASSERT_EQ(g->Chart1->Bar_Count(), highest - lowest + 1);
+        EXPECT_EQ(barNumbers(g, 3), (std::vector<int>{lowest, lowest + 1, lowest + 2}));
+        EXPECT_EQ(g->Chart1->Bar_At(0).Value, 2);
+        EXPECT_EQ(g->Chart1->Bar_At(4).Value, 3);
+        emit g->Chart1->Bar_Clicked(0);
+        EXPECT_EQ(g->Marked_Number(), lowest);
+        EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(host.occurrences, "2 Times");
+        g->Organize();
+        EXPECT_EQ(barNumbers(g, 3), (std::vector<int>{lowest + 4, lowest, lowest + 2}));
+        EXPECT_EQ(g->Chart1->Highlighted_Bar(), 1);
+        EXPECT_EQ(g->Chart1->Bar_Count(), highest - lowest + 1);
+    }
+}
+
 TEST_F(Graph_Test, BallMenuAndPositionCounts)
 {
     const QList<QAction*> items = graph->SpecificBalls1->actions();

@@ -243,6 +243,33 @@ TEST_F(Search_Test, ReListNeedsNoTypingWhenEveryCountIsAboveTwo)
     EXPECT_EQ(frame->Label9->text(), "6"); // C(6, 5) fives, each held three times
 }
 
+// A set of 3 of 0..9: the entries holding 0 are counted, 0 is listed as 00
+// and a click on such a combination selects its entries.
+TEST(Search, AGameFromZeroCountsTheEntriesHoldingZero)
+{
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
+        qov_test::SetNumbers((*sets)[0], "Digits", 3, 9, false);
+        (*sets)[0].Lowest_Value = 0;
+    }
+    host.Take_Sets();
+    host.Add({{0, 2, 4}});
+    host.Add({{0, 2, 5}});
+    host.Add({{1, 2, 6}});
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.ComboBox[0]->setCurrentIndex(0);
+    settle(page);
+    QAbstractItemView* list = page.ListBox[0];
+    EXPECT_EQ(lines(list), (QStringList{"00 - 02"}));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QModelIndex index = list->model()->index(0, 0);
+    list->setCurrentIndex(index);
+    emit list->clicked(index);
+    EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1}));
+}
+
 TEST(Search, TwoSeparateSetsAndASinglePick)
 {
     analysis_test::Test_Host host;

@@ -7,11 +7,16 @@
 #include "modules/list_frame/csv_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
+#include <numeric>
 
 using namespace qov_analysis;
 
@@ -371,4 +376,72 @@ TEST(Summary, WithoutAStoredSizeTheWindowOpensAsWideAsItsColumnsNeed)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     QCoreApplication::processEvents();
     EXPECT_EQ(page.frameGeometry().width(), 480);
+}
+
+// The shipped report templates repeat their band and number columns: a
+// 20-of-80 report has nine bands, up to 80 - 89, a 6-of-49 one five, with no
+// empty sixth, and a game of two sets two number columns.
+TEST(Summary, TheShippedReportsHaveAColumnForEveryBandAndSet)
+{
+    struct Game {
+        const char* name;
+        std::function<void(analysis_test::Test_Host&)> make;
+        std::vector<std::vector<std::vector<int>>> entries;
+        std::vector<std::string> wanted;
+        std::vector<std::string> unwanted;
+    };
+    auto keno = [](analysis_test::Test_Host& h) {
+        qov_test::MakeBuilderDatabase(h.lotto);
+        for (auto* sets : {&h.lotto.Main_Number_Sets, &h.lotto.User_Number_Sets})
+            qov_test::SetNumbers((*sets)[0], "Keno", 20, 80, false);
+        h.Take_Sets();
+    };
+    std::vector<int> first(17), second(20);
+    std::iota(first.begin(), first.end(), 1);
+    first.insert(first.end(), {60, 69, 70});
+    std::iota(second.begin(), second.end(), 61);
+    const Game games[] = {
+        {"20 of 80", keno, {{first}, {second}},
+         {"<th>Keno</th><th>01 - 09</th><th>10 - 19</th><th>20 - 29</th><th>30 - 39</th><th>40 - 49</th>"
+          "<th>50 - 59</th><th>60 - 69</th><th>70 - 79</th><th>80 - 89</th><th>Sum</th>",
+          "<td>0<BR>0<BR></td><td>2<BR>9<BR></td><td>1<BR>10<BR></td><td>0<BR>1<BR></td><td>352<BR>"},
+         {}},
+        {"6 of 49 and a bonus ball", [](analysis_test::Test_Host& h) { analysis_test::Bundled(h); },
+         {{{3, 11, 17, 28, 36, 44}, {7}}},
+         {"<th>Main Numbers</th><th>Bonus Ball</th><th>01 - 09</th>", "<th>40 - 49</th><th>Sum</th>",
+          "<td>03 - 11 - 17 - 28 - 36 - 44<BR></td><td>07<BR></td><td>1<BR></td><td>2<BR></td>"},
+         {"50 - 59", "<th></th>", "<#"}},
+    };
+    const QString out =
+        QDir::temp().absoluteFilePath(QStringLiteral("summary_bands_%1.html").arg(QCoreApplication::applicationPid()));
+    for (const char* tmpl : {"UDBase_Stats_Summary_List.html", "Orbels_UDBase_Stats_Summary_List.html"}) {
+        for (const Game& g : games) {
+            SCOPED_TRACE(std::string(tmpl) + ", " + g.name);
+            analysis_test::Test_Host host;
+            g.make(host);
+            TQOV_Tessaly_StatsSummary_Page page(host);
+            page.RebuildTabs();
+            for (const auto& entry : g.entries) {
+                std::string location;
+                const int32_t e = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
+                for (std::size_t s = 0; s < entry.size(); ++s)
+                    for (std::size_t p = 0; p < entry[s].size(); ++p)
+                        host.db.Entries[e].Numbers[static_cast<int32_t>(s)][static_cast<int32_t>(p)] =
+                            static_cast<uint8_t>(entry[s][p]);
+                qov_userdb::Update_Matrix_Offset(host.db, e, location);
+                page.AddEntryRows(e);
+            }
+            TQOV_List_Frame* frame = page.Summary_Lists()[0]->Frame();
+            frame->ListView1->selectAll();
+            ASSERT_TRUE(frame->SaveHtmlFile(QStringLiteral(QOV_HTML_SOURCES "/") + QLatin1String(tmpl), out));
+            QFile file(out);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::string html = file.readAll().toStdString();
+            for (const std::string& w : g.wanted)
+                EXPECT_NE(html.find(w), std::string::npos) << w << "\n" << html;
+            for (const std::string& u : g.unwanted)
+                EXPECT_EQ(html.find(u), std::string::npos) << u << "\n" << html;
+        }
+    }
+    QFile::remove(out);
 }
