@@ -1,6 +1,7 @@
 #include "modules/userdb/udbase_list.h"
 
 #include "modules/list_frame/csv_writer.h"
+#include "modules/userdb/udbase_operations.h"
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/qt_text.h"
@@ -261,14 +262,10 @@ void TMainFrame_UDBase_List::fitSequenceColumn()
     sequenceFit_.Fit(ListView1, model_->Source_Row_Count());
 }
 
-void TMainFrame_UDBase_List::Expect_Removal(std::vector<int32_t> Entries)
+void TMainFrame_UDBase_List::Expect_Removal(const std::vector<int32_t>& Entries)
 {
-    std::sort(Entries.begin(), Entries.end());
-    Entries.erase(std::unique(Entries.begin(), Entries.end()), Entries.end());
     const int before = model_->Source_Row_Count();
-    Entries.erase(std::remove_if(Entries.begin(), Entries.end(), [before](int32_t e) { return e < 0 || e >= before; }),
-                  Entries.end());
-    expectedRemoval_ = std::move(Entries);
+    expectedRemoval_ = SortedEntryIndexes(Entries, before);
     countBeforeRemoval_ = before;
 }
 

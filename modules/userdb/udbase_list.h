@@ -88,7 +88,7 @@ public:
     // The protocols changed the entries in bulk: one reset; a removal
     // announced with Expect_Removal keeps the order without sorting again.
     void Reset_Rows();
-    void Expect_Removal(std::vector<int32_t> Entries);
+    void Expect_Removal(const std::vector<int32_t>& Entries);
     void AddEntryRow(int32_t Entry);
     // Rows for several new entries, placed in the present sort at once.
     void AddEntryRows(const std::vector<int32_t>& Entries);

@@ -87,29 +87,43 @@ bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks
     return true;
 }
 
+std::vector<int32_t> SortedEntryIndexes(const std::vector<int32_t>& Indexes, int32_t Count)
+{
+    std::vector<uint8_t> marked(static_cast<std::size_t>(std::max(Count, 0)), 0);
+    std::size_t distinct = 0;
+    for (int32_t i : Indexes) {
+        if (i >= 0 && i < Count && !marked[static_cast<std::size_t>(i)]) {
+            marked[static_cast<std::size_t>(i)] = 1;
+            ++distinct;
+        }
+    }
+    std::vector<int32_t> sorted;
+    sorted.reserve(distinct);
+    for (int32_t i = 0; i < Count && sorted.size() < distinct; ++i)
+        if (marked[static_cast<std::size_t>(i)])
+            sorted.push_back(i);
+    return sorted;
+}
+
 int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes)
 {
     const int32_t n = DB.Entries.Length();
-    std::vector<uint8_t> doomed(static_cast<std::size_t>(n), 0);
-    int32_t count = 0;
-    for (int32_t i : Indexes) {
-        if (i >= 0 && i < n && !doomed[static_cast<std::size_t>(i)]) {
-            doomed[static_cast<std::size_t>(i)] = 1;
-            ++count;
-        }
-    }
-    if (count == 0)
+    const std::vector<int32_t> doomed = SortedEntryIndexes(Indexes, n);
+    if (doomed.empty())
         return 0;
+    std::size_t next = 0;
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
-        if (doomed[static_cast<std::size_t>(i)])
+        if (next < doomed.size() && doomed[next] == i) {
+            ++next;
             continue;
+        }
         if (kept != i)
             DB.Entries[kept] = std::move(DB.Entries[i]);
         ++kept;
     }
     DB.Entries.SetLength(kept);
-    return count;
+    return static_cast<int32_t>(doomed.size());
 }
 
 int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB)

@@ -47,6 +47,10 @@ bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks
 // Returns how many were deleted.
 int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes);
 
+// Indexes from 0 to Count - 1 in ascending order, each once; others dropped.
+// Marks rather than sorts: a delete names up to a million of them.
+std::vector<int32_t> SortedEntryIndexes(const std::vector<int32_t>& Indexes, int32_t Count);
+
 // The first set a quick pick cannot fill (fewer numbers from Lowest_Value to
 // Highest_Value than selections), or -1 when every set can be filled.
 int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB);

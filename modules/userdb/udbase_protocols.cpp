@@ -155,12 +155,7 @@ int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int
 {
     setLocation(4);
     views_.Process_Pending();
-    std::vector<int32_t> removed;
-    for (int32_t e : Entries)
-        if (e >= 0 && e < working_->Entries.Length())
-            removed.push_back(e);
-    std::sort(removed.begin(), removed.end());
-    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+    const std::vector<int32_t> removed = SortedEntryIndexes(Entries, working_->Entries.Length());
     const int32_t deleted = DeleteEntries(*working_, removed);
     if (deleted == 0)
         return 0;

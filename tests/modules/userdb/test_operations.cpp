@@ -52,6 +52,8 @@ TEST_F(Operations, DeletingEntriesTwoAndFiveOfTenKeepsTheOthersInOrder)
     // Selected rows in whatever order a sorted list hands them, one twice,
     // one not an entry at all.
     EXPECT_EQ(protocols->DeleteSelectedEntries({4, 1, 4, 99, -1}), 2);
+    // The summary window is told each deleted entry once, in ascending order.
+    EXPECT_EQ(views.Deleted, (std::vector<int32_t>{1, 4}));
     ASSERT_EQ(W().Entries.Length(), 8);
     const std::vector<int> firsts = {1, 3, 4, 6, 7, 8, 9, 10};
     for (int32_t e = 0; e < 8; ++e) {

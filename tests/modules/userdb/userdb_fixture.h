@@ -22,7 +22,9 @@ struct Recording_Views : qov_userdb::UDBase_Views {
     int Added = 0;
     int Updated = 0;
     QString File_Label = QStringLiteral("---");
+    std::vector<int32_t> Deleted;
     void List_Reset() override { ++Resets; }
+    void Entries_Deleted(const std::vector<int32_t>& Entries) override { Deleted = Entries; }
     void Entry_Added(int32_t) override { ++Added; }
     void Entry_Updated(int32_t) override { ++Updated; }
     void Show_File_Label(const QString& Text) override { File_Label = Text; }
