@@ -25,9 +25,9 @@ QString twoDigits(int32_t v)
 // ---------------------------------------------------------------------------
 // Model
 
-Ambrit_Rank_Model::Ambrit_Rank_Model(const qov_hit_rank::Hit_Rank_Tracking* Tracking, int32_t Tag, int32_t Highest,
+Ambrit_Rank_Model::Ambrit_Rank_Model(const qov_hit_rank::Hit_Rank_Tracking* Tracking, int32_t Tag, int32_t Ranks,
                                      QString Title, QObject* parent)
-    : TQOV_List_Model(parent), tracking_(Tracking), tag_(Tag), highest_(std::max(0, Highest)),
+    : TQOV_List_Model(parent), tracking_(Tracking), tag_(Tag), ranks_(std::max(0, Ranks)),
       title_(std::move(Title))
 {
 }
@@ -51,7 +51,7 @@ int Ambrit_Rank_Model::Source_Row_Count() const
 
 int Ambrit_Rank_Model::Column_Count() const
 {
-    return Column_First_Rank + highest_;
+    return Column_First_Rank + ranks_;
 }
 
 QString Ambrit_Rank_Model::Column_Caption(int Column) const
@@ -82,7 +82,7 @@ QString Ambrit_Rank_Model::Cell_Text(int SourceRow, int Column) const
         return QString::fromLatin1(ranks->Hit_Ranks_Text(SourceRow).c_str());
     default: {
         const int32_t number = ranks->Number_At(SourceRow, Column - Column_First_Rank + 1);
-        return number > 0 ? twoDigits(number) : QString();
+        return number >= 0 ? twoDigits(number) : QString();
     }
     }
 }

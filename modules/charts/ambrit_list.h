@@ -18,9 +18,9 @@ public:
     static constexpr int Mark_Role = Qt::UserRole + 1;
     enum Column { Column_Draw = 0, Column_Matrix_ID = 1, Column_Hit_Ranks = 2, Column_First_Rank = 3 };
 
-    // Tracking is the module's (not owned); Tag the tracked set; Highest its
-    // N, which gives the rank columns; Title the set's column caption.
-    Ambrit_Rank_Model(const qov_hit_rank::Hit_Rank_Tracking* Tracking, int32_t Tag, int32_t Highest, QString Title,
+    // Tracking is the module's (not owned); Tag the tracked set; Ranks how
+    // many numbers it has, one rank column each; Title the set's column caption.
+    Ambrit_Rank_Model(const qov_hit_rank::Hit_Rank_Tracking* Tracking, int32_t Tag, int32_t Ranks, QString Title,
                       QObject* parent = nullptr);
 
     int32_t Tag() const { return tag_; }
@@ -42,7 +42,7 @@ public:
 private:
     const qov_hit_rank::Hit_Rank_Tracking* tracking_; // not owned
     int32_t tag_;
-    int32_t highest_;
+    int32_t ranks_;
     QString title_;
 };
 

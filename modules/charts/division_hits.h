@@ -31,7 +31,7 @@ inline constexpr int32_t kTopRange = 1;
 inline constexpr int32_t kMiddleRange = 2;
 inline constexpr int32_t kBottomRange = 3;
 
-// The band of range 1, 2 or 3 for a set of highest number N: Top 1 .. ceil(N/2),
+// The band of range 1, 2 or 3 for a set of N numbers (N ranks): Top 1 .. ceil(N/2),
 // Middle ceil(N/4) - 1 .. ceil(N/2) + ceil(N/4), Bottom ceil(N/2) + 1 .. N.
 // The bands overlap, and the middle one may name ranks no number holds.
 void Division_Range_Bounds(int32_t Range, int32_t N, int32_t& From, int32_t& To);

@@ -242,10 +242,12 @@ void TMainFrame_Calvory_Graphs::Plot_Borders()
     s.Clear();
     if (lotto_ && chartDb_ && lotto_->Main_Number_Sets.InRange(0)) {
         const int32_t kind = qov_offsets::ExactGameKind(*lotto_);
+        const int32_t L0 = std::max(1, lotto_->Main_Number_Sets[0].Lowest_Value);
         const int32_t N0 = lotto_->Main_Number_Sets[0].Highest_Value;
         const int32_t K0 = lotto_->Main_Number_Sets[0].Total_Selections;
-        if ((kind == 1 || kind == 2) && N0 - K0 + 1 >= 1) {
-            for (int32_t v = 2; v <= N0 - K0 + 2; ++v) {
+        if ((kind == 1 || kind == 2) && N0 - K0 + 1 >= L0) {
+            // Blocks led by numbers below the game's first are never drawn.
+            for (int32_t v = L0 + 1; v <= N0 - K0 + 2; ++v) {
                 const int32_t a = Border_Offset(v);
                 if (a == -1)
                     continue;

@@ -11,16 +11,16 @@ namespace qov_hit_rank {
 
 int32_t Set_Hit_Ranks::Number_At(int32_t Row, int32_t Rank) const
 {
-    if (Row < 0 || Row > draws_ || Rank < 1 || Rank > Highest)
-        return 0;
-    return rankOrder_[static_cast<std::size_t>(Row) * Highest + (Rank - 1)];
+    if (Row < 0 || Row > draws_ || Rank < 1 || Rank > Rank_Count())
+        return -1;
+    return rankOrder_[static_cast<std::size_t>(Row) * Rank_Count() + (Rank - 1)];
 }
 
 int8_t Set_Hit_Ranks::Mark_At(int32_t Row, int32_t Rank) const
 {
-    if (!Is_Draw_Row(Row) || Rank < 1 || Rank > Highest)
+    if (!Is_Draw_Row(Row) || Rank < 1 || Rank > Rank_Count())
         return kNoMark;
-    return marks_[static_cast<std::size_t>(Row) * Highest + (Rank - 1)];
+    return marks_[static_cast<std::size_t>(Row) * Rank_Count() + (Rank - 1)];
 }
 
 std::span<const int32_t> Set_Hit_Ranks::Hit_Ranks(int32_t Row) const
@@ -68,10 +68,14 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
     if (!Lotto.Main_Number_Sets.InRange(SetIndex))
         throw std::invalid_argument("no such number set");
     const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[SetIndex];
-    const int32_t N = set.Highest_Value;
+    const int32_t L = set.Lowest_Value;
+    const int32_t H = set.Highest_Value;
+    const int32_t N = Rank_Count_Of(set);
     const int32_t K = set.Total_Selections;
-    if (N < 1 || N > 255 || K < 1 || K > N)
+    if (L < 0 || H > 255 || N < 1 || K < 1 || K > N)
         throw std::invalid_argument("number set cannot be ranked");
+    const auto slot = [L](int32_t v) { return static_cast<std::size_t>(v - L); };
+    const auto inSet = [L, H](int32_t v) { return v >= L && v <= H; };
 
     // A second number from the first set's own pool is shown on set 0's
     // ranking but neither counted nor part of the Matrix ID.
@@ -83,7 +87,8 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
     const std::size_t n = static_cast<std::size_t>(N);
     Set_Hit_Ranks r;
     r.Set_Index = SetIndex;
-    r.Highest = N;
+    r.Lowest = L;
+    r.Highest = H;
     r.Selections = K;
     r.Exact_IDs = qov_offsets::SetOffsetsExact(N, K);
     r.draws_ = D;
@@ -95,15 +100,15 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
     r.complete_.assign(static_cast<std::size_t>(D), 0);
 
     // Number_Counts, Rank_Order and the position of every number in it, all
-    // indexed by number - 1.
+    // indexed by number - Lowest.
     std::vector<int32_t> counts(n, 0);
     std::vector<int32_t> order(n);
-    std::iota(order.begin(), order.end(), 1);
+    std::iota(order.begin(), order.end(), L);
     std::vector<int32_t> position(n);
     std::vector<int32_t> lastDrawOf(n, -1); // finds a number repeated within one draw
-    const auto byCount = [&counts](int32_t a, int32_t b) {
-        const int32_t ca = counts[static_cast<std::size_t>(a - 1)];
-        const int32_t cb = counts[static_cast<std::size_t>(b - 1)];
+    const auto byCount = [&counts, &slot](int32_t a, int32_t b) {
+        const int32_t ca = counts[slot(a)];
+        const int32_t cb = counts[slot(b)];
         return ca != cb ? ca > cb : a < b;
     };
     const auto rankNumbers = [&](int32_t row) {
@@ -120,7 +125,7 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
         uint8_t* out = r.rankOrder_.data() + static_cast<std::size_t>(row) * n;
         for (std::size_t p = 0; p < n; ++p) {
             out[p] = static_cast<uint8_t>(order[p]);
-            position[static_cast<std::size_t>(order[p] - 1)] = static_cast<int32_t>(p);
+            position[slot(order[p])] = static_cast<int32_t>(p);
         }
     };
 
@@ -144,13 +149,13 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
         for (int32_t k = 0; k < stored; ++k) {
             const int32_t v = (*numbers)[k];
             // Only numbers of the set, each once, are counted and ranked.
-            if (v < 1 || v > N || lastDrawOf[static_cast<std::size_t>(v - 1)] == i) {
+            if (!inSet(v) || lastDrawOf[slot(v)] == i) {
                 damaged = true;
                 continue;
             }
-            lastDrawOf[static_cast<std::size_t>(v - 1)] = i;
-            ++counts[static_cast<std::size_t>(v - 1)];
-            const int32_t p = position[static_cast<std::size_t>(v - 1)];
+            lastDrawOf[slot(v)] = i;
+            ++counts[slot(v)];
+            const int32_t p = position[slot(v)];
             marks[p] = mark;
             hits[filled++] = p + 1;
         }
@@ -158,9 +163,9 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
             const DynArray<uint8_t>& bonus = draw.Numbers[1];
             for (int32_t k = 0; k < bonus.Length(); ++k) {
                 const int32_t v = bonus[k];
-                if (v < 1 || v > N) // off the main range: holds no rank
+                if (!inSet(v)) // off the main range: holds no rank
                     continue;
-                int8_t& cell = marks[position[static_cast<std::size_t>(v - 1)]];
+                int8_t& cell = marks[position[slot(v)]];
                 if (cell == kNoMark)
                     cell = kBonusHit;
             }
@@ -244,6 +249,7 @@ bool Add_Send_Entry(const Hit_Rank_Tracking& Tracking, const TQOV_Lotto_DBase& L
 
     std::vector<std::vector<int32_t>> decoded;
     Out.EntryFromMatrixOffset(index, decoded, Location);
+    bool shifted = false;
     for (int32_t s = 0; s < userSets; ++s) {
         DynArray<uint8_t>& numbers = entry.Numbers[s];
         // The ranks themselves wherever the set was tracked: the offset only
@@ -251,8 +257,11 @@ bool Add_Send_Entry(const Hit_Rank_Tracking& Tracking, const TQOV_Lotto_DBase& L
         const Set_Hit_Ranks* list = Tracking.List(s);
         const std::span<const int32_t> ranks = list ? list->Hit_Ranks(Draw) : std::span<const int32_t>();
         if (list && list->Has_Matrix_ID(Draw) && static_cast<int32_t>(ranks.size()) == numbers.Length()) {
+            // Rank r is written as the set's r-th number, so a game that does
+            // not start at 1 gets an entry its card can show.
+            shifted = shifted || list->Lowest != 1;
             for (int32_t k = 0; k < numbers.Length(); ++k)
-                numbers[k] = static_cast<uint8_t>(ranks[static_cast<std::size_t>(k)]);
+                numbers[k] = static_cast<uint8_t>(ranks[static_cast<std::size_t>(k)] + list->Lowest - 1);
             continue;
         }
         const std::vector<int32_t>* values =
@@ -262,6 +271,10 @@ bool Add_Send_Entry(const Hit_Rank_Tracking& Tracking, const TQOV_Lotto_DBase& L
                              ? static_cast<uint8_t>((*values)[static_cast<std::size_t>(k)])
                              : 0;
     }
+    // The rank index is not the offset of numbers so moved: the entry gets its
+    // own (none in a game numbered from 0).
+    if (shifted)
+        entry.Matrix_Offset = Out.EntryMatrixOffset(index, Location);
     entry.Label = "Ambrit: Quarvel";
     return true;
 }

@@ -16,6 +16,12 @@
 
 namespace qov_hit_rank {
 
+// How many ranks a set's numbers take: one per number Lowest .. Highest.
+inline int32_t Rank_Count_Of(const Lotto_Numbers_Framework& Set)
+{
+    return Set.Highest_Value - Set.Lowest_Value + 1;
+}
+
 // What a rank cell of a draw row shows.
 inline constexpr int8_t kNoMark = -1;
 inline constexpr int8_t kMainHit = 0;  // a number of the draw
@@ -28,8 +34,11 @@ inline constexpr int8_t kBonusHit = 1; // a second number from the same pool: sh
 class Set_Hit_Ranks {
 public:
     int32_t Set_Index = 0;
-    int32_t Highest = 0;    // N: ranks and numbers 1 .. N
+    // The set's numbers Lowest .. Highest hold the ranks 1 .. Rank_Count().
+    int32_t Lowest = 1;
+    int32_t Highest = 0;
     int32_t Selections = 0; // K: ranks hit by a complete draw
+    int32_t Rank_Count() const { return Highest - Lowest + 1; }
     // The Matrix IDs are whole combination indexes; false when K of N leaves
     // the range the number routines compute exactly (the IDs then wrap).
     bool Exact_IDs = false;
@@ -38,7 +47,8 @@ public:
     int32_t Row_Count() const { return draws_ + 1; }
     bool Is_Draw_Row(int32_t Row) const { return Row >= 0 && Row < draws_; }
 
-    // The number that held rank Rank (1 .. N) before the row's draw.
+    // The number that held rank Rank before the row's draw; -1 outside (0 is
+    // a number of a game that starts at 0).
     int32_t Number_At(int32_t Row, int32_t Rank) const;
     int8_t Mark_At(int32_t Row, int32_t Rank) const;
     // The ranks the draw hit, ascending (K of them for a complete draw).
@@ -57,8 +67,8 @@ private:
     friend Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase&, int32_t, const std::function<void(int32_t)>&);
 
     int32_t draws_ = 0;
-    std::vector<uint8_t> rankOrder_; // (draws + 1) x N
-    std::vector<int8_t> marks_;      // draws x N, by rank
+    std::vector<uint8_t> rankOrder_; // (draws + 1) x ranks
+    std::vector<int8_t> marks_;      // draws x ranks, by rank
     std::vector<int32_t> hitRanks_;  // draws x K
     std::vector<int32_t> hitCounts_; // draws
     std::vector<int32_t> ids_;       // draws
@@ -69,10 +79,10 @@ private:
 // gets a ranking and a list of its own.
 bool Tracks_Second_Set(const TQOV_Lotto_DBase& Lotto);
 
-// Ranks the numbers of main set SetIndex before every draw, in file order.
-// Progress receives 0 .. 100 as the walk goes on. Throws std::invalid_argument
-// for a set that does not exist or cannot be ranked (N outside 1 .. 255, K
-// outside 1 .. N).
+// Ranks the numbers of main set SetIndex (its Lowest_Value .. Highest_Value)
+// before every draw, in file order. Progress receives 0 .. 100 as the walk goes
+// on. Throws std::invalid_argument for a set that does not exist or cannot be
+// ranked (numbers outside 0 .. 255, none at all, K outside 1 .. their count).
 Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
                              const std::function<void(int32_t)>& Progress = {});
 
@@ -91,7 +101,8 @@ Hit_Rank_Tracking Track_All_Sets(const TQOV_Lotto_DBase& Lotto, const std::funct
 // Appends the outgoing entry of draw Draw to Out, a user database made from
 // Lotto's file: one number array per user set, the Matrix IDs of the tracked
 // sets combined into its offset, labelled "Ambrit: Quarvel". Sets that were
-// tracked receive their hit ranks; others what the offset decodes to. A row
+// tracked receive their hit ranks (rank r as the set's r-th number, the
+// entry then carrying its own offset); others what the offset decodes to. A row
 // of list Tag without a Matrix ID (the extra row, a draw beyond those walked)
 // adds nothing (false). The entry is the same whichever list the row is in.
 bool Add_Send_Entry(const Hit_Rank_Tracking& Tracking, const TQOV_Lotto_DBase& Lotto, int32_t Tag, int32_t Draw,

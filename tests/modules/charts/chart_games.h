@@ -21,6 +21,14 @@ inline void MakeSingleSetGame(TQOV_Lotto_DBase& db, int K, int N)
     SetNumbers(db.User_Number_Sets[0], "User Numbers", K, N, false);
 }
 
+// The same game numbered Lowest .. Highest (0 .. 9, 5 .. 40).
+inline void MakeSingleSetGameFrom(TQOV_Lotto_DBase& db, int K, int Lowest, int Highest)
+{
+    MakeSingleSetGame(db, K, Highest);
+    db.Main_Number_Sets[0].Lowest_Value = Lowest;
+    db.User_Number_Sets[0].Lowest_Value = Lowest;
+}
+
 // Appends a draw of set 0 (in the order given) with its offset; more sets'
 // numbers follow in `others`.
 inline TQOV_Database_Structure& AddDraw(TQOV_Lotto_DBase& db, std::vector<int> numbers,

@@ -82,6 +82,28 @@ bool writeBonusDatabase(Program_Folder& folder, int draws)
     return db.SaveToFile(loc);
 }
 
+// 2 of 0..9 with the draws 0 7, 7 3 and 0 9.
+bool writeGameFromZero(Program_Folder& folder)
+{
+    TQOV_Lotto db;
+    Program_Folder::Make_Database(db, "Chart Pick 2 of 0-9", "Lotto", "", 3);
+    for (Lotto_Numbers_Framework* set : {&db.Main_Number_Sets[0], &db.User_Number_Sets[0]}) {
+        qov_test::SetNumbers(*set, "Main", 2, 9, false);
+        set->Lowest_Value = 0;
+    }
+    const uint8_t drawn[3][2] = {{0, 7}, {7, 3}, {0, 9}};
+    for (int d = 0; d < 3; ++d) {
+        db.Draws[d].Numbers.SetLength(1);
+        db.Draws[d].Numbers[0].SetLength(2);
+        db.Draws[d].Numbers[0][0] = drawn[d][0];
+        db.Draws[d].Numbers[0][1] = drawn[d][1];
+        db.Draws[d].Matrix_Offset = 0;
+    }
+    db.File_Name = folder.File("Databases/default.qvx");
+    std::string loc;
+    return db.SaveToFile(loc);
+}
+
 bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 bool isLime(QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
 bool isAqua(QColor c) { return c.green() > 200 && c.blue() > 200 && c.red() < 60; }
@@ -651,4 +673,28 @@ TEST_F(ChartModules, NoHitRankColumnAndNoDivisionTabIsCut)
     }
     EXPECT_GE(divisions->width(), QFontMetrics(QApplication::font()).horizontalAdvance(divisions->windowTitle()))
         << "the title bar has room for its caption";
+}
+
+// The list shows one rank column per number of the game, 0 among them.
+TEST_F(ChartModules, AGameFromZeroListsItsZeroInTheRanking)
+{
+    ASSERT_TRUE(writeGameFromZero(folder_));
+    startWith();
+    QWidget* ambrit = open("Lotto Ambrit (Quarvel)");
+    ASSERT_NE(ambrit, nullptr);
+    QAbstractItemView* view = listOf(ambrit, 1);
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->columnCount(), 3 + 10);
+    EXPECT_EQ(model->headerData(12, Qt::Horizontal).toString(), QStringLiteral("10"));
+    actionOf(ambrit, "SetupTheStats1")->trigger();
+    pump();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(cell(view, 0, 3), QStringLiteral("00"));
+    EXPECT_EQ(cell(view, 0, 12), QStringLiteral("09"));
+    EXPECT_EQ(cell(view, 0, 2), QStringLiteral("01 - 08"));
+    EXPECT_EQ(model->index(0, 3).data(Qt::UserRole + 1).toInt(), 0) << "the drawn 0 is marked";
+    EXPECT_EQ(cell(view, 2, 2), QStringLiteral("02 - 10"));
+    EXPECT_EQ(cell(view, 2, 1), QStringLiteral("17"));
+    EXPECT_EQ(cell(view, 3, 3), QStringLiteral("00")) << "0 leads the final ranking";
 }

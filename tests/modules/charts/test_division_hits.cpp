@@ -152,3 +152,40 @@ TEST(DivisionHits, TinySetMiddleBandCountsOnlyRanksThatExist)
     // Ranks 1 and 4: only rank 1 lies in 0..3.
     EXPECT_EQ(middle.Rows[static_cast<std::size_t>(view.Division_Of_Draw(kMiddleRange, 0))].Main_Hits, 1);
 }
+
+// The bands split the ranking of the game's own numbers: ten ranks for 0..9,
+// 36 for 5..40. A drawn 0 is filed by its rank.
+TEST(DivisionHits, GamesFromZeroAndFromFiveBandTheirOwnRanks)
+{
+    struct Case {
+        const char* name;
+        int Lowest, Highest;
+        const char* bands[3];
+    };
+    const Case cases[] = {
+        {"2 of 0..9", 0, 9, {"(01 - 05)", "(02 - 08)", "(06 - 10)"}},
+        {"2 of 5..40", 5, 40, {"(01 - 18)", "(08 - 27)", "(19 - 36)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQOV_Lotto db;
+        qov_test::MakeSingleSetGameFrom(db, 2, c.Lowest, c.Highest);
+        qov_test::AddDraw(db, {c.Lowest, c.Highest});
+        qov_test::AddDraw(db, {c.Lowest, c.Lowest + 1});
+        Division_Ranges view;
+        view.Build_Division_Rows(db);
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(view.Band_Text(r, 0), c.bands[r - 1]);
+        view.File_Division_Hits(Track_All_Sets(db));
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(sumOfCounts(*view.Range(r)), 2) << r;
+        // First draw in number order: the lowest number at rank 1 (top), the
+        // highest at the last rank (bottom).
+        const Division_Range& top = *view.Range(kTopRange);
+        EXPECT_EQ(top.Rows[static_cast<std::size_t>(view.Division_Of_Draw(kTopRange, 0))].Main_Hits, 1);
+        const Division_Range& bottom = *view.Range(kBottomRange);
+        EXPECT_EQ(bottom.Rows[static_cast<std::size_t>(view.Division_Of_Draw(kBottomRange, 0))].Main_Hits, 1);
+        // Second draw: the lowest number led (rank 1), the next one stood at 3.
+        EXPECT_EQ(top.Rows[static_cast<std::size_t>(view.Division_Of_Draw(kTopRange, 1))].Main_Hits, 2);
+    }
+}

@@ -286,6 +286,30 @@ TEST_F(DrawChart, DroppedEntriesAccumulateAndShowTheirOwnHints)
     EXPECT_FALSE(isAqua(pixel(first)));
 }
 
+// A game of 5..40 has no combinations led by 1 to 4: its first border opens
+// the block led by 6, after the 185 combinations led by 1 .. 5.
+TEST(DrawChartKinds, AGameFromFiveHasBordersOnlyBetweenItsOwnBlocks)
+{
+    TQOV_Lotto game;
+    qov_test::MakeSingleSetGame(game, 2, 40);
+    game.Main_Number_Sets[0].Lowest_Value = 5;
+    game.User_Number_Sets[0].Lowest_Value = 5;
+    qov_test::AddDraw(game, {5, 6});
+    game.File_Name = qov_test::TempPath("chart_2_of_5_40.qvx");
+    std::string loc;
+    ASSERT_TRUE(game.SaveToFile(loc));
+
+    Chart chart;
+    chart.resize(700, 300);
+    chart.Plot_Draws(&game, true);
+    ASSERT_TRUE(chart.Create_Chart_Database());
+    chart.Plot_Borders();
+    const auto& borders = chart.Points(Chart::Border_Series);
+    ASSERT_EQ(borders.size(), 35u); // led by 6 .. 39, and the end after 39-40
+    EXPECT_EQ(borders.front().Label, 185);
+    EXPECT_EQ(borders.back().Label, 780);
+}
+
 TEST(DrawChartKinds, OffsetsOfAGameWithoutOffsetsStayWhereStoredWithoutBorders)
 {
     TQOV_Lotto six;

@@ -26,7 +26,7 @@ std::vector<int> referenceRanking(const std::vector<int>& counts, int draws)
 std::vector<int> rowRanking(const Set_Hit_Ranks& list, int row)
 {
     std::vector<int> order;
-    for (int r = 1; r <= list.Highest; ++r)
+    for (int r = 1; r <= list.Rank_Count(); ++r)
         order.push_back(list.Number_At(row, r));
     return order;
 }
@@ -94,6 +94,107 @@ TEST(HitRank, EqualCountsRankTheSmallerNumberFirstAndNewNumbersFollowInOrder)
     EXPECT_EQ(list.Hit_Ranks_Text(3), "");
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(list.Mark_At(3, r), kNoMark);
+}
+
+// A game not numbered from 1 ranks exactly its own numbers: a drawn 0 counts,
+// numbers below the first hold no rank. Counted by hand.
+TEST(HitRank, GamesFromZeroAndFromFiveRankTheirOwnNumbers)
+{
+    struct Case {
+        const char* name;
+        int K, Lowest, Highest;
+        std::vector<std::vector<int>> draws;
+        std::vector<std::vector<int>> rankings; // heads, before each draw, then the final one
+        std::vector<std::vector<int32_t>> hits;
+        std::vector<int32_t> ids;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"2 of 0..9", 2, 0, 9,
+         {{0, 7}, {7, 3}, {0, 9}},
+         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+          {0, 7, 1, 2, 3, 4, 5, 6, 8, 9},
+          {7, 0, 3, 1, 2, 4, 5, 6, 8, 9},
+          {0, 7, 3, 9, 1, 2, 4, 5, 6, 8}},
+         {{1, 8}, {2, 5}, {2, 10}},
+         {7, 12, 17},
+         {"01 - 08", "02 - 05", "02 - 10"}},
+        {"2 of 5..40", 2, 5, 40,
+         {{40, 5}, {12, 40}, {5, 6}},
+         {{5, 6, 7}, {5, 40, 6, 7, 8, 9, 10, 11, 12}, {40, 5, 12, 6}, {5, 40, 6, 12, 7}},
+         {{1, 36}, {2, 9}, {2, 4}},
+         {35, 42, 37},
+         {"01 - 36", "02 - 09", "02 - 04"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQOV_Lotto db;
+        qov_test::MakeSingleSetGameFrom(db, c.K, c.Lowest, c.Highest);
+        for (const std::vector<int>& d : c.draws)
+            qov_test::AddDraw(db, d);
+        const Set_Hit_Ranks list = Track_Set_Hits(db, 0);
+        const int ranks = c.Highest - c.Lowest + 1;
+        ASSERT_EQ(list.Rank_Count(), ranks);
+        for (int row = 0; row < list.Row_Count(); ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const std::vector<int> ranking = rowRanking(list, row);
+            const std::vector<int>& head = c.rankings[static_cast<std::size_t>(row)];
+            EXPECT_EQ(std::vector<int>(ranking.begin(), ranking.begin() + static_cast<std::ptrdiff_t>(head.size())),
+                      head);
+            // Every number of the game once, nothing else.
+            std::vector<int> sorted = ranking;
+            std::sort(sorted.begin(), sorted.end());
+            for (int r = 0; r < ranks; ++r)
+                EXPECT_EQ(sorted[static_cast<std::size_t>(r)], c.Lowest + r);
+            EXPECT_EQ(list.Number_At(row, ranks + 1), -1);
+            if (row == list.Draw_Count())
+                break;
+            const auto hits = list.Hit_Ranks(row);
+            EXPECT_EQ(std::vector<int32_t>(hits.begin(), hits.end()), c.hits[static_cast<std::size_t>(row)]);
+            EXPECT_TRUE(list.Shows_Matrix_ID(row));
+            EXPECT_EQ(list.Matrix_ID(row), c.ids[static_cast<std::size_t>(row)]);
+            EXPECT_EQ(list.Hit_Ranks_Text(row), c.texts[static_cast<std::size_t>(row)]);
+            for (int32_t r : c.hits[static_cast<std::size_t>(row)])
+                EXPECT_EQ(list.Mark_At(row, r), kMainHit) << r;
+        }
+    }
+}
+
+// Rank r goes out as the game's r-th number, so the entry fits the card, and
+// its offset is that of those numbers (none for a game from 0).
+TEST(HitRank, EntriesSentFromAGameNotFromOneHoldNumbersOfItsCard)
+{
+    struct Case {
+        const char* name;
+        int Lowest, Highest;
+        std::vector<std::vector<int>> draws;
+        int draw;
+        std::vector<int> numbers;
+        bool offset;
+    };
+    const Case cases[] = {
+        {"2 of 0..9", 0, 9, {{0, 7}, {7, 3}, {0, 9}}, 2, {1, 9}, false}, // ranks 2 and 10
+        {"2 of 5..40", 5, 40, {{40, 5}, {12, 40}}, 1, {6, 13}, true},   // ranks 2 and 9
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQOV_Lotto db;
+        qov_test::MakeSingleSetGameFrom(db, 2, c.Lowest, c.Highest);
+        for (const std::vector<int>& d : c.draws)
+            qov_test::AddDraw(db, d);
+        TQOV_User_Lotto_DBase out = outgoingFor(db);
+        std::string loc;
+        ASSERT_TRUE(Add_Send_Entry(Track_All_Sets(db), db, 0, c.draw, out, loc));
+        const TQOV_User_Database_Structure& entry = out.Entries[0];
+        ASSERT_EQ(entry.Numbers[0].Length(), 2);
+        EXPECT_EQ((std::vector<int>{entry.Numbers[0][0], entry.Numbers[0][1]}), c.numbers);
+        EXPECT_EQ(entry.Matrix_Offset, c.offset ? out.EntryMatrixOffset(0, loc) : 0);
+        if (c.offset) {
+            std::vector<std::vector<int32_t>> decoded;
+            out.EntryFromMatrixOffset(0, decoded, loc);
+            EXPECT_EQ(decoded[0], std::vector<int32_t>(c.numbers.begin(), c.numbers.end()));
+        }
+    }
 }
 
 TEST(HitRank, RankingEqualsTheCountWalkOnRandomHistories)
@@ -285,7 +386,7 @@ TEST(HitRank, ArraysFollowTheDrawsWalkedAndReadsOutsideGiveNothing)
     // A reload brings more draws; the old tracking knows only its own.
     qov_test::AddRandomDraws(db, 15, rng);
     EXPECT_EQ(before.Draw_Hit_ID(0, 20), 0);
-    EXPECT_EQ(before.List(0)->Number_At(20, 1), 0);
+    EXPECT_EQ(before.List(0)->Number_At(20, 1), -1);
     TQOV_User_Lotto_DBase out = outgoingFor(db);
     std::string loc;
     EXPECT_FALSE(Add_Send_Entry(before, db, 0, 20, out, loc));
