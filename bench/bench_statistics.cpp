@@ -55,12 +55,18 @@ struct Host_On_Sample {
     {
         statisticsApp();
         qov_platform::CreateSharedTable();
-        const QString module =
+        const QString built =
             QCoreApplication::applicationDirPath() + QStringLiteral("/../program/Plugins/Statistics.so");
-        if (!folder.isValid() || !QFile::exists(module))
+        if (!folder.isValid() || !QFile::exists(built))
             return;
         QDir(folder.path()).mkpath(QStringLiteral("data"));
         QDir(folder.path()).mkpath(QStringLiteral("Databases"));
+        QDir(folder.path()).mkpath(QStringLiteral("Plugins"));
+        // A copy of its own: the module keeps its settings beside its file, and
+        // the built program folder is what the desktop tests copy.
+        const QString module = folder.path() + QStringLiteral("/Plugins/Statistics.so");
+        if (!QFile::copy(built, module))
+            return;
         TQOV_Lotto db;
         Make(db);
         db.File_Name = QFile::encodeName(folder.path() + QStringLiteral("/Databases/default.qvx")).toStdString();

@@ -168,6 +168,40 @@ TEST_F(DownloadTest, RepliesWithoutAWholeBodyFail)
     EXPECT_EQ(target(), QByteArray("abcde"));
 }
 
+// A server that sends a reply far larger than the reply buffer at once and
+// closes: the transfer reads on at its own pace and still gets every byte.
+TEST_F(DownloadTest, AWholeReplySentAtOnceArrivesWholeThoughTheServerClosed)
+{
+    QByteArray body(3 << 20, '\0');
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+    QByteArray chunks;
+    for (int at = 0; at < body.size(); at += 100000) {
+        const QByteArray piece = body.mid(at, 100000);
+        chunks += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    chunks += "0\r\n\r\n";
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    struct Case {
+        const char* Name;
+        QByteArray Reply;
+    };
+    const Case cases[] = {
+        {"stated length", ok + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body},
+        {"chunked", ok + "Transfer-Encoding: chunked\r\n\r\n" + chunks},
+        {"ended by the close", ok + "\r\n" + body},
+    };
+    for (const Case& test : cases)
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(std::string(test.Name) + ", round " + std::to_string(round));
+            scripted_.Play({{0, test.Reply}});
+            ASSERT_TRUE(qov_download::Download(scripted_.Url(QStringLiteral("/big.7z")), target_));
+            const QByteArray got = target();
+            ASSERT_EQ(got.size(), body.size());
+            ASSERT_TRUE(got == body);
+        }
+}
+
 // A server that drips its reply never lets the idle time-out pass; the limit
 // on the whole transfer ends it all the same.
 TEST_F(DownloadTest, ADrippingServerIsCutOffAtTheWholeTransferLimit)

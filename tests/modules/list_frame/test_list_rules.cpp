@@ -31,6 +31,28 @@ std::unique_ptr<TQOV_List_Frame> makeFrame(Rows_Model* model)
     return std::make_unique<TQOV_List_Frame>(QOV_List_Module{}, QOV_List_Kind{}, model);
 }
 
+// Sorts by the number (column 0) or the text's whole-number value (column 1)
+// and checks the rows show the order of a stable sort by that value (a row
+// without one ranks above every value).
+void Expect_Stable_Sort(Rows_Model& model, int column, bool ascending)
+{
+    std::vector<int> expected(model.Rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    auto key = [&](int r) -> std::pair<bool, int64_t> {
+        if (column == 0)
+            return {false, model.Rows[static_cast<std::size_t>(r)].Number};
+        const std::optional<int64_t> v = model.Integer_Value(r, 1);
+        return {!v, v.value_or(0)};
+    };
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
+    model.Sort_Rows(column, ascending);
+    std::vector<int> shown;
+    for (int d = 0; d < model.rowCount(); ++d)
+        shown.push_back(model.Source_Row(d));
+    EXPECT_EQ(shown, expected) << "column " << column << (ascending ? " ascending" : " descending");
+}
+
 } // namespace
 
 TEST(ListCompare, IntegerTextsCompareByValueWhateverTheirSeparators)
@@ -130,21 +152,7 @@ TEST(ListSort, IntegerKeysOfAnyRangeSortStably)
         }
         for (int column : {0, 1}) {
             for (bool ascending : {true, false}) {
-                std::vector<int> expected(model.Rows.size());
-                std::iota(expected.begin(), expected.end(), 0);
-                auto key = [&](int r) -> std::pair<bool, int64_t> {
-                    if (column == 0)
-                        return {false, model.Rows[static_cast<std::size_t>(r)].Number};
-                    const std::optional<int64_t> v = model.Integer_Value(r, 1);
-                    return {!v, v.value_or(0)};
-                };
-                std::stable_sort(expected.begin(), expected.end(),
-                                 [&](int a, int b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
-                model.Sort_Rows(column, ascending);
-                std::vector<int> shown;
-                for (int d = 0; d < model.rowCount(); ++d)
-                    shown.push_back(model.Source_Row(d));
-                EXPECT_EQ(shown, expected) << "column " << column << (ascending ? " ascending" : " descending");
+                Expect_Stable_Sort(model, column, ascending);
             }
         }
     }
@@ -185,23 +193,7 @@ TEST(ListSort, KeyPatternsSortStablyInReusedBuffers)
             model.Rows.push_back(Row{static_cast<int64_t>(rnd() % 100000), v ? QString::number(*v) : QStringLiteral("-"),
                                      "d", "l"});
         }
-        auto check = [&model](int column, bool ascending) {
-            std::vector<int> expected(model.Rows.size());
-            std::iota(expected.begin(), expected.end(), 0);
-            auto key = [&](int r) -> std::pair<bool, int64_t> {
-                if (column == 0)
-                    return {false, model.Rows[static_cast<std::size_t>(r)].Number};
-                const std::optional<int64_t> v = model.Integer_Value(r, 1);
-                return {!v, v.value_or(0)};
-            };
-            std::stable_sort(expected.begin(), expected.end(),
-                             [&](int a, int b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
-            model.Sort_Rows(column, ascending);
-            std::vector<int> shown;
-            for (int d = 0; d < model.rowCount(); ++d)
-                shown.push_back(model.Source_Row(d));
-            EXPECT_EQ(shown, expected) << "column " << column << (ascending ? " ascending" : " descending");
-        };
+        auto check = [&model](int column, bool ascending) { Expect_Stable_Sort(model, column, ascending); };
         for (bool ascending : {true, false, false, true}) {
             check(1, ascending);
             check(0, !ascending);

@@ -77,6 +77,30 @@ protected:
         return window()->findChild<QWidget*>(QStringLiteral("Frame_Orbel_Wheels"))->findChild<QTreeWidget*>();
     }
 
+    // The module on a one-set game of Lowest..Highest drawing Picks numbers on a
+    // card of Columns x Rows, with an eight-number wheel listed and selected.
+    void OpenWithEightWheel(int Lowest, int Highest, int Picks, int Columns, int Rows)
+    {
+        qov_sample::MakeSampleDatabase(game_, 0);
+        for (auto* sets : {&game_.Main_Number_Sets, &game_.User_Number_Sets}) {
+            Lotto_Numbers_Framework& set = (*sets)[0];
+            set.Lowest_Value = Lowest;
+            set.Highest_Value = Highest;
+            set.Total_Selections = Picks;
+            set.User_Selections = Picks;
+            set.Grid.Columns.Count = Columns;
+            set.Grid.Rows.Count = Rows;
+        }
+        game_.File_Name = folder_.File("Databases/default.qvx");
+        std::string location;
+        ASSERT_TRUE(game_.SaveToFile(location));
+        const std::string path = writeWheel("eight.qvw", 8, 1);
+        Open();
+        addWheel(path);
+        ASSERT_EQ(wheels()->topLevelItemCount(), 1);
+        selectWheel(0);
+        ASSERT_TRUE(button(5)->isEnabled());
+    }
     void addWheel(const std::string& path)
     {
         answers_.Queue(QStringLiteral("file:") + QString::fromStdString(path));
@@ -184,25 +208,7 @@ TEST_F(Orbels, AppliesAWheelOfEightNumbersToThePicks)
 // is off while its pick runs; Delete follows the entry list's selection.
 TEST_F(Orbels, RandomPicksOfAGameFromFiveToFortyEnableGenerate)
 {
-    qov_sample::MakeSampleDatabase(game_, 0);
-    for (auto* sets : {&game_.Main_Number_Sets, &game_.User_Number_Sets}) {
-        Lotto_Numbers_Framework& set = (*sets)[0];
-        set.Lowest_Value = 5;
-        set.Highest_Value = 40;
-        set.Total_Selections = 5;
-        set.User_Selections = 5;
-        set.Grid.Columns.Count = 9;
-        set.Grid.Rows.Count = 4;
-    }
-    game_.File_Name = folder_.File("Databases/default.qvx");
-    std::string location;
-    ASSERT_TRUE(game_.SaveToFile(location));
-    const std::string path = writeWheel("eight.qvw", 8, 1);
-    Open();
-    addWheel(path);
-    ASSERT_EQ(wheels()->topLevelItemCount(), 1);
-    selectWheel(0);
-    ASSERT_TRUE(button(5)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(OpenWithEightWheel(5, 40, 5, 9, 4));
     for (int press = 0; press < 30; ++press) {
         SCOPED_TRACE(press);
         // The first painting after the press comes while the pick runs.
@@ -245,25 +251,7 @@ TEST_F(Orbels, RandomPicksOfAGameFromFiveToFortyEnableGenerate)
 // any other, so every press fills the cards and "Generate Numbers" follows.
 TEST_F(Orbels, RandomPicksOfAGameFromZeroStayOnTheCards)
 {
-    qov_sample::MakeSampleDatabase(game_, 0);
-    for (auto* sets : {&game_.Main_Number_Sets, &game_.User_Number_Sets}) {
-        Lotto_Numbers_Framework& set = (*sets)[0];
-        set.Lowest_Value = 0;
-        set.Highest_Value = 9;
-        set.Total_Selections = 3;
-        set.User_Selections = 3;
-        set.Grid.Columns.Count = 10;
-        set.Grid.Rows.Count = 1;
-    }
-    game_.File_Name = folder_.File("Databases/default.qvx");
-    std::string location;
-    ASSERT_TRUE(game_.SaveToFile(location));
-    const std::string path = writeWheel("eight.qvw", 8, 1);
-    Open();
-    addWheel(path);
-    ASSERT_EQ(wheels()->topLevelItemCount(), 1);
-    selectWheel(0);
-    ASSERT_TRUE(button(5)->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(OpenWithEightWheel(0, 9, 3, 10, 1));
     answers_.Clear();
     // Eight of ten numbers: 0 is among the picks four times in five.
     for (int press = 0; press < 30; ++press) {

@@ -7,6 +7,21 @@ using analysis_test::NumbersOf;
 
 namespace {
 
+// The builder's game with its first set (main and user) made Lowest..Highest,
+// drawing Picks numbers.
+void Make_One_Set_Game(analysis_test::Test_Host& host, int lowest, int highest, int picks)
+{
+    qov_test::MakeBuilderDatabase(host.lotto);
+    for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
+        Lotto_Numbers_Framework& set = (*sets)[0];
+        set.Lowest_Value = lowest;
+        set.Highest_Value = highest;
+        set.Total_Selections = picks;
+        set.User_Selections = picks;
+    }
+    host.Take_Sets();
+}
+
 class Double_Matrix_Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -143,15 +158,7 @@ TEST(Double_Matrix, PlaysKeepToTheNumbersOfTheGame)
     for (const Game& g : games) {
         SCOPED_TRACE(std::to_string(g.lowest) + ".." + std::to_string(g.highest));
         analysis_test::Test_Host host;
-        qov_test::MakeBuilderDatabase(host.lotto);
-        for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
-            Lotto_Numbers_Framework& set = (*sets)[0];
-            set.Lowest_Value = g.lowest;
-            set.Highest_Value = g.highest;
-            set.Total_Selections = g.picks;
-            set.User_Selections = g.picks;
-        }
-        host.Take_Sets();
+        Make_One_Set_Game(host, g.lowest, g.highest, g.picks);
         host.lotto.Draws.SetLength(1);
         host.lotto.Draws[0].Numbers.SetLength(1);
         host.lotto.Draws[0].Numbers[0].SetLength(g.picks);
@@ -222,15 +229,7 @@ TEST(Double_Matrix, OrderOneIsTheRecordsOrderOfTheGamesNumbers)
     for (const Game& g : games) {
         SCOPED_TRACE(std::to_string(g.lowest) + ".." + std::to_string(g.highest));
         analysis_test::Test_Host host;
-        qov_test::MakeBuilderDatabase(host.lotto);
-        for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
-            Lotto_Numbers_Framework& set = (*sets)[0];
-            set.Lowest_Value = g.lowest;
-            set.Highest_Value = g.highest;
-            set.Total_Selections = g.picks;
-            set.User_Selections = g.picks;
-        }
-        host.Take_Sets();
+        Make_One_Set_Game(host, g.lowest, g.highest, g.picks);
         host.lotto.Draws.SetLength(static_cast<int32_t>(g.draws.size()));
         for (std::size_t d = 0; d < g.draws.size(); ++d) {
             DynArray<DynArray<uint8_t>>& numbers = host.lotto.Draws[static_cast<int32_t>(d)].Numbers;

@@ -264,9 +264,10 @@ TEST(Search, AGameFromZeroCountsTheEntriesHoldingZero)
     QAbstractItemView* list = page.ListBox[0];
     EXPECT_EQ(lines(list), (QStringList{"00 - 02"}));
     ASSERT_EQ(list->model()->rowCount(), 1);
+    page.show();
+    QCoreApplication::processEvents();
     const QModelIndex index = list->model()->index(0, 0);
-    list->setCurrentIndex(index);
-    emit list->clicked(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1}));
 }
 
