@@ -306,7 +306,7 @@ std::string NoOffsetsReason(const Lotto_Numbers_Framework& First, const Lotto_Nu
         return std::string();
     const int32_t lowest = Second ? std::min(First.Lowest_Value, Second->Lowest_Value) : First.Lowest_Value;
     if (lowest < 1)
-        return "Matrix offsets count the numbers from 1 and this game's start at " + std::to_string(lowest);
+        return "Matrix offsets count the numbers from 1 and this game's numbers start at " + std::to_string(lowest);
     return "This game has too many combinations for exact matrix offsets";
 }
 

@@ -546,7 +546,7 @@ TEST(NumberRoutines, GamesNumberedFromZeroHaveNoOffsets)
     EXPECT_FALSE(GameOffsetsInRange(db));
     EXPECT_FALSE(GameOffsetsExact(db.Main_Number_Sets[0], &db.Main_Number_Sets[1]));
     EXPECT_EQ(NoOffsetsReason(db.Main_Number_Sets[0], &db.Main_Number_Sets[1]),
-              "Matrix offsets count the numbers from 1 and this game's start at 0");
+              "Matrix offsets count the numbers from 1 and this game's numbers start at 0");
     Lotto_Numbers_Framework big;
     setShape(big, 20, 80);
     EXPECT_EQ(NoOffsetsReason(big, nullptr), "This game has too many combinations for exact matrix offsets");

@@ -168,7 +168,7 @@ TEST(Decoder, OnlyCombinationsOfTheGamesOwnNumbersAreDecoded)
     EXPECT_FALSE(none.Decoder_Enabled());
     EXPECT_FALSE(none.SpinEdit1->isEnabled());
     EXPECT_EQ(none.Label4->text(),
-              "Matrix offsets count the numbers from 1 and this game's start at 0, so they cannot be decoded.");
+              "Matrix offsets count the numbers from 1 and this game's numbers start at 0, so they cannot be decoded.");
     EXPECT_EQ(none.Label2->text(), "---");
     EXPECT_FALSE(none.Button1->isEnabled());
 }
