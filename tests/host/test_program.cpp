@@ -146,6 +146,19 @@ protected:
         return folder_.Add_Module(QOV_TEST_MODULE_GOOD, "Auto", config);
     }
 
+    // Starts the program on the folder, waits until it is ready and closes it
+    // through the channel: a clean end with exit code 0.
+    void runAndClose(const std::string& Name = std::string())
+    {
+        Program qov(program_);
+        ASSERT_TRUE(qov.Start()) << Name;
+        ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << Name << qov.Errors().toStdString();
+        qov.Send("close");
+        ASSERT_TRUE(qov.Wait_For("QOV-TEST closed")) << Name;
+        ASSERT_TRUE(qov.Finish()) << Name;
+        EXPECT_EQ(qov.Exit_Code(), 0) << Name;
+    }
+
     Program_Folder folder_;
     QString program_;
 };
@@ -253,13 +266,7 @@ TEST_F(ProgramTest, TheProgramLoadsTheModulesOfItsListAndClosesThemAtTheEnd)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
     folder_.Write_Module_List({addAutoModule()});
-    Program qov(program_);
-    ASSERT_TRUE(qov.Start());
-    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
-    qov.Send("close");
-    ASSERT_TRUE(qov.Wait_For("QOV-TEST closed"));
-    ASSERT_TRUE(qov.Finish());
-    EXPECT_EQ(qov.Exit_Code(), 0);
+    ASSERT_NO_FATAL_FAILURE(runAndClose());
 
     const std::vector<std::string> got = folder_.Events("Auto");
     const int run = Find_Event(got, "run 0.39 prefix=" + User_Prefix() + " db=Program Lotto");
@@ -320,13 +327,7 @@ TEST_F(ProgramTest, CraftedCountsInItsFilesCostNoMoreThanTheirKeys)
         out.write(c.Text.data(), static_cast<qint64>(c.Text.size()));
         out.close();
 
-        Program qov(program_);
-        ASSERT_TRUE(qov.Start());
-        ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << c.Name << qov.Errors().toStdString();
-        qov.Send("close");
-        ASSERT_TRUE(qov.Wait_For("QOV-TEST closed")) << c.Name;
-        ASSERT_TRUE(qov.Finish()) << c.Name;
-        EXPECT_EQ(qov.Exit_Code(), 0) << c.Name;
+        ASSERT_NO_FATAL_FAILURE(runAndClose(c.Name));
         EXPECT_LT(QFileInfo(folder_.Path() + "/data/dbFiles.ini").size(), 4096) << c.Name;
         EXPECT_LT(QFileInfo(folder_.Path() + "/data/qov_plugin.ini").size(), 4096) << c.Name;
     }
@@ -346,13 +347,7 @@ TEST_F(ProgramTest, CountsPast32BitsKeepTheCatalogueAndTheModuleList)
     writeFile("data/qov_plugin.ini", "[Total Plugins]\nTotal=3000000000\n[Plugins]\nPath 1=" + addAutoModule() + "\n");
     writeFile("data/dbFiles.ini", "[Countries]\nTotal=3000000000\nCountry 000=Sample\n[Countries :: Sample]\n"
                                   "Files Total=3000000000\nCountry File 000=" + database + "\n");
-    Program qov(program_);
-    ASSERT_TRUE(qov.Start());
-    ASSERT_TRUE(qov.Wait_For("QOV-TEST ready")) << qov.Errors().toStdString();
-    qov.Send("close");
-    ASSERT_TRUE(qov.Wait_For("QOV-TEST closed"));
-    ASSERT_TRUE(qov.Finish());
-    EXPECT_EQ(qov.Exit_Code(), 0);
+    ASSERT_NO_FATAL_FAILURE(runAndClose());
 
     EXPECT_GE(Find_Event(folder_.Events("Auto"), "run 0.39 prefix=" + User_Prefix() + " db=Program Lotto"), 0)
         << "the module of the list was loaded";
