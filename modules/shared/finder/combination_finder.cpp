@@ -116,18 +116,51 @@ struct RankTerms {
     }
 };
 
-const RankTerms& rankTerms()
+[[gnu::always_inline]] inline const RankTerms& rankTerms()
 {
     static const RankTerms t;
     return t;
 }
 
+// Small subsets as plain nested loops, one level a number, with each number's
+// bit and colex terms looked up once a draw: for the sizes most searches ask
+// for this is several times faster than the general walk below.
+constexpr int32_t kNestedSizes = 6;
+
+template <int32_t R, bool WithRank, class Visit>
+[[gnu::always_inline]] inline void nestSubsets(const Mask* bits, const uint64_t* const* terms, const uint8_t* vals,
+                                               int32_t from, int32_t n, Mask mask, uint64_t rank, Visit& visit)
+{
+    for (int32_t i = from; i <= n - R; ++i) {
+        const uint64_t r = WithRank ? rank + terms[0][vals[i] - 1] : 0;
+        if constexpr (R == 1)
+            visit(mask | bits[i], r);
+        else
+            nestSubsets<R - 1, WithRank>(bits, terms + 1, vals, i + 1, n, mask | bits[i], r, visit);
+    }
+}
+
+template <int32_t R, bool WithRank, class Visit>
+[[gnu::always_inline]] inline void nestedSubsets(const uint8_t* vals, int32_t n, Mask base, uint64_t baseRank,
+                                                 int32_t basePos, Visit& visit)
+{
+    Mask bits[kMaxHighest];
+    for (int32_t i = 0; i < n; ++i)
+        bits[i] = bitOf(vals[i]);
+    const uint64_t* terms[R] = {};
+    if constexpr (WithRank)
+        for (int32_t j = 0; j < R; ++j)
+            terms[j] = rankTerms().term[basePos + j + 1];
+    nestSubsets<R, WithRank>(bits, terms, vals, 0, n, base, baseRank, visit);
+}
+
 // Visits every r-subset of vals[0..n-1] (ascending) in order of their numbers,
 // with the subset's bits added to `base` and, WithRank, its colex terms (taken at
 // positions from basePos + 1 on) added to baseRank.
+// Inlined, so that the visitor's counters stay in registers.
 template <bool WithRank, class Visit>
-void forEachSubset(const uint8_t* vals, int32_t n, int32_t r, Mask base, uint64_t baseRank, int32_t basePos,
-                   Visit&& visit)
+[[gnu::always_inline]] inline void forEachSubset(const uint8_t* vals, int32_t n, int32_t r, Mask base,
+                                                 uint64_t baseRank, int32_t basePos, Visit&& visit)
 {
     if (r < 0 || r > n)
         return;
@@ -135,6 +168,16 @@ void forEachSubset(const uint8_t* vals, int32_t n, int32_t r, Mask base, uint64_
         visit(base, baseRank);
         return;
     }
+    switch (r) {
+    case 1: return nestedSubsets<1, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 2: return nestedSubsets<2, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 3: return nestedSubsets<3, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 4: return nestedSubsets<4, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 5: return nestedSubsets<5, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 6: return nestedSubsets<6, WithRank>(vals, n, base, baseRank, basePos, visit);
+    default: break;
+    }
+    static_assert(kNestedSizes == 6);
     const RankTerms* terms = WithRank ? &rankTerms() : nullptr;
     int32_t idx[kMaxHighest + 1];
     Mask partMask[kMaxHighest + 1];
@@ -605,7 +648,10 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         consider(hash);
         // Pricing the pairs walks every pair once, about as long as a small
         // search takes: only where their lowest price beats the best so far.
-        if (pairsPossible && best) {
+        // Comparing every pair is the part of that price known at once.
+        if (pairsPossible && best && pairBase >= best->cost) {
+            wantPairs = false;
+        } else if (pairsPossible && best) {
             std::vector<uint64_t> holding(static_cast<std::size_t>(kMaxHighest));
             uint8_t values[kMaxHighest];
             for (const int32_t d : f.usable_) {
@@ -757,8 +803,12 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     // takes well under a microsecond.
     const Count128 perDraw = drawCount == 0 ? 1 : plan.estimate.subsets / drawCount + 1;
     const std::size_t tickDraws = static_cast<std::size_t>(std::max<Count128>(1, Count128(65536) / perDraw));
+    std::size_t untilTick = 0;
     auto tick = [&](std::size_t i) {
-        return i % tickDraws != 0 || ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount));
+        if (untilTick-- != 0)
+            return true;
+        untilTick = tickDraws - 1;
+        return ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount));
     };
     std::size_t kept = 0;
     Count128 distinct = 0;
@@ -790,20 +840,36 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     const Count128 counterBytes = Count128(possible) * (narrow ? sizeof(uint16_t) : sizeof(uint32_t));
     if (counterBytes <= kCacheBytes && plan.estimate.distinct_bound * sizeof(First) <= 4 * Count128(kCacheBytes)) {
         auto countOnce = [&](auto* count) {
-            std::vector<First> firsts;
-            firsts.reserve(static_cast<std::size_t>(plan.estimate.distinct_bound));
+            // Every subset is written to the next free place and the place taken
+            // only at a first meeting: a branch on the counter would be
+            // mispredicted about as often as not.
+            const std::size_t bound = static_cast<std::size_t>(plan.estimate.distinct_bound);
+            std::unique_ptr<First[]> noted(new (std::nothrow) First[bound + 1]);
+            if (!noted)
+                return FinderStatus::kMemoryLimit;
+            std::size_t firstCount = 0;
             for (std::size_t i = 0; i < drawCount; ++i) {
                 if (!tick(i))
                     return FinderStatus::kCancelled;
                 const int32_t draw = f.usable_[i];
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
                 forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
-                    if (count[rank]++ == 0)
-                        firsts.push_back({lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw});
+                    const bool first = count[rank]++ == 0;
+                    noted[firstCount] = {lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw};
+                    firstCount += first;
                 });
             }
-            for (const First& first : firsts)
-                tally(count[first.rank]);
+            // One pass reads each counter and keeps it in place of the rank; the
+            // table is then written from the notes alone.
+            std::vector<std::size_t> start(static_cast<std::size_t>(H) + 2, 0);
+            const std::span<First> firsts(noted.get(), firstCount);
+            for (First& first : firsts) {
+                const uint32_t c = count[first.rank];
+                tally(c);
+                first.rank = c;
+                if (c >= static_cast<uint32_t>(keep))
+                    ++start[static_cast<std::size_t>(lowestNumber(first.low, first.high)) + 1];
+            }
             if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
                 return FinderStatus::kMemoryLimit;
             if (!f.table_->entries.Allocate(kept))
@@ -812,17 +878,12 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             // the order of the draws and in each draw of its subsets by numbers.
             if (!ticker.At(0.7))
                 return FinderStatus::kCancelled;
-            std::vector<std::size_t> start(static_cast<std::size_t>(H) + 2, 0);
-            for (const First& first : firsts)
-                if (count[first.rank] >= static_cast<uint32_t>(keep))
-                    ++start[static_cast<std::size_t>(lowestNumber(first.low, first.high)) + 1];
             std::partial_sum(start.begin(), start.end(), start.begin());
             FoundCombination* out = f.table_->entries.Data();
             for (const First& first : firsts) {
-                const uint32_t c = count[first.rank];
-                if (c >= static_cast<uint32_t>(keep))
+                if (first.rank >= static_cast<uint32_t>(keep))
                     out[start[static_cast<std::size_t>(lowestNumber(first.low, first.high))]++] = {
-                        first.low, first.high, static_cast<int32_t>(c), first.draw};
+                        first.low, first.high, static_cast<int32_t>(first.rank), first.draw};
             }
             return finish(kept);
         };
@@ -1152,11 +1213,35 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
             const uint64_t high = x.high ^ y.high;
             return (x.high & high & (~high + 1)) != 0;
         };
+        const std::size_t k = order.empty() ? 0 : static_cast<std::size_t>(t[0].Size());
+        // Each combination of one size has its own place in that order, its
+        // lexicographic rank: where the table fills a fair share of the places,
+        // one pass over them sorts it. The rank is the colex rank of the
+        // complement counted from the other end.
+        const Count128 places = k == 0 ? 0 : choose(highest_, static_cast<int32_t>(k));
+        if (k > 0 && places <= std::max<Count128>(Count128(order.size()) * 4, Count128{1} << 20)) {
+            std::vector<int32_t> at(static_cast<std::size_t>(places), -1);
+            const RankTerms& terms = rankTerms();
+            uint8_t v[kMaxHighest];
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (i % 65536 == 0 && !ticker.At(0.8 * static_cast<double>(i) / static_cast<double>(order.size())))
+                    return FinderStatus::kCancelled;
+                const int32_t n = numbersOf(maskOf(t[i]), v);
+                uint64_t colex = 0;
+                for (int32_t j = 0; j < n; ++j)
+                    colex += terms.term[j + 1][highest_ - v[n - 1 - j]];
+                at[static_cast<std::size_t>(places) - 1 - colex] = static_cast<int32_t>(i);
+            }
+            std::size_t w = 0;
+            for (const int32_t i : at)
+                if (i >= 0)
+                    order[w++] = i;
+            return FinderStatus::kOk;
+        }
         // Within a run, lexicographic order is a stable counting sort on each
         // later position, last position first: linear in the run. A run too
         // long for its small working copy sorts its positions in place.
         constexpr std::size_t kRadixBytes = std::size_t{64} << 20;
-        const std::size_t k = order.empty() ? 0 : static_cast<std::size_t>(t[0].Size());
         std::vector<uint8_t> numbers;
         std::vector<int32_t> from_, to_;
         std::size_t from = 0;
