@@ -373,14 +373,17 @@ public:
     ZeroBuffer(const ZeroBuffer&) = delete;
     ZeroBuffer& operator=(const ZeroBuffer&) = delete;
 
-    bool Allocate(std::size_t n)
+    bool Allocate(std::size_t n, bool zeroed = true)
     {
         std::free(data_);
         data_ = nullptr;
         capacity_ = 0;
         if (n == 0)
             return true;
-        data_ = static_cast<T*>(std::calloc(n, sizeof(T)));
+        if (!zeroed && n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            return false;
+        // Unzeroed for a table whose every element is written before it is read.
+        data_ = static_cast<T*>(zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T)));
         if (!data_)
             return false;
         capacity_ = n;
@@ -872,7 +875,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             }
             if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
                 return FinderStatus::kMemoryLimit;
-            if (!f.table_->entries.Allocate(kept))
+            if (!f.table_->entries.Allocate(kept, false))
                 return FinderStatus::kMemoryLimit;
             // Listing order: by smallest number, then by first meeting, which is
             // the order of the draws and in each draw of its subsets by numbers.
@@ -1325,7 +1328,17 @@ FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<i
     const Count128 missing = distinct_ - table_->size;
     if (size_ > 0 && missing > 0 && threshold < kept_from_)
         return FinderStatus::kNeedsFullTable;
-    collect(Table(), order, found, [threshold](int32_t count) { return count >= threshold; });
+    if (threshold <= kept_from_ && (order.empty() || order.size() == table_->size)) {
+        // The table keeps nothing below kept_from_: every row is listed.
+        if (order.empty()) {
+            found.resize(table_->size);
+            std::iota(found.begin(), found.end(), 0);
+        } else {
+            found.assign(order.begin(), order.end());
+        }
+    } else {
+        collect(Table(), order, found, [threshold](int32_t count) { return count >= threshold; });
+    }
     if (distinct_ > 0) {
         limits.minimum = std::min(limits.minimum, minimum_);
         limits.maximum = std::max(limits.maximum, maximum_);

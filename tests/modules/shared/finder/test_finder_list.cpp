@@ -84,6 +84,8 @@ TEST_P(ModelRows, ListTheSameTextsAndCountsInTheSameOrderAsTheSortedTexts)
 
 INSTANTIATE_TEST_SUITE_P(Games, ModelRows,
                          ::testing::Values(ListCase{49, 6, 400, 2}, ListCase{80, 20, 300, 3},
+                                           // far more possible combinations than found: sorted, not placed
+                                           ListCase{80, 20, 100, 5},
                                            // three-digit numbers: "100" sorts between "10" and "11"
                                            ListCase{120, 30, 200, 2}, ListCase{128, 40, 60, 3}));
 
