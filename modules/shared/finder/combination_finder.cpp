@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <type_traits>
 
 namespace qov_finder {
 
@@ -842,10 +843,10 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     const bool narrow = drawCount <= 0xffff;
     const Count128 counterBytes = Count128(possible) * (narrow ? sizeof(uint16_t) : sizeof(uint32_t));
     if (counterBytes <= kCacheBytes && plan.estimate.distinct_bound * sizeof(First) <= 4 * Count128(kCacheBytes)) {
-        auto countOnce = [&](auto* count) {
-            // Every subset is written to the next free place and the place taken
-            // only at a first meeting: a branch on the counter would be
-            // mispredicted about as often as not.
+        auto countOnce = [&](auto* count, auto oftenFirst) {
+            // Where first meetings are common, every subset is written to the
+            // next free place and the place taken only at a first meeting: a
+            // branch on the counter would be mispredicted about as often as not.
             const std::size_t bound = static_cast<std::size_t>(plan.estimate.distinct_bound);
             std::unique_ptr<First[]> noted(new (std::nothrow) First[bound + 1]);
             if (!noted)
@@ -858,8 +859,12 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
                 forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
                     const bool first = count[rank]++ == 0;
-                    noted[firstCount] = {lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw};
-                    firstCount += first;
+                    if constexpr (decltype(oftenFirst)::value) {
+                        noted[firstCount] = {lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw};
+                        firstCount += first;
+                    } else if (first) {
+                        noted[firstCount++] = {lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw};
+                    }
                 });
             }
             // One pass reads each counter and keeps it in place of the rank; the
@@ -890,16 +895,22 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             }
             return finish(kept);
         };
+        // At most one subset in ten met for the first time: the branch is
+        // then nearly always foreseen and cheaper than a note per subset.
+        const bool oftenFirst = plan.estimate.distinct_bound * 10 > plan.estimate.subsets;
+        auto countIn = [&](auto* count) {
+            return oftenFirst ? countOnce(count, std::true_type{}) : countOnce(count, std::false_type{});
+        };
         if (narrow) {
             ZeroBuffer<uint16_t> counters;
             if (!counters.Allocate(possible))
                 return FinderStatus::kMemoryLimit;
-            return countOnce(counters.Data());
+            return countIn(counters.Data());
         }
         ZeroBuffer<uint32_t> counters;
         if (!counters.Allocate(possible))
             return FinderStatus::kMemoryLimit;
-        return countOnce(counters.Data());
+        return countIn(counters.Data());
     }
 
     ZeroBuffer<uint32_t> counters;
