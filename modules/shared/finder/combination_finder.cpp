@@ -124,8 +124,8 @@ struct RankTerms {
 }
 
 // Small subsets as plain nested loops, one level a number, with each number's
-// bit and colex terms looked up once a draw: for the sizes most searches ask
-// for this is several times faster than the general walk below.
+// bit and colex terms looked up once a draw: the sizes most searches ask for
+// then cost no bookkeeping of positions per subset, as the general walk below does.
 constexpr int32_t kNestedSizes = 6;
 
 template <int32_t R, bool WithRank, class Visit>
