@@ -493,6 +493,19 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReportedWithTheHostsCode)
 // twice in a row (the second used to end the host in a use of a freed menu),
 // and the editor's "Add Numbers" on an empty card, whose button is disabled
 // (it used to trigger the command behind it and add an entry of zeros).
+// Closes the program through its channel and holds a clean end: exit code 0
+// and no sanitizer report. Gives back what it wrote to its error output.
+void closeCleanly(Program& qov, std::string& errors)
+{
+    qov.Send("close");
+    const bool closed = qov.Wait_For("QOV-TEST closed");
+    ASSERT_TRUE(qov.Finish());
+    errors = qov.Errors().toStdString();
+    EXPECT_TRUE(closed) << errors;
+    EXPECT_EQ(qov.Exit_Code(), 0) << errors;
+    EXPECT_EQ(errors.find("ERROR: AddressSanitizer"), std::string::npos) << errors;
+}
+
 TEST_F(ProgramTest, TheTestChannelPressesOnlyWhatTheUserCouldPress)
 {
     ASSERT_TRUE(folder_.Write_Database("Databases/default.qvx", "Program Lotto"));
@@ -516,13 +529,8 @@ TEST_F(ProgramTest, TheTestChannelPressesOnlyWhatTheUserCouldPress)
         ASSERT_TRUE(qov.Wait_For("QOV-TEST ", &line)) << caption << "\n" << qov.Errors().toStdString();
         EXPECT_EQ(line.toStdString(), std::string("QOV-TEST ") + outcome + " " + caption);
     }
-    qov.Send("close");
-    const bool closed = qov.Wait_For("QOV-TEST closed");
-    ASSERT_TRUE(qov.Finish());
-    const std::string errors = qov.Errors().toStdString();
-    EXPECT_TRUE(closed) << errors;
-    EXPECT_EQ(qov.Exit_Code(), 0) << errors;
-    EXPECT_EQ(errors.find("ERROR: AddressSanitizer"), std::string::npos) << errors;
+    std::string errors;
+    ASSERT_NO_FATAL_FAILURE(closeCleanly(qov, errors));
 }
 
 namespace {
@@ -573,13 +581,8 @@ TEST_P(ModuleDialogsTest, ItsFileDialogsShownAndCancelledTheHostStillClosesClean
         ASSERT_TRUE(qov.Wait_For("QOV-TEST ", &line)) << command << "\n" << qov.Errors().toStdString();
         EXPECT_EQ(line.toStdString(), std::string("QOV-TEST pressed ") + command);
     }
-    qov.Send("close");
-    const bool closed = qov.Wait_For("QOV-TEST closed");
-    ASSERT_TRUE(qov.Finish());
-    const std::string errors = qov.Errors().toStdString();
-    EXPECT_TRUE(closed) << errors;
-    EXPECT_EQ(qov.Exit_Code(), 0) << errors;
-    EXPECT_EQ(errors.find("ERROR: AddressSanitizer"), std::string::npos) << errors;
+    std::string errors;
+    ASSERT_NO_FATAL_FAILURE(closeCleanly(qov, errors));
     for (const char* title : c.Dialog_Titles)
         EXPECT_NE(errors.find(std::string("QOV-TEST dialog ") + title + ":"), std::string::npos)
             << title << "\n" << errors;

@@ -64,6 +64,18 @@ inline void SixOf49(Test_Host& Host)
     Host.Take_Sets();
 }
 
+// One set, the same in the draw and the user database: Picks numbers of
+// Lowest..Highest.
+inline void OneSetFrom(Test_Host& Host, const char* Title, int Picks, int Lowest, int Highest)
+{
+    SixOf49(Host);
+    for (auto* sets : {&Host.lotto.Main_Number_Sets, &Host.lotto.User_Number_Sets}) {
+        qov_test::SetNumbers((*sets)[0], Title, Picks, Highest, false);
+        (*sets)[0].Lowest_Value = Lowest;
+    }
+    Host.Take_Sets();
+}
+
 // The bundled game: 6 of 49 and a separate bonus ball of 1..10.
 inline void Bundled(Test_Host& Host, int Draws = 0)
 {

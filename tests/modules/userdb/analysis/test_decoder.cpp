@@ -104,12 +104,7 @@ TEST(Decoder, AGameTooLargeForExactOffsetsStaysDisabled)
 TEST(Decoder, OnlyCombinationsOfTheGamesOwnNumbersAreDecoded)
 {
     analysis_test::Test_Host host;
-    analysis_test::SixOf49(host);
-    for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
-        qov_test::SetNumbers((*sets)[0], "Numbers", 5, 40, false);
-        (*sets)[0].Lowest_Value = 5;
-    }
-    host.Take_Sets();
+    analysis_test::OneSetFrom(host, "Numbers", 5, 5, 40);
     TQOV_Tessaly_MatrixDecoder_Page page(host);
     page.SetupDecoder();
     ASSERT_TRUE(page.Decoder_Enabled());

@@ -122,12 +122,7 @@ TEST(Graph, BarsRunOverTheSetsOwnNumbers)
         SCOPED_TRACE(lowest);
         const int highest = lowest == 0 ? 9 : 40;
         analysis_test::Test_Host host;
-        analysis_test::SixOf49(host);
-        for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
-            qov_test::SetNumbers((*sets)[0], "Digits", 3, highest, false);
-            (*sets)[0].Lowest_Value = lowest;
-        }
-        host.Take_Sets();
+        analysis_test::OneSetFrom(host, "Digits", 3, lowest, highest);
         host.Add({{lowest, lowest + 2, lowest + 4}});
         host.Add({{lowest, lowest + 3, lowest + 4}});
         host.Add({{lowest + 1, lowest + 2, lowest + 4}});

@@ -248,12 +248,7 @@ TEST_F(Search_Test, ReListNeedsNoTypingWhenEveryCountIsAboveTwo)
 TEST(Search, AGameFromZeroCountsTheEntriesHoldingZero)
 {
     analysis_test::Test_Host host;
-    analysis_test::SixOf49(host);
-    for (auto* sets : {&host.lotto.Main_Number_Sets, &host.lotto.User_Number_Sets}) {
-        qov_test::SetNumbers((*sets)[0], "Digits", 3, 9, false);
-        (*sets)[0].Lowest_Value = 0;
-    }
-    host.Take_Sets();
+    analysis_test::OneSetFrom(host, "Digits", 3, 0, 9);
     host.Add({{0, 2, 4}});
     host.Add({{0, 2, 5}});
     host.Add({{1, 2, 6}});
