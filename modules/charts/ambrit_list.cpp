@@ -293,29 +293,12 @@ int32_t TMainFrame_Lotto_Ambrit_List::Single_Selected_Draw() const
 
 void TMainFrame_Lotto_Ambrit_List::Select_Draws(const std::vector<int32_t>& Draws)
 {
-    QItemSelectionModel* selection = ListView1->selectionModel();
     const int rows = Model()->rowCount();
-    const int columns = Model()->columnCount();
-    selection->clearSelection();
-    if (rows == 0 || columns == 0)
-        return;
-    std::vector<char> wanted(static_cast<std::size_t>(rows), 0);
+    std::vector<char> wanted(static_cast<std::size_t>(std::max(rows, 0)), 0);
     for (int32_t d : Draws)
         if (d >= 0 && d < rows)
             wanted[static_cast<std::size_t>(d)] = 1; // source row d is draw d
-    QItemSelection ranges;
-    int first = -1;
-    for (int display = 0; display < rows; ++display) {
-        if (!wanted[static_cast<std::size_t>(Model()->Source_Row(display))])
-            continue;
-        if (first < 0)
-            first = display;
-        ranges.select(Model()->index(display, 0), Model()->index(display, columns - 1));
-    }
-    if (ranges.isEmpty())
-        return;
-    selection->select(ranges, QItemSelectionModel::Select);
-    ListView1->scrollTo(Model()->index(first, 0), QAbstractItemView::EnsureVisible);
+    Select_Source_Rows(wanted);
 }
 
 void TMainFrame_Lotto_Ambrit_List::sortAndKeepSelection(int Column)

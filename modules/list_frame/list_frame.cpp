@@ -12,6 +12,7 @@
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -21,9 +22,12 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QMimeData>
 #include <QVBoxLayout>
@@ -51,10 +55,87 @@ T* contentOf(const qov_platform::SharedCell* cell)
 // ---------------------------------------------------------------------------
 // View
 
-TQOV_List_View::TQOV_List_View(TQOV_List_Frame* frame) : QTableView(frame), frame_(frame)
+namespace {
+
+// Gives each cell the selected state of its row in the row selection, then
+// hands everything to the delegate the view would otherwise use.
+class Row_Selection_Painter : public QAbstractItemDelegate {
+public:
+    explicit Row_Selection_Painter(TQOV_List_View* view) : QAbstractItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem own(option);
+        const TQOV_Row_Selection_Model* rows = view_->Row_Selection();
+        own.state.setFlag(QStyle::State_Selected, rows && rows->Is_Row_Selected(index.row()));
+        if (QAbstractItemDelegate* cell = view_->Cell_Delegate(index))
+            cell->paint(painter, own, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QAbstractItemDelegate* cell = view_->Cell_Delegate(index);
+        return cell ? cell->sizeHint(option, index) : QSize();
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        QAbstractItemDelegate* cell = view_->Cell_Delegate(index);
+        return cell && cell->helpEvent(event, view, option, index);
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        QAbstractItemDelegate* cell = view_->Cell_Delegate(index);
+        return cell && cell->editorEvent(event, model, option, index);
+    }
+    QList<int> paintingRoles() const override
+    {
+        return view_->itemDelegate() ? view_->itemDelegate()->paintingRoles() : QList<int>();
+    }
+
+private:
+    TQOV_List_View* view_; // the parent
+};
+
+Qt::KeyboardModifiers modifiersOf(const QEvent* event)
+{
+    if (event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return static_cast<const QInputEvent*>(event)->modifiers();
+        default:
+            break;
+        }
+    }
+    return QGuiApplication::keyboardModifiers();
+}
+
+} // namespace
+
+TQOV_List_View::TQOV_List_View(TQOV_List_Frame* frame)
+    : QTableView(frame), frame_(frame), selectionPainter_(new Row_Selection_Painter(this))
 {
     // No cell is edited: Tab goes on to the next control, not through the cells.
     setTabKeyNavigation(false);
+}
+
+TQOV_Row_Selection_Model* TQOV_List_View::Row_Selection() const
+{
+    return qobject_cast<TQOV_Row_Selection_Model*>(selectionModel());
+}
+
+QAbstractItemDelegate* TQOV_List_View::Cell_Delegate(const QModelIndex& index) const
+{
+    return QTableView::itemDelegateForIndex(index);
+}
+
+QAbstractItemDelegate* TQOV_List_View::itemDelegateForIndex(const QModelIndex& index) const
+{
+    return Row_Selection() ? selectionPainter_ : QTableView::itemDelegateForIndex(index);
 }
 
 void TQOV_List_View::startDrag(Qt::DropActions)
@@ -62,18 +143,128 @@ void TQOV_List_View::startDrag(Qt::DropActions)
     frame_->ListView1StartDrag();
 }
 
+void TQOV_List_View::mousePressEvent(QMouseEvent* event)
+{
+    const TQOV_Row_Selection_Model* rows = Row_Selection();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressedRow_ = index.isValid() ? index.row() : -1;
+    pressedSelected_ = rows && rows->Is_Row_Selected(pressedRow_);
+    QTableView::mousePressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags TQOV_List_View::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const
+{
+    // Qt decides a multiple selection's clicks by asking its own selection
+    // whether a row is selected, which knows only the first row here; the
+    // same rules are applied to the row selection. A toggle is settled here
+    // as a select or a deselect, since Qt would settle it by its own answer.
+    const TQOV_Row_Selection_Model* rows = Row_Selection();
+    if (!rows || selectionMode() != ExtendedSelection || selectionBehavior() != SelectRows)
+        return QTableView::selectionCommand(index, event);
+    using Flags = QItemSelectionModel::SelectionFlags;
+    const Flags byRow = QItemSelectionModel::Rows;
+    const Qt::KeyboardModifiers modifiers = modifiersOf(event);
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool selected = index.isValid() && rows->Is_Row_Selected(index.row());
+    if (event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const bool right = static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+            if ((shift || control) && right)
+                return QItemSelectionModel::NoUpdate;
+            if (!index.isValid())
+                return !right && !shift && !control ? Flags(QItemSelectionModel::Clear) : QItemSelectionModel::NoUpdate;
+            if (control && !shift)
+                return (selected ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) | byRow;
+            // A press on a selected row may start a drag of the selection:
+            // the release decides.
+            if (!shift && selected)
+                return QItemSelectionModel::NoUpdate;
+            break;
+        }
+        case QEvent::MouseMove:
+            if (control)
+                return (pressedSelected_ ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) |
+                       QItemSelectionModel::Current | byRow;
+            break;
+        case QEvent::MouseButtonRelease: {
+            const bool right = static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+            if (((index.isValid() && index.row() == pressedRow_ && selected) || !index.isValid()) &&
+                state() != DragSelectingState && !shift && !control && (!right || !index.isValid()))
+                return QItemSelectionModel::ClearAndSelect | byRow;
+            return QItemSelectionModel::NoUpdate;
+        }
+        case QEvent::KeyPress:
+            switch (static_cast<const QKeyEvent*>(event)->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                if (control)
+                    return QItemSelectionModel::NoUpdate; // Ctrl moves the current row only
+                break;
+            case Qt::Key_Select:
+                return QItemSelectionModel::Toggle | byRow;
+            case Qt::Key_Space:
+                return (control ? QItemSelectionModel::Toggle : QItemSelectionModel::Select) | byRow;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (shift)
+        return QItemSelectionModel::SelectCurrent | byRow;
+    if (control)
+        return QItemSelectionModel::Toggle | byRow;
+    if (state() == DragSelectingState)
+        return QItemSelectionModel::Clear | QItemSelectionModel::SelectCurrent | byRow;
+    return QItemSelectionModel::ClearAndSelect | byRow;
+}
+
+QModelIndexList TQOV_List_View::selectedIndexes() const
+{
+    const TQOV_Row_Selection_Model* rows = Row_Selection();
+    if (!rows)
+        return QTableView::selectedIndexes();
+    QModelIndexList indexes;
+    const int columns = model()->columnCount(rootIndex());
+    for (int row : rows->Selected_Rows()) {
+        for (int column = 0; column < columns; ++column) {
+            if (!isColumnHidden(column))
+                indexes.append(model()->index(row, column, rootIndex()));
+        }
+    }
+    return indexes;
+}
+
 // ---------------------------------------------------------------------------
 // Frame
 
 TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQOV_List_Model* Model,
                                  QWidget* parent)
-    : QWidget(parent), module_(std::move(Module)), kind_(std::move(Kind)), model_(Model)
+    : QWidget(parent), module_(std::move(Module)), kind_(std::move(Kind)), model_(Model), rowSelection_(nullptr)
 {
     model_->setParent(this);
 
     ListView1 = new TQOV_List_View(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setModel(model_);
+    // The view made a selection of Qt's own for the model; the row selection takes its place.
+    QItemSelectionModel* qtSelection = ListView1->selectionModel();
+    rowSelection_ = new TQOV_Row_Selection_Model(model_, this);
+    ListView1->setSelectionModel(rowSelection_);
+    delete qtSelection;
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -385,61 +576,57 @@ bool TQOV_List_Frame::Store_Selection()
 // ---------------------------------------------------------------------------
 // Selection
 
-std::vector<char> TQOV_List_Frame::selectedDisplayFlags() const
-{
-    std::vector<char> flags(static_cast<std::size_t>(model_->rowCount()), 0);
-    const QItemSelectionModel* selection = ListView1->selectionModel();
-    if (!selection)
-        return flags;
-    for (const QItemSelectionRange& range : selection->selection()) {
-        const int top = std::max(range.top(), 0);
-        const int bottom = std::min(range.bottom(), static_cast<int>(flags.size()) - 1);
-        for (int r = top; r <= bottom; ++r)
-            flags[static_cast<std::size_t>(r)] = 1;
-    }
-    return flags;
-}
-
-void TQOV_List_Frame::selectDisplayFlags(const std::vector<char>& flags)
-{
-    QItemSelectionModel* selection = ListView1->selectionModel();
-    const int columns = model_->columnCount();
-    // Cleared first: Qt compares the old and new selections range by range.
-    selection->clearSelection();
-    if (columns == 0)
-        return;
-    QItemSelection ranges;
-    const int n = static_cast<int>(flags.size());
-    for (int r = 0; r < n;) {
-        if (!flags[static_cast<std::size_t>(r)]) {
-            ++r;
-            continue;
-        }
-        int end = r;
-        while (end + 1 < n && flags[static_cast<std::size_t>(end) + 1])
-            ++end;
-        ranges.append(QItemSelectionRange(model_->index(r, 0), model_->index(end, columns - 1)));
-        r = end + 1;
-    }
-    if (!ranges.isEmpty())
-        selection->select(ranges, QItemSelectionModel::Select);
-}
-
 std::vector<int> TQOV_List_Frame::Selected_Source_Rows() const
 {
-    const std::vector<char> flags = selectedDisplayFlags();
-    std::vector<int> rows;
-    for (std::size_t d = 0; d < flags.size(); ++d) {
-        if (flags[d])
-            rows.push_back(model_->Source_Row(static_cast<int>(d)));
-    }
+    std::vector<int> rows = rowSelection_->Selected_Rows();
+    for (int& row : rows)
+        row = model_->Source_Row(row);
     return rows;
 }
 
 bool TQOV_List_Frame::Has_Selection() const
 {
-    const QItemSelectionModel* selection = ListView1->selectionModel();
-    return selection && selection->hasSelection();
+    return rowSelection_->Any_Selected();
+}
+
+int TQOV_List_Frame::Selected_Count() const
+{
+    return rowSelection_->Selected_Count();
+}
+
+int TQOV_List_Frame::First_Selected_Row() const
+{
+    return rowSelection_->First_Selected();
+}
+
+void TQOV_List_Frame::Select_Display_Rows(const std::vector<char>& Flags)
+{
+    rowSelection_->Select_Flags(Flags);
+}
+
+int TQOV_List_Frame::Select_Source_Rows(const std::vector<char>& SourceFlags)
+{
+    const int n = model_->rowCount();
+    std::vector<char> flags(static_cast<std::size_t>(std::max(n, 0)), 0);
+    int first = -1;
+    for (int d = 0; d < n; ++d) {
+        const int source = model_->Source_Row(d);
+        if (source >= 0 && static_cast<std::size_t>(source) < SourceFlags.size() &&
+            SourceFlags[static_cast<std::size_t>(source)]) {
+            flags[static_cast<std::size_t>(d)] = 1;
+            if (first < 0)
+                first = d;
+        }
+    }
+    rowSelection_->Select_Flags(flags);
+    if (first >= 0)
+        ListView1->scrollTo(model_->index(first, 0), QAbstractItemView::EnsureVisible);
+    return first;
+}
+
+void TQOV_List_Frame::Clear_Selection()
+{
+    rowSelection_->select(QItemSelection(), QItemSelectionModel::Clear);
 }
 
 void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
@@ -452,7 +639,7 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
         const int n = model_->rowCount();
         std::vector<char> flags;
         if (Mode == 4) {
-            flags = selectedDisplayFlags();
+            flags = rowSelection_->Selected_Flags();
             for (char& f : flags)
                 f = !f;
         } else {
@@ -464,7 +651,7 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
                     Mode == 1 || (Mode == 2 && number % 2 == 0) || (Mode == 3 && number % 2 != 0);
             }
         }
-        selectDisplayFlags(flags);
+        rowSelection_->Select_Flags(flags);
     } catch (...) {
         static const char* const texts[] = {"Error Selecting all %1.", "Error Selecting Even %1.",
                                             "Error Selecting Odd %1.", "Error inverting Selecting %1."};
@@ -483,44 +670,11 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
 
 void TQOV_List_Frame::sortNow()
 {
-    // The selection follows its rows: Qt's ranges would keep their places.
-    std::vector<char> selected;
-    const bool any = Has_Selection();
-    if (any) {
-        const std::vector<char> flags = selectedDisplayFlags();
-        selected.assign(flags.size(), 0);
-        for (std::size_t d = 0; d < flags.size(); ++d) {
-            if (flags[d])
-                selected[static_cast<std::size_t>(model_->Source_Row(static_cast<int>(d)))] = 1;
-        }
-        ListView1->selectionModel()->clearSelection();
-    }
+    // The row selection follows its rows through the new order.
     model_->Sort_Rows(sortColumn_, sortAscending_);
     ListView1->horizontalHeader()->setSortIndicator(sortColumn_,
                                                     sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
-    if (any) {
-        std::vector<char> flags(selected.size(), 0);
-        for (std::size_t d = 0; d < flags.size(); ++d)
-            flags[d] = selected[static_cast<std::size_t>(model_->Source_Row(static_cast<int>(d)))];
-        selectDisplayFlags(flags);
-    }
 }
-
-namespace {
-
-int firstSelectedRow(const QItemSelectionModel* selection)
-{
-    int first = -1;
-    if (!selection)
-        return first;
-    for (const QItemSelectionRange& range : selection->selection()) {
-        if (first < 0 || range.top() < first)
-            first = range.top();
-    }
-    return first;
-}
-
-} // namespace
 
 void TQOV_List_Frame::ListView1ColumnClick(int Column)
 {
@@ -529,7 +683,7 @@ void TQOV_List_Frame::ListView1ColumnClick(int Column)
     else
         sortColumn_ = Column;
     sortNow();
-    const int first = firstSelectedRow(ListView1->selectionModel());
+    const int first = First_Selected_Row();
     if (first >= 0)
         Select_List_Row(first);
 }
@@ -540,7 +694,7 @@ void TQOV_List_Frame::ResortList()
     if (Is_Natural_Order() && model_->Natural_Order())
         return;
     sortNow();
-    const int first = firstSelectedRow(ListView1->selectionModel());
+    const int first = First_Selected_Row();
     if (first >= 0)
         Select_List_Row(first);
 }

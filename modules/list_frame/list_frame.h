@@ -8,6 +8,7 @@
 
 #include "modules/list_frame/list_model.h"
 #include "modules/list_frame/page_producer.h"
+#include "modules/list_frame/row_selection.h"
 #include "platform/qov_messages.h"
 #include "host/shared/qov_plugin_records.h"
 
@@ -78,16 +79,32 @@ struct QOV_List_Kind {
     QOV_List_Locations Locations;
 };
 
-// The table view of a list: it hands drag starts to its frame.
+// The table view of a list: it hands drag starts to its frame, and paints and
+// extends the selection from the frame's row selection, whose rows Qt's own
+// selection code does not see.
 class TQOV_List_View : public QTableView {
 public:
     explicit TQOV_List_View(TQOV_List_Frame* frame);
 
+    // The row selection the frame installs; null before.
+    TQOV_Row_Selection_Model* Row_Selection() const;
+    // The delegate Qt would paint the cell with (the list's own or the default).
+    QAbstractItemDelegate* Cell_Delegate(const QModelIndex& index) const;
+
+    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
+
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    QModelIndexList selectedIndexes() const override;
 
 private:
-    TQOV_List_Frame* frame_; // the parent
+    TQOV_List_Frame* frame_;                 // the parent
+    QAbstractItemDelegate* selectionPainter_; // a child
+    int pressedRow_ = -1;
+    bool pressedSelected_ = false;
 };
 
 class TQOV_List_Frame : public QWidget {
@@ -145,6 +162,17 @@ public:
     // Source rows of the selected rows, in display order.
     std::vector<int> Selected_Source_Rows() const;
     bool Has_Selection() const;
+    int Selected_Count() const;
+    // The first selected display row, -1 when none.
+    int First_Selected_Row() const;
+    // The selection becomes the flagged display rows (one flag per row).
+    void Select_Display_Rows(const std::vector<char>& Flags);
+    // The selection becomes the display rows whose source rows are flagged;
+    // the first of them is scrolled into view. Returns that display row, -1
+    // when none is selected.
+    int Select_Source_Rows(const std::vector<char>& SourceFlags);
+    void Clear_Selection();
+    TQOV_Row_Selection_Model* Row_Selection() const { return rowSelection_; }
 
     // Sorting.
     void ListView1ColumnClick(int Column);
@@ -214,8 +242,6 @@ private:
     void setLocation(const std::string& code) const;
     void report(const QString& text) const;
     DragDrop_Framework* record() const;
-    std::vector<char> selectedDisplayFlags() const;
-    void selectDisplayFlags(const std::vector<char>& flags);
     void sortNow();
     void showPopup(const QPoint& pos);
     void popupOpening();
@@ -225,6 +251,7 @@ private:
     QOV_List_Module module_;
     QOV_List_Kind kind_;
     TQOV_List_Model* model_; // a child
+    TQOV_Row_Selection_Model* rowSelection_; // a child
     int sortColumn_ = 0;
     bool sortAscending_ = true;
     int savedSortColumn_ = 0;

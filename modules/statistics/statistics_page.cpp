@@ -762,22 +762,17 @@ void TQOV_Statistics_Page::highlightSummaryRows(const std::vector<int>& Rows)
     TQOV_List_Frame* list = Frame_LottoList->List();
     list->Use_Natural_Sort_Order(true);
     QTableView* view = list->ListView1;
-    view->clearSelection();
-    QItemSelection selection;
+    // The rows are those of the natural order: source row r is display row r.
+    std::vector<char> flags(static_cast<std::size_t>(std::max(view->model()->rowCount(), 0)), 0);
     for (int row : Rows) {
-        if (row >= 0 && row < view->model()->rowCount())
-            selection.select(view->model()->index(row, 0),
-                             view->model()->index(row, view->model()->columnCount() - 1));
+        if (row >= 0 && static_cast<std::size_t>(row) < flags.size())
+            flags[static_cast<std::size_t>(row)] = 1;
     }
-    view->selectionModel()->select(selection, QItemSelectionModel::Select);
+    list->Select_Display_Rows(flags);
     list->Use_Natural_Sort_Order(false);
-    const QModelIndexList selected = view->selectionModel()->selectedRows();
-    if (!selected.isEmpty()) {
-        int first = selected.front().row();
-        for (const QModelIndex& index : selected)
-            first = std::min(first, index.row());
+    const int first = list->First_Selected_Row();
+    if (first >= 0)
         view->scrollTo(view->model()->index(first, 0));
-    }
 }
 
 void TQOV_Statistics_Page::Compute_Listed_Statistics()

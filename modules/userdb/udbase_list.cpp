@@ -309,40 +309,16 @@ void TMainFrame_UDBase_List::UpdateEntryRow(int32_t Entry)
 
 void TMainFrame_UDBase_List::Select_Entries(const std::vector<int32_t>& Entries)
 {
-    QItemSelectionModel* selection = ListView1->selectionModel();
-    if (!selection)
-        return;
-    const int rows = model_->rowCount();
-    const int columns = model_->columnCount();
-    std::vector<char> flags(static_cast<std::size_t>(std::max(rows, 0)), 0);
-    for (int32_t e : Entries) {
-        const int row = e >= 0 && e < model_->Source_Row_Count() ? model_->Display_Row(e) : -1;
-        if (row >= 0 && row < rows)
-            flags[static_cast<std::size_t>(row)] = 1;
-    }
-    // One range per run of rows: a click on a number of a large list selects
+    // Source row e is entry e: a click on a number of a large list selects
     // thousands of rows at once.
-    QItemSelection ranges;
-    int first = -1;
-    for (int r = 0; r < rows && columns > 0;) {
-        if (!flags[static_cast<std::size_t>(r)]) {
-            ++r;
-            continue;
-        }
-        if (first < 0)
-            first = r;
-        int end = r;
-        while (end + 1 < rows && flags[static_cast<std::size_t>(end) + 1])
-            ++end;
-        ranges.append(QItemSelectionRange(model_->index(r, 0), model_->index(end, columns - 1)));
-        r = end + 1;
+    std::vector<char> flags(static_cast<std::size_t>(std::max(model_->Source_Row_Count(), 0)), 0);
+    for (int32_t e : Entries) {
+        if (e >= 0 && static_cast<std::size_t>(e) < flags.size())
+            flags[static_cast<std::size_t>(e)] = 1;
     }
-    selection->select(ranges, QItemSelectionModel::ClearAndSelect);
-    if (first >= 0) {
-        const QModelIndex index = model_->index(first, 0);
-        ListView1->scrollTo(index, QAbstractItemView::EnsureVisible);
-        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    }
+    const int first = Select_Source_Rows(flags);
+    if (first >= 0)
+        ListView1->selectionModel()->setCurrentIndex(model_->index(first, 0), QItemSelectionModel::NoUpdate);
 }
 
 void TMainFrame_UDBase_List::Labels_Changed()
@@ -354,8 +330,7 @@ void TMainFrame_UDBase_List::Labels_Changed()
 
 void TMainFrame_UDBase_List::ClearListSelection()
 {
-    if (ListView1->selectionModel())
-        ListView1->selectionModel()->clearSelection();
+    Clear_Selection();
 }
 
 std::vector<int32_t> TMainFrame_UDBase_List::Selected_Entries() const
@@ -366,26 +341,9 @@ std::vector<int32_t> TMainFrame_UDBase_List::Selected_Entries() const
     return entries;
 }
 
-int TMainFrame_UDBase_List::Selected_Count() const
-{
-    const QItemSelectionModel* selection = ListView1->selectionModel();
-    if (!selection)
-        return 0;
-    int count = 0;
-    for (const QItemSelectionRange& range : selection->selection())
-        count += range.height();
-    return count;
-}
-
 int32_t TMainFrame_UDBase_List::First_Selected_Entry() const
 {
-    const QItemSelectionModel* selection = ListView1->selectionModel();
-    if (!selection || !selection->hasSelection())
-        return -1;
-    int first = -1;
-    for (const QItemSelectionRange& range : selection->selection())
-        if (first < 0 || range.top() < first)
-            first = range.top();
+    const int first = First_Selected_Row();
     return first < 0 ? -1 : model_->Send_Index(model_->Source_Row(first));
 }
 

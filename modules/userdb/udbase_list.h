@@ -98,7 +98,6 @@ public:
 
     // The entries of the selected rows, in display order.
     std::vector<int32_t> Selected_Entries() const;
-    int Selected_Count() const;
     // The entry of the first selected row, or -1.
     int32_t First_Selected_Entry() const;
     // Selects exactly these entries, whatever the sort, and scrolls to the

@@ -325,16 +325,7 @@ private:
     {
         command("QOV Orbels Visualization List 010013", QStringLiteral("Error Highlighting Entries."), [&] {
             qov_userdb::TMainFrame_UDBase_List* l = list();
-            l->ClearListSelection();
-            QItemSelection selection;
-            for (int32_t e : Entries) {
-                const int row = l->UDBase_Model()->Display_Row(e);
-                if (row >= 0)
-                    selection.select(l->Model()->index(row, 0), l->Model()->index(row, l->Model()->columnCount() - 1));
-            }
-            l->ListView1->selectionModel()->select(selection, QItemSelectionModel::Select);
-            if (!selection.isEmpty())
-                l->ListView1->scrollTo(selection.indexes().front());
+            l->Select_Entries(Entries);
         });
     }
 

@@ -180,20 +180,19 @@ void TQOV_Prellis_Page::Select_Winning_Type_Rows(const QString& WinningType)
     Location("QOV Prellis 007008");
     QOV_Busy_Cursor busy;
     Set_Progress(0);
-    QTableView* view = Frame_LottoList->ListView1;
-    QItemSelection selection;
+    std::vector<char> flags(static_cast<std::size_t>(rows), 0);
     const int column = Result_Model->Winning_Type_Column();
     int first = -1;
     for (int r = rows - 1; r >= 0; --r) {
         if (Result_Model->index(r, column).data().toString() == WinningType) {
-            selection.select(Result_Model->index(r, 0), Result_Model->index(r, Result_Model->columnCount() - 1));
+            flags[static_cast<std::size_t>(r)] = 1;
             first = r;
         }
         Set_Progress(Progress_Percent(rows - r, rows));
     }
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    Frame_LottoList->Select_Display_Rows(flags);
     if (first >= 0)
-        view->scrollTo(Result_Model->index(first, 0));
+        Frame_LottoList->ListView1->scrollTo(Result_Model->index(first, 0));
     Set_Progress(0);
 }
 

@@ -2,6 +2,7 @@
 // "Plugins" menu: what the chart shows of the draw list's selection and of
 // dropped entries, the hit-rank lists filled after a reload, their "Send To",
 // drag and highlight, and the winning-division view.
+#include "tests/support/selected_rows.h"
 #include "host/draw_list_page.h"
 #include "tests/host/host_fixture.h"
 #include "platform/qov_cells.h"
@@ -146,15 +147,6 @@ void setIndices(DynArray<int32_t>& array, const std::vector<int32_t>& values)
     array.SetLength(static_cast<int32_t>(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)
         array[static_cast<int32_t>(i)] = values[i];
-}
-
-std::vector<int> selectedRows(QAbstractItemView* view)
-{
-    std::vector<int> rows;
-    for (const QModelIndex& index : view->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 void selectRows(QAbstractItemView* view, const std::vector<int>& rows)
@@ -608,7 +600,7 @@ TEST_F(ChartModules, TheDivisionViewFilesEveryDrawOncePerBandAndSelectsADivision
     top->setCurrentItem(four);
     emit top->itemDoubleClicked(four, 0);
     pump();
-    const std::vector<int> selected = selectedRows(view);
+    const std::vector<int> selected = Selected_View_Rows(view);
     EXPECT_EQ(static_cast<int>(selected.size()), count);
     EXPECT_NE(std::find(selected.begin(), selected.end(), 0), selected.end());
     EXPECT_EQ(std::find(selected.begin(), selected.end(), 8), selected.end()) << "the extra row is no draw";
@@ -625,7 +617,7 @@ TEST_F(ChartModules, TheDivisionViewFilesEveryDrawOncePerBandAndSelectsADivision
         top->setCurrentItem(item);
         emit top->itemDoubleClicked(item, 0);
         pump();
-        EXPECT_TRUE(selectedRows(view).empty()) << item->text(0).toStdString();
+        EXPECT_TRUE(Selected_View_Rows(view).empty()) << item->text(0).toStdString();
         break;
     }
 }

@@ -45,6 +45,19 @@ public:
     {
         return Column == 3 ? Sort_Rule::Text : TQOV_List_Model::Column_Sort_Rule(Column);
     }
+    // Rows added and taken away as a module announces them, one by one.
+    void Insert_Rows(int At, const std::vector<Row>& Added)
+    {
+        beginInsertRows({}, At, At + static_cast<int>(Added.size()) - 1);
+        Rows.insert(Rows.begin() + At, Added.begin(), Added.end());
+        endInsertRows();
+    }
+    void Remove_Row(int At)
+    {
+        beginRemoveRows({}, At, At);
+        Rows.erase(Rows.begin() + At);
+        endRemoveRows();
+    }
     void Csv_Header(QOV_Csv_Line& Line) const override
     {
         Line.Text(QStringLiteral("Seq."));

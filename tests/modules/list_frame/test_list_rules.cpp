@@ -247,9 +247,9 @@ TEST(ListSelect, EvenAndOddGoByTheRowNumberInASortedList)
 
     frame->Select_Rows_By_Mode(2);
     EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{6, 4, 2}));
-    auto* selection = frame->ListView1->selectionModel();
-    EXPECT_FALSE(selection->isRowSelected(0, {}));
-    EXPECT_TRUE(selection->isRowSelected(1, {}));
+    const TQOV_Row_Selection_Model* selection = frame->Row_Selection();
+    EXPECT_FALSE(selection->Is_Row_Selected(0));
+    EXPECT_TRUE(selection->Is_Row_Selected(1));
 
     frame->Select_Rows_By_Mode(4);
     EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{7, 5, 3, 1}));

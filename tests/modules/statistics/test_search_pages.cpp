@@ -1,5 +1,6 @@
 // The search pages, the summary window, the combination finder and its
 // "Range Limits" window in the add-on opened by the real host (offscreen).
+#include "tests/support/selected_rows.h"
 #include "tests/host/host_fixture.h"
 #include "tests/modules/statistics/stats_fixtures.h"
 
@@ -496,8 +497,8 @@ TEST_F(Searches, TheSummaryWindowMirrorsTheDrawListAndExports)
     highlight->trigger();
     pump();
     std::set<int> selected;
-    for (const QModelIndex& i : view_->selectionModel()->selectedRows())
-        selected.insert(view_->model()->index(i.row(), 0).data().toInt());
+    for (int row : Selected_View_Rows(view_))
+        selected.insert(view_->model()->index(row, 0).data().toInt());
     const std::set<int> wanted{main->index(1, 0).data().toInt(), main->index(3, 0).data().toInt()};
     EXPECT_EQ(selected, wanted);
 

@@ -2,6 +2,7 @@
 // databases and on the bundled one: its tabs, the bars against counts made
 // here, organising, clicks that list draws, the panel, sorting, "Send To",
 // the highlight exchange, the HTML report and reloads.
+#include "tests/support/selected_rows.h"
 #include "tests/host/host_fixture.h"
 #include "host/shared/qov_lottolist_map.h"
 #include "platform/qov_cells.h"
@@ -483,8 +484,8 @@ TEST_F(StatisticsWindow, XAgoSortsByValueAndEvenSelectsByDrawNumber)
     QAction* even = view_->parentWidget()->findChild<QAction*>(QStringLiteral("SelectEven1"));
     even->trigger();
     std::vector<int> selected;
-    for (const QModelIndex& i : view_->selectionModel()->selectedRows())
-        selected.push_back(i.data().toInt());
+    for (int row : Selected_View_Rows(view_))
+        selected.push_back(view_->model()->index(row, 0).data().toInt());
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<int>{2, 4, 6, 8, 10, 12}));
 }

@@ -2,6 +2,7 @@
 // Matrix Play from the play menu, the statistics summary and the decoder from
 // the file menu, the combination search from a graph's menu, the graphs
 // under the list, each kept in step with the entries as the user edits them.
+#include "tests/support/selected_rows.h"
 #include "tests/host/host_fixture.h"
 #include "platform/qov_ini.h"
 #include "generators/sample_db/sample_db.h"
@@ -125,8 +126,8 @@ protected:
     QList<int> selectedRows()
     {
         QList<int> out;
-        for (const QModelIndex& i : view()->selectionModel()->selectedRows())
-            out << i.row();
+        for (int row : Selected_View_Rows(view()))
+            out << row;
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -2,6 +2,7 @@
 // to a group through the file dialog, loaded, and checked against the draws
 // a user selects in the host's draw-list window; the result rows, the hits
 // per division and the totals; unreadable files; older lists; a restart.
+#include "tests/support/selected_rows.h"
 #include "host/draw_list_page.h"
 #include "tests/host/host_fixture.h"
 #include "platform/qov_cells.h"
@@ -271,9 +272,7 @@ TEST_F(PrellisWindow, SelectedDrawsGiveTheWinningRowsByDivisionAndTheTotals)
     const QRect at = display_->visualItemRect(match4);
     QTest::mouseClick(display_->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
     pump();
-    const QModelIndexList selected = results_->selectionModel()->selectedRows();
-    ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.front().row(), 3);
+    EXPECT_EQ(Selected_View_Rows(results_), std::vector<int>{3});
 
     // An empty selection in the draw-list window clears the list and the winnings.
     selectDraws({0, 1}, true);
