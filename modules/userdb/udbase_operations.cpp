@@ -89,6 +89,12 @@ bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks
 
 std::vector<int32_t> SortedEntryIndexes(const std::vector<int32_t>& Indexes, int32_t Count)
 {
+    // A list this made already (a delete passes it on) needs no marking.
+    bool ascending = true;
+    for (std::size_t k = 0; k < Indexes.size() && ascending; ++k)
+        ascending = Indexes[k] >= 0 && Indexes[k] < Count && (k == 0 || Indexes[k - 1] < Indexes[k]);
+    if (ascending)
+        return Indexes;
     std::vector<uint8_t> marked(static_cast<std::size_t>(std::max(Count, 0)), 0);
     std::size_t distinct = 0;
     for (int32_t i : Indexes) {
@@ -105,17 +111,23 @@ std::vector<int32_t> SortedEntryIndexes(const std::vector<int32_t>& Indexes, int
     return sorted;
 }
 
-int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes)
+int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes,
+                      std::vector<DynArray<DynArray<uint8_t>>>* Removed)
 {
     const int32_t n = DB.Entries.Length();
     const std::vector<int32_t> doomed = SortedEntryIndexes(Indexes, n);
     if (doomed.empty())
         return 0;
+    if (Removed)
+        Removed->reserve(Removed->size() + doomed.size());
     std::size_t next = 0;
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (next < doomed.size() && doomed[next] == i) {
             ++next;
+            // Moved out, the slot is overwritten below without freeing anything.
+            if (Removed)
+                Removed->push_back(std::move(DB.Entries[i].Numbers));
             continue;
         }
         if (kept != i)

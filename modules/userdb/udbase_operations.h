@@ -44,8 +44,10 @@ bool ApplyCardToEntry(TQOV_User_Lotto_DBase& DB, int32_t Entry, const Card_Marks
 
 // Deletes the entries named in Indexes (any order; repeats and indexes outside
 // the entries are ignored) in one pass that keeps the others in their order.
-// Returns how many were deleted.
-int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes);
+// Returns how many were deleted. With Removed, the deleted entries' numbers
+// are moved there for the caller to free, instead of being freed entry by entry.
+int32_t DeleteEntries(TQOV_User_DBase& DB, const std::vector<int32_t>& Indexes,
+                      std::vector<DynArray<DynArray<uint8_t>>>* Removed = nullptr);
 
 // Indexes from 0 to Count - 1 in ascending order, each once; others dropped.
 // Marks rather than sorts: a delete names up to a million of them.

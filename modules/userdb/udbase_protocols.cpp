@@ -156,7 +156,8 @@ int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int
     setLocation(4);
     views_.Process_Pending();
     const std::vector<int32_t> removed = SortedEntryIndexes(Entries, working_->Entries.Length());
-    const int32_t deleted = DeleteEntries(*working_, removed);
+    std::vector<DynArray<DynArray<uint8_t>>> numbers;
+    const int32_t deleted = DeleteEntries(*working_, removed, &numbers);
     if (deleted == 0)
         return 0;
     views_.Entries_Deleted(removed);
@@ -164,6 +165,9 @@ int32_t TMainFrame_UDBase_Protocols::DeleteSelectedEntries(const std::vector<int
     views_.Process_Pending();
     views_.Refresh_Statistics();
     Set_Modified(true);
+    // Once the window has what it shows, so that the worker's frees do not
+    // compete with its own allocations.
+    deletedNumbers_.Release(std::move(numbers));
     return deleted;
 }
 

@@ -11,6 +11,7 @@
 #include "host/shared/qov_plugin_records.h"
 #include "modules/userdb/reopen_list.h"
 #include "modules/userdb/udbase_operations.h"
+#include "framework/background_release.h"
 #include "framework/user_dbase.h"
 
 #include <QList>
@@ -249,6 +250,8 @@ private:
 
     const TQOV_Lotto_DBase* lotto_ = nullptr;
     std::unique_ptr<TQOV_User_Lotto_DBase> working_;
+    // The numbers of deleted entries, freed off the window thread.
+    QOV_Background_Release<DynArray<DynArray<uint8_t>>> deletedNumbers_;
     std::string currentFile_;
     bool modified_ = false;
     bool multipleFiles_ = false;

@@ -64,6 +64,22 @@ TEST_F(Operations, DeletingEntriesTwoAndFiveOfTenKeepsTheOthersInOrder)
     EXPECT_TRUE(protocols->Modified());
 }
 
+TEST(EntryIndexes, ComeAscendingOnceEachWithinTheEntries)
+{
+    struct Case {
+        std::vector<int32_t> Given, Expected;
+    } cases[] = {
+        {{1, 4, 7}, {1, 4, 7}},         // already so: passed on
+        {{7, 1, 4}, {1, 4, 7}},
+        {{1, 4, 4, 7}, {1, 4, 7}},      // a repeat
+        {{1, 4, 10}, {1, 4}},           // past the last entry
+        {{-1, 2}, {2}},
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qov_userdb::SortedEntryIndexes(c.Given, 10), c.Expected);
+}
+
 TEST_F(Operations, DeletingNothingChangesNothing)
 {
     AddEntries({{1, 2, 3, 4, 5, 6}});
