@@ -37,7 +37,6 @@ TQOV_Row_Selection_Model::TQOV_Row_Selection_Model(TQOV_List_Model* Model, QObje
     : QItemSelectionModel(Model, parent), list_(Model)
 {
     resize(Model->rowCount());
-    connect(Model, &QAbstractItemModel::modelReset, this, [this] { clearAll(); });
     connect(Model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         if (!parent.isValid())
             insertRows(first, last - first + 1);
@@ -194,6 +193,7 @@ void TQOV_Row_Selection_Model::clear()
 
 void TQOV_Row_Selection_Model::reset()
 {
+    // Qt calls this at every reset of the model, quietly, as its own reset is.
     const QSignalBlocker quiet(this);
     clearAll();
     QItemSelectionModel::reset();
