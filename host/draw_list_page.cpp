@@ -101,6 +101,8 @@ TQOV_Draw_List_Page::TQOV_Draw_List_Page(QOV_Host_Cells& Cells, qov_host::Host_S
     setWindowTitle(QStringLiteral("Draw List"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Its minimise box takes it alone, not the host's strip and windows.
+    qov_ui::Minimise_Alone(*this);
 
     Model = new TQOV_Draw_List_Model(this);
     List = new QTableView(this);

@@ -40,7 +40,7 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
     setObjectName(QStringLiteral("TQOV_DBase_FileCentre_Page"));
     setWindowTitle(QStringLiteral("Lotto Database File Centre"));
     // Minimising it would take the host's strip, its owner, with it.
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     setFixedWidth(Window_Width);
     setMinimumHeight(Minimum_Height);
     resize(Window_Width, Minimum_Height);
@@ -140,6 +140,8 @@ TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Ho
     OpenDialog1->setNameFilter(QStringLiteral("Q.O.V Lotto Database File (*.qvx)"));
     Choose_Files = [this] {
         OpenDialog1->setDirectory(QDir::currentPath());
+        // Over this window, below the strip, as every window is placed.
+        qov_ui::Open_Over(*OpenDialog1, *this);
         return OpenDialog1->exec() == QDialog::Accepted ? OpenDialog1->selectedFiles() : QStringList();
     };
 }
@@ -582,7 +584,9 @@ void TQOV_DBase_FileCentre_Page::Show_Page()
 {
     // Placed before it is shown; an open window stays where the user has it.
     if (!isVisible())
-        qov_ui::Place_Frame(*this, {Frame.Top, Frame.Left, Frame.Height, 0});
+        qov_ui::Place_Frame(*this, {Frame.Top, Frame.Left, Frame.Height, 0}, Clear_Of ? Clear_Of() : QRect());
+    // Another program (the download manager) may have replaced a database.
+    qov_file_list::Refresh_Rows(*List, filesOf(Tree->currentItem()));
     show();
     raise();
     activateWindow();
@@ -614,6 +618,7 @@ void TQOV_File_Centre_Part::Create_Windows()
     page_ = std::make_unique<TQOV_DBase_FileCentre_Page>(host_, catalogue_);
     qov_ui::Set_Owner(*page_, host_.Main_Window());
     page_->Frame = frame_;
+    page_->Clear_Of = Clear_Of;
 }
 
 void TQOV_File_Centre_Part::Load_Settings(const qov_host::Host_Settings& Settings)

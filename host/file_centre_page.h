@@ -50,8 +50,13 @@ public:
     // A file item of the "Lotto" menu was clicked.
     void Switch_Database(const std::string& FileName);
 
-    // Placed at the stored position and height, then shown.
+    // Placed at the stored position and height, clear of the Clear_Of
+    // window where there is room, then shown; the list's titles are read
+    // afresh (a database may have been replaced meanwhile).
     void Show_Page();
+    // The frame of a window kept on top (the news), where it is or will be
+    // shown; none when empty or an invalid rectangle.
+    std::function<QRect()> Clear_Of;
     // The stored geometry; closing the window records it.
     qov_ui::Frame_Geometry Frame{80, 80, Minimum_Height, 0};
 
@@ -130,6 +135,8 @@ public:
 
     // What Create does; the window does not need the main window itself.
     void Create_Windows();
+    // Given to the window (TQOV_DBase_FileCentre_Page::Clear_Of).
+    std::function<QRect()> Clear_Of;
 
     TQOV_DBase_FileCentre_Page* Page() const { return page_.get(); }
     Lotto_DBase_Catalogue& Catalogue() { return catalogue_; }

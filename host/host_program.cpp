@@ -38,8 +38,12 @@ TQOV_Host::TQOV_Host(const qov_host::Host_Options& Options, std::vector<std::uni
     Main_Page_Centre_Host& view = *centreHost;
     centreHost_ = std::move(centreHost);
     if (Options.Centre_Parts) {
-        parts_.push_back(std::make_unique<TQOV_File_Centre_Part>(view));
-        parts_.push_back(std::make_unique<TQOV_News_Part>(view));
+        auto centre = std::make_unique<TQOV_File_Centre_Part>(view);
+        auto news = std::make_unique<TQOV_News_Part>(view);
+        // The news window is kept on top: the file centre opens clear of it.
+        centre->Clear_Of = [part = news.get()] { return part->Page() ? part->Page()->Frame_To_Show() : QRect(); };
+        parts_.push_back(std::move(centre));
+        parts_.push_back(std::move(news));
     }
     for (std::unique_ptr<TQOV_Host_Part>& part : Parts)
         if (part)

@@ -343,15 +343,10 @@ void TQOV_Main_Page::fitToToolBar()
     // At the top of the screen, its frame as wide as it, as high as the tool
     // bar. The frame is known once the window is shown; the first show fits
     // it again.
-    QRect area(0, 0, 1024, 768);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    const QMargins frame = qov_ui::Frame_Margins(*this);
-    const int width = area.width() - frame.left() - frame.right();
+    const int width = qov_ui::Work_Area_Client_Width(*this);
     const int height = std::max(Tool_Bar->Height_For(width), TQOV_Tool_Bar::Button_Height);
     Tool_Bar->setGeometry(0, 0, width, height);
-    setFixedSize(width, height);
-    move(area.topLeft());
+    qov_ui::Span_Work_Area_Top(*this, height);
 }
 
 void TQOV_Main_Page::Hide_Tool_Bar()

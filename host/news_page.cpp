@@ -8,8 +8,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,7 +47,7 @@ TQOV_Add_Page::TQOV_Add_Page(TQOV_File_Centre_Host& Host)
     // No minimise or maximise: minimising it would take its owner, the
     // host's strip, with it. Kept on top, it must not hide what the user is
     // asked.
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     qov_ui::Step_Aside_For_Modal_Windows(*this);
 
     Timer1 = new QTimer(this);
@@ -79,6 +77,13 @@ void TQOV_Add_Page::Show_Page()
     show();
     // Paint only: a close or switch delivered here would free what First_Show uses next.
     qov_platform::Paint_Pending();
+}
+
+QRect TQOV_Add_Page::Frame_To_Show() const
+{
+    if (shownOnce_)
+        return qov_ui::Frame_Of(*this).Rect();
+    return QRect(Frame.Rect().topLeft(), size().grownBy(qov_ui::Frame_Margins(*this)));
 }
 
 bool TQOV_Add_Page::showFile(const QString& File, const QUrl& Base)
@@ -164,17 +169,9 @@ void TQOV_Add_Page::linkClicked(const QUrl& Link)
 
 void TQOV_Add_Page::Keep_On_Screen()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || !isVisible() || isMinimized())
-        return;
-    // Within the whole screen, its size kept; a window larger than the
-    // screen keeps its corner on it.
-    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(*this);
-    const QRect area = screen->geometry();
-    const qov_ui::Frame_Geometry fitted = qov_ui::Fit_Frame(frame, area, area.top(), frame.Rect().size());
-    // Shown and framed: move() names the frame's corner.
-    if (fitted.Left != frame.Left || fitted.Top != frame.Top)
-        move(fitted.Left, fitted.Top);
+    // Within the whole primary screen, its size kept; a window larger than
+    // the screen keeps its corner on it.
+    qov_ui::Keep_On_Screen(*this);
 }
 
 void TQOV_Add_Page::closeEvent(QCloseEvent* event)

@@ -49,6 +49,8 @@ public:
     // Placed at the stored position, then shown.
     void Show_Page();
     bool Shown_Once() const { return shownOnce_; }
+    // Its frame where it is shown, or where Show_Page will show it.
+    QRect Frame_To_Show() const;
     // Starts fetching the page and returns at once: the page is shown when
     // the fetch ends, the local page when it fails (at once without an
     // address). While a first fetch runs the local page is shown. A refresh

@@ -68,6 +68,8 @@ TQOV_Plugins_Page::TQOV_Plugins_Page(TQOV_Module_Manager& Manager, TQOV_Module_H
     setWindowTitle(QStringLiteral("Q.O.V Plugins / Addons"));
     setMinimumSize(266, 400);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Its minimise box takes it alone, not the host's strip and windows.
+    qov_ui::Minimise_Alone(*this);
 
     for (int i = 0; i < 4; ++i)
         pictures_[i] = treePicture(i);

@@ -208,7 +208,9 @@ void Test_Trace(const char* Line)
 
 void Install_Test_Control()
 {
-    qApp->installEventFilter(new DialogAnswerer(qApp));
+    // QOV_TEST_BOXES=user: the test answers the boxes itself, as a user does.
+    if (qgetenv("QOV_TEST_BOXES") != "user")
+        qApp->installEventFilter(new DialogAnswerer(qApp));
 }
 
 void Attach_Test_Control(TQOV_Host& Host)

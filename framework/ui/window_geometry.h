@@ -156,12 +156,19 @@ Frame_Geometry Frame_Of(const QWidget& Window);
 // is the window's own (its size hint). The frame is fitted to the screen's
 // work area and below the strip of the program (Fit_Frame): the strip is the
 // first of the window's owners, the program's main window, while it is shown.
-void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry);
+// Clear_Of, when given, is a window kept on top (the news) that the frame
+// moves beside where there is room (Clear_Of below).
+void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of = QRect());
 
 // Puts the window's frame corner at Corner (another window's corner, say),
 // at the size it was last shown with, or its own size the first time; fitted
 // as Place_Frame fits it.
 void Open_At(QWidget& Window, const QPoint& Corner);
+
+// Puts the window's frame (a dialog) centred over Owner's frame, at the
+// size it was last shown with, or its own size the first time; fitted as
+// Place_Frame fits it.
+void Open_Over(QWidget& Window, const QWidget& Owner);
 
 // A shown window whose size limits changed (a new database, wider lists):
 // its frame fitted again, as Place_Frame fits it. Hidden or minimised
@@ -183,10 +190,45 @@ QSize Client_Room(const QWidget& Window);
 // it is shown; the frame is corrected once the window manager framed it.
 void Centre_Frame(QWidget& Window);
 
-// A tool window that goes with another window (its owner): the window
-// manager offers it neither minimise, which would take the owner with it,
-// nor maximise. Kept when the window is made again (a new owner).
-void Make_Tool_Window(QWidget& Window);
+// The window manager offers the window neither minimise nor maximise: it is
+// a tool bar's window to it (openbox gives any other kind both, whatever the
+// window's flags ask). For tool windows that go with an owner, whose
+// minimise would take the owner with them, and for modal boxes. Kept when
+// the window is made again (a new owner).
+void Offer_No_Minimise_Or_Maximise(QWidget& Window);
+
+// Every modal window the program shows, its own and its modules' (message
+// boxes, file dialogs, questions): offered no minimise, which would hide it
+// and its owners while the program waits on it, and when it goes the window
+// that was active before it is active again. Called once by each program on
+// its application; never by a module's library, which may be freed.
+void Watch_Modal_Windows();
+
+// A window with a minimise box that goes with an owner (the plug-in manager,
+// the draw list): minimising it takes it alone, where the window manager
+// would take its owner and all the owner's windows with it; it stays above
+// the owner all the same, and goes and comes back with the owner's minimise.
+void Minimise_Alone(QWidget& Window);
+
+// Where the frame goes on Area so that it covers none of Obstacle: the
+// nearest place beside the obstacle (below, right of, above, left of it)
+// where the fitted frame (Fit_Frame) stays clear of it; Frame as it is when
+// it is clear already or no such place exists.
+Frame_Geometry Clear_Of(const Frame_Geometry& Frame, const QRect& Obstacle, const QRect& Area, int Strip_Bottom);
+
+// The window's frame, size kept, moved wholly onto its screen (the whole
+// screen, not the work area); a frame larger than the screen keeps its
+// corner on it. Exact to the screen's pixel at any scaling.
+void Keep_On_Screen(QWidget& Window);
+
+// The client width that makes the window's frame as wide as the primary
+// screen's work area, in the program's pixels.
+int Work_Area_Client_Width(const QWidget& Window);
+// Puts the frame at the top left of the work area, as wide as it and
+// Client_Height high in its client area (the host's strip). At a scaling
+// that is not whole the screen's pixels are set once the window is framed,
+// which the program's own pixels cannot always name.
+void Span_Work_Area_Top(QWidget& Window, int Client_Height);
 
 // A window kept on top of the others steps aside (is hidden) while a modal
 // window of the program is shown, so nothing the user must answer lies under

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace qov_file_list {
 
 namespace {
@@ -22,6 +24,31 @@ QIcon nodeIcon()
     icon.addPixmap(style->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16, 16), QIcon::Normal);
     icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16), QIcon::Selected);
     return icon;
+}
+
+// The columns' widths at the start, the least they keep.
+constexpr int kColumnWidths[] = {60, 180, 120};
+
+void showFile(QTreeWidgetItem& Row, std::size_t Index, const Lotto_Database_File_Framework& File)
+{
+    const QString path = qov_text::FromPath(File.File_Name);
+    const bool exists = QFileInfo(path).isFile();
+    Row.setText(0, QString::number(Index + 1));
+    Row.setText(1, exists ? Title_Of(File.File_Name) : QString());
+    Row.setText(2, QFileInfo(path).fileName());
+    Row.setIcon(0, QApplication::style()->standardIcon(exists ? QStyle::SP_FileIcon : QStyle::SP_MessageBoxWarning));
+    Row.setData(0, Picture_Role, exists ? Picture_File : Picture_File_Missing);
+}
+
+// Titles are cut nowhere: each column as wide as its caption and its texts.
+void fitColumns(QTreeWidget& List)
+{
+    QHeaderView* header = List.header();
+    for (int c = 0; c < List.columnCount(); ++c) {
+        const int texts = static_cast<const QAbstractItemView&>(List).sizeHintForColumn(c);
+        const int need = std::max(texts, header->sectionSizeHint(c));
+        List.setColumnWidth(c, std::max(need, kColumnWidths[c]));
+    }
 }
 
 } // namespace
@@ -118,13 +145,11 @@ void Set_Up_List(QTreeWidget& List)
                           QStringLiteral("          File Name")});
     List.header()->setSectionsClickable(false);
     List.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Long titles are cut at first: the user can widen the columns, and the
-    // file name takes what room is left.
+    // The user can widen the columns, and the file name takes what room is left.
     List.header()->setSectionResizeMode(QHeaderView::Interactive);
     List.header()->setStretchLastSection(true);
-    List.setColumnWidth(0, 60);
-    List.setColumnWidth(1, 180);
-    List.setColumnWidth(2, 120);
+    for (int c = 0; c < 3; ++c)
+        List.setColumnWidth(c, kColumnWidths[c]);
     List.setSelectionBehavior(QAbstractItemView::SelectRows);
     List.setEditTriggers(QAbstractItemView::NoEditTriggers);
     List.setSortingEnabled(false);
@@ -134,21 +159,23 @@ void Set_Up_List(QTreeWidget& List)
 void Fill_List(QTreeWidget& List, const std::vector<Lotto_Database_File_Framework>* Files)
 {
     List.clear();
-    if (!Files)
-        return;
-    const QIcon present = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon missing = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (std::size_t i = 0; i < Files->size(); ++i) {
-        const std::string& name = (*Files)[i].File_Name;
-        const QString path = qov_text::FromPath(name);
-        const bool exists = QFileInfo(path).isFile();
-        auto* row = new QTreeWidgetItem(&List);
-        row->setText(0, QString::number(i + 1));
-        row->setText(1, exists ? Title_Of(name) : QString());
-        row->setText(2, QFileInfo(path).fileName());
-        row->setIcon(0, exists ? present : missing);
-        row->setData(0, Picture_Role, exists ? Picture_File : Picture_File_Missing);
+    if (Files) {
+        for (std::size_t i = 0; i < Files->size(); ++i)
+            showFile(*new QTreeWidgetItem(&List), i, (*Files)[i]);
     }
+    fitColumns(List);
+}
+
+void Refresh_Rows(QTreeWidget& List, const std::vector<Lotto_Database_File_Framework>* Files)
+{
+    const std::size_t rows = static_cast<std::size_t>(List.topLevelItemCount());
+    if (!Files || Files->size() != rows) {
+        Fill_List(List, Files);
+        return;
+    }
+    for (std::size_t i = 0; i < rows; ++i)
+        showFile(*List.topLevelItem(static_cast<int>(i)), i, (*Files)[i]);
+    fitColumns(List);
 }
 
 } // namespace qov_file_list

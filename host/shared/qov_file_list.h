@@ -51,12 +51,16 @@ Node_Position Position_Of(const QTreeWidget& Tree, const QTreeWidgetItem* Node);
 std::vector<Lotto_Database_File_Framework>* Files_Of(Lotto_DBase_Catalogue& Catalogue, Node_Position Position);
 
 // The list: report view with the columns "File Entry", "Description" and
-// "File Name" at their fixed widths, read-only, whole rows, hand pointer,
-// column clicks ignored. The selection mode is the caller's.
+// "File Name", read-only, whole rows, hand pointer, column clicks ignored.
+// The selection mode is the caller's.
 void Set_Up_List(QTreeWidget& List);
 // One row per file: its 1-based position, the database title when the file
 // exists (picture 2; missing: no title and picture 3) and the name without
-// its folder. Files null: an empty list.
+// its folder. Files null: an empty list. Each column is then as wide as its
+// caption and texts need, never narrower than its width at the start.
 void Fill_List(QTreeWidget& List, const std::vector<Lotto_Database_File_Framework>* Files);
+// The rows' titles, names and pictures read afresh from the files, the
+// selection kept; filled anew when the rows are not the files'.
+void Refresh_Rows(QTreeWidget& List, const std::vector<Lotto_Database_File_Framework>* Files);
 
 } // namespace qov_file_list

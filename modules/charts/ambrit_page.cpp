@@ -35,7 +35,7 @@ TQOV_Lotto_Ambrit_Progress_Page::TQOV_Lotto_Ambrit_Progress_Page()
     setObjectName(QStringLiteral("TQOV_Lotto_Ambrit_Progress_Page"));
     setWindowTitle(QStringLiteral("Processing Lotto Data"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint);
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     Panel1 = new QLabel(QStringLiteral("---"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setTextFormat(Qt::PlainText);

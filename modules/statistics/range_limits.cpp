@@ -49,7 +49,7 @@ TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page
     setObjectName(QStringLiteral("TQOV_Statistics_Search_Sensitivity_Page"));
     setWindowTitle(QStringLiteral("Range Limits"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
 
     auto* left = new QGroupBox(this);
     left->setObjectName(QStringLiteral("Panel1"));

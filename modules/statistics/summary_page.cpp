@@ -307,7 +307,7 @@ TQOV_Statistics_StatsSummary_Page::TQOV_Statistics_StatsSummary_Page(Hooks Setup
     setObjectName(QStringLiteral("TQOV_Statistics_StatsSummary_Page"));
     setWindowTitle(QStringLiteral("Lotto Statistics Summary"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     setMinimumSize(470, 200);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -639,7 +639,7 @@ TQOV_Datepick_Page::TQOV_Datepick_Page(QWidget* parent) : QWidget(parent, Qt::To
 {
     setObjectName(QStringLiteral("QOV_Datepick_Page"));
     setWindowTitle(QStringLiteral("Date Picker"));
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setFirstDayOfWeek(Qt::Sunday);

@@ -40,7 +40,7 @@ TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nul
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // Minimising it would take the host's strip, its owner, with it.
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     // 643 wide at first; wider where the desktop's font needs more room for
     // the result columns, which scroll meanwhile.
     setMinimumWidth(643);

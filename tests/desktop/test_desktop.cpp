@@ -89,12 +89,15 @@ bool copyFolder(const QString& from, const QString& to)
 class Host_Run {
 public:
     // Scale: QT_SCALE_FACTOR, as a user with a larger desktop scaling has it.
-    Host_Run(const QString& folder, const QString& display, const QString& scale = QString())
+    // User_Boxes: the test answers the program's boxes, which are otherwise answered at once.
+    Host_Run(const QString& folder, const QString& display, const QString& scale = QString(), bool User_Boxes = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QOV_TEST_CONTROL"), QStringLiteral("1"));
+        if (User_Boxes)
+            env.insert(QStringLiteral("QOV_TEST_BOXES"), QStringLiteral("user"));
         if (!scale.isEmpty())
             env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         process_.setProcessEnvironment(env);
@@ -131,6 +134,13 @@ public:
     bool Show(const QString& title)
     {
         process_.write("show " + title.toUtf8() + "\n");
+        return process_.waitForBytesWritten(kTimeoutMs);
+    }
+
+    // Clicks the button or menu item of that caption, as the user does.
+    bool Press(const QString& caption)
+    {
+        process_.write("press " + caption.toUtf8() + "\n");
         return process_.waitForBytesWritten(kTimeoutMs);
     }
 
@@ -206,6 +216,22 @@ bool closeWindow(X_Desktop& desk, X_Window window)
     return desk.Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) &&
            desk.Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}) &&
            Wait_Until([&] { return !desk.Mapped(window); }, 5000);
+}
+
+// The window manager handles each client's requests in order: once a move
+// asked after a request has landed, that request was handled as well.
+bool handledBefore(X_Desktop& desk, X_Window window)
+{
+    const std::optional<QRect> before = desk.Frame(window);
+    if (!before)
+        return false;
+    const QPoint to = before->topLeft() + QPoint(9, 7);
+    return desk.Xdotool({QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()),
+                         QString::number(to.y())}) &&
+           Wait_Until([&] {
+               const std::optional<QRect> now = desk.Frame(window);
+               return now && now->topLeft() != before->topLeft();
+           }, 5000);
 }
 
 } // namespace
@@ -326,18 +352,24 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     ASSERT_TRUE(strip);
     struct Tool_Window {
         QString Title;
-        bool Host; // placed by the host below its strip
+        bool Host;  // placed by the host below its strip
+        bool Alone; // minimised alone: transient for the program's group, not for the main window
     };
-    const std::vector<Tool_Window> hostTools{{QStringLiteral("Q.O.V Plugins / Addons"), true},
-                                             {QStringLiteral("Lotto Database File Centre"), true},
-                                             {QStringLiteral("Q.O.V News"), true},
-                                             {QStringLiteral("Draw List"), true},
-                                             {QStringLiteral("Check Winnings"), false}};
+    const std::vector<Tool_Window> hostTools{{QStringLiteral("Q.O.V Plugins / Addons"), true, true},
+                                             {QStringLiteral("Lotto Database File Centre"), true, false},
+                                             {QStringLiteral("Q.O.V News"), true, false},
+                                             {QStringLiteral("Draw List"), true, true},
+                                             {QStringLiteral("Check Winnings"), false, false}};
     std::vector<X_Window> tools;
     for (const Tool_Window& t : hostTools) {
         const std::optional<X_Window> w = desk().Wait_For_Window(t.Title);
         ASSERT_TRUE(w) << t.Title.toStdString();
-        EXPECT_EQ(desk().Transient_For(*w), *main) << t.Title.toStdString() << " is owned by the main window";
+        if (t.Alone) {
+            EXPECT_TRUE(Wait_Until([&] { return desk().Transient_For(*w) == desk().Root(); }, 5000))
+                << t.Title.toStdString() << " goes with the program's group";
+        } else {
+            EXPECT_EQ(desk().Transient_For(*w), *main) << t.Title.toStdString() << " is owned by the main window";
+        }
         if (t.Host) {
             const std::optional<QRect> frame = desk().Settled_Frame(*w);
             ASSERT_TRUE(frame);
@@ -351,6 +383,8 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     ASSERT_TRUE(statistics);
     const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
     ASSERT_TRUE(frame);
+    // In front first, as the user's click brings it: the host's tool windows may lie over it.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*statistics)}));
     ASSERT_TRUE(openSummary(desk(), *frame));
     const std::optional<X_Window> summary = desk().Wait_For_Window(kSummaryTitle);
     ASSERT_TRUE(summary) << "the draw list's \"Statistics Summary\"";
@@ -896,4 +930,139 @@ TEST_F(Every_Window, AtA125ScalingOn1366By768OpensOnTheScreenAndComesBackAsSaved
 TEST_F(Every_Window, AtA15ScalingKeepsItsSavedSizeOverRestarts)
 {
     Check(QSize(1280, 900), QStringLiteral("1.5"));
+}
+
+// A box the program waits on offers no minimise; asked to minimise all the
+// same, it stays on the screen with the strip it belongs to.
+TEST_F(Desktop, AModalBoxOffersNoMinimiseAndAMinimiseLeavesItAndTheStripShown)
+{
+    Host_Run qov(program_, desk().Display(), QString(), true);
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    ASSERT_TRUE(main);
+    // Without a help address "Help" tells so in the host's message page.
+    ASSERT_TRUE(qov.Press(QStringLiteral("Help")));
+    const std::optional<X_Window> box = desk().Wait_For_Window(QStringLiteral("Information"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(desk().Settled_Frame(*box));
+    const QByteArray actions = desk().Allowed_Actions(*box);
+    ASSERT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MINIMIZE")) << actions.toStdString();
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*box)}));
+    ASSERT_TRUE(handledBefore(desk(), *box));
+    EXPECT_TRUE(desk().Mapped(*box)) << "the box stays";
+    EXPECT_TRUE(desk().Mapped(*main)) << "the strip stays";
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*box),
+                                QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*box); }, 5000)) << "answered";
+    EXPECT_TRUE(qov.Close());
+}
+
+// The file centre's file dialog opens below the strip, offers no minimise,
+// and when it goes the file centre has the keyboard again, not the strip.
+TEST_F(Desktop, AfterItsFileDialogTheFileCentreIsActiveAgain)
+{
+    settings("data/qov.ini", "Lotto Database FileCentre", {{"Visible", 1}});
+    Host_Run qov(program_, desk().Display(), QString(), true);
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> centre = desk().Wait_For_Window(QStringLiteral("Lotto Database File Centre"));
+    ASSERT_TRUE(main && centre);
+    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*centre)}));
+    ASSERT_TRUE(Wait_Until([&] { return desk().Active() == *centre; }, 5000));
+
+    ASSERT_TRUE(qov.Press(QStringLiteral("Add Lotto Files")));
+    const std::optional<X_Window> dialog = desk().Wait_For_Window(QStringLiteral("Add Lotto Database Files (*.mtx)"));
+    ASSERT_TRUE(dialog);
+    const std::optional<QRect> frame = desk().Settled_Frame(*dialog);
+    ASSERT_TRUE(frame);
+    EXPECT_GE(frame->top(), strip->bottom() + 1) << "its title bar below the strip, at " << frame->top();
+    EXPECT_FALSE(desk().Allowed_Actions(*dialog).contains("_NET_WM_ACTION_MINIMIZE"));
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*dialog),
+                                QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*dialog); }, 5000)) << "cancelled";
+    EXPECT_TRUE(Wait_Until([&] { return desk().Active() == *centre; }, 5000))
+        << "active: " << desk().Active() << ", the strip is " << *main;
+    EXPECT_TRUE(qov.Close());
+}
+
+// The plug-in manager and the draw list keep their minimise box; it takes
+// that window alone. The strip's minimise still takes them with it.
+TEST_F(Desktop, MinimisingThePluginManagerOrTheDrawListTakesThatWindowAlone)
+{
+    settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}});
+    settings("data/qov.ini", "Lotto Database FileCentre", {{"Visible", 1}});
+    settings("data/qov.ini", "Q.O.V Draw List", {{"Visible", 1}, {"Left", 700}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> centre = desk().Wait_For_Window(QStringLiteral("Lotto Database File Centre"));
+    const std::optional<X_Window> news = desk().Wait_For_Window(QStringLiteral("Q.O.V News"));
+    ASSERT_TRUE(main && centre && news);
+
+    std::vector<X_Window> alone;
+    for (const QString& title : {QStringLiteral("Q.O.V Plugins / Addons"), QStringLiteral("Draw List")}) {
+        const std::string what = title.toStdString();
+        const std::optional<X_Window> window = desk().Wait_For_Window(title);
+        ASSERT_TRUE(window) << what;
+        ASSERT_TRUE(desk().Settled_Frame(*window)) << what;
+        EXPECT_TRUE(desk().Allowed_Actions(*window).contains("_NET_WM_ACTION_MINIMIZE")) << what << " keeps its box";
+        ASSERT_TRUE(Wait_Until([&] { return desk().Transient_For(*window) == desk().Root(); }, 5000)) << what;
+
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*window)})) << what;
+        ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, 5000)) << what << " minimised";
+        EXPECT_TRUE(desk().Mapped(*main)) << "minimising " << what << " leaves the strip";
+        EXPECT_TRUE(desk().Mapped(*centre)) << "minimising " << what << " leaves the file centre";
+        EXPECT_TRUE(desk().Mapped(*news)) << "minimising " << what << " leaves the news";
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*window)})) << what;
+        ASSERT_TRUE(Wait_Until([&] { return desk().Mapped(*window); }, 5000)) << what << " restored";
+        alone.push_back(*window);
+    }
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(alone[0]) && !desk().Mapped(alone[1]); }, 5000))
+        << "they go with the strip";
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return desk().Mapped(alone[0]) && desk().Mapped(alone[1]); }, 5000))
+        << "and come back with it";
+    EXPECT_TRUE(qov.Close());
+}
+
+// At a scaling of 1.5 the program's pixels name only every other screen
+// pixel: the strip's frame still spans the work area exactly, and the news
+// window dragged past the screen's edges comes back flush with them.
+TEST_F(Desktop, AtA15ScalingTheStripSpansTheScreenAndTheNewsComesBackFlushWithItsEdges)
+{
+    X_Desktop large;
+    if (!large.Start(QSize(1920, 1350)))
+        GTEST_SKIP() << large.Why().toStdString();
+    Host_Run qov(program_, large.Display(), QStringLiteral("1.5"));
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = large.Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> news = large.Wait_For_Window(QStringLiteral("Q.O.V News"));
+    ASSERT_TRUE(main && news);
+    const std::optional<QRect> area = large.Work_Area();
+    ASSERT_TRUE(area);
+    std::optional<QRect> strip;
+    EXPECT_TRUE(Wait_Until([&] {
+        strip = large.Settled_Frame(*main);
+        return strip && strip->left() == area->left() && strip->width() == area->width();
+    }, 5000)) << "the strip's frame " << (strip ? text(*strip) : std::string()) << " on " << text(*area);
+    EXPECT_EQ(strip ? strip->top() : -1, area->top());
+
+    const std::optional<QRect> frame = large.Settled_Frame(*news);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(large.Xdotool({QStringLiteral("windowmove"), QString::number(*news),
+                               QString::number(1920 - frame->width() / 2), QString::number(1350 - frame->height() / 2)}));
+    std::optional<QRect> back;
+    EXPECT_TRUE(Wait_Until([&] {
+        back = large.Frame(*news);
+        return back && back->right() == 1919 && back->bottom() == 1349;
+    }, 5000)) << "the news frame " << (back ? text(*back) : std::string());
+    EXPECT_TRUE(qov.Close());
 }

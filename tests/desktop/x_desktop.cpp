@@ -288,6 +288,30 @@ bool X_Desktop::Mapped(X_Window Window) const
     return info && info->contains("IsViewable");
 }
 
+X_Window X_Desktop::Root() const
+{
+    const std::optional<QByteArray> out = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Window id: (0x[0-9a-fA-F]+)"))
+                                          .match(QString::fromLatin1(out.value_or(QByteArray())));
+    return m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+}
+
+X_Window X_Desktop::Active() const
+{
+    const std::optional<QByteArray> out =
+        Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window id # (0x[0-9a-fA-F]+)"))
+                                          .match(QString::fromLatin1(out.value_or(QByteArray())));
+    return m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+}
+
+QByteArray X_Desktop::Allowed_Actions(X_Window Window) const
+{
+    return Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window),
+                                          QStringLiteral("_NET_WM_ALLOWED_ACTIONS")})
+        .value_or(QByteArray());
+}
+
 X_Window X_Desktop::Transient_For(X_Window Window) const
 {
     const std::optional<QByteArray> out =

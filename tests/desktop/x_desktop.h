@@ -54,6 +54,12 @@ public:
     bool Mapped(X_Window Window) const;
     // WM_TRANSIENT_FOR; 0 for none.
     X_Window Transient_For(X_Window Window) const;
+    // The root window: a window transient for it goes with its program's group.
+    X_Window Root() const;
+    // _NET_ACTIVE_WINDOW; 0 for none.
+    X_Window Active() const;
+    // _NET_WM_ALLOWED_ACTIONS as xprop shows it.
+    QByteArray Allowed_Actions(X_Window Window) const;
     // _NET_CLIENT_LIST_STACKING: the managed windows from bottom to top.
     std::vector<X_Window> Stacking() const;
     // Shown windows of the type _NET_WM_WINDOW_TYPE_TOOLTIP.

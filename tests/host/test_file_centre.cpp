@@ -7,6 +7,7 @@
 #include "host/shared/qov_catalogue.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -651,3 +652,55 @@ TEST_F(FileCentreTest, InsAndDelStandBesideTheirItemsAndWork)
 }
 
 } // namespace
+
+// What Quorrel does to a listed database: replaced by one of another title.
+TEST_F(FileCentreTest, TheListShowsWholeTitlesAndReadsThemAfreshEachTimeItIsShown)
+{
+    const std::string title = "Sample Lotto 6/49 (sample data) Draws 01";
+    ASSERT_TRUE(folder_.Write_Database("Databases/long.qvx", title));
+    writeCatalogue("[Countries]\nTotal=1\nCountry 000=Home\n[Countries :: Home]\nFiles Total=2\nCountry File 000=" +
+                   folder_.File("Databases/long.qvx") + "\nCountry File 001=" + folder_.File("Databases/b.qvx") +
+                   "\n");
+    start(false);
+    ASSERT_TRUE(part_->Lotto_Clicked());
+    pump();
+    ASSERT_EQ(rows(1), (QStringList{QString::fromStdString(title), QStringLiteral("Beta")}));
+    const QFontMetrics metrics(page()->List->font());
+    for (int column = 0; column < 3; ++column) {
+        const QString caption = page()->List->headerItem()->text(column);
+        int widest = metrics.horizontalAdvance(caption);
+        for (const QString& t : rows(column))
+            widest = std::max(widest, metrics.horizontalAdvance(t));
+        EXPECT_GT(page()->List->columnWidth(column), widest) << "column " << column << " shows its texts whole";
+    }
+
+    // Replaced while the window is open, and while it is closed.
+    page()->List->topLevelItem(1)->setSelected(true);
+    ASSERT_TRUE(folder_.Write_Database("Databases/long.qvx", "Retitled"));
+    ASSERT_TRUE(part_->Lotto_Clicked());
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("Retitled"), QStringLiteral("Beta")}));
+    EXPECT_TRUE(page()->List->topLevelItem(1)->isSelected()) << "the selection stays";
+    page()->close();
+    ASSERT_TRUE(folder_.Write_Database("Databases/long.qvx", "Retitled Again"));
+    ASSERT_TRUE(part_->Lotto_Clicked());
+    EXPECT_EQ(rows(1), (QStringList{QStringLiteral("Retitled Again"), QStringLiteral("Beta")}));
+}
+
+// The news window is kept on top: the file centre opens beside it, not under it.
+TEST_F(FileCentreTest, OpensClearOfTheWindowKeptOnTop)
+{
+    const QRect news(300, 20, 200, 150);
+    qov_host::Host_Settings settings;
+    settings.File_Centre.Visible = true;
+    settings.File_Centre.Frame = {40, 50, 350, 0};
+    part_ = std::make_unique<TQOV_File_Centre_Part>(*host_);
+    part_->Clear_Of = [news] { return news; };
+    part_->Load_Settings(settings);
+    part_->Create_Windows();
+    part_->First_Show();
+    pump();
+    ASSERT_TRUE(page()->isVisible());
+    EXPECT_FALSE(page()->frameGeometry().intersects(news))
+        << page()->frameGeometry().x() << "," << page()->frameGeometry().y();
+    EXPECT_EQ(page()->frameGeometry().left(), 50) << "moved down only";
+}

@@ -1,5 +1,7 @@
 #include "tools/download/quorrel_main.h"
 
+#include "framework/ui/window_geometry.h"
+
 #include "platform/qov_shell.h"
 #include "platform/qov_single_instance.h"
 
@@ -47,6 +49,7 @@ int Quorrel_Program(int argc, char** argv)
     }
 
     QCoreApplication::setApplicationName(QStringLiteral("Q.O.V Download Manager (Beta)"));
+    qov_ui::Watch_Modal_Windows();
     TForm1 form(QFileInfo(program).absolutePath());
     running = &form;
     form.show();

@@ -166,7 +166,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_ComboSearch_Page"));
     setWindowTitle(QStringLiteral("Combination Search"));
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     const char* captions[] = {"Combinations", "Combinations 2"};

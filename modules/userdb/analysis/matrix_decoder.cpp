@@ -66,7 +66,7 @@ TQOV_Tessaly_MatrixDecoder_Page::TQOV_Tessaly_MatrixDecoder_Page(UDBase_Analysis
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_MatrixDecoder_Page"));
     setWindowTitle(QStringLiteral("Matrix Offset Decoder"));
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     setFixedWidth(274);
     setMinimumHeight(147);
     Label1 = new QLabel(QStringLiteral("Matrix Offset"), this);

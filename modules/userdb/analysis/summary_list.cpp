@@ -564,7 +564,7 @@ TQOV_Tessaly_StatsSummary_Page::TQOV_Tessaly_StatsSummary_Page(UDBase_Analysis_H
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_StatsSummary_Page"));
     setWindowTitle(variant_.Caption);
-    qov_ui::Make_Tool_Window(*this);
+    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
     setMinimumSize(470, 200);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -201,6 +201,63 @@ TEST(RefitFrame, AShownWindowThatGrewComesBackWhollyOnTheScreen)
     EXPECT_GE(window.width(), area.width() / 2 + 100);
 }
 
+TEST(RefitFrame, AWindowAGameWidenedPastTheEdgeGoesBackWhereItWasOnceNarrowAgain)
+{
+    const QRect area = screenArea();
+    QWidget window(nullptr, Qt::Tool);
+    const QPoint placed(area.left() + 40, area.top() + 101);
+    qov_ui::Place_Frame(window, {placed.y(), placed.x(), 200, 300});
+    ASSERT_TRUE(shown(window));
+    ASSERT_EQ(window.frameGeometry().topLeft(), placed);
+
+    // A game whose lists need the whole width: the frame moves to the left edge.
+    window.setMinimumWidth(area.width() - 10);
+    QCoreApplication::processEvents();
+    qov_ui::Place_Frame(window, qov_ui::Frame_Of(window));
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().left() < placed.x(); }));
+
+    // Back to a game that needs less, at the width the player had.
+    window.setMinimumWidth(0);
+    QCoreApplication::processEvents();
+    Frame_Geometry back = qov_ui::Frame_Of(window);
+    back.Width = 300;
+    qov_ui::Place_Frame(window, back);
+    EXPECT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == placed; }))
+        << "where the player had it, not at " << window.frameGeometry().x();
+    EXPECT_EQ(window.frameGeometry().width(), 300);
+
+    // Moved by the user, it stays where the user put it.
+    window.move(area.left() + 5, area.top() + 120);
+    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().left() == area.left() + 5; }));
+    qov_ui::Place_Frame(window, qov_ui::Frame_Of(window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 5, area.top() + 120));
+}
+
+TEST(ClearOf, AFrameOverAWindowKeptOnTopMovesToTheNearestPlaceBesideIt)
+{
+    // Work area 1280 x 900, strip down to 125; frames are Top, Left, Height, Width.
+    const QRect area(0, 0, 1280, 900);
+    const QRect news(190, 185, 572, 262); // the news window's frame at its first start
+    struct Case {
+        const char* Name;
+        Frame_Geometry In;
+        QRect Obstacle;
+        Frame_Geometry Out;
+    };
+    const Case cases[] = {
+        {"clear already stays", {500, 80, 330, 583}, news, {500, 80, 330, 583}},
+        {"the file centre at its first start goes below the news", {125, 80, 330, 583}, news,
+         {447, 80, 330, 583}},
+        {"over the right part goes right of it", {190, 700, 200, 300}, news, {190, 762, 200, 300}},
+        {"no room beside it stays", {125, 80, 330, 583}, QRect(0, 125, 1280, 775), {125, 80, 330, 583}},
+    };
+    for (const Case& c : cases) {
+        const Frame_Geometry out = qov_ui::Clear_Of(c.In, c.Obstacle, area, 125);
+        EXPECT_EQ(out, c.Out) << c.Name << ": " << out.Left << "," << out.Top;
+    }
+}
+
 TEST(ClientRoom, AFrameOfThatClientSizeFitsTheScreen)
 {
     QWidget window(nullptr, Qt::Tool);
