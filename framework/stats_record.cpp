@@ -1,6 +1,7 @@
 #include "framework/stats_record.h"
 
 #include "framework/combinatorics.h"
+#include "framework/set_numbers.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,20 +11,10 @@ namespace qov_stats {
 
 namespace {
 
-int32_t clampCount(int32_t value)
-{
-    return std::clamp(value, 0, kMaxNumber);
-}
-
 int32_t saturate(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
-}
-
-int64_t sumRange(const Lotto_Numbers_Framework& set)
-{
-    return static_cast<int64_t>(set.Highest_Value) * set.Total_Selections;
 }
 
 void countHit(Ball_Hit_Record& hit, int32_t draw)
@@ -86,14 +77,15 @@ Ball_Hit_Counter::Ball_Hit_Counter(const TQOV_Lotto_DBase& Lotto) : lotto_(Lotto
     for (int32_t s = 0; s < sets; ++s) {
         const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
         Pool& pool = sets_[static_cast<std::size_t>(s)];
-        pool.Highest = clampCount(set.Highest_Value);
-        pool.Lowest = std::clamp(set.Lowest_Value, 0, pool.Highest + 1);
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
+        pool.Lowest = numbers.Lowest;
+        pool.Highest = numbers.Highest;
         const std::size_t g = static_cast<std::size_t>(groupOf_[static_cast<std::size_t>(s)]);
         Pool& group = groups_[g];
         group.Lowest = opened[g] ? std::min(group.Lowest, pool.Lowest) : pool.Lowest;
         group.Highest = std::max(group.Highest, pool.Highest);
         opened[g] = true;
-        positions_[static_cast<std::size_t>(s)].assign(static_cast<std::size_t>(clampCount(set.Total_Selections)),
+        positions_[static_cast<std::size_t>(s)].assign(static_cast<std::size_t>(qov_numbers::SelectionsOf(set)),
                                                        std::vector<int32_t>(static_cast<std::size_t>(pool.Highest) + 1));
     }
     for (std::vector<Pool>* pools : {&sets_, &groups_})
@@ -251,13 +243,15 @@ void Build_Static_Stats(const TQOV_Lotto_DBase& Lotto, Static_Stats_Framework& S
     const DynArray<Lotto_Numbers_Framework>& sets = Lotto.Main_Number_Sets;
     record.Sum_Defaults.SetLength(10);
     if (sets.Length() >= 1) {
-        record.Sum_Defaults[1] = 1;
-        record.Sum_Defaults[0] = saturate(sumRange(sets[0]));
+        const qov_numbers::Sum_Range first = qov_numbers::SumSearchRange(sets[0]);
+        record.Sum_Defaults[1] = saturate(first.Start);
+        record.Sum_Defaults[0] = saturate(first.End);
     }
     if (sets.Length() >= 2) {
-        record.Sum_Defaults[9] = 1;
-        record.Sum_Defaults[8] =
-            saturate(sets[1].Separate_Draw ? sumRange(sets[1]) : sumRange(sets[0]) + sumRange(sets[1]));
+        const qov_numbers::Sum_Range second = sets[1].Separate_Draw ? qov_numbers::SumSearchRange(sets[1])
+                                                                    : qov_numbers::SumSearchRange(sets[0], sets[1]);
+        record.Sum_Defaults[9] = saturate(second.Start);
+        record.Sum_Defaults[8] = saturate(second.End);
     }
     record.Offset_Start_Default = 1;
     record.Offset_End_Default = Game_Combination_Total(Lotto);

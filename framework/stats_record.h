@@ -86,12 +86,12 @@ public:
     explicit Ball_Hit_Counter(const TQOV_Lotto_DBase& Lotto);
 
     // Draw Index of Lotto; an index outside the draws is ignored. Numbers
-    // outside Lowest_Value..Highest_Value of their set are not counted.
+    // their set does not hold (qov_numbers::NumbersOf) are not counted.
     void Add_Draw(int32_t Index);
     // Fills words 0 to 5 of Stats (replacing what they held); the counter is
-    // empty afterwards. The hit arrays hold numbers Hit_Base..Highest_Value
-    // (element n - Hit_Base); the orders list the numbers of the set or group, Lowest_Value ..
-    // Highest_Value, so a game of 5..40 orders 36 numbers and one of 0..9 ten.
+    // empty afterwards. The hit arrays hold numbers Hit_Base..highest
+    // (element n - Hit_Base); the orders list the numbers of the set or group,
+    // lowest .. highest, so a game of 5..40 orders 36 numbers and one of 0..9 ten.
     void Finish(Static_Stats_Framework& Stats);
 
 private:
@@ -127,8 +127,8 @@ void Summarize_Draw(const TQOV_Lotto_DBase& Lotto, const TQOV_Database_Structure
 int32_t Game_Combination_Total(const TQOV_Lotto_DBase& Lotto);
 
 // The whole record for Lotto: hits and orders over every draw, the draw
-// summaries, the sum defaults (1 .. highest value x selections, the second
-// set added to the first when it shares its pool), the offset defaults
+// summaries, the sum defaults (qov_numbers::SumSearchRange, the second set
+// added to the first when it shares its pool), the offset defaults
 // (1 .. Game_Combination_Total) and the unread words 0. Stats is replaced;
 // the arrays of its draw summaries are reused, so it must not be a record that
 // readers may still be reading. After an exception Stats has no summaries.

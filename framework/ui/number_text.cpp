@@ -2,6 +2,7 @@
 
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -118,9 +119,8 @@ int Header_Width(const QHeaderView& Header, const QString& Caption)
 QString Widest_Numbers_Text(const Lotto_Numbers_Framework& Set, int Count, const QFontMetrics& Metrics)
 {
     QString widest = QStringLiteral("00");
-    const int low = std::clamp(Set.Lowest_Value, 0, 255);
-    const int high = std::clamp(Set.Highest_Value, low, 255);
-    for (int v = low; v <= high; ++v) {
+    const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(Set);
+    for (int v = numbers.Lowest; v <= numbers.Highest; ++v) {
         const QString label = QString::fromLatin1(qov_numbers::NumberLabelOf(Set, v).c_str());
         if (Metrics.horizontalAdvance(label) > Metrics.horizontalAdvance(widest))
             widest = label;

@@ -112,7 +112,7 @@ TMainFrame_Lotto_Ambrit_List* TQOV_Lotto_Ambrit_Page::makeList(int32_t Tag, QWid
     const QOV_List_Module module =
         qov_kit::Make_List_Module(frame_, this, {&dragDrop_, &plugins_, &buttons_, &menu_});
     auto* model =
-        new Ambrit_Rank_Model(&tracking_, Tag, qov_hit_rank::Rank_Count_Of(set), qov_text::FromShort(set.Title));
+        new Ambrit_Rank_Model(&tracking_, Tag, qov_numbers::NumbersOf(set).Count(), qov_text::FromShort(set.Title));
     auto* list = new TMainFrame_Lotto_Ambrit_List(module, model, set.Total_Selections, Sheet);
     list->setObjectName(QStringLiteral("Frame_Lotto_Ambrit_List%1").arg(Tag + 1));
     Sheet->layout()->addWidget(list);

@@ -64,7 +64,7 @@ void Division_Ranges::Build_Division_Rows(const TQOV_Lotto_DBase& Lotto)
         const Lotto_Numbers_Framework& s0 = Lotto.Main_Number_Sets[0];
         const std::string t0 = s0.Title.Str();
         const int32_t k0 = s0.Total_Selections;
-        Division_Range_Bounds(r + 1, Rank_Count_Of(s0), range.Range_From[0], range.Range_To[0]);
+        Division_Range_Bounds(r + 1, qov_numbers::NumbersOf(s0).Count(), range.Range_From[0], range.Range_To[0]);
         if (sets == 1) {
             for (int32_t k = k0; k >= 0; --k)
                 range.Rows.push_back({std::to_string(k) + " " + t0, {}, k, 0, 0});
@@ -80,7 +80,7 @@ void Division_Ranges::Build_Division_Rows(const TQOV_Lotto_DBase& Lotto)
                     name += " + " + std::to_string(m) + " " + t1;
                 range.Rows.push_back({std::move(name), {}, k, m, 0});
             }
-        Division_Range_Bounds(r + 1, Rank_Count_Of(s1), range.Range_From[1], range.Range_To[1]);
+        Division_Range_Bounds(r + 1, qov_numbers::NumbersOf(s1).Count(), range.Range_From[1], range.Range_To[1]);
     }
 }
 

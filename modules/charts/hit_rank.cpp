@@ -68,11 +68,12 @@ Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
     if (!Lotto.Main_Number_Sets.InRange(SetIndex))
         throw std::invalid_argument("no such number set");
     const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[SetIndex];
-    const int32_t L = set.Lowest_Value;
-    const int32_t H = set.Highest_Value;
-    const int32_t N = Rank_Count_Of(set);
+    const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
+    const int32_t L = numbers.Lowest;
+    const int32_t H = numbers.Highest;
+    const int32_t N = numbers.Count();
     const int32_t K = set.Total_Selections;
-    if (L < 0 || H > 255 || N < 1 || K < 1 || K > N)
+    if (N < 1 || K < 1 || K > N)
         throw std::invalid_argument("number set cannot be ranked");
     const auto slot = [L](int32_t v) { return static_cast<std::size_t>(v - L); };
     const auto inSet = [L, H](int32_t v) { return v >= L && v <= H; };
@@ -241,7 +242,9 @@ bool Add_Send_Entry(const Hit_Rank_Tracking& Tracking, const TQOV_Lotto_DBase& L
     } else {
         const Lotto_Numbers_Framework& s1 =
             Out.Number_Sets.InRange(1) ? Out.Number_Sets[1] : Lotto.User_Number_Sets[1];
-        const uint64_t count1 = static_cast<uint64_t>(Binomial64(s1.Highest_Value, s1.Total_Selections, Location));
+        // Set 1's IDs rank its hit ranks 1 .. its count of numbers.
+        const uint64_t count1 =
+            static_cast<uint64_t>(Binomial64(qov_numbers::NumbersOf(s1).Count(), s1.Total_Selections, Location));
         const uint64_t offset = (static_cast<uint64_t>(static_cast<int64_t>(id0)) - 1u) * count1 +
                                 static_cast<uint64_t>(static_cast<int64_t>(Tracking.Draw_Hit_ID(1, Draw)));
         entry.Matrix_Offset = static_cast<int32_t>(static_cast<uint32_t>(offset));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "framework/user_dbase.h"
 
 #include <cstdint>
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace qov_hit_rank {
-
-// How many ranks a set's numbers take: one per number Lowest .. Highest.
-inline int32_t Rank_Count_Of(const Lotto_Numbers_Framework& Set)
-{
-    return Set.Highest_Value - Set.Lowest_Value + 1;
-}
 
 // What a rank cell of a draw row shows.
 inline constexpr int8_t kNoMark = -1;
@@ -79,10 +74,10 @@ private:
 // gets a ranking and a list of its own.
 bool Tracks_Second_Set(const TQOV_Lotto_DBase& Lotto);
 
-// Ranks the numbers of main set SetIndex (its Lowest_Value .. Highest_Value)
-// before every draw, in file order. Progress receives 0 .. 100 as the walk goes
-// on. Throws std::invalid_argument for a set that does not exist or cannot be
-// ranked (numbers outside 0 .. 255, none at all, K outside 1 .. their count).
+// Ranks the numbers of main set SetIndex (qov_numbers::NumbersOf, one rank
+// each) before every draw, in file order. Progress receives 0 .. 100 as the
+// walk goes on. Throws std::invalid_argument for a set that does not exist or
+// cannot be ranked (no numbers, K outside 1 .. their count).
 Set_Hit_Ranks Track_Set_Hits(const TQOV_Lotto_DBase& Lotto, int32_t SetIndex,
                              const std::function<void(int32_t)>& Progress = {});
 

@@ -2,6 +2,7 @@
 #include "platform/qov_pending_paint.h"
 
 #include "framework/combinatorics.h"
+#include "framework/set_numbers.h"
 #include "modules/list_frame/number_cell.h"
 #include "host/shared/qov_lottolist_map.h"
 #include "platform/qov_cells.h"
@@ -224,7 +225,8 @@ void TMainFrame_LottoList::Prepare_Columns()
         if (lotto) {
             const Lotto_Numbers_Framework& set = lotto->Main_Number_Sets[s];
             positions = std::max(1, positionsOf(set));
-            for (int32_t n = 1; n <= qov_statistics::Number_Count(set); ++n) {
+            const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
+            for (int32_t n = numbers.Lowest; n <= numbers.Highest; ++n) {
                 const QString label = qov_text::FromLatin1(qov_numbers::NumberLabelOf(set, n));
                 if (metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widest))
                     widest = label;

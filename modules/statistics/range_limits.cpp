@@ -126,7 +126,7 @@ TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page
 
 void TQOV_Statistics_Search_Sensitivity_Page::Setup(int32_t Found, int32_t Maximum, int List, int32_t K,
                                                     int ItemIndex, int32_t Threshold, int32_t Minimum,
-                                                    int32_t Highest)
+                                                    const qov_numbers::Set_Numbers& Numbers)
 {
     maximum_ = Maximum;
     minimum_ = Minimum;
@@ -137,8 +137,9 @@ void TQOV_Statistics_Search_Sensitivity_Page::Setup(int32_t Found, int32_t Maxim
     Label4->setText(qov_text::Grouped_Number(Found));
     Label5->setText(qov_text::Grouped_Number(Minimum));
     Label6->setText(qov_text::Grouped_Number(Maximum));
-    // Exact for every size: C(80, 7) is 3,176,716,400, past any 32-bit value.
-    const std::optional<qov_finder::Count128> possible = qov_finder::ExactBinomial(Highest, K);
+    // The set's own numbers, whatever it starts at; exact for every size:
+    // C(80, 7) is 3,176,716,400, past any 32-bit value.
+    const std::optional<qov_numbers::Count128> possible = Numbers.Combinations(K);
     Label11->setText(qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(possible.value_or(0), ""))));
     SpinEdit1->Set_Limits(Minimum, Maximum);
     SpinEdit1->blockSignals(true);

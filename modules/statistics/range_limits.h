@@ -4,6 +4,8 @@
 // ("Re-&List").
 #pragma once
 
+#include "framework/set_numbers.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,9 +23,10 @@ class TQOV_Statistics_Search_Sensitivity_Page : public QWidget {
 public:
     explicit TQOV_Statistics_Search_Sensitivity_Page(QWidget* MainWindow);
 
-    // Highest: the highest number of a list's set (1 or 2).
+    // Numbers: the numbers of a list's set (1 or 2), whose K-combinations
+    // "Combo's" counts.
     void Setup(int32_t Found, int32_t Maximum, int List, int32_t K, int ItemIndex, int32_t Threshold,
-               int32_t Minimum, int32_t Highest);
+               int32_t Minimum, const qov_numbers::Set_Numbers& Numbers);
     // A "Re-&List" that needed a new count shows what it listed when that ends.
     void Show_Relisted(int32_t Found);
     // A cancelled count of the list shown leaves nothing to show: the figures

@@ -4,6 +4,7 @@
 #include "modules/shared/finder/combination_list_model.h"
 #include "modules/shared/finder/combination_list_view.h"
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
@@ -259,16 +260,15 @@ void TQOV_Combination_Search::startCount(int List, int32_t KeepFrom, After Then)
     if (!l || !l->Main_Number_Sets.InRange(c.Set))
         return;
     host_.Location("QOV Statistics 208032");
-    const Lotto_Numbers_Framework& set = l->Main_Number_Sets[c.Set];
-    if (set.Highest_Value < 1 || set.Highest_Value > qov_finder::kMaxHighest) {
+    const qov_numbers::Set_Numbers own = qov_numbers::NumbersOf(l->Main_Number_Sets[c.Set]);
+    // The worker counts its own copy of the draws.
+    auto result = std::make_unique<qov_finder::FinderResult>();
+    if (own.Count() < 1 || result->finder.Reset(own.Highest, own.Lowest) != qov_finder::FinderStatus::kOk) {
         refused(List, qov_finder::FinderStatus::kUnsupportedHighest, k, {}, 0);
         c.Model->Set_Result(nullptr);
         fillBox(List, {}, true);
         return;
     }
-    // The worker counts its own copy of the draws.
-    auto result = std::make_unique<qov_finder::FinderResult>();
-    result->finder.Reset(set.Highest_Value, set.Lowest_Value);
     static const DynArray<uint8_t> none;
     for (const TQOV_Database_Structure& d : l->Draws) {
         const DynArray<uint8_t>& numbers = d.Numbers.InRange(c.Set) ? d.Numbers[c.Set] : none;
@@ -528,9 +528,10 @@ void TQOV_Combination_Search::ShowRangeLimits()
         const int32_t threshold =
             index >= 0 && index < static_cast<int>(c.Thresholds.size()) ? c.Thresholds[static_cast<std::size_t>(index)] : 0;
         const TQOV_Lotto* l = lotto();
-        const int32_t highest =
-            l && l->Main_Number_Sets.InRange(c.Set) ? l->Main_Number_Sets[c.Set].Highest_Value : 0;
-        rangeLimits_->Setup(Listed_Count(active), c.Maximum, active, c.Size, index, threshold, c.Minimum, highest);
+        const qov_numbers::Set_Numbers numbers = l && l->Main_Number_Sets.InRange(c.Set)
+                                                      ? qov_numbers::NumbersOf(l->Main_Number_Sets[c.Set])
+                                                      : qov_numbers::Set_Numbers{};
+        rangeLimits_->Setup(Listed_Count(active), c.Maximum, active, c.Size, index, threshold, c.Minimum, numbers);
         rangeLimits_->setWindowTitle(tabs_.tabText(tabs_.indexOf(c.Page)) +
                                      QStringLiteral(" Range Limits"));
         rangeLimits_->show();

@@ -4,12 +4,15 @@
 #include "modules/statistics/search_sums.h"
 
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "modules/statistics/search_values.h"
 #include "modules/statistics/spin_edit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
+
+#include <algorithm>
 
 TQOV_Sum_Search::TQOV_Sum_Search(QOV_Search_Host& Host, QTabWidget& Tabs) : TQOV_Search_Kind(Host, Tabs)
 {
@@ -44,9 +47,9 @@ void TQOV_Sum_Search::Reset()
 void TQOV_Sum_Search::Setup(const qov_statistics::Search_Setup& Setup)
 {
     using Kind = qov_statistics::Search_Setup::Second_Kind;
-    const int64_t firstSum = qov_statistics::Sum_Limit(Setup.First);
-    int64_t firstMax = firstSum;
-    int32_t endDefault = Setup.Sum_Default(0, static_cast<int32_t>(firstSum));
+    using qov_statistics::Sum_Limits_Of;
+    qov_statistics::Sum_Limits first = Sum_Limits_Of(qov_numbers::SumSearchRange(Setup.First));
+    int32_t endDefault = Setup.Sum_Default(0, first.End);
     switch (Setup.Kind()) {
     case Kind::None:
     case Kind::Multiplier:
@@ -54,26 +57,30 @@ void TQOV_Sum_Search::Setup(const qov_statistics::Search_Setup& Setup)
         showTab(second_, false);
         break;
     case Kind::Separate: {
-        const int64_t secondSum = qov_statistics::Sum_Limit(*Setup.Second);
-        SpinEdit5->Set_Limits(1, static_cast<int32_t>(secondSum));
-        SpinEdit6->Set_Limits(1, static_cast<int32_t>(secondSum));
-        SpinEdit5->Set_Value(Setup.Sum_Default(9, 1));
-        SpinEdit6->Set_Value(Setup.Sum_Default(8, static_cast<int32_t>(secondSum)));
+        const qov_statistics::Sum_Limits second = Sum_Limits_Of(qov_numbers::SumSearchRange(*Setup.Second));
+        SpinEdit5->Set_Limits(second.Start, second.End);
+        SpinEdit6->Set_Limits(second.Start, second.End);
+        SpinEdit5->Set_Value(Setup.Sum_Default(9, second.Start));
+        SpinEdit6->Set_Value(Setup.Sum_Default(8, second.End));
         CheckBox1->hide();
         setTabCaption(first_, QStringLiteral("Sum Limits (") + setTitle(0) + QStringLiteral(")"));
         setTabCaption(second_, QStringLiteral("Sum Limits (") + setTitle(1) + QStringLiteral(")"));
         break;
     }
-    case Kind::Bonus:
+    case Kind::Bonus: {
         CheckBox1->setText(qov_text::Caption_Text(QStringLiteral("Incl. ") + setTitle(1)));
         showTab(second_, false);
-        firstMax = qov_statistics::Clamp_To_Int32(firstSum + qov_statistics::Sum_Limit(*Setup.Second));
-        endDefault = Setup.Sum_Default(8, static_cast<int32_t>(firstMax));
+        // The fields hold the first set's sums and those of both together.
+        const qov_statistics::Sum_Limits both =
+            Sum_Limits_Of(qov_numbers::SumSearchRange(Setup.First, *Setup.Second));
+        first = {std::min(first.Start, both.Start), std::max(first.End, both.End)};
+        endDefault = Setup.Sum_Default(8, first.End);
         break;
     }
-    SpinEdit1->Set_Limits(1, static_cast<int32_t>(firstMax));
-    SpinEdit2->Set_Limits(1, static_cast<int32_t>(firstMax));
-    SpinEdit1->Set_Value(Setup.Sum_Default(1, 1));
+    }
+    SpinEdit1->Set_Limits(first.Start, first.End);
+    SpinEdit2->Set_Limits(first.Start, first.End);
+    SpinEdit1->Set_Value(Setup.Sum_Default(1, first.Start));
     SpinEdit2->Set_Value(endDefault);
 }
 

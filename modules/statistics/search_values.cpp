@@ -85,9 +85,14 @@ int32_t Clamp_To_Int32(int64_t Value)
     return static_cast<int32_t>(std::clamp<int64_t>(Value, 0, kInt32Max));
 }
 
+Sum_Limits Sum_Limits_Of(const qov_numbers::Sum_Range& Range)
+{
+    return {Clamp_To_Int32(Range.Start), Clamp_To_Int32(Range.End)};
+}
+
 int64_t Sum_Limit(const Lotto_Numbers_Framework& Set)
 {
-    return Clamp_To_Int32(static_cast<int64_t>(Set.Highest_Value) * Set.Total_Selections);
+    return Sum_Limits_Of(qov_numbers::SumSearchRange(Set)).End;
 }
 
 int32_t Offset_Limit(const TQOV_Lotto_DBase& Lotto)
@@ -177,7 +182,7 @@ int32_t Band_Count(const TQOV_Lotto_DBase& Lotto, int32_t Tag)
 {
     int32_t highest = 0;
     for (int32_t s : Summary_Sets(Lotto, Tag))
-        highest = std::max(highest, std::clamp(Lotto.Main_Number_Sets[s].Highest_Value, 0, qov_stats::kMaxNumber));
+        highest = std::max(highest, qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]).Highest);
     return highest / 10 + 1;
 }
 
@@ -186,7 +191,7 @@ std::string Band_Caption(const TQOV_Lotto_DBase& Lotto, int32_t Tag, int32_t Ban
     if (Band > 0)
         return std::to_string(Band) + "0 - " + std::to_string(Band) + "9";
     const std::vector<int32_t> sets = Summary_Sets(Lotto, Tag);
-    const int32_t lowest = sets.empty() ? 1 : Lotto.Main_Number_Sets[sets.front()].Lowest_Value;
+    const int32_t lowest = sets.empty() ? 1 : qov_numbers::NumbersOf(Lotto.Main_Number_Sets[sets.front()]).Lowest;
     return "0" + std::to_string(lowest) + " - 09";
 }
 
@@ -203,10 +208,10 @@ Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto
     for (int32_t s : sets) {
         if (!d.Numbers.InRange(s))
             continue;
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]);
         for (uint8_t n : d.Numbers[s]) {
             const std::size_t band = n / 10u;
-            const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
-            if (band < row.Bands.size() && n >= set.Lowest_Value && n <= set.Highest_Value)
+            if (band < row.Bands.size() && numbers.Holds(n))
                 ++row.Bands[band];
         }
     }

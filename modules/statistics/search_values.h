@@ -4,6 +4,7 @@
 // the database's shape) and the values of one summary row.
 #pragma once
 
+#include "framework/set_numbers.h"
 #include "framework/stats_record.h"
 
 #include <cstdint>
@@ -22,7 +23,13 @@ bool Text_To_Integer(std::string_view Text, int32_t& Value);
 // "i / n-i" for i from 0 to n: i even and n - i odd numbers.
 std::vector<std::string> Even_Odd_Items(int32_t N);
 
-// Highest_Value x Total_Selections of a set, in 64 bits, cut to 0..INT32_MAX.
+// The sums a sum field offers (qov_numbers::SumSearchRange), each end cut to
+// 0..INT32_MAX; Sum_Limit is the end of one set's, the largest sum it shows.
+struct Sum_Limits {
+    int32_t Start = 1;
+    int32_t End = 0;
+};
+Sum_Limits Sum_Limits_Of(const qov_numbers::Sum_Range& Range);
 int64_t Sum_Limit(const Lotto_Numbers_Framework& Set);
 int32_t Clamp_To_Int32(int64_t Value);
 
@@ -47,7 +54,7 @@ Draw_Split Split_Of(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase
 // The sets a summary list counts: set s for a Tag s >= 0; for the combined
 // list of group g (Tag -(g+1)) the sets of that group that are no multiplier.
 std::vector<int32_t> Summary_Sets(const TQOV_Lotto_DBase& Lotto, int32_t Tag);
-// Ten-number bands of a list: the largest Highest_Value of its sets div 10 + 1,
+// Ten-number bands of a list: the largest highest number of its sets div 10 + 1,
 // so every number of a combined list has its band.
 int32_t Band_Count(const TQOV_Lotto_DBase& Lotto, int32_t Tag);
 // Caption of band d: "01 - 09" (the lowest value of the list's first set
@@ -62,8 +69,8 @@ struct Summary_Row {
     int32_t Offset = 0;
 };
 // A set list counts the draw's numbers; a combined list takes its sums, even
-// and odd counts from the split. Numbers outside Lowest_Value..Highest_Value
-// count in no band; a game from 0 counts 0 in its first band, "00 - 09".
+// and odd counts from the split. Numbers their set does not hold count in no
+// band; a game from 0 counts 0 in its first band, "00 - 09".
 Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase& Lotto, int32_t Tag,
                           int32_t Draw, int32_t Bands);
 

@@ -13,16 +13,6 @@ Database_Shape Shape_Of(const TQOV_Lotto_DBase& Lotto)
     return shape;
 }
 
-int32_t Number_Count(const Lotto_Numbers_Framework& Set)
-{
-    return std::clamp(Set.Highest_Value, 0, qov_stats::kMaxNumber);
-}
-
-int32_t Lowest_Number(const Lotto_Numbers_Framework& Set)
-{
-    return std::clamp(Set.Lowest_Value, 0, Number_Count(Set) + 1);
-}
-
 namespace {
 
 // How long the record's hit arrays of numbers First..Highest are.
@@ -37,7 +27,7 @@ namespace {
 
 int32_t positionCount(const Lotto_Numbers_Framework& Set)
 {
-    return std::clamp(Set.Total_Selections, 0, qov_stats::kMaxNumber);
+    return qov_numbers::SelectionsOf(Set);
 }
 
 } // namespace
@@ -55,8 +45,9 @@ std::vector<Number_Group> Build_Groups(const TQOV_Lotto_DBase& Lotto)
             g.Names += ", ";
         g.Names += set.Title.Str();
         g.Sets.push_back(static_cast<int32_t>(s));
-        g.Lowest = g.Sets.size() == 1 ? Lowest_Number(set) : std::min(g.Lowest, Lowest_Number(set));
-        g.Numbers = std::max(g.Numbers, Number_Count(set));
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
+        g.Lowest = g.Sets.size() == 1 ? numbers.Lowest : std::min(g.Lowest, numbers.Lowest);
+        g.Numbers = std::max(g.Numbers, numbers.Highest);
     }
     return groups;
 }
@@ -74,7 +65,8 @@ bool Record_Fits(const Static_Stats_Framework& Stats, const TQOV_Lotto_DBase& Lo
     }
     for (int32_t s = 0; s < sets; ++s) {
         const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
-        const int32_t numbers = hitLength(Lowest_Number(set), Number_Count(set));
+        const qov_numbers::Set_Numbers own = qov_numbers::NumbersOf(set);
+        const int32_t numbers = hitLength(own.Lowest, own.Highest);
         if (Stats.Set_Hits[s].Length() != numbers || Stats.Position_Hits[s].Length() != positionCount(set))
             return false;
         for (const DynArray<int32_t>& counts : Stats.Position_Hits[s]) {
@@ -116,7 +108,7 @@ Graph_Numbers Numbers_Of(const TQOV_Lotto_DBase& Lotto, const Graph_Target& Targ
         if (Target.Index >= 0 && Target.Index < static_cast<int32_t>(groups.size()))
             lowest = groups[static_cast<std::size_t>(Target.Index)].Lowest;
     } else if (Lotto.Main_Number_Sets.InRange(Target.Index)) {
-        lowest = Lowest_Number(Lotto.Main_Number_Sets[Target.Index]);
+        lowest = qov_numbers::NumbersOf(Lotto.Main_Number_Sets[Target.Index]).Lowest;
     }
     return Graph_Numbers{qov_stats::Hit_Base(lowest), lowest};
 }

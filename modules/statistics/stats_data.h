@@ -5,6 +5,7 @@
 // hold a number, and the statistics of the listed draws.
 #pragma once
 
+#include "framework/set_numbers.h"
 #include "framework/stats_record.h"
 
 #include <cstdint>
@@ -27,24 +28,20 @@ struct Set_Shape {
 using Database_Shape = std::vector<Set_Shape>;
 Database_Shape Shape_Of(const TQOV_Lotto_DBase& Lotto);
 
-// A set's highest number, cut to what a byte holds.
-int32_t Number_Count(const Lotto_Numbers_Framework& Set);
-// Its lowest number (0 in a game numbered from 0), at most Number_Count + 1.
-int32_t Lowest_Number(const Lotto_Numbers_Framework& Set);
 // The one check: a drawn number stands for a bar, a count or a place in an
-// order only when it lies in Lowest_Number..Number_Count of its set. Draws
-// come from files, so anything else is skipped.
+// order only when its set holds it (qov_numbers::NumbersOf). Draws come from
+// files, so anything else is skipped.
 inline bool Valid_Number(const Lotto_Numbers_Framework& Set, int32_t Number)
 {
-    return Number >= Lowest_Number(Set) && Number <= Number_Count(Set);
+    return qov_numbers::NumbersOf(Set).Holds(Number);
 }
 
 // A number group: the sets it joins, its tab's caption part ("A, B").
 struct Number_Group {
     std::vector<int32_t> Sets;
     std::string Names;
-    int32_t Numbers = 0; // the largest Number_Count of its sets
-    int32_t Lowest = 0;  // the smallest Lowest_Number of its sets
+    int32_t Numbers = 0; // the largest highest number of its sets
+    int32_t Lowest = 0;  // the smallest lowest number of its sets
 };
 std::vector<Number_Group> Build_Groups(const TQOV_Lotto_DBase& Lotto);
 

@@ -1,5 +1,7 @@
 #include "modules/userdb/card_marks.h"
 
+#include "framework/set_numbers.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -21,7 +23,7 @@ void Card_Marks::Reset()
 {
     for (Card& card : cards_) {
         // Numbers are bytes, so no card needs more than 256 marks.
-        const int32_t highest = std::clamp(card.Set.Highest_Value, 0, 255);
+        const int32_t highest = std::max(qov_numbers::NumbersOf(card.Set).Highest, 0);
         card.Marked.assign(static_cast<std::size_t>(highest) + 1, 0);
         card.Count = 0;
     }
@@ -46,7 +48,7 @@ int32_t Card_Marks::Cell_Number(int32_t S, int32_t Col, int32_t Row) const
     if (Col < 0 || Row < 0 || Col >= columns || Row >= set.Grid.Rows.Count)
         return -1;
     const int64_t n = static_cast<int64_t>(set.Lowest_Value) + Col + static_cast<int64_t>(Row) * columns;
-    if (n > set.Highest_Value || n < 0)
+    if (n > INT32_MAX || !qov_numbers::NumbersOf(set).Holds(static_cast<int32_t>(n)))
         return -1;
     return static_cast<int32_t>(n);
 }
@@ -133,8 +135,9 @@ void Card_Marks::Show_Entry(const TQOV_User_DBase& DB, int32_t Entry)
     const int32_t sets = std::min(Set_Count(), entry.Numbers.Length());
     for (int32_t s = 0; s < sets; ++s) {
         Card& card = cards_[static_cast<std::size_t>(s)];
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(card.Set);
         for (uint8_t n : entry.Numbers[s])
-            if (n >= card.Set.Lowest_Value && n <= card.Set.Highest_Value)
+            if (numbers.Holds(n))
                 mark(card, n, true);
     }
 }

@@ -1,6 +1,7 @@
 #include "modules/userdb/udbase_operations.h"
 
 #include "framework/random_pick.h"
+#include "framework/set_numbers.h"
 
 #include <algorithm>
 
@@ -57,11 +58,12 @@ std::string EntryNumbersProblem(const TQOV_User_DBase& DB, int32_t Entry)
     for (int32_t s = 0; s < sets.Length() && s < DB.Number_Sets.Length(); ++s) {
         const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
         const std::string where = set.Title.Length() > 0 ? set.Title.Str() : "set " + std::to_string(s + 1);
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
         std::vector<uint8_t> seen(256, 0);
         for (uint8_t n : sets[s]) {
-            if (n < set.Lowest_Value || n > set.Highest_Value)
-                return where + ": " + std::to_string(n) + " is not a number from " + std::to_string(set.Lowest_Value) +
-                       " to " + std::to_string(set.Highest_Value) + ".";
+            if (!numbers.Holds(n))
+                return where + ": " + std::to_string(n) + " is not a number from " + std::to_string(numbers.Lowest) +
+                       " to " + std::to_string(numbers.Highest) + ".";
             if (seen[n]++)
                 return where + ": " + std::to_string(n) + " is there twice.";
         }
@@ -142,7 +144,7 @@ int32_t QuickPickUnfillableSet(const TQOV_User_DBase& DB)
 {
     for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
         const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        if (set.Total_Selections > 0 && qov_numbers::PoolSizeOf(set) < set.Total_Selections)
+        if (set.Total_Selections > 0 && qov_numbers::NumbersOf(set).Count() < set.Total_Selections)
             return s;
     }
     return -1;
@@ -152,7 +154,7 @@ std::string QuickPickRefusalText(const TQOV_User_DBase& DB, int32_t S)
 {
     const Lotto_Numbers_Framework& set = DB.Number_Sets.At(S);
     return "Unable to make a Quick Pick:\r" + set.Title.Str() + " asks for " + std::to_string(set.Total_Selections) +
-           " numbers out of " + std::to_string(qov_numbers::PoolSizeOf(set)) + ".";
+           " numbers out of " + std::to_string(qov_numbers::NumbersOf(set).Count()) + ".";
 }
 
 int32_t AddQuickPick(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, std::mt19937& Random,

@@ -1,12 +1,14 @@
 // Random picks of different numbers from a set's Lowest_Value .. Highest_Value.
 #include "framework/random_pick.h"
 
+#include "framework/set_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-using qov_numbers::PoolSizeOf;
+using qov_numbers::NumbersOf;
 using qov_numbers::RandomPicksOf;
 
 namespace {
@@ -24,10 +26,20 @@ TEST(RandomPick, ThePoolIsTheNumbersFromLowestToHighest)
     struct Case {
         int lowest, highest, size;
     };
+    // A damaged header keeps the byte values inside its range.
+    std::mt19937 random(5);
     for (const Case c : {Case{1, 49, 49}, Case{5, 40, 36}, Case{0, 9, 10}, Case{7, 7, 1}, Case{8, 7, 0},
-                         Case{-1, 10, 0}, Case{1, 256, 0}, Case{0, 255, 256}}) {
+                         Case{-1, 10, 11}, Case{1, 256, 255}, Case{0, 255, 256}, Case{300, 400, 0}}) {
         SCOPED_TRACE(std::to_string(c.lowest) + ".." + std::to_string(c.highest));
-        EXPECT_EQ(PoolSizeOf(setOf(c.lowest, c.highest)), c.size);
+        EXPECT_EQ(NumbersOf(setOf(c.lowest, c.highest)).Count(), c.size);
+        // Picking the whole pool gives exactly those numbers.
+        const std::vector<int32_t> all = RandomPicksOf(setOf(c.lowest, c.highest), c.size, random);
+        ASSERT_EQ(static_cast<int>(all.size()), c.size);
+        if (c.size > 0) {
+            EXPECT_EQ(all.front(), std::max(c.lowest, 0));
+            EXPECT_EQ(all.back(), std::min(c.highest, 255));
+        }
+        EXPECT_TRUE(RandomPicksOf(setOf(c.lowest, c.highest), c.size + 1, random).empty());
     }
 }
 

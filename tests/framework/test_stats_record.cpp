@@ -401,6 +401,36 @@ TEST(StatsRecord, SearchDefaultsCoverTheWholeRangeAndUnreadWordsAreZero)
     }
 }
 
+// A set numbered from 0 that draws one number sums to 0, so its sum search
+// starts at 0; from 5 the range still holds every sum.
+TEST(StatsRecord, SumDefaultsHoldEverySumOfGamesNotNumberedFromOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<SetDef> sets;
+        int lowest;
+        std::vector<int32_t> sums; // elements 0, 1, 8, 9
+    };
+    const Case cases[] = {
+        {"three digits of 0..9", {{1, 9, false}, {1, 9, true}, {1, 9, true}}, 0, {9, 0, 9, 0}},
+        {"a digit and a bonus digit from one pool", {{1, 9, false}, {1, 9, false}}, 0, {9, 0, 18, 0}},
+        {"3 of 0..9", {{3, 9, false}}, 0, {27, 1, 0, 0}},
+        {"5 of 5..40", {{5, 40, false}}, 5, {200, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQOV_Lotto db;
+        defineSets(db, c.sets);
+        for (Lotto_Numbers_Framework& set : db.Main_Number_Sets)
+            set.Lowest_Value = c.lowest;
+        Static_Stats_Framework r;
+        qov_stats::Build_Static_Stats(db, r);
+        ASSERT_EQ(r.Sum_Defaults.Length(), 10);
+        EXPECT_EQ((std::vector<int32_t>{r.Sum_Defaults[0], r.Sum_Defaults[1], r.Sum_Defaults[8], r.Sum_Defaults[9]}),
+                  c.sums);
+    }
+}
+
 TEST(StatsRecord, DamagedDrawsAndHeadersAreCountedSafely)
 {
     TQOV_Lotto db;

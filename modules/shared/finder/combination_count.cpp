@@ -1,5 +1,7 @@
 #include "modules/shared/finder/combination_count.h"
 
+#include "framework/set_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,43 +11,6 @@ namespace qov_finder {
 namespace {
 
 constexpr Count128 kMax128 = std::numeric_limits<Count128>::max();
-
-Count128 gcd128(Count128 a, Count128 b)
-{
-    while (b != 0) {
-        const Count128 t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
-
-// C(n, k) built as C(n, i + 1) = C(n, i) * (n - i) / (i + 1). Dividing out the
-// common factor first keeps every intermediate at or below the result, so the
-// only overflow is a result that does not fit. Returns false on overflow.
-bool binomial(int64_t n, int64_t k, Count128& out)
-{
-    if (k > n) {
-        out = 0;
-        return true;
-    }
-    k = std::min(k, n - k);
-    Count128 c = 1;
-    for (int64_t i = 0; i < k; ++i) {
-        const Count128 num = static_cast<Count128>(n - i);
-        const Count128 den = static_cast<Count128>(i + 1);
-        const Count128 g = gcd128(c, den);
-        // den / g divides num because C(n, i + 1) is a whole number and
-        // c / g shares no factor with den / g.
-        const Count128 factor = num / (den / g);
-        Count128 next;
-        if (__builtin_mul_overflow(c / g, factor, &next))
-            return false;
-        c = next;
-    }
-    out = c;
-    return true;
-}
 
 // C(x, k) for a real x: the product of (x - i) / (i + 1) from x = k - 1 on,
 // 0 below. It is convex and equals C(n, k) at every whole n.
@@ -104,20 +69,14 @@ bool HasPopcountInstruction() { return true; }
 
 std::optional<Count128> ExactBinomial(int64_t n, int64_t k)
 {
-    if (n < 0 || k < 0)
-        return std::nullopt;
-    Count128 c;
-    if (!binomial(n, k, c))
-        return std::nullopt;
-    return c;
+    return qov_numbers::ExactBinomial(n, k);
 }
 
 Count128 SaturatingBinomial(int64_t n, int64_t k)
 {
     if (n < 0 || k < 0)
         return 0;
-    Count128 c;
-    return binomial(n, k, c) ? c : kMax128;
+    return qov_numbers::ExactBinomial(n, k).value_or(kMax128);
 }
 
 std::string FormatCount(Count128 value, std::string_view separator)

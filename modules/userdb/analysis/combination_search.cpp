@@ -5,6 +5,7 @@
 #include "modules/shared/finder/combination_list_model.h"
 #include "modules/shared/finder/combination_list_view.h"
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
@@ -315,12 +316,12 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
     pending_[t] = {Relist, Low, High};
     const TQOV_User_Lotto_DBase* db = host_.Database();
     const int32_t set = setOf(Tab);
-    const int32_t highest = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Highest_Value : 0;
-    const int32_t lowest = db && db->Number_Sets.InRange(set) ? db->Number_Sets[set].Lowest_Value : 1;
+    const qov_numbers::Set_Numbers numbers =
+        db && db->Number_Sets.InRange(set) ? qov_numbers::NumbersOf(db->Number_Sets[set]) : qov_numbers::Set_Numbers{};
     // The worker counts its own copy of the entries, so edits may go on.
     auto result = std::make_unique<qov_finder::FinderResult>();
     qov_finder::CombinationFinder& finder = result->finder;
-    if (finder.Reset(highest, lowest) != qov_finder::FinderStatus::kOk) {
+    if (numbers.Count() < 1 || finder.Reset(numbers.Highest, numbers.Lowest) != qov_finder::FinderStatus::kOk) {
         fillList(Tab, {}, !Relist);
         return;
     }
@@ -505,7 +506,8 @@ void TQOV_Tessaly_ComboSearch_Page::UpdateRangeFrames()
             QString possible;
             if (lotto && lotto->User_Number_Sets.InRange(set)) {
                 host_.Location("QOV UDBase Combination Range Limits 010001");
-                if (const auto c = qov_finder::ExactBinomial(lotto->User_Number_Sets[set].Highest_Value, size_[t]))
+                // The set's own numbers, whatever it starts at.
+                if (const auto c = qov_numbers::NumbersOf(lotto->User_Number_Sets[set]).Combinations(size_[t]))
                     possible = qov_text::Grouped_Digits(qov_text::FromLatin1(qov_finder::FormatCount(*c, "")));
             }
             Frame_Sensitivity[t]->SetupRangeFrame(found, limits_[t].maximum, tab, size_[t], ComboBox[t]->currentIndex(),

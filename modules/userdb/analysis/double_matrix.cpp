@@ -7,15 +7,14 @@
 
 namespace qov_analysis {
 
-std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, int32_t Lowest, int32_t Highest,
+std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, const qov_numbers::Set_Numbers& Numbers,
                                    bool Front)
 {
-    Highest = std::clamp(Highest, 0, qov_stats::kMaxNumber);
-    Lowest = std::clamp(Lowest, 0, Highest + 1);
+    const int32_t Lowest = Numbers.Lowest, Highest = Numbers.Highest;
     std::vector<uint8_t> order;
     for (int32_t n = Lowest; n <= Highest; ++n)
         order.push_back(static_cast<uint8_t>(n));
-    std::vector<uint8_t> drawn, rest, inDraw(static_cast<std::size_t>(Highest) + 1);
+    std::vector<uint8_t> drawn, rest, inDraw(static_cast<std::size_t>(Highest + 1));
     for (int32_t d = 0; d < Lotto.Draws.Length(); ++d) {
         const DynArray<DynArray<uint8_t>>& sets = Lotto.Draws[d].Numbers;
         if (!sets.InRange(Set))
@@ -50,13 +49,13 @@ std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, i
     return order;
 }
 
-bool Usable_Order(const std::vector<uint8_t>& Order, int32_t Lowest, int32_t Highest)
+bool Usable_Order(const std::vector<uint8_t>& Order, const qov_numbers::Set_Numbers& Numbers)
 {
-    if (Lowest < 0 || Highest > 255 || Highest < Lowest || static_cast<int32_t>(Order.size()) != Highest - Lowest + 1)
+    if (Numbers.Count() < 1 || static_cast<int32_t>(Order.size()) != Numbers.Count())
         return false;
-    std::vector<char> seen(static_cast<std::size_t>(Highest) + 1);
+    std::vector<char> seen(static_cast<std::size_t>(Numbers.Highest) + 1);
     for (uint8_t n : Order) {
-        if (n < Lowest || n > Highest || seen[n])
+        if (!Numbers.Holds(n) || seen[n])
             return false;
         seen[n] = 1;
     }
@@ -76,9 +75,9 @@ void Double_Matrix_Orders::Build(const TQOV_Lotto_DBase& Lotto, const TQOV_User_
     front_.clear();
     back_.clear();
     for (int32_t s = 0; s < DB.Number_Sets.Length(); ++s) {
-        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        front_.push_back(Recency_Order(Lotto, s, set.Lowest_Value, set.Highest_Value, true));
-        back_.push_back(Recency_Order(Lotto, s, set.Lowest_Value, set.Highest_Value, false));
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(DB.Number_Sets[s]);
+        front_.push_back(Recency_Order(Lotto, s, numbers, true));
+        back_.push_back(Recency_Order(Lotto, s, numbers, false));
     }
 }
 
@@ -98,11 +97,12 @@ std::vector<uint8_t> Double_Matrix_Orders::Order(int32_t Mode, int32_t Set, cons
     return orders[static_cast<std::size_t>(Set)];
 }
 
-bool Map_Set(const uint8_t* Source, int32_t K, int32_t Lowest, int32_t Highest, const std::vector<uint8_t>& Order,
-             int32_t Mode, bool Inverse, std::vector<int32_t>& Values)
+bool Map_Set(const uint8_t* Source, int32_t K, const qov_numbers::Set_Numbers& Numbers,
+             const std::vector<uint8_t>& Order, int32_t Mode, bool Inverse, std::vector<int32_t>& Values)
 {
+    const int32_t Lowest = Numbers.Lowest, Highest = Numbers.Highest;
     Values.assign(static_cast<std::size_t>(std::max(K, 0)), 0);
-    const bool mapped = Mode >= 1 && Mode <= 3 && Usable_Order(Order, Lowest, Highest);
+    const bool mapped = Mode >= 1 && Mode <= 3 && Usable_Order(Order, Numbers);
     // Number Lowest + p stands for place p of the ordering (0-based), both ways,
     // so a play keeps to the numbers of the set.
     std::vector<int32_t> place;
@@ -113,7 +113,7 @@ bool Map_Set(const uint8_t* Source, int32_t K, int32_t Lowest, int32_t Highest, 
     }
     for (int32_t j = 0; j < K; ++j) {
         const int32_t n = Source[j];
-        if (n < Lowest || n > Highest || n < 0)
+        if (!Numbers.Holds(n))
             return false;
         int32_t value = n;
         if (mapped)
@@ -136,8 +136,7 @@ Play_Result DoubleMatrixPlay(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* 
         orders.push_back(Orders.Order(Mode, s, Stats));
     for (int32_t s = 0; s < sets; ++s) {
         const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        if (Mode < 1 || Mode > 3 ||
-            !Usable_Order(orders[static_cast<std::size_t>(s)], set.Lowest_Value, set.Highest_Value)) {
+        if (Mode < 1 || Mode > 3 || !Usable_Order(orders[static_cast<std::size_t>(s)], qov_numbers::NumbersOf(set))) {
             result.Refused = "No entries were made: order " + std::to_string(Mode) + " of " + set.Title.Str() +
                              " does not list each of its numbers once.";
             result.Skipped = static_cast<int32_t>(Sources.size());
@@ -157,8 +156,8 @@ Play_Result DoubleMatrixPlay(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* 
             const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
             const DynArray<uint8_t>& numbers = DB.Entries[source].Numbers[s];
             ok = numbers.Length() >= set.Total_Selections &&
-                 Map_Set(numbers.Length() ? &numbers[0] : nullptr, set.Total_Selections, set.Lowest_Value,
-                         set.Highest_Value, orders[static_cast<std::size_t>(s)], Mode, Inverse, values[static_cast<std::size_t>(s)]);
+                 Map_Set(numbers.Length() ? &numbers[0] : nullptr, set.Total_Selections, qov_numbers::NumbersOf(set),
+                         orders[static_cast<std::size_t>(s)], Mode, Inverse, values[static_cast<std::size_t>(s)]);
         }
         if (!ok) {
             ++result.Skipped;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "framework/stats_record.h"
 #include "framework/user_dbase.h"
 
@@ -15,15 +16,15 @@
 
 namespace qov_analysis {
 
-// The ordering of Lowest..Highest after walking every draw's numbers of set
-// Set, first to last: each draw's numbers (stored order) go in front (Front)
-// or behind the others, which keep their order. Numbers outside
-// Lowest..Highest and repeats within a draw are passed over.
-std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, int32_t Lowest, int32_t Highest,
+// The ordering of Numbers after walking every draw's numbers of set Set,
+// first to last: each draw's numbers (stored order) go in front (Front) or
+// behind the others, which keep their order. Numbers outside them and
+// repeats within a draw are passed over.
+std::vector<uint8_t> Recency_Order(const TQOV_Lotto_DBase& Lotto, int32_t Set, const qov_numbers::Set_Numbers& Numbers,
                                    bool Front);
 
-// Whether Order lists every number of Lowest..Highest exactly once.
-bool Usable_Order(const std::vector<uint8_t>& Order, int32_t Lowest, int32_t Highest);
+// Whether Order lists every one of Numbers exactly once.
+bool Usable_Order(const std::vector<uint8_t>& Order, const qov_numbers::Set_Numbers& Numbers);
 
 // "1: Double Matrix Play", "2: Double Matrix Play inv." ... cut to 25 characters.
 std::string Play_Label(int32_t Mode, bool Inverse);
@@ -43,11 +44,11 @@ private:
 
 // Fills Values (K numbers, ascending) for one set from the source numbers:
 // number Lowest + p is read as place p of Order (forward) or becomes the
-// number of its own place (inverse). False when a source number lies outside
-// Lowest..Highest. A Mode outside 1..3 or an ordering that does not list every
+// number of its own place (inverse). False when a source number is not one
+// of Numbers. A Mode outside 1..3 or an ordering that does not list every
 // number once keeps the numbers as they are.
-bool Map_Set(const uint8_t* Source, int32_t K, int32_t Lowest, int32_t Highest, const std::vector<uint8_t>& Order,
-             int32_t Mode, bool Inverse, std::vector<int32_t>& Values);
+bool Map_Set(const uint8_t* Source, int32_t K, const qov_numbers::Set_Numbers& Numbers,
+             const std::vector<uint8_t>& Order, int32_t Mode, bool Inverse, std::vector<int32_t>& Values);
 
 struct Play_Result {
     std::vector<int32_t> Added; // the new entries, in the order of the sources

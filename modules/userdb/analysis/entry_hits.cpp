@@ -1,5 +1,7 @@
 #include "modules/userdb/analysis/entry_hits.h"
 
+#include "framework/set_numbers.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -9,7 +11,7 @@ namespace {
 
 int32_t highestOf(const Lotto_Numbers_Framework& Set)
 {
-    return std::clamp(Set.Highest_Value, 0, qov_stats::kMaxNumber);
+    return qov_numbers::NumbersOf(Set).Highest;
 }
 
 void countHit(Ball_Hit_Record& Hit, int32_t Entry)
@@ -22,7 +24,7 @@ void countHit(Ball_Hit_Record& Hit, int32_t Entry)
 
 int32_t lowestOf(const Lotto_Numbers_Framework& Set)
 {
-    return std::clamp(Set.Lowest_Value, 0, highestOf(Set) + 1);
+    return qov_numbers::NumbersOf(Set).Lowest;
 }
 
 // Numbers Hit_Base(Lowest)..Highest.
@@ -97,7 +99,7 @@ void ComputeEntryStatistics(const TQOV_User_DBase& DB, UDBase_Ball_Hit_FrameWork
         const int32_t h = highestOf(DB.Number_Sets[s]);
         const int32_t lowest = lowestOf(DB.Number_Sets[s]);
         out.Set_Lowest.push_back(lowest);
-        picks[static_cast<std::size_t>(s)] = std::clamp(DB.Number_Sets[s].Total_Selections, 0, qov_stats::kMaxNumber);
+        picks[static_cast<std::size_t>(s)] = qov_numbers::SelectionsOf(DB.Number_Sets[s]);
         out.Set_Hits.push_back(emptyHits(lowest, h));
         out.Position_Hits.emplace_back(static_cast<std::size_t>(picks[static_cast<std::size_t>(s)]),
                                        std::vector<int32_t>(static_cast<std::size_t>(lengthOf(lowest, h)), 0));

@@ -1,9 +1,9 @@
 #include "modules/userdb/analysis/matrix_decoder.h"
 #include "platform/qov_pending_paint.h"
 
-#include "modules/shared/finder/combination_count.h"
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
 
@@ -28,7 +28,8 @@ std::optional<unsigned __int128> Exact_Offset_Count(const TQOV_User_DBase_Misc& 
         const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
         if (set.Multiplier)
             continue;
-        const auto c = qov_finder::ExactBinomial(set.Highest_Value, set.Total_Selections);
+        // Offsets rank over 1 .. Highest_Value, whatever the set starts at.
+        const auto c = qov_numbers::ExactBinomial(set.Highest_Value, set.Total_Selections);
         if (!c || *c == 0 || (total != 0 && *c > (~static_cast<unsigned __int128>(0)) / total))
             return std::nullopt;
         total *= *c;
@@ -148,7 +149,7 @@ void TQOV_Tessaly_MatrixDecoder_Page::SetupDecoder()
             TQOV_User_Database_Structure& entry = decoder_->Entries[0];
             for (int32_t s = 0; s < entry.Numbers.Length(); ++s)
                 for (int32_t p = 0; p < entry.Numbers[s].Length(); ++p)
-                    entry.Numbers[s][p] = static_cast<uint8_t>(decoder_->Number_Sets[s].Lowest_Value + p);
+                    entry.Numbers[s][p] = static_cast<uint8_t>(qov_numbers::NumbersOf(decoder_->Number_Sets[s]).Lowest + p);
             firstOffset_ = singleSet_ ? decoder_->SetRank(0, 0, location) : decoder_->EntryMatrixOffset(0, location);
             firstOffset_ = std::clamp(firstOffset_, 1, maxOffset_);
             Label4->hide();
@@ -211,8 +212,9 @@ bool TQOV_Tessaly_MatrixDecoder_Page::decodedOnCards() const
         const Lotto_Numbers_Framework& set = decoder_->Number_Sets[s];
         if (set.Multiplier)
             continue;
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
         for (uint8_t n : entry.Numbers[s])
-            if (n < set.Lowest_Value || n > set.Highest_Value)
+            if (!numbers.Holds(n))
                 return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "modules/list_frame/csv_writer.h"
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/number_text.h"
@@ -106,8 +107,9 @@ void UDBase_Summary_Model::SetupColumns()
     else if (db && db->Number_Sets.InRange(set_))
         set = &db->Number_Sets[set_];
     beginResetModel();
-    decades_ = set ? std::max(set->Highest_Value, 0) / 10 + 1 : 1;
-    lowest_ = set ? set->Lowest_Value : 1;
+    const qov_numbers::Set_Numbers numbers = set ? qov_numbers::NumbersOf(*set) : qov_numbers::Set_Numbers{};
+    decades_ = std::max(numbers.Highest, 0) / 10 + 1;
+    lowest_ = numbers.Lowest;
     endResetModel();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/file_io.h"
 #include "framework/random_pick.h"
+#include "framework/set_numbers.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ bool positionsValid(const TQOV_Lotto_DBase& db, const TQOV_User_DBase& wheel)
 {
     for (const TQOV_User_Database_Structure& entry : wheel.Entries)
         for (int32_t i = 0; i < entry.Numbers.Length(); ++i) {
-            const int32_t pool = qov_numbers::PoolSizeOf(db.User_Number_Sets[i]);
+            const int32_t pool = qov_numbers::NumbersOf(db.User_Number_Sets[i]).Count();
             for (uint8_t p : entry.Numbers[i])
                 if (p < 1 || p > pool)
                     return false;
@@ -301,7 +302,7 @@ bool SelectRandomPicks(const DynArray<Lotto_Numbers_Framework>& sets, TOrbel_Cur
     }
     for (int32_t i = 0; i < sets.Length(); ++i) {
         const int32_t want = current.User_Selects[static_cast<std::size_t>(i)];
-        const int32_t pool = qov_numbers::PoolSizeOf(sets[i]);
+        const int32_t pool = qov_numbers::NumbersOf(sets[i]).Count();
         if (want > pool) {
             message = "Unable to select " + std::to_string(want) + " random numbers from the " +
                       std::to_string(pool) + " numbers of " + sets[i].Title.Str() + ".";

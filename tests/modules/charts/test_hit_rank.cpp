@@ -370,8 +370,16 @@ TEST(HitRank, RejectsSetsThatCannotBeRanked)
     db.Main_Number_Sets[0].Total_Selections = 0;
     EXPECT_THROW(Track_Set_Hits(db, 0), std::invalid_argument);
     db.Main_Number_Sets[0].Total_Selections = 3;
-    db.Main_Number_Sets[0].Highest_Value = 300;
+    db.Main_Number_Sets[0].Lowest_Value = 11; // above its highest: no numbers
     EXPECT_THROW(Track_Set_Hits(db, 0), std::invalid_argument);
+    db.Main_Number_Sets[0].Total_Selections = 12;
+    db.Main_Number_Sets[0].Lowest_Value = 0;
+    EXPECT_THROW(Track_Set_Hits(db, 0), std::invalid_argument) << "more picks than 0 .. 10 holds";
+    // A damaged header ranks the numbers a byte holds, as every window counts them.
+    db.Main_Number_Sets[0].Total_Selections = 3;
+    db.Main_Number_Sets[0].Lowest_Value = 1;
+    db.Main_Number_Sets[0].Highest_Value = 300;
+    EXPECT_EQ(Track_Set_Hits(db, 0).Rank_Count(), 255);
 }
 
 TEST(HitRank, ArraysFollowTheDrawsWalkedAndReadsOutsideGiveNothing)

@@ -644,6 +644,96 @@ TEST_F(Searches, NoDrawsFindNoCombinationsAndTheCountOfSevenOf80IsExact)
     EXPECT_EQ(rangeLabel("Label6"), "0");
 }
 
+// "Combo's" counts the combinations of the set's own numbers, shown beside
+// what the count found: 3 of 0..9 has C(10, 2) pairs, 5 of 5..40 C(36, k).
+TEST_F(Searches, CombosCountTheCombinationsOfTheGamesOwnNumbers)
+{
+    writeDb("From 5", {{"Main", 5, 40, false}},
+            {{{5, 6, 7, 8, 9}}, {{5, 6, 7, 8, 40}}, {{36, 37, 38, 39, 40}}},
+            [](TQOV_Lotto& db) { db.Main_Number_Sets[0].Lowest_Value = 5; });
+    open();
+    choose("ComboBox5", "2 Main");
+    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    ASSERT_NE(rangeLimits(), nullptr);
+    const std::pair<const char*, const char*> sizes[] = {
+        {"2 Main", "630"}, {"3 Main", "7,140"}, {"4 Main", "58,905"}, {"5 Main", "376,992"}};
+    for (const auto& [size, combos] : sizes) {
+        SCOPED_TRACE(size);
+        choose("ComboBox5", size);
+        EXPECT_EQ(rangeLabel("Label11"), combos);
+    }
+    choose("ComboBox5", "4 Main");
+    EXPECT_EQ(boxTexts("ListBox1"), (QStringList{"05 - 06 - 07 - 08"}));
+    EXPECT_EQ(rangeLabel("Label9"), "1");
+}
+
+TEST_F(Searches, CombosOfAGameFromZeroCountZeroAsANumber)
+{
+    // Every pair of 0..9 is held by some draw.
+    std::vector<Draw_Def> draws;
+    for (int a = 0; a <= 9; ++a)
+        for (int b = a + 1; b <= 9; ++b)
+            draws.push_back({{a, b, b == 9 ? (a == 0 ? 1 : 0) : 9}});
+    writeDb("Digits", {{"Main", 3, 9, false}}, draws,
+            [](TQOV_Lotto& db) { db.Main_Number_Sets[0].Lowest_Value = 0; });
+    open();
+    choose("ComboBox5", "2 Main");
+    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+    pump();
+    ASSERT_NE(rangeLimits(), nullptr);
+    EXPECT_EQ(rangeLabel("Label11"), "45");
+    // Listed from one draw on, the count finds them all.
+    auto* value = rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"));
+    value->setText(QStringLiteral("1"));
+    rangeLimits()->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    pump();
+    EXPECT_EQ(rangeLabel("Label9"), "45");
+    EXPECT_EQ(rangeLabel("Label11"), "45");
+    choose("ComboBox5", "3 Main");
+    EXPECT_EQ(rangeLabel("Label11"), "120");
+}
+
+// Three separately drawn digits of 0..9: a digit of 0 sums to 0, and the sum
+// searches start there.
+TEST_F(Searches, ASumSearchOfAGameFromZeroFindsTheDrawsSummingToZero)
+{
+    std::vector<Draw_Def> draws;
+    for (int d = 0; d < 30; ++d)
+        draws.push_back({{d % 10}, {(d * 7) % 10}, {(d * 3) % 10}});
+    writeDb("Pick 3", {{"First", 1, 9, false}, {"Second", 1, 9, true}, {"Third", 1, 9, true}}, draws,
+            [](TQOV_Lotto& db) {
+                for (Lotto_Numbers_Framework& set : db.Main_Number_Sets)
+                    set.Lowest_Value = 0;
+            });
+    open();
+    EXPECT_EQ(child<QLineEdit>("SpinEdit1")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>("SpinEdit2")->text(), "9");
+    EXPECT_EQ(child<QLineEdit>("SpinEdit5")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>("SpinEdit6")->text(), "9");
+
+    // The search as it opens lists every draw.
+    child<QPushButton>("Button2")->click();
+    pump();
+    EXPECT_EQ(listedDraws().size(), draws.size());
+
+    answers_.Clear();
+    search("SpinEdit1", "0", "SpinEdit2", "0", "Button2");
+    EXPECT_FALSE(answers_.Saw(QStringLiteral("Value entered not within limits, Please Recheck Values")));
+    EXPECT_EQ(listedDraws(), drawsWhere([](const TQOV_Database_Structure& d) { return sumOf(d, 0) == 0; }));
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 11, 21}));
+    search("SpinEdit5", "0", "SpinEdit6", "0", "Button3");
+    EXPECT_EQ(listedDraws(), (std::vector<int>{1, 11, 21}));
+
+    answers_.Clear();
+    search("SpinEdit1", "0", "SpinEdit2", "10", "Button2");
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Value entered not within limits, Please Recheck Values")));
+}
+
 TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCannotHold)
 {
     std::mt19937 rng(20080);

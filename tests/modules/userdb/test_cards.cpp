@@ -180,6 +180,24 @@ TEST(Cards, ShowingAnEntryMarksTheNumbersTheCardShows)
     }
 }
 
+// A header past the byte range shows the numbers a byte holds, and no cell
+// for a number no entry could keep.
+TEST(Cards, ADamagedHeaderShowsOnlyTheNumbersABytesHolds)
+{
+    TQOV_User_Lotto_DBase db;
+    db.Number_Sets.SetLength(1);
+    SetGrid(db.Number_Sets[0], "Main", 6, 300, false, 10, 30);
+    db.Number_Sets[0].Lowest_Value = 1;
+    Card_Marks marks;
+    marks.Build(db.Number_Sets);
+    EXPECT_EQ(marks.Cell_Number(0, 4, 25), 255);
+    EXPECT_EQ(marks.Cell_Number(0, 5, 25), -1) << "256 is no byte";
+    EXPECT_EQ(marks.Cell_Number(0, 9, 29), -1);
+    EXPECT_FALSE(marks.Cell_Click(0, 5, 25));
+    EXPECT_TRUE(marks.Cell_Click(0, 4, 25));
+    EXPECT_EQ(marks.Marked_Numbers(0), std::vector<uint8_t>{255});
+}
+
 TEST(Cards, CopyWritesTheMarksAscendingAndEmptiesTheLabel)
 {
     TQOV_User_Lotto_DBase db;

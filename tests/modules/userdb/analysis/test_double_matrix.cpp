@@ -58,8 +58,8 @@ TEST_F(Double_Matrix_Test, OrdersPutTheDrawFirstOrLast)
     const std::vector<uint8_t> tail(back.begin() + 43, back.end());
     EXPECT_EQ(tail, (std::vector<uint8_t>{7, 3, 11, 12, 40, 41}));
     EXPECT_EQ(back[0], 1);
-    EXPECT_TRUE(Usable_Order(front, 1, 49));
-    EXPECT_TRUE(Usable_Order(back, 1, 49));
+    EXPECT_TRUE(Usable_Order(front, {1, 49}));
+    EXPECT_TRUE(Usable_Order(back, {1, 49}));
 }
 
 TEST_F(Double_Matrix_Test, ForwardAndInversePlaysOfTheWorkedExample)
@@ -170,8 +170,8 @@ TEST(Double_Matrix, PlaysKeepToTheNumbersOfTheGame)
 
         const std::vector<uint8_t> front = orders.Order(2, 0, nullptr);
         ASSERT_EQ(front.size(), size);
-        EXPECT_TRUE(Usable_Order(front, g.lowest, g.highest));
-        EXPECT_TRUE(Usable_Order(orders.Order(3, 0, nullptr), g.lowest, g.highest));
+        EXPECT_TRUE(Usable_Order(front, {g.lowest, g.highest}));
+        EXPECT_TRUE(Usable_Order(orders.Order(3, 0, nullptr), {g.lowest, g.highest}));
         EXPECT_EQ(std::vector<int>(front.begin(), front.begin() + g.picks), g.drawn);
         EXPECT_EQ(front[static_cast<std::size_t>(g.picks)], g.lowest == 5 ? 7 : 1); // the first one not drawn
 

@@ -266,6 +266,39 @@ TEST(Search, AGameFromZeroCountsTheEntriesHoldingZero)
     EXPECT_EQ(host.selected, (std::vector<int32_t>{0, 1}));
 }
 
+// "Combo's" counts the combinations of the set's own numbers: a game of 0..9
+// has C(10, 2) pairs, one of 5..40 C(36, k) combinations of k.
+TEST(Search, CombosCountTheCombinationsOfTheSetsOwnNumbers)
+{
+    struct Case {
+        int picks, lowest, highest;
+        std::vector<QString> combos; // sizes 2 .. picks
+    };
+    const Case cases[] = {
+        {3, 0, 9, {"45", "120"}},
+        {5, 5, 40, {"630", "7,140", "58,905", "376,992"}},
+        {6, 1, 49, {"1,176", "18,424", "211,876", "1,906,884", "13,983,816"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picks) + " of " + std::to_string(c.lowest) + ".." + std::to_string(c.highest));
+        analysis_test::Test_Host host;
+        analysis_test::OneSetFrom(host, "Main", c.picks, c.lowest, c.highest);
+        // One entry of the set's lowest numbers.
+        const int32_t e = host.Add({{}});
+        for (int p = 0; p < c.picks; ++p)
+            host.db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(c.lowest + p);
+        TQOV_Tessaly_ComboSearch_Page page(host);
+        page.SetupSearch();
+        ASSERT_EQ(page.ComboBox[0]->count(), static_cast<int>(c.combos.size()));
+        for (int i = 0; i < page.ComboBox[0]->count(); ++i) {
+            page.ComboBox[0]->setCurrentIndex(i);
+            settle(page);
+            EXPECT_EQ(page.Frame_Sensitivity[0]->Label11->text(), c.combos[static_cast<std::size_t>(i)])
+                << "size " << i + 2;
+        }
+    }
+}
+
 TEST(Search, TwoSeparateSetsAndASinglePick)
 {
     analysis_test::Test_Host host;

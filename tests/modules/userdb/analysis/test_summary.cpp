@@ -137,7 +137,9 @@ TEST(Summary, DecadeCaptionsFollowTheSet)
         int decades;
     };
     for (const Case& c : {Case{50, 1, "01 - 09", "50 - 59", 6}, Case{49, 0, "00 - 09", "40 - 49", 5},
-                          Case{9, 1, "01 - 09", "01 - 09", 1}}) {
+                          Case{9, 1, "01 - 09", "01 - 09", 1},
+                          // A damaged header: the bands of the numbers a byte holds.
+                          Case{300, 1, "01 - 09", "250 - 259", 26}}) {
         analysis_test::Test_Host host;
         analysis_test::SixOf49(host);
         host.lotto.User_Number_Sets[0].Highest_Value = c.highest;

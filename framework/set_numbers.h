@@ -1,0 +1,55 @@
+// The numbers of one number set, worked out in one place: which numbers it
+// holds, how many, their smallest and largest sums and how many combinations
+// of k of them there are. Every window, list and count asks this, so a game
+// numbered from 0 or from 5 gets the same figures everywhere.
+#pragma once
+
+#include "framework/lotto.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace qov_numbers {
+
+using Count128 = unsigned __int128;
+
+// C(N, K), exact; 0 when K > N. Nothing when N or K is negative or the value
+// passes 128 bits (it always fits for N up to 128).
+std::optional<Count128> ExactBinomial(int64_t N, int64_t K);
+
+// The numbers Lowest .. Highest of a set; none when Highest is below Lowest.
+// Always 0 <= Lowest <= 256 and Lowest - 1 <= Highest <= 255.
+struct Set_Numbers {
+    int32_t Lowest = 1;
+    int32_t Highest = 0;
+
+    int32_t Count() const { return Highest - Lowest + 1; }
+    bool Holds(int32_t Number) const { return Number >= Lowest && Number <= Highest; }
+    // The sum of its K lowest (highest) numbers; K is cut to 0 .. Count().
+    int64_t Smallest_Sum(int32_t K) const;
+    int64_t Largest_Sum(int32_t K) const;
+    // C(Count(), K): the different combinations of K of its numbers.
+    std::optional<Count128> Combinations(int32_t K) const { return ExactBinomial(Count(), K); }
+    bool operator==(const Set_Numbers&) const = default;
+};
+
+// Numbers are stored in bytes, so a set holds the byte values 0 .. 255 that
+// lie in Lowest_Value .. Highest_Value; a damaged header (Highest below
+// Lowest, values past 255 or below 0) holds only those, or none.
+Set_Numbers NumbersOf(const Lotto_Numbers_Framework& Set);
+
+// How many numbers a set's draws or picks hold, cut to what a byte counts.
+int32_t SelectionsOf(const Lotto_Numbers_Framework& Set);
+
+// The sums a sum search offers: 1 .. Highest x Total_Selections, widened to
+// every sum the set can make (a set numbered from 0 that draws one number
+// sums to 0).
+struct Sum_Range {
+    int64_t Start = 1;
+    int64_t End = 0;
+};
+Sum_Range SumSearchRange(const Lotto_Numbers_Framework& Set);
+// Two sets drawn from one pool, searched by the sum of both.
+Sum_Range SumSearchRange(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework& Second);
+
+} // namespace qov_numbers
