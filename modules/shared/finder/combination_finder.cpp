@@ -128,22 +128,26 @@ struct RankTerms {
 // then cost no bookkeeping of positions per subset, as the general walk below does.
 constexpr int32_t kNestedSizes = 6;
 
+// One level of the loops: each number from `from` on in turn, with the R - 1
+// levels below it, over bits and terms already looked up.
 template <int32_t R, bool WithRank, class Visit>
-[[gnu::always_inline]] inline void nestSubsets(const Mask* bits, const uint64_t* const* terms, const uint8_t* vals,
-                                               int32_t from, int32_t n, Mask mask, uint64_t rank, Visit& visit)
+[[gnu::always_inline]] inline void nestedLoopLevel(const Mask* bits, const uint64_t* const* terms, const uint8_t* vals,
+                                                   int32_t from, int32_t n, Mask mask, uint64_t rank, Visit& visit)
 {
     for (int32_t i = from; i <= n - R; ++i) {
         const uint64_t r = WithRank ? rank + terms[0][vals[i] - 1] : 0;
         if constexpr (R == 1)
             visit(mask | bits[i], r);
         else
-            nestSubsets<R - 1, WithRank>(bits, terms + 1, vals, i + 1, n, mask | bits[i], r, visit);
+            nestedLoopLevel<R - 1, WithRank>(bits, terms + 1, vals, i + 1, n, mask | bits[i], r, visit);
     }
 }
 
+// The R levels over one set of numbers: looks up each number's bit and the
+// terms of each level once, then runs the outermost level.
 template <int32_t R, bool WithRank, class Visit>
-[[gnu::always_inline]] inline void nestedSubsets(const uint8_t* vals, int32_t n, Mask base, uint64_t baseRank,
-                                                 int32_t basePos, Visit& visit)
+[[gnu::always_inline]] inline void runNestedLoops(const uint8_t* vals, int32_t n, Mask base, uint64_t baseRank,
+                                                  int32_t basePos, Visit& visit)
 {
     Mask bits[kMaxHighest];
     for (int32_t i = 0; i < n; ++i)
@@ -152,7 +156,7 @@ template <int32_t R, bool WithRank, class Visit>
     if constexpr (WithRank)
         for (int32_t j = 0; j < R; ++j)
             terms[j] = rankTerms().term[basePos + j + 1];
-    nestSubsets<R, WithRank>(bits, terms, vals, 0, n, base, baseRank, visit);
+    nestedLoopLevel<R, WithRank>(bits, terms, vals, 0, n, base, baseRank, visit);
 }
 
 // Visits every r-subset of vals[0..n-1] (ascending) in order of their numbers,
@@ -170,12 +174,12 @@ template <bool WithRank, class Visit>
         return;
     }
     switch (r) {
-    case 1: return nestedSubsets<1, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 2: return nestedSubsets<2, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 3: return nestedSubsets<3, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 4: return nestedSubsets<4, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 5: return nestedSubsets<5, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 6: return nestedSubsets<6, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 1: return runNestedLoops<1, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 2: return runNestedLoops<2, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 3: return runNestedLoops<3, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 4: return runNestedLoops<4, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 5: return runNestedLoops<5, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 6: return runNestedLoops<6, WithRank>(vals, n, base, baseRank, basePos, visit);
     default: break;
     }
     static_assert(kNestedSizes == 6);
