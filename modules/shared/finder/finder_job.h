@@ -31,7 +31,7 @@ struct FinderListing {
 // listing it was asked for.
 struct FinderResult {
     CombinationFinder finder;
-    std::vector<int32_t> text_order; // every table position, by text
+    Positions text_order; // every table position, by text
     FinderStatus status = FinderStatus::kOk;
     // The listed table positions in text order. When every combination is
     // listed they are the text order itself and `all_listed` is set instead,

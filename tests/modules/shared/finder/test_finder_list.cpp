@@ -153,7 +153,7 @@ TEST(FinderJobs, ACancelWhileOrderingTheTextsStopsToo)
     // A progress that cancels on the first call of the ordering.
     const std::unique_ptr<FinderResult> r = run(draws(80, 20, 300, 4), 3);
     ASSERT_EQ(r->status, FinderStatus::kOk);
-    std::vector<int32_t> order;
+    Positions order;
     EXPECT_EQ(r->finder.TextOrder(order, [](int32_t) { return false; }), FinderStatus::kCancelled);
     EXPECT_EQ(r->finder.TextOrder(order), FinderStatus::kOk);
     EXPECT_EQ(order, r->text_order);
