@@ -6,8 +6,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QProcess>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +51,52 @@ inline void End()
     while (!kept.empty())
         kept.pop_back();
     delete QCoreApplication::instance();
+}
+
+// Measurements that need a process of their own, such as a first search
+// before the heap has grown: a benchmark starts this program again with
+// --qov_child=<name>, and main runs the task of that name instead of the
+// benchmarks. A task prints its figures on its standard output.
+using Child_Task = int (*)();
+
+inline std::map<std::string, Child_Task>& Child_Tasks()
+{
+    static std::map<std::string, Child_Task> tasks;
+    return tasks;
+}
+
+// At namespace scope: `const bool registered = Add_Child_Task("name", task);`
+inline bool Add_Child_Task(const char* Name, Child_Task Task)
+{
+    Child_Tasks()[Name] = Task;
+    return true;
+}
+
+inline constexpr char kChildOption[] = "--qov_child=";
+
+// Runs the named task in this program's child process (main's side), then
+// ends the fixtures and the application. 2 for an unknown name.
+inline int Run_Child_Task(const std::string& Name)
+{
+    const auto task = Child_Tasks().find(Name);
+    if (task == Child_Tasks().end())
+        return 2;
+    const int code = task->second();
+    End();
+    return code;
+}
+
+// Starts this program on the named task and returns what it printed; empty
+// when it failed.
+inline QByteArray Run_In_Child(const char* Name)
+{
+    Application();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildOption) + QString::fromLatin1(Name)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return {};
+    return child.readAllStandardOutput();
 }
 
 } // namespace qov_bench

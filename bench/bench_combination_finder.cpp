@@ -118,7 +118,8 @@ void BM_FinderEditorEntries(benchmark::State& state)
     }();
     const int32_t k = static_cast<int32_t>(state.range(0));
     CombinationFinder f;
-    std::vector<int32_t> order, found;
+    Positions order;
+    std::vector<int32_t> found;
     for (auto _ : state) {
         f.Reset(49);
         for (const auto& e : entries)

@@ -1,7 +1,9 @@
 // The editor's analysis windows: the combination search over 50,000 entries
 // for sizes 2 to 6 (goal: size 4 under 25 ms, the first search in a new window
-// too; the CPU column counts every thread), and the summary window kept in step
-// while 10,000 entries are added one by one (goal: one update under 50 us).
+// too, measured in a process of its own; the CPU column counts every thread),
+// and the summary window kept in step while 10,000 entries are added one by
+// one (goal: one update under 50 us). "page_faults" counts the fresh pages a
+// search takes from the system.
 #include "bench/bench_app.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/shared/finder/combination_list_model.h"
@@ -21,7 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -75,6 +80,38 @@ void settle(TQOV_Tessaly_ComboSearch_Page& page)
     }
 }
 
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The window with size `k` chosen on tab 1 and nothing searched yet.
+void chooseSize(TQOV_Tessaly_ComboSearch_Page& page, int k)
+{
+    page.SetupSearch();
+    page.ComboBox[0]->blockSignals(true);
+    page.ComboBox[0]->setCurrentIndex(k - 2);
+    page.ComboBox[0]->blockSignals(false);
+}
+
+// One search of the window's tab 1, until its list and frames are shown.
+void search(TQOV_Tessaly_ComboSearch_Page& page)
+{
+    page.SearchTab(1);
+    settle(page);
+    page.UpdateRangeFrames();
+}
+
 // A whole search of one size on 50,000 entries, until its list is shown.
 void BM_Editor_Combination_Search(benchmark::State& state)
 {
@@ -82,43 +119,62 @@ void BM_Editor_Combination_Search(benchmark::State& state)
     Bench_Host host;
     host.Fill(50000);
     TQOV_Tessaly_ComboSearch_Page page(host);
-    page.SetupSearch();
-    const int item = static_cast<int>(state.range(0)) - 2;
-    page.ComboBox[0]->blockSignals(true);
-    page.ComboBox[0]->setCurrentIndex(item);
-    page.ComboBox[0]->blockSignals(false);
-    for (auto _ : state) {
-        page.SearchTab(1);
-        settle(page);
-        page.UpdateRangeFrames();
-    }
+    chooseSize(page, static_cast<int>(state.range(0)));
+    const long faults = pageFaults();
+    for (auto _ : state)
+        search(page);
     state.counters["found"] = static_cast<double>(page.Lines[0]->Listed());
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(pageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Editor_Combination_Search)->DenseRange(2, 6)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// The first search of size 4 in a newly opened window on 50,000 entries.
-void BM_Editor_Combination_Search_First(benchmark::State& state)
+// The first search of size 4 in a newly opened window on 50,000 entries, in
+// a process of its own: nothing of an earlier search is left in its heap.
+// Prints the seconds, the CPU seconds of all threads, the page faults and
+// the combinations listed.
+int firstSearchInNewProcess()
 {
     ensureApplication();
     Bench_Host host;
     host.Fill(50000);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto page = std::make_unique<TQOV_Tessaly_ComboSearch_Page>(host);
-        page->SetupSearch();
-        page->ComboBox[0]->blockSignals(true);
-        page->ComboBox[0]->setCurrentIndex(2);
-        page->ComboBox[0]->blockSignals(false);
-        state.ResumeTiming();
-        page->SearchTab(1);
-        settle(*page);
-        page->UpdateRangeFrames();
-        state.PauseTiming();
-        page.reset();
-        state.ResumeTiming();
-    }
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    chooseSize(page, 4);
+    // The window as it opens, its frames filled: Qt's own first steps are behind.
+    page.UpdateRangeFrames();
+    QCoreApplication::processEvents();
+    const long faults = pageFaults();
+    const double cpu = cpuSeconds();
+    const auto from = std::chrono::steady_clock::now();
+    search(page);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    std::printf("%.9f %.9f %ld %d\n", seconds, cpuSeconds() - cpu, pageFaults() - faults, page.Lines[0]->Listed());
+    return 0;
 }
-BENCHMARK(BM_Editor_Combination_Search_First)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool firstSearchRegistered = qov_bench::Add_Child_Task("editor-first-search", firstSearchInNewProcess);
+
+void BM_Editor_Combination_Search_First(benchmark::State& state)
+{
+    double cpu = 0, faults = 0, found = 0;
+    for (auto _ : state) {
+        const QByteArray out = qov_bench::Run_In_Child("editor-first-search");
+        double seconds = 0, cpuSeconds = 0;
+        long pages = 0;
+        int listed = 0;
+        if (std::sscanf(out.constData(), "%lf %lf %ld %d", &seconds, &cpuSeconds, &pages, &listed) != 4) {
+            state.SkipWithError("the search in a process of its own failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        cpu += cpuSeconds;
+        faults += static_cast<double>(pages);
+        found = listed;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_Editor_Combination_Search_First)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // What an edit costs the window while a size is chosen on 200,000 entries:
 // the refresh hands the count to the worker and returns.

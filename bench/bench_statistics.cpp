@@ -49,8 +49,6 @@ struct Host_On_Sample {
     bool ready = false;
     Plugin_Entry_Index button{}; // closing all modules empties the host's lists, not its groups
 
-    Host_On_Sample() : Host_On_Sample([](TQOV_Lotto& db) { qov_sample::MakeSampleDatabase(db, kDraws); }) {}
-
     explicit Host_On_Sample(const std::function<void(TQOV_Lotto&)>& Make)
     {
         statisticsApp();
@@ -104,10 +102,32 @@ struct Host_On_Sample {
     }
 };
 
+void makeSample(TQOV_Lotto& db)
+{
+    qov_sample::MakeSampleDatabase(db, kDraws);
+}
+
+// One host at a time, each with its own folder and database: the cells a host
+// creates are named, so a second host alive in the process would share them.
+// Asking for another one ends the host before.
+Host_On_Sample& hostOn(void (*Make)(TQOV_Lotto&))
+{
+    struct Current {
+        std::unique_ptr<Host_On_Sample> host;
+        void (*make)(TQOV_Lotto&) = nullptr;
+    };
+    static Current& current = qov_bench::Keep(std::make_unique<Current>());
+    if (!current.host || current.make != Make) {
+        current.host.reset();
+        current.host = std::make_unique<Host_On_Sample>(Make);
+        current.make = Make;
+    }
+    return *current.host;
+}
+
 Host_On_Sample& sample()
 {
-    static Host_On_Sample& s = qov_bench::Keep(std::make_unique<Host_On_Sample>());
-    return s;
+    return hostOn(makeSample);
 }
 
 void BM_Statistics_Open_Window(benchmark::State& state)
@@ -183,7 +203,7 @@ void makeKeno(TQOV_Lotto& db)
 // "peak_MB" the process's peak resident size (run one size alone for it).
 void BM_Statistics_Combinations_Keno(benchmark::State& state)
 {
-    static Host_On_Sample& keno = qov_bench::Keep(std::make_unique<Host_On_Sample>(makeKeno));
+    Host_On_Sample& keno = hostOn(makeKeno);
     QWidget* window = keno.ready ? keno.open() : nullptr;
     auto* sizes = window ? window->findChild<QComboBox*>(QStringLiteral("ComboBox5")) : nullptr;
     auto* box = window ? window->findChild<QAbstractItemView*>(QStringLiteral("ListBox1")) : nullptr;
@@ -248,7 +268,7 @@ BENCHMARK(BM_Statistics_Combinations_Keno)->Arg(4)->Arg(5)->Arg(6)->Iterations(1
 // is held by the choice (manual time); the new count then runs on its worker.
 void BM_Statistics_New_Size_After_Large_Count(benchmark::State& state)
 {
-    static Host_On_Sample keno(makeKeno);
+    Host_On_Sample& keno = hostOn(makeKeno);
     QWidget* window = keno.ready ? keno.open() : nullptr;
     auto* sizes = window ? window->findChild<QComboBox*>(QStringLiteral("ComboBox5")) : nullptr;
     auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("CancelButton1")) : nullptr;

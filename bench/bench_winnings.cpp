@@ -1,5 +1,6 @@
 // The ticket check: 100,000 entries against 1,000 draws of the sample 6/49
 // game (a separate bonus ball of 1..10, 8 divisions); and sorting its result list.
+#include "bench/bench_app.h"
 #include "modules/winnings/result_model.h"
 #include "generators/sample_db/sample_db.h"
 #include "modules/winnings/engine/winnings_check.h"
@@ -114,9 +115,11 @@ struct Sort_Fixture {
     }
 };
 
+// Kept with the other fixtures: its model is a Qt object, which must go
+// before Qt's own teardown.
 Sort_Fixture& sortFixture()
 {
-    static Sort_Fixture f;
+    static Sort_Fixture& f = qov_bench::Keep(std::make_unique<Sort_Fixture>());
     return f;
 }
 

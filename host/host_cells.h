@@ -51,12 +51,15 @@ struct QOV_Host_Cells {
             *slot = Lotto;
     }
 
-    // Frees what the arrays in a cell hold before the cell goes, then closes it.
+    // Closes this handle on a cell. The last handle first frees what the
+    // arrays in it hold; while another holder (a second host in the same
+    // process, say) still has the cell, they stay whole for it.
     template <typename T>
     static void Release(qov_platform::SharedCell& cell)
     {
-        if (T* content = cell.As<T>())
-            content->~T();
+        if (cell.IsLastHandle())
+            if (T* content = cell.As<T>())
+                content->~T();
         cell.Close();
     }
 

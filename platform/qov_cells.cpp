@@ -136,6 +136,11 @@ void SharedCell::Close() noexcept
     std::free(node);
 }
 
+bool SharedCell::IsLastHandle() const noexcept
+{
+    return node_ && node_->Opens == 1;
+}
+
 void* SharedCell::Data() const noexcept
 {
     return node_ ? node_->Data : nullptr;

@@ -41,6 +41,8 @@ public:
     void Close() noexcept;
 
     bool IsOpen() const noexcept { return node_ != nullptr; }
+    // Open and no other handle holds the cell: closing this one frees it.
+    bool IsLastHandle() const noexcept;
     void* Data() const noexcept;
     std::size_t Size() const noexcept;
 

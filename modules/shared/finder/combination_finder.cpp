@@ -1,6 +1,7 @@
 #include "modules/shared/finder/combination_finder.h"
 
 #include "framework/combinatorics.h"
+#include "modules/shared/finder/table_memory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,11 +57,11 @@ int32_t numbersOf(Mask m, uint8_t* out)
     return n;
 }
 
-uint64_t saturate64(Count128 v) { return v > kMax64 ? kMax64 : static_cast<uint64_t>(v); }
+constexpr uint64_t saturate64(Count128 v) { return v > kMax64 ? kMax64 : static_cast<uint64_t>(v); }
 
-Count128 satAdd(Count128 a, Count128 b)
+constexpr Count128 satAdd(Count128 a, Count128 b)
 {
-    Count128 r;
+    Count128 r = 0;
     return __builtin_add_overflow(a, b, &r) ? kMax128 : r;
 }
 
@@ -81,10 +82,12 @@ Count128 sortCost(Count128 n)
 }
 
 // C(n, k) for n, k in 0..128 from Pascal's triangle, saturated at 2^128 - 1.
+// This table and the next are built by the compiler: as read-only data of the
+// library they cost a search no time and its process few fresh pages.
 struct BinomialTable {
-    Count128 c[kMaxHighest + 1][kMaxHighest + 1];
+    Count128 c[kMaxHighest + 1][kMaxHighest + 1] = {};
 
-    BinomialTable()
+    constexpr BinomialTable()
     {
         for (int n = 0; n <= kMaxHighest; ++n) {
             c[n][0] = 1;
@@ -94,22 +97,18 @@ struct BinomialTable {
     }
 };
 
-const BinomialTable& binomials()
-{
-    static const BinomialTable t;
-    return t;
-}
+constexpr BinomialTable kBinomials;
 
 // C(n, k) for 0 <= n <= 128 and k >= 0.
-Count128 choose(int32_t n, int32_t k) { return k > kMaxHighest ? 0 : binomials().c[n][k]; }
+constexpr Count128 choose(int32_t n, int32_t k) { return k > kMaxHighest ? 0 : kBinomials.c[n][k]; }
 
 // Colex rank terms: the combination v1 < v2 < ... < vk of 0-based values has rank
 // C(v1, 1) + C(v2, 2) + ... + C(vk, k), from 0 to C(H, k) - 1. Saturated terms are
 // never used: the rank table exists only when C(H, k) fits easily.
 struct RankTerms {
-    uint64_t term[kMaxHighest + 1][kMaxHighest]; // [position][value]
+    uint64_t term[kMaxHighest + 1][kMaxHighest] = {}; // [position][value]
 
-    RankTerms()
+    constexpr RankTerms()
     {
         for (int p = 0; p <= kMaxHighest; ++p)
             for (int v = 0; v < kMaxHighest; ++v)
@@ -117,33 +116,35 @@ struct RankTerms {
     }
 };
 
-[[gnu::always_inline]] inline const RankTerms& rankTerms()
-{
-    static const RankTerms t;
-    return t;
-}
+constexpr RankTerms kRankTerms;
+
+[[gnu::always_inline]] inline const RankTerms& rankTerms() { return kRankTerms; }
 
 // Small subsets as plain nested loops, one level a number, with each number's
 // bit and colex terms looked up once a draw: the sizes most searches ask for
 // then cost no bookkeeping of positions per subset, as the general walk below does.
 constexpr int32_t kNestedSizes = 6;
 
+// One level of the loops: each number from `from` on in turn, with the R - 1
+// levels below it, over bits and terms already looked up.
 template <int32_t R, bool WithRank, class Visit>
-[[gnu::always_inline]] inline void nestSubsets(const Mask* bits, const uint64_t* const* terms, const uint8_t* vals,
-                                               int32_t from, int32_t n, Mask mask, uint64_t rank, Visit& visit)
+[[gnu::always_inline]] inline void nestedLoopLevel(const Mask* bits, const uint64_t* const* terms, const uint8_t* vals,
+                                                   int32_t from, int32_t n, Mask mask, uint64_t rank, Visit& visit)
 {
     for (int32_t i = from; i <= n - R; ++i) {
         const uint64_t r = WithRank ? rank + terms[0][vals[i] - 1] : 0;
         if constexpr (R == 1)
             visit(mask | bits[i], r);
         else
-            nestSubsets<R - 1, WithRank>(bits, terms + 1, vals, i + 1, n, mask | bits[i], r, visit);
+            nestedLoopLevel<R - 1, WithRank>(bits, terms + 1, vals, i + 1, n, mask | bits[i], r, visit);
     }
 }
 
+// The R levels over one set of numbers: looks up each number's bit and the
+// terms of each level once, then runs the outermost level.
 template <int32_t R, bool WithRank, class Visit>
-[[gnu::always_inline]] inline void nestedSubsets(const uint8_t* vals, int32_t n, Mask base, uint64_t baseRank,
-                                                 int32_t basePos, Visit& visit)
+[[gnu::always_inline]] inline void runNestedLoops(const uint8_t* vals, int32_t n, Mask base, uint64_t baseRank,
+                                                  int32_t basePos, Visit& visit)
 {
     Mask bits[kMaxHighest];
     for (int32_t i = 0; i < n; ++i)
@@ -152,7 +153,7 @@ template <int32_t R, bool WithRank, class Visit>
     if constexpr (WithRank)
         for (int32_t j = 0; j < R; ++j)
             terms[j] = rankTerms().term[basePos + j + 1];
-    nestSubsets<R, WithRank>(bits, terms, vals, 0, n, base, baseRank, visit);
+    nestedLoopLevel<R, WithRank>(bits, terms, vals, 0, n, base, baseRank, visit);
 }
 
 // Visits every r-subset of vals[0..n-1] (ascending) in order of their numbers,
@@ -170,12 +171,12 @@ template <bool WithRank, class Visit>
         return;
     }
     switch (r) {
-    case 1: return nestedSubsets<1, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 2: return nestedSubsets<2, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 3: return nestedSubsets<3, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 4: return nestedSubsets<4, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 5: return nestedSubsets<5, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 6: return nestedSubsets<6, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 1: return runNestedLoops<1, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 2: return runNestedLoops<2, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 3: return runNestedLoops<3, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 4: return runNestedLoops<4, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 5: return runNestedLoops<5, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 6: return runNestedLoops<6, WithRank>(vals, n, base, baseRank, basePos, visit);
     default: break;
     }
     static_assert(kNestedSizes == 6);
@@ -364,59 +365,29 @@ bool listingBefore(const FoundCombination& a, const FoundCombination& b)
 
 } // namespace
 
-// Zero-filled memory from calloc: large blocks come straight from the system
-// already zeroed, so only the pages in use are ever touched.
+// A table of T in a TableBlock (table_memory.h): zero-filled unless asked
+// otherwise; new blocks come zeroed from the system, so only the pages in use
+// are ever touched.
 template <class T>
 class ZeroBuffer {
 public:
-    ZeroBuffer() = default;
-    ~ZeroBuffer() { std::free(data_); }
-    ZeroBuffer(const ZeroBuffer&) = delete;
-    ZeroBuffer& operator=(const ZeroBuffer&) = delete;
-
     bool Allocate(std::size_t n, bool zeroed = true)
     {
-        std::free(data_);
-        data_ = nullptr;
-        capacity_ = 0;
-        if (n == 0)
-            return true;
-        if (!zeroed && n > std::numeric_limits<std::size_t>::max() / sizeof(T))
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+            block_.Release();
             return false;
+        }
         // Unzeroed for a table whose every element is written before it is read.
-        data_ = static_cast<T*>(zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T)));
-        if (!data_)
-            return false;
-        capacity_ = n;
-        return true;
+        return block_.Allocate(n * sizeof(T), zeroed);
     }
-    // Gives back the memory past the first n elements (in place for large blocks).
-    void Shrink(std::size_t n)
-    {
-        if (n >= capacity_)
-            return;
-        if (n == 0) {
-            Release();
-            return;
-        }
-        if (T* smaller = static_cast<T*>(std::realloc(data_, n * sizeof(T)))) {
-            data_ = smaller;
-            capacity_ = n;
-        }
-    }
-    void Release()
-    {
-        std::free(data_);
-        data_ = nullptr;
-        capacity_ = 0;
-    }
-    T* Data() { return data_; }
-    const T* Data() const { return data_; }
-    std::size_t Capacity() const { return capacity_; }
+    // Gives back the memory past the first n elements.
+    void Shrink(std::size_t n) { block_.Shrink(n * sizeof(T)); }
+    void Release() { block_.Release(); }
+    T* Data() { return static_cast<T*>(block_.Data()); }
+    const T* Data() const { return static_cast<const T*>(block_.Data()); }
 
 private:
-    T* data_ = nullptr;
-    std::size_t capacity_ = 0;
+    TableBlock block_;
 };
 
 struct CombinationFinder::Storage {
@@ -539,6 +510,14 @@ bool CombinationFinder::AddDraw(std::span<const uint8_t> numbers)
     else
         ++skipped_;
     return ok;
+}
+
+void CombinationFinder::Reserve(int32_t draws)
+{
+    if (draws <= 0)
+        return;
+    masks_.reserve(static_cast<std::size_t>(draws));
+    usable_.reserve(static_cast<std::size_t>(draws));
 }
 
 int32_t CombinationFinder::DrawCount() const { return static_cast<int32_t>(masks_.size()); }
@@ -835,68 +814,73 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     // Counters the caches hold need no fetching ahead, and the first meeting of
     // each subset can be noted as it is counted: the draws are then read once.
     // Fewer draws than 2^16 count in half the bytes, which the caches hold better.
-    struct First {
-        uint64_t low, high;
-        uint32_t rank;
-        int32_t draw;
-    };
     const bool narrow = drawCount <= 0xffff;
     const Count128 counterBytes = Count128(possible) * (narrow ? sizeof(uint16_t) : sizeof(uint32_t));
-    if (counterBytes <= kCacheBytes && plan.estimate.distinct_bound * sizeof(First) <= 4 * Count128(kCacheBytes)) {
+    if (counterBytes <= kCacheBytes && plan.estimate.distinct_bound * kEntryBytes <= 4 * Count128(kCacheBytes)) {
+        // Each first meeting is written straight into the table, in the stretch
+        // of its smallest number m, which in listing order is the order of first
+        // meetings. A stretch holds at most C(H - m, k - 1) combinations and at
+        // most the subsets of the draws that start with m, and one spare place.
+        // The stretches are closed up over the kept combinations afterwards, so
+        // the table is the only large block the count writes.
+        std::vector<std::size_t> first(static_cast<std::size_t>(H) + 2, 0);
+        {
+            std::vector<Count128> starting(static_cast<std::size_t>(H) + 1, 0);
+            for (std::size_t i = 0; i < drawCount; ++i) {
+                const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
+                for (int32_t j = 0; j + k <= n; ++j)
+                    starting[values[j]] = satAdd(starting[values[j]], choose(n - 1 - j, k - 1));
+            }
+            for (int32_t m = 1; m <= H; ++m) {
+                const Count128 room = std::min(choose(H - m, k - 1), starting[static_cast<std::size_t>(m)]);
+                first[static_cast<std::size_t>(m) + 1] = first[static_cast<std::size_t>(m)] + static_cast<std::size_t>(room) + 1;
+            }
+        }
+        if (!f.table_->entries.Allocate(first[static_cast<std::size_t>(H) + 1], false))
+            return FinderStatus::kMemoryLimit;
+        FoundCombination* table = f.table_->entries.Data();
+        std::vector<std::size_t> next(first.begin(), first.end());
         auto countOnce = [&](auto* count, auto oftenFirst) {
             // Where first meetings are common, every subset is written to the
-            // next free place and the place taken only at a first meeting: a
-            // branch on the counter would be mispredicted about as often as not.
-            const std::size_t bound = static_cast<std::size_t>(plan.estimate.distinct_bound);
-            std::unique_ptr<First[]> noted(new (std::nothrow) First[bound + 1]);
-            if (!noted)
-                return FinderStatus::kMemoryLimit;
-            std::size_t firstCount = 0;
+            // next free place of its stretch and the place taken only at a first
+            // meeting: a branch on the counter would be mispredicted about as
+            // often as not. The rank waits in the count field.
+            std::size_t* free = next.data();
             for (std::size_t i = 0; i < drawCount; ++i) {
                 if (!tick(i))
                     return FinderStatus::kCancelled;
                 const int32_t draw = f.usable_[i];
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
                 forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
-                    const bool first = count[rank]++ == 0;
+                    const bool met = count[rank]++ == 0;
+                    const uint64_t lo = lowHalf(subset), hi = highHalf(subset);
+                    std::size_t& at = free[lowestNumber(lo, hi)];
                     if constexpr (decltype(oftenFirst)::value) {
-                        noted[firstCount] = {lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw};
-                        firstCount += first;
-                    } else if (first) {
-                        noted[firstCount++] = {lowHalf(subset), highHalf(subset), static_cast<uint32_t>(rank), draw};
+                        table[at] = {lo, hi, static_cast<int32_t>(rank), draw};
+                        at += met;
+                    } else if (met) {
+                        table[at++] = {lo, hi, static_cast<int32_t>(rank), draw};
                     }
                 });
             }
-            // One pass reads each counter and keeps it in place of the rank; the
-            // table is then written from the notes alone.
-            std::vector<std::size_t> start(static_cast<std::size_t>(H) + 2, 0);
-            const std::span<First> firsts(noted.get(), firstCount);
-            for (First& first : firsts) {
-                const uint32_t c = count[first.rank];
-                tally(c);
-                first.rank = c;
-                if (c >= static_cast<uint32_t>(keep))
-                    ++start[static_cast<std::size_t>(lowestNumber(first.low, first.high)) + 1];
+            // One pass reads each first meeting's counter and closes the table up.
+            std::size_t written = 0;
+            for (int32_t m = 1; m <= H; ++m) {
+                for (std::size_t at = first[static_cast<std::size_t>(m)]; at < free[m]; ++at) {
+                    const FoundCombination e = table[at];
+                    const uint32_t c = count[static_cast<uint32_t>(e.count)];
+                    tally(c);
+                    if (c >= static_cast<uint32_t>(keep))
+                        table[written++] = {e.low, e.high, static_cast<int32_t>(c), e.first_draw};
+                }
             }
             if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
                 return FinderStatus::kMemoryLimit;
-            if (!f.table_->entries.Allocate(kept, false))
-                return FinderStatus::kMemoryLimit;
-            // Listing order: by smallest number, then by first meeting, which is
-            // the order of the draws and in each draw of its subsets by numbers.
-            if (!ticker.At(0.7))
-                return FinderStatus::kCancelled;
-            std::partial_sum(start.begin(), start.end(), start.begin());
-            FoundCombination* out = f.table_->entries.Data();
-            for (const First& first : firsts) {
-                if (first.rank >= static_cast<uint32_t>(keep))
-                    out[start[static_cast<std::size_t>(lowestNumber(first.low, first.high))]++] = {
-                        first.low, first.high, static_cast<int32_t>(first.rank), first.draw};
-            }
-            return finish(kept);
+            f.table_->entries.Shrink(written);
+            return finish(written);
         };
         // At most one subset in ten met for the first time: the branch is
-        // then nearly always foreseen and cheaper than a note per subset.
+        // then nearly always foreseen and cheaper than a write per subset.
         const bool oftenFirst = plan.estimate.distinct_bound * 10 > plan.estimate.subsets;
         auto countIn = [&](auto* count) {
             return oftenFirst ? countOnce(count, std::true_type{}) : countOnce(count, std::false_type{});
@@ -1205,7 +1189,7 @@ bool CombinationFinder::Impl::finish(CombinationFinder& f, int32_t, Ticker& tick
     return !s || cancellableSort(s, s + f.table_->size, listingBefore, ticker);
 }
 
-FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const ProgressFn& progress) const
+FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& progress) const
 {
     const std::span<const FoundCombination> table = Table();
     order.resize(table.size());
@@ -1234,7 +1218,12 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
         // complement counted from the other end.
         const Count128 places = k == 0 ? 0 : choose(highest_, static_cast<int32_t>(k));
         if (k > 0 && places <= std::max<Count128>(Count128(order.size()) * 4, Count128{1} << 20)) {
-            std::vector<int32_t> at(static_cast<std::size_t>(places), -1);
+            // Position + 1 at each place taken, 0 at the others: a new block is
+            // zero already, so only the places written are ever touched.
+            ZeroBuffer<int32_t> taken;
+            if (!taken.Allocate(static_cast<std::size_t>(places)))
+                throw std::bad_alloc();
+            int32_t* at = taken.Data();
             const RankTerms& terms = rankTerms();
             uint8_t v[kMaxHighest];
             for (std::size_t i = 0; i < order.size(); ++i) {
@@ -1244,12 +1233,12 @@ FinderStatus CombinationFinder::TextOrder(std::vector<int32_t>& order, const Pro
                 uint64_t colex = 0;
                 for (int32_t j = 0; j < n; ++j)
                     colex += terms.term[j + 1][highest_ - v[n - 1 - j]];
-                at[static_cast<std::size_t>(places) - 1 - colex] = static_cast<int32_t>(i);
+                at[static_cast<std::size_t>(places) - 1 - colex] = static_cast<int32_t>(i) + 1;
             }
             std::size_t w = 0;
-            for (const int32_t i : at)
-                if (i >= 0)
-                    order[w++] = i;
+            for (std::size_t p = 0; p < static_cast<std::size_t>(places); ++p)
+                if (at[p] != 0)
+                    order[w++] = at[p] - 1;
             return FinderStatus::kOk;
         }
         // Within a run, lexicographic order is a stable counting sort on each

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "modules/shared/finder/combination_count.h"
+#include "modules/shared/finder/table_memory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,10 @@ struct SearchEstimate {
 // search, which may be a worker thread.
 using ProgressFn = std::function<bool(int32_t percent)>;
 
+// Table positions in an order of their own (the text order): as many as
+// the table has, so kept in the same memory.
+using Positions = std::vector<int32_t, TableAllocator<int32_t>>;
+
 // The minimum and maximum a combinations tab shows beside its list.
 struct CountLimits {
     int32_t minimum = 0;
@@ -111,6 +116,8 @@ public:
     // out of every count and holds no combination; the result is false.
     bool AddDraw(std::span<const int32_t> numbers);
     bool AddDraw(std::span<const uint8_t> numbers);
+    // Room for this many draws in all, so that adding them grows nothing.
+    void Reserve(int32_t draws);
 
     int32_t Highest() const { return highest_ + base_ - 1; }
     // The number mask bit 0 stands for: 0 in a game numbered from 0, else 1.
@@ -133,7 +140,7 @@ public:
 
     // Every table position in the order of the combinations' texts (the order
     // a sorted list of them shows). kCancelled when the progress asked to stop.
-    FinderStatus TextOrder(std::vector<int32_t>& order, const ProgressFn& progress = {}) const;
+    FinderStatus TextOrder(Positions& order, const ProgressFn& progress = {}) const;
 
     // The last search (zeros and an empty table before one or after a failure).
     int32_t Size() const { return size_; }
@@ -172,8 +179,10 @@ private:
     int32_t highest_ = 0; // numbers the masks hold: bits 0..highest_ - 1
     int32_t base_ = 1;
     int32_t skipped_ = 0;
-    std::vector<unsigned __int128> masks_; // every draw; 0 for a left-out one
-    std::vector<int32_t> usable_;          // indexes of the usable draws, in order
+    // Every draw (0 for a left-out one), and the indexes of the usable draws
+    // in order: as large as a table, so kept in the same memory.
+    std::vector<unsigned __int128, TableAllocator<unsigned __int128>> masks_;
+    std::vector<int32_t, TableAllocator<int32_t>> usable_;
 
     int32_t size_ = 0;
     int32_t kept_from_ = 0;

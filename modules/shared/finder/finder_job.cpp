@@ -8,8 +8,7 @@ namespace qov_finder {
 FinderJob::~FinderJob()
 {
     Cancel();
-    if (release_.joinable())
-        release_.join();
+    released_.Wait();
 }
 
 namespace {
@@ -102,9 +101,9 @@ void FinderJob::Release(std::shared_ptr<const FinderResult> result)
     if (!result)
         return;
     // One release at a time; the one before is done long before the next count is.
-    if (release_.joinable())
-        release_.join();
-    release_ = std::thread([held = std::move(result)]() mutable { held.reset(); });
+    std::vector<std::shared_ptr<const FinderResult>> batch;
+    batch.push_back(std::move(result));
+    released_.Release(std::move(batch));
 }
 
 std::unique_ptr<FinderResult> FinderJob::Take()

@@ -5,6 +5,7 @@
 // the callback when it is done. The window only reads its progress.
 #pragma once
 
+#include "framework/background_release.h"
 #include "modules/shared/finder/combination_finder.h"
 
 #include <atomic>
@@ -31,7 +32,7 @@ struct FinderListing {
 // listing it was asked for.
 struct FinderResult {
     CombinationFinder finder;
-    std::vector<int32_t> text_order; // every table position, by text
+    Positions text_order; // every table position, by text
     FinderStatus status = FinderStatus::kOk;
     // The listed table positions in text order. When every combination is
     // listed they are the text order itself and `all_listed` is set instead,
@@ -77,15 +78,16 @@ public:
     // Frees a result no longer shown on a thread of the job's: a large count's
     // result takes a tenth of a second to give back. The job waits for that
     // thread when it goes (a module's code must not run after it is unloaded).
+    // Where no thread can be started, the result is freed here.
     void Release(std::shared_ptr<const FinderResult> result);
 
 private:
     std::thread worker_;
-    std::thread release_;
     std::unique_ptr<FinderResult> result_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
     std::atomic<int32_t> percent_{0};
+    QOV_Background_Release<std::shared_ptr<const FinderResult>> released_;
 };
 
 } // namespace qov_finder

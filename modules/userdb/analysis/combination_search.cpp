@@ -326,6 +326,7 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
         return;
     }
     host_.Location("QOV User DBase Combination Search 010006");
+    finder.Reserve(db ? db->Entries.Length() : 0);
     for (int32_t e = 0; db && e < db->Entries.Length(); ++e) {
         const auto& sets = db->Entries[e].Numbers;
         if (sets.InRange(set))

@@ -632,7 +632,7 @@ TEST(CombinationFinder, AGameFromZeroCountsItsZero)
     for (const std::vector<int32_t>& d : Draws{{0, 100, 5}, {100, 0, 5}, {5, 100, 20}, {20, 5, 127}})
         EXPECT_TRUE(f.AddDraw(d));
     ASSERT_EQ(f.Search(2), FinderStatus::kOk);
-    std::vector<int32_t> order;
+    Positions order;
     ASSERT_EQ(f.TextOrder(order), FinderStatus::kOk);
     std::vector<std::string> texts;
     for (const int32_t i : order)

@@ -8,8 +8,12 @@
 
 #include <QStringList>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -17,6 +21,24 @@
 #include <vector>
 
 using namespace qov_finder;
+
+namespace {
+
+// Set while a test plays a system that starts no more threads.
+std::atomic<bool> g_refuseThreads{false};
+
+} // namespace
+
+// Stands in for the system's thread start in this test program, so a test can
+// have it refuse as a process at its thread limit sees it refuse.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (g_refuseThreads.load())
+        return EAGAIN;
+    return real(thread, attr, start, arg);
+}
 
 namespace {
 
@@ -153,7 +175,7 @@ TEST(FinderJobs, ACancelWhileOrderingTheTextsStopsToo)
     // A progress that cancels on the first call of the ordering.
     const std::unique_ptr<FinderResult> r = run(draws(80, 20, 300, 4), 3);
     ASSERT_EQ(r->status, FinderStatus::kOk);
-    std::vector<int32_t> order;
+    Positions order;
     EXPECT_EQ(r->finder.TextOrder(order, [](int32_t) { return false; }), FinderStatus::kCancelled);
     EXPECT_EQ(r->finder.TextOrder(order), FinderStatus::kOk);
     EXPECT_EQ(order, r->text_order);
@@ -282,6 +304,36 @@ TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
     }
     EXPECT_EQ(shared.use_count(), 1);
     EXPECT_FALSE(shared->finder.Table().empty());
+}
+
+// Where the system starts no thread, a result given back is freed at once on
+// the calling thread, and nothing is thrown at the window; the next release
+// goes to a thread again.
+TEST(FinderJobs, AResultGivenBackWhenNoThreadStartsIsFreedAtOnce)
+{
+    std::atomic<int> freed{0};
+    std::thread::id freedOn;
+    auto watched = [&](unsigned seed) {
+        return std::shared_ptr<const FinderResult>(run(draws(49, 6, 200, seed), 2).release(),
+                                                   [&](const FinderResult* r) {
+                                                       freedOn = std::this_thread::get_id();
+                                                       delete r;
+                                                       ++freed;
+                                                   });
+    };
+    auto job = std::make_unique<FinderJob>();
+    std::shared_ptr<const FinderResult> first = watched(8);
+    ASSERT_FALSE(first->finder.Table().empty());
+    g_refuseThreads = true;
+    EXPECT_NO_THROW(job->Release(std::move(first)));
+    g_refuseThreads = false;
+    EXPECT_EQ(freed.load(), 1);
+    EXPECT_EQ(freedOn, std::this_thread::get_id());
+
+    job->Release(watched(9));
+    job.reset(); // waits for the release
+    EXPECT_EQ(freed.load(), 2);
+    EXPECT_NE(freedOn, std::this_thread::get_id());
 }
 
 } // namespace
