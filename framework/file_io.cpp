@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+
 namespace qov_file {
 
 namespace {
@@ -174,15 +176,19 @@ bool ReadPrefix(const std::string& path, std::size_t n, std::vector<unsigned cha
 
 AtomicWriter::AtomicWriter(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty()) {
+        fail(ENOENT);
         return;
+    }
     // Write through a symbolic link to the file it names, keeping the link.
     target_ = path;
     struct stat lst;
     if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved))
+        if (!::realpath(path.c_str(), resolved)) {
+            fail(errno);
             return;
+        }
         target_ = resolved;
     }
 
@@ -191,8 +197,10 @@ AtomicWriter::AtomicWriter(const std::string& path)
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     tmp_ = folder_ + "/." + base + ".XXXXXX";
     fd_ = ::mkstemp(tmp_.data());
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        fail(errno);
         return;
+    }
     (void)::flock(fd_, LOCK_EX | LOCK_NB); // marks it in use for the clean-up of other writers
     removeStaleTemporaries(folder_, base, tmp_);
 
@@ -222,7 +230,7 @@ void AtomicWriter::Write(const void* data, std::size_t size)
         flush();
     if (size >= Buffer_Size) { // a large piece goes straight out
         if (!writeAll(fd_, p, size))
-            ok_ = false;
+            fail(errno);
         return;
     }
     if (buf_.capacity() == 0)
@@ -233,13 +241,16 @@ void AtomicWriter::Write(const void* data, std::size_t size)
 bool AtomicWriter::Commit()
 {
     flush();
-    if (!Ok() || ::fsync(fd_) != 0) {
+    if (Ok() && ::fsync(fd_) != 0)
+        fail(errno);
+    if (!Ok()) {
         drop();
         return false;
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 || ::rename(tmp_.c_str(), target_.c_str()) != 0) {
+        fail(errno);
         ::unlink(tmp_.c_str());
         return false;
     }
@@ -255,8 +266,20 @@ bool AtomicWriter::Commit()
 void AtomicWriter::flush()
 {
     if (Ok() && !buf_.empty() && !writeAll(fd_, buf_.data(), buf_.size()))
-        ok_ = false;
+        fail(errno);
     buf_.clear();
+}
+
+void AtomicWriter::fail(int Errno)
+{
+    ok_ = false;
+    if (error_ == 0)
+        error_ = Errno != 0 ? Errno : EIO;
+}
+
+std::string AtomicWriter::Error() const
+{
+    return error_ != 0 ? std::generic_category().message(error_) : std::string();
 }
 
 void AtomicWriter::drop()
@@ -270,9 +293,17 @@ void AtomicWriter::drop()
 
 bool WriteAtomically(const std::string& path, const void* data, std::size_t size)
 {
+    std::string reason;
+    return WriteAtomically(path, data, size, reason);
+}
+
+bool WriteAtomically(const std::string& path, const void* data, std::size_t size, std::string& Reason)
+{
     AtomicWriter writer(path);
     writer.Write(data, size);
-    return writer.Commit();
+    const bool written = writer.Commit();
+    Reason = written ? std::string() : writer.Error();
+    return written;
 }
 
 } // namespace qov_file

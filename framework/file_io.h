@@ -19,6 +19,9 @@ bool ReadPrefix(const std::string& path, std::size_t n, std::vector<unsigned cha
 // renames it over path, so a failed write never leaves a damaged or shortened
 // file where the old one was. An existing file's permissions are kept.
 bool WriteAtomically(const std::string& path, const void* data, std::size_t size);
+// The same; when it fails, Reason is the system's word for why ("No space
+// left on device"), which the user needs to put it right.
+bool WriteAtomically(const std::string& path, const void* data, std::size_t size, std::string& Reason);
 
 // The same crash-safe write for content made piece by piece (a listing of
 // millions of lines): pieces are buffered, the temporary file is renamed over
@@ -35,15 +38,19 @@ public:
     bool Ok() const { return fd_ >= 0 && ok_; }
     void Write(const void* data, std::size_t size);
     bool Commit();
+    // Why the first step failed, in the system's words; empty while none has.
+    std::string Error() const;
 
 private:
     static constexpr std::size_t Buffer_Size = 1 << 20;
     void flush();
     void drop();
+    void fail(int Errno);
 
     std::string target_, folder_, tmp_;
     int fd_ = -1;
     bool ok_ = true;
+    int error_ = 0; // errno of the first failure
     std::vector<unsigned char> buf_;
 };
 

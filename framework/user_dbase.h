@@ -46,6 +46,9 @@ public:
     // (false, file untouched) entries whose arrays do not match the sets'
     // Total_Selections, since the file could not be read back.
     bool SaveToFile(const std::string& FileName, std::string& Location) const;
+    // The same; when the system refused the write, Reason says why in its
+    // words ("No space left on device"), else it is empty.
+    bool SaveToFile(const std::string& FileName, std::string& Location, std::string& Reason) const;
     // Reads the set shapes (keeping the sets' titles and cards) and, unless
     // HeaderOnly, the entries, labelled with the file's name. A file that
     // cannot be read completely leaves the object unchanged.

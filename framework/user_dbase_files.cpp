@@ -107,7 +107,14 @@ std::string FileExtension(const std::string& FileName)
 
 bool TQOV_User_DBase_Files::SaveToFile(const std::string& FileName, std::string& Location) const
 {
+    std::string reason;
+    return SaveToFile(FileName, Location, reason);
+}
+
+bool TQOV_User_DBase_Files::SaveToFile(const std::string& FileName, std::string& Location, std::string& Reason) const
+{
     Location = "QOV Builder SubMain-Files 001001";
+    Reason.clear();
     try {
         const int32_t S = Number_Sets.Length();
         int64_t entryBytes = 0;
@@ -140,7 +147,7 @@ bool TQOV_User_DBase_Files::SaveToFile(const std::string& FileName, std::string&
         for (const TQOV_User_Database_Structure& entry : Entries)
             for (const DynArray<uint8_t>& numbers : entry.Numbers)
                 out.Bytes(numbers.Data(), static_cast<std::size_t>(numbers.Length()));
-        return qov_file::WriteAtomically(FileName, out.Buffer().data(), out.Buffer().size());
+        return qov_file::WriteAtomically(FileName, out.Buffer().data(), out.Buffer().size(), Reason);
     } catch (...) {
         return false;
     }

@@ -306,13 +306,7 @@ public:
             if (summary_)
                 summary_->RenumberRows();
         });
-        auto tags = list->PageProducer1.OnHTMLTag;
-        list->PageProducer1.OnHTMLTag = [this, tags](const QOV_Html_Tag& Tag) {
-            const QString value = wheelTag(Tag);
-            if (!value.isNull())
-                return value;
-            return tags ? tags(Tag) : QString();
-        };
+        useModuleTags(*list);
         placeList(list);
         setEnvironment(Frame);
     }
@@ -564,25 +558,26 @@ private:
             refuse(again.Message);
     }
 
-    QString wheelTag(const QOV_Html_Tag& Tag) const
+    // The selected wheel's row, its cells as the wheel list shows them, in
+    // the reports of the entry list and of the summary lists alike.
+    std::optional<QString> moduleHtmlTag(const QOV_Html_Tag& Tag) const override
     {
+        // In the order of the wheel list's columns.
         const char* names[] = {"Orbel_File_Entry", "Orbel_File_Name", "Orbel_File_Generates",
                                "Orbel_File_User_Selects", "Orbel_File_Possible_Combinations"};
-        int which = -1;
+        int column = -1;
         for (int i = 0; i < 5; ++i)
             if (Tag.Is(names[i]))
-                which = i;
-        if (which < 0)
-            return QString();
+                column = i;
+        if (column < 0)
+            return std::nullopt;
+        if (frame_)
+            frame_->Location = "QOV Orbel DBase Builder List HTML 001003";
         const int row = page_ ? page()->Wheels->Selected_Row() : -1;
-        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
-            return QStringLiteral("");
+        if (row < 0 || row >= page()->Wheels->ListView1->topLevelItemCount())
+            return QString();
         const QTreeWidgetItem* item = page()->Wheels->ListView1->topLevelItem(row);
-        const int column[] = {0, 1, 2, 3, 4};
-        QString value = item->text(column[which]);
-        if (which == 1)
-            value = qov_text::FromPath(rows_[static_cast<std::size_t>(row)].File_Name);
-        return qov_list::Html_Text(value) + QStringLiteral("<BR>");
+        return qov_list::Html_Text(item->text(column)) + QStringLiteral("<BR>");
     }
 
     // ------------------------------------------------------------ commands

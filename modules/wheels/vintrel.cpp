@@ -362,8 +362,9 @@ private:
 
     void generateToFile()
     {
-        command("QOV Orbels Generator 001005", QStringLiteral("Error while generating/saving Lotto Combinations to file."),
-                [this] {
+        const QString failure = QStringLiteral("Error while generating/saving Lotto Combinations to file.");
+        command("QOV Orbels Generator 001005", failure,
+                [this, &failure] {
                     qov_platform::Paint_Pending();
                     QFileDialog dialog(nullptr, QStringLiteral("Save to Text File (*.txt)"), QStringLiteral("."),
                                        QStringLiteral("Text File (*.txt)"));
@@ -382,7 +383,7 @@ private:
                     if (r.Outcome == qov_wheel::WheelOutcome::Refused)
                         refuse(r.Message);
                     else if (r.Outcome == qov_wheel::WheelOutcome::Failed)
-                        throw std::runtime_error("write failed");
+                        report(false, qov_userdb::With_Reason(failure, r.Reason));
                 });
     }
 

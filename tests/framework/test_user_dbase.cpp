@@ -1,6 +1,7 @@
 #include "framework/combinatorics.h"
 #include "framework/file_io.h"
 #include "framework/lotto.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/lotto_fixtures.h"
 #include "framework/user_dbase.h"
 
@@ -370,6 +371,37 @@ TEST(UserDatabaseFile, FailedSaveKeepsTheExistingFile)
     EXPECT_FALSE(u.SaveToFile(path, loc));
     EXPECT_EQ(readBytes(path), exampleBytes());
     EXPECT_FALSE(sixOf49WithTwoEntries().SaveToFile(TempPath("no_folder/list.qd5"), loc));
+}
+
+// The reason goes to the user's message: a full disk and a missing folder
+// are put right differently.
+TEST(UserDatabaseFile, AFailedSaveSaysWhyTheSystemRefusedIt)
+{
+    const std::string path = TempPath("full.qd5");
+    writeBytes(path, exampleBytes());
+    TQOV_User_Lotto_DBase u = sixOf49WithTwoEntries();
+    for (int i = 0; i < 20; ++i)
+        addEntry(u, {{7, 8, 9, 10, 11, 12}});
+    std::string reason;
+    bool saved;
+    {
+        const qov_test::File_Size_Limit limit(exampleBytes().size());
+        saved = u.SaveToFile(path, loc, reason);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(readBytes(path), exampleBytes());
+
+    EXPECT_FALSE(u.SaveToFile(TempPath("no_folder/list.qd5"), loc, reason));
+    EXPECT_EQ(reason, "No such file or directory");
+
+    // Refused before anything is written: the system said nothing.
+    u.Entries[1].Numbers[0].SetLength(5);
+    EXPECT_FALSE(u.SaveToFile(path, loc, reason));
+    EXPECT_EQ(reason, "");
+    u.Entries[1].Numbers[0].SetLength(6);
+    ASSERT_TRUE(u.SaveToFile(path, loc, reason));
+    EXPECT_EQ(reason, "");
 }
 
 TEST(UserDatabaseFile, TwoSetsRoundTrip)

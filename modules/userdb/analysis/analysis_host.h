@@ -6,11 +6,13 @@
 #pragma once
 
 #include "modules/list_frame/list_frame.h"
+#include "modules/list_frame/page_producer.h"
 
 #include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TQOV_Lotto_Misc;
@@ -52,6 +54,9 @@ public:
     virtual QPoint Main_Window_Position() { return {70, 70}; }
     // What the summary lists need for "Send To", drags and templates.
     virtual QOV_List_Module List_Module() { return {}; }
+    // The tags the module adds to the reports of all its lists (the wheel
+    // plug-in's selected wheel), as markup; nothing for a tag it has not.
+    virtual std::optional<QString> Html_Tag(const QOV_Html_Tag& Tag) { return std::nullopt; }
 };
 
 } // namespace qov_analysis

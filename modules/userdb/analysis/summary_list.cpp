@@ -493,6 +493,9 @@ void TMainFrame_UDBase_StatsSummary_List::HighlightEntries()
 
 QString TMainFrame_UDBase_StatsSummary_List::HtmlTagValue(const QOV_Html_Tag& Tag) const
 {
+    // The module's own tags read as in its entry list's report.
+    if (std::optional<QString> own = host_.Html_Tag(Tag))
+        return *own;
     host_.Location((std::string(variant_.Location_Tag) + " HTML 001002").c_str());
     const TQOV_Lotto_Misc* lotto = host_.Lotto();
     const TQOV_User_Lotto_DBase* db = host_.Database();

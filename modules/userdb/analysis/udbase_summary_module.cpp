@@ -60,6 +60,15 @@ void UDBase_Summary_Module::applySummaryGeometry()
         summary_->Stats_Geometry = stats_;
 }
 
+void UDBase_Summary_Module::useModuleTags(qov_userdb::TMainFrame_UDBase_List& List)
+{
+    List.PageProducer1.OnHTMLTag = [this, own = List.PageProducer1.OnHTMLTag](const QOV_Html_Tag& Tag) {
+        if (std::optional<QString> value = moduleHtmlTag(Tag))
+            return *value;
+        return own ? own(Tag) : QString();
+    };
+}
+
 TQOV_User_Lotto_DBase* UDBase_Summary_Module::Summary_Host::Database()
 {
     return module_.protocols_->Working_Database();
@@ -115,6 +124,11 @@ QPoint UDBase_Summary_Module::Summary_Host::Main_Window_Position()
 QOV_List_Module UDBase_Summary_Module::Summary_Host::List_Module()
 {
     return module_.listModule_;
+}
+
+std::optional<QString> UDBase_Summary_Module::Summary_Host::Html_Tag(const QOV_Html_Tag& Tag)
+{
+    return module_.moduleHtmlTag(Tag);
 }
 
 } // namespace qov_analysis

@@ -42,6 +42,7 @@ protected:
         bool Closing() override;
         QPoint Main_Window_Position() override;
         QOV_List_Module List_Module() override;
+        std::optional<QString> Html_Tag(const QOV_Html_Tag& Tag) override;
 
     private:
         UDBase_Summary_Module& module_;
@@ -49,6 +50,12 @@ protected:
 
     // The place the summary window opens at.
     void applySummaryGeometry();
+
+    // The module's own report tags, one handler for the entry list and the
+    // summary lists alike; nothing for a tag the module has not.
+    virtual std::optional<QString> moduleHtmlTag(const QOV_Html_Tag& Tag) const { return std::nullopt; }
+    // The entry list's reports take the module's tags before its own.
+    void useModuleTags(qov_userdb::TMainFrame_UDBase_List& List);
 
     QPointer<TQOV_Tessaly_StatsSummary_Page> summary_; // owned by the frame
     qov_ui::Frame_Geometry stats_ = qov_kit::Summary_Default_Geometry;

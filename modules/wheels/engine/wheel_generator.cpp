@@ -357,8 +357,10 @@ WheelResult GenerateWheelToFile(const DynArray<Lotto_Numbers_Framework>& sets,
         shapesOf(sets, Wheel_Picks, k, n);
         const int64_t total = *summary.Possible_Combinations;
         qov_file::AtomicWriter file(FileName);
-        if (!file.Ok())
+        if (!file.Ok()) {
+            result.Reason = file.Error();
             return result;
+        }
         WheelLines lines(k, n);
         LineText text(sets, lines, n);
         if (progress && !progress(0, total)) {
@@ -380,8 +382,10 @@ WheelResult GenerateWheelToFile(const DynArray<Lotto_Numbers_Framework>& sets,
             }
         }
         result.Lines = done;
-        if (!file.Commit())
+        if (!file.Commit()) {
+            result.Reason = file.Error();
             return result;
+        }
         if (progress)
             progress(done, total);
         result.Outcome = WheelOutcome::Done;

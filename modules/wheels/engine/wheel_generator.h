@@ -99,6 +99,7 @@ struct WheelResult {
     WheelOutcome Outcome = WheelOutcome::Failed;
     int64_t Lines = 0;   // lines written or entries appended
     std::string Message; // for Refused: what the window shows
+    std::string Reason;  // for Failed: the system's word for why the file was not written, if it gave one
 };
 
 // Writes the listing of the wheel to FileName: per set the labels of its

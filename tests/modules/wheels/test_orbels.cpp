@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -415,6 +416,70 @@ TEST_F(Orbels, ACountPast32BitsKeepsTheListedWheelsThroughAClose)
     EXPECT_EQ(back.ReadString(section(), "Orbels Total", ""), "2");
     EXPECT_EQ(back.ReadString(section(), "Orbel 1 :: FileName", ""), first);
     EXPECT_EQ(back.ReadString(section(), "Orbel 2 :: FileName", ""), second);
+}
+
+// The entry list's report and the summary lists' report give the selected
+// wheel's row alike, its file named as its cell shows it; without a selected
+// wheel both leave the five tags empty.
+TEST_F(Orbels, BothReportsOfTheWindowGiveTheSelectedWheel)
+{
+    const std::string path = writeWheel("eight.qvw", 8, 1);
+    const QByteArray wheelRow = "[<#Orbel_File_Entry>|<#orbel_file_name>|<#Orbel_File_Generates>|"
+                                "<#Orbel_File_User_Selects>|<#Orbel_File_Possible_Combinations>]";
+    QDir().mkpath(QString::fromStdString(folder_.File("Databases/html/default")));
+    for (const char* name : {"Orbels_UDBase_List.html", "Orbels_UDBase_Stats_Summary_List_01.html"}) {
+        QFile tmpl(QString::fromStdString(folder_.File(std::string("Databases/html/default/") + name)));
+        ASSERT_TRUE(tmpl.open(QIODevice::WriteOnly));
+        tmpl.write(wheelRow);
+    }
+    Open();
+    addWheel(path);
+    selectWheel(0);
+    for (int n : {3, 9, 14, 22, 31, 38, 41, 47})
+        mark(0, n);
+    mark(1, 7);
+    ASSERT_TRUE(button(2)->isEnabled());
+    button(2)->click();
+    pump();
+    ASSERT_EQ(entries()->model()->rowCount(), 28);
+
+    action("StatisticsSummary1")->trigger();
+    pump();
+    QWidget* summary = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TQOV_Tessaly_StatsSummary_Page"))
+            summary = w;
+    ASSERT_NE(summary, nullptr);
+    // The first set's tab: the template of tab 01.
+    QWidget* firstTab = summary->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->widget(0);
+    auto* summaryRows = firstTab->findChild<QTableView*>(QStringLiteral("ListView1"));
+    ASSERT_NE(summaryRows, nullptr);
+    summaryRows->selectAll();
+    pump();
+
+    auto entryReport = [&](const std::string& out) {
+        answers_.Queue(QStringLiteral("file:") + QString::fromStdString(folder_.File(out)));
+        window()->findChild<QWidget*>(QStringLiteral("TMainFrame_UDBase_List"))
+            ->findChild<QAction*>(QStringLiteral("SavetoHTMLFile2"))
+            ->trigger();
+        pump();
+        return folder_.Read_Text(out);
+    };
+    auto summaryReport = [&](const std::string& out) {
+        answers_.Queue(QStringLiteral("file:") + QString::fromStdString(folder_.File(out)));
+        firstTab->findChild<QAction*>(QStringLiteral("SavetoHTMLFile2"))->trigger();
+        pump();
+        return folder_.Read_Text(out);
+    };
+    const std::string selected = "[1<BR>|eight.qvw<BR>|28<BR>|8 " + game_.User_Number_Sets[0].Title.Str() + " + 1 " +
+                                 game_.User_Number_Sets[1].Title.Str() + "<BR>|28<BR>]";
+    EXPECT_EQ(entryReport("entries.html"), selected);
+    EXPECT_EQ(summaryReport("summary.html"), selected);
+
+    wheels()->clearSelection();
+    pump();
+    EXPECT_EQ(entryReport("entries_none.html"), "[||||]");
+    EXPECT_EQ(summaryReport("summary_none.html"), "[||||]");
 }
 
 TEST_F(Orbels, WheelFilesAreRefusedAsEntryFiles)

@@ -1,6 +1,7 @@
 // Vintrel opened in a real host on the sample game (6 of 49 and a separately
 // drawn 1 of 10), driven through its cards, tool buttons and menus.
 #include "tests/host/host_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "framework/ui/qt_text.h"
 #include "generators/sample_db/sample_db.h"
 #include "framework/user_dbase.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QProgressBar>
@@ -174,6 +176,40 @@ TEST_F(Vintrel, GenerateToFileWritesTheListing)
     EXPECT_EQ(view()->model()->rowCount(), 0) << "the list is not touched";
 }
 
+// On a disk that takes no more, the wheel file and the listing say why in the
+// user's message, and the old files stay.
+TEST_F(Vintrel, AFailedSaveOrListingSaysWhyTheSystemRefusedIt)
+{
+    play(8, 3);
+    button(2)->click();
+    pump();
+    ASSERT_EQ(view()->model()->rowCount(), 84);
+    {
+        QFile old(QString::fromStdString(folder_.File("listing.txt")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old listing");
+    }
+    const std::string wheel = folder_.File("wheel.qvw");
+    answers_.Clear();
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(wheel));
+    answers_.Queue(QStringLiteral("&OK"));
+    answers_.Queue(QStringLiteral("file:") + QString::fromStdString(folder_.File("listing.txt")));
+    answers_.Queue(QStringLiteral("&Yes")); // it exists: replace it
+    {
+        const qov_test::File_Size_Limit limit(200); // a few lines of either
+        action("Save_QD5_DBase_As")->trigger();
+        pump();
+        button(5)->click();
+        pump();
+    }
+    EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while saving QD5 File: ") + QString::fromStdString(wheel) +
+                             QStringLiteral(" File too large")));
+    EXPECT_TRUE(
+        answers_.Saw(QStringLiteral("Error while generating/saving Lotto Combinations to file. File too large")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(wheel)));
+    EXPECT_EQ(folder_.Read_Text("listing.txt"), "old listing");
+}
+
 // The busy cursor is up while a wheel is made and gone after it, also after
 // a failed write, whose message shows the normal cursor; Delete follows the
 // entry list's selection through the one enabling rule.
@@ -218,7 +254,8 @@ TEST_F(Vintrel, TheBusyCursorLastsAsLongAsTheGenerationAndDeleteFollowsTheSelect
     button(5)->click();
     pump();
     qApp->removeEventFilter(&pages);
-    EXPECT_TRUE(answers_.Saw(QStringLiteral("Error while generating/saving Lotto Combinations to file.")));
+    EXPECT_TRUE(answers_.Saw(
+        QStringLiteral("Error while generating/saving Lotto Combinations to file. No such file or directory")));
     EXPECT_EQ(std::count(pages.Busy.begin(), pages.Busy.end(), true), 0) << "every page with the normal cursor";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

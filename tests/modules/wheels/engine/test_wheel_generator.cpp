@@ -2,6 +2,7 @@
 
 #include "framework/file_io.h"
 #include "tests/modules/wheels/engine/wheel_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -318,7 +319,31 @@ TEST(WheelListing, AFolderThatDoesNotExistFails)
     const std::string path = qov_test::TempPath("no_such_folder/wheel.txt");
     const WheelResult r = GenerateWheelToFile(wheel_test::SampleGame().User_Number_Sets, {8, 3}, path);
     EXPECT_EQ(r.Outcome, WheelOutcome::Failed);
+    EXPECT_EQ(r.Reason, "No such file or directory");
     EXPECT_FALSE(qov_file::Exists(path));
+}
+
+TEST(WheelListing, AFullDiskFailsWithTheSystemsReasonAndKeepsTheOldListing)
+{
+    const std::string path = qov_test::TempPath("full_disk.txt");
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "old listing";
+    }
+    const DynArray<Lotto_Numbers_Framework>& sets = wheel_test::SampleGame().User_Number_Sets; // made on first use
+    WheelResult r;
+    {
+        const qov_test::File_Size_Limit limit(1000);
+        r = GenerateWheelToFile(sets, {8, 3}, path);
+    }
+    EXPECT_EQ(r.Outcome, WheelOutcome::Failed);
+    EXPECT_EQ(r.Reason, "File too large");
+    EXPECT_EQ(readText(path), "old listing");
+    EXPECT_TRUE(leftovers(path).empty());
+
+    const WheelResult done = GenerateWheelToFile(sets, {8, 3}, path);
+    EXPECT_EQ(done.Outcome, WheelOutcome::Done);
+    EXPECT_EQ(done.Reason, "");
 }
 
 TEST(WheelIntoDatabase, AppendsThePositionsAfterExistingEntries)
