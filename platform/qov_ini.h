@@ -7,12 +7,15 @@
 //
 // The file is read once when the object is made; writes change the text in
 // memory and UpdateFile puts it on disk through a new file renamed over the
-// old one, so a failed write never damages the user's file.
+// old one, so a failed write never damages the user's file. Sections are
+// found by name, and the keys of a long section by an index, so reading or
+// writing a whole file takes time in proportion to its size.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qov_platform {
@@ -86,6 +89,19 @@ private:
         std::string Text;
         std::string End; // "\r\n", "\n", "\r" or "" for a last line without one
     };
+    // The lines before the first header, or one section: its header, the
+    // lines up to its last one that is not blank, and the blank lines after
+    // them, where a new key goes in front of.
+    struct Block {
+        std::string Name; // the section's name folded as names compare; empty for the lines before the first header
+        std::vector<Line> Lines;
+        std::vector<Line> Blanks;
+        // Folded key name to its first line, once the section is long enough
+        // for a scan to cost more than the index.
+        std::unordered_map<std::string, std::size_t> Keys;
+        bool Indexed = false;
+        bool Erased = false;
+    };
     struct KeyLine {
         std::size_t Index;
         std::string_view Key;
@@ -93,14 +109,25 @@ private:
     };
 
     void parse(std::string_view content);
-    // Lines [first, last) of the first section of that name; false when absent.
-    bool findSection(std::string_view section, std::size_t& first, std::size_t& last) const;
+    void indexKeys(Block& block);
+    // The first section of that name; null when absent.
+    const Block* findSection(std::string_view section) const;
+    Block* findSection(std::string_view section);
+    bool findKey(const Block& block, std::string_view key, KeyLine& found) const;
     bool findKey(std::string_view section, std::string_view key, KeyLine& found) const;
-    const std::string& newLineEnd() const;
+    const std::string& newLineEnd();
+    // The last line of the file, or null for an empty file.
+    Line* lastLine();
 
     std::string path_;
     std::string bom_;
-    std::vector<Line> lines_;
+    // blocks_[0] holds the lines before the first header; erased sections
+    // stay as empty blocks until the end of the list reaches them.
+    std::vector<Block> blocks_;
+    // The sections by folded name, in file order: each lookup takes one step
+    // whatever the size of the file.
+    std::unordered_map<std::string, std::vector<std::size_t>> sections_;
+    std::size_t firstLive_ = 0; // no block before it holds a line
     bool readable_ = true;
     bool dirty_ = false;
 };
