@@ -1,6 +1,7 @@
 #include "tools/download/quorrel_unpack.h"
 
 #include "framework/ui/number_text.h"
+#include "host/shared/qov_unpack_placement.h"
 #include "host/shared/qov_unpack_staging.h"
 
 #include <QDir>
