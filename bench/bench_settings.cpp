@@ -70,19 +70,19 @@ void BM_Catalogue_Host_Read_And_Save(benchmark::State& state)
 {
     Catalogue_Folder& folder = folderOf(static_cast<int>(state.range(0)));
     std::string location;
+    bool renamed = false;
     for (auto _ : state) {
         Lotto_DBase_Catalogue base;
         if (!qov_catalogue::Read(folder.File(), folder.Folder(), base, location, qov_catalogue::Host_Codes))
             state.SkipWithError("read failed");
+        // Renamed in one round, back in the next.
         Lotto_DBase_Catalogue mine = base;
-        mine.back().Name += " Renamed";
+        std::string& name = mine.back().Name;
+        name = renamed ? name.substr(0, name.size() - 8) : name + " Renamed";
+        renamed = !renamed;
         if (!qov_catalogue::Save(folder.File(), folder.Folder(), mine, base, qov_catalogue::Save_Side::Structure,
                                  location, qov_catalogue::Host_Codes))
             state.SkipWithError("save failed");
-        // The same file for the next round.
-        mine.back().Name.resize(mine.back().Name.size() - 8);
-        qov_catalogue::Save(folder.File(), folder.Folder(), mine, base, qov_catalogue::Save_Side::Structure, location,
-                            qov_catalogue::Host_Codes);
         benchmark::DoNotOptimize(base.data());
     }
     state.counters["countries"] = static_cast<double>(state.range(0));

@@ -79,12 +79,19 @@ bool SameName(std::string_view a, std::string_view b)
 namespace {
 
 // A name as names compare: blanks around it dropped, a to z in upper case.
-std::string folded(std::string_view name)
+const std::string& folded(std::string_view name, std::string& into)
 {
     name = trim(name);
-    std::string result(name);
-    for (char& c : result)
+    into.assign(name);
+    for (char& c : into)
         c = upper(c);
+    return into;
+}
+
+std::string folded(std::string_view name)
+{
+    std::string result;
+    folded(name, result);
     return result;
 }
 
@@ -103,7 +110,8 @@ IniFile::IniFile(std::string path) : path_(std::move(path))
         readable_ = false;
         return;
     }
-    parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    content_.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    parse(content_);
 }
 
 IniFile::~IniFile()
@@ -123,12 +131,9 @@ void IniFile::parse(std::string_view content)
         std::string_view name;
         if (sectionOf(text, name)) {
             indexKeys(blocks_.back());
-            Block block;
-            block.Name = folded(name);
-            sections_[block.Name].push_back(blocks_.size());
-            blocks_.push_back(std::move(block));
+            addSection(folded(name, name_), Block());
         } else if (isBlank(text)) {
-            blocks_.back().Blanks.push_back(Line{std::string(text), std::string(end)});
+            blocks_.back().Blanks.push_back(Line{text, end});
             return;
         }
         // Blank lines followed by more of the section are inside it.
@@ -136,7 +141,7 @@ void IniFile::parse(std::string_view content)
         for (Line& blank : block.Blanks)
             block.Lines.push_back(std::move(blank));
         block.Blanks.clear();
-        block.Lines.push_back(Line{std::string(text), std::string(end)});
+        block.Lines.push_back(Line{text, end});
     };
     std::size_t start = 0;
     for (std::size_t i = 0; i < content.size(); ++i) {
@@ -155,23 +160,39 @@ void IniFile::parse(std::string_view content)
     indexKeys(blocks_.back());
 }
 
+void IniFile::addSection(const std::string& name, Block block)
+{
+    const std::size_t at = blocks_.size();
+    const auto [named, added] = sections_.try_emplace(name, Named{at, at});
+    if (!added) {
+        blocks_[named->second.Last].Next = at;
+        named->second.Last = at;
+    }
+    blocks_.push_back(std::move(block));
+}
+
 void IniFile::indexKeys(Block& block)
 {
-    if (block.Indexed || block.Lines.size() < kIndexedFrom || &block == &blocks_.front())
+    if (block.Keys || block.Lines.size() < kIndexedFrom || &block == &blocks_.front())
         return;
-    block.Indexed = true;
+    block.Keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
     for (std::size_t i = 1; i < block.Lines.size(); ++i) {
         std::string_view name;
         std::string_view value;
         if (keyOf(block.Lines[i].Text, name, value))
-            block.Keys.emplace(folded(name), i); // the first of two wins
+            block.Keys->emplace(folded(name), i); // the first of two wins
     }
 }
 
-const std::string& IniFile::newLineEnd()
+std::string_view IniFile::keep(std::string text)
+{
+    return texts_.emplace_back(std::move(text));
+}
+
+std::string_view IniFile::newLineEnd()
 {
     // A line without an end is the file's last, so the first line decides.
-    static const std::string kLf = "\n";
+    static constexpr std::string_view kLf = "\n";
     while (firstLive_ < blocks_.size() && blocks_[firstLive_].Lines.empty() && blocks_[firstLive_].Blanks.empty())
         ++firstLive_;
     if (firstLive_ == blocks_.size())
@@ -195,8 +216,8 @@ IniFile::Line* IniFile::lastLine()
 
 const IniFile::Block* IniFile::findSection(std::string_view section) const
 {
-    const auto found = sections_.find(folded(section));
-    return found == sections_.end() ? nullptr : &blocks_[found->second.front()];
+    const auto found = sections_.find(folded(section, name_));
+    return found == sections_.end() ? nullptr : &blocks_[found->second.First];
 }
 
 IniFile::Block* IniFile::findSection(std::string_view section)
@@ -208,9 +229,9 @@ bool IniFile::findKey(const Block& block, std::string_view key, KeyLine& found) 
 {
     std::string_view name;
     std::string_view value;
-    if (block.Indexed) {
-        const auto at = block.Keys.find(folded(key));
-        if (at == block.Keys.end() || !keyOf(block.Lines[at->second].Text, name, value))
+    if (block.Keys) {
+        const auto at = block.Keys->find(folded(key, name_));
+        if (at == block.Keys->end() || !keyOf(block.Lines[at->second].Text, name, value))
             return false;
         found = KeyLine{at->second, name, value};
         return true;
@@ -346,41 +367,39 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         key.find('=') != std::string_view::npos || keyName.front() == ';' || keyName.front() == '[')
         return false;
 
-    const std::string end = newLineEnd(); // a copy: the lines may move
+    const std::string_view end = newLineEnd(); // in the file as read, or a constant
     Block* block = findSection(section);
     KeyLine found;
     if (block && findKey(*block, key, found)) {
         // Keep the name as the file spells it.
-        block->Lines[found.Index].Text = std::string(found.Key) + "=" + std::string(value);
+        block->Lines[found.Index].Text = keep(std::string(found.Key) + "=" + std::string(value));
         dirty_ = true;
         return true;
     }
 
-    Line entry{std::string(key) + "=" + std::string(value), end};
+    const Line entry{keep(std::string(key) + "=" + std::string(value)), end};
     if (block) {
         // After the section's last line that is not blank.
         if (block->Lines.back().End.empty())
             block->Lines.back().End = end;
-        if (block->Indexed)
-            block->Keys.emplace(folded(key), block->Lines.size());
-        block->Lines.push_back(std::move(entry));
+        if (block->Keys)
+            block->Keys->emplace(folded(key), block->Lines.size());
+        block->Lines.push_back(entry);
         indexKeys(*block);
     } else {
         if (Line* last = lastLine()) {
             if (last->End.empty())
                 last->End = end;
             if (!isBlank(last->Text))
-                blocks_.back().Blanks.push_back(Line{std::string(), end});
+                blocks_.back().Blanks.push_back(Line{std::string_view(), end});
         }
         std::string header(1, '[');
         header.append(section);
         header.push_back(']');
         Block added;
-        added.Name = folded(section);
-        added.Lines.push_back(Line{std::move(header), end});
-        added.Lines.push_back(std::move(entry));
-        sections_[added.Name].push_back(blocks_.size());
-        blocks_.push_back(std::move(added));
+        added.Lines.push_back(Line{keep(std::move(header)), end});
+        added.Lines.push_back(entry);
+        addSection(folded(section, name_), std::move(added));
     }
     dirty_ = true;
     return true;
@@ -401,16 +420,17 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::EraseSection(std::string_view section)
 {
-    const auto found = sections_.find(folded(section));
+    const auto found = sections_.find(folded(section, name_));
     if (found == sections_.end())
         return;
-    for (const std::size_t at : found->second) {
+    for (std::size_t at = found->second.First; at != 0;) {
         Block& block = blocks_[at];
         block.Erased = true;
         // Emptied at once; the block itself stays, so the others keep their places.
         std::vector<Line>().swap(block.Lines);
         std::vector<Line>().swap(block.Blanks);
-        std::unordered_map<std::string, std::size_t>().swap(block.Keys);
+        block.Keys.reset();
+        at = std::exchange(block.Next, 0);
     }
     sections_.erase(found);
     dirty_ = true;
