@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace qov_platform {
 
@@ -74,8 +76,33 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+namespace {
+
+// A name as names compare: blanks around it dropped, a to z in upper case.
+const std::string& folded(std::string_view name, std::string& into)
+{
+    name = trim(name);
+    into.assign(name);
+    for (char& c : into)
+        c = upper(c);
+    return into;
+}
+
+std::string folded(std::string_view name)
+{
+    std::string result;
+    folded(name, result);
+    return result;
+}
+
+// Sections this long have their keys indexed; a shorter one is scanned.
+constexpr std::size_t kIndexedFrom = 16;
+
+} // namespace
+
 IniFile::IniFile(std::string path) : path_(std::move(path))
 {
+    blocks_.emplace_back();
     if (!qov_file::Exists(path_))
         return;
     std::vector<unsigned char> bytes;
@@ -83,7 +110,8 @@ IniFile::IniFile(std::string path) : path_(std::move(path))
         readable_ = false;
         return;
     }
-    parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    content_.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    parse(content_);
 }
 
 IniFile::~IniFile()
@@ -99,6 +127,22 @@ void IniFile::parse(std::string_view content)
         bom_ = kBom;
         content.remove_prefix(kBom.size());
     }
+    auto add = [this](std::string_view text, std::string_view end) {
+        std::string_view name;
+        if (sectionOf(text, name)) {
+            indexKeys(blocks_.back());
+            addSection(folded(name, name_), Block());
+        } else if (isBlank(text)) {
+            blocks_.back().Blanks.push_back(Line{text, end});
+            return;
+        }
+        // Blank lines followed by more of the section are inside it.
+        Block& block = blocks_.back();
+        for (Line& blank : block.Blanks)
+            block.Lines.push_back(std::move(blank));
+        block.Blanks.clear();
+        block.Lines.push_back(Line{text, end});
+    };
     std::size_t start = 0;
     for (std::size_t i = 0; i < content.size(); ++i) {
         const char c = content[i];
@@ -107,52 +151,94 @@ void IniFile::parse(std::string_view content)
         std::size_t endLength = 1;
         if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
             endLength = 2;
-        lines_.push_back(Line{std::string(content.substr(start, i - start)), std::string(content.substr(i, endLength))});
+        add(content.substr(start, i - start), content.substr(i, endLength));
         i += endLength - 1;
         start = i + 1;
     }
     if (start < content.size())
-        lines_.push_back(Line{std::string(content.substr(start)), std::string()});
+        add(content.substr(start), std::string_view());
+    indexKeys(blocks_.back());
 }
 
-const std::string& IniFile::newLineEnd() const
+void IniFile::addSection(const std::string& name, Block block)
 {
-    static const std::string kLf = "\n";
-    for (const Line& line : lines_) {
-        if (!line.End.empty())
-            return line.End;
+    const std::size_t at = blocks_.size();
+    const auto [named, added] = sections_.try_emplace(name, Named{at, at});
+    if (!added) {
+        blocks_[named->second.Last].Next = at;
+        named->second.Last = at;
     }
-    return kLf;
+    blocks_.push_back(std::move(block));
 }
 
-bool IniFile::findSection(std::string_view section, std::size_t& first, std::size_t& last) const
+void IniFile::indexKeys(Block& block)
 {
-    const std::string_view wanted = trim(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        std::string_view name;
-        if (!sectionOf(lines_[i].Text, name) || !SameName(name, wanted))
-            continue;
-        first = i + 1;
-        last = first;
-        std::string_view next;
-        while (last < lines_.size() && !sectionOf(lines_[last].Text, next))
-            ++last;
-        return true;
-    }
-    return false;
-}
-
-bool IniFile::findKey(std::string_view section, std::string_view key, KeyLine& found) const
-{
-    std::size_t first = 0;
-    std::size_t last = 0;
-    if (!findSection(section, first, last))
-        return false;
-    const std::string_view wanted = trim(key);
-    for (std::size_t i = first; i < last; ++i) {
+    if (block.Keys || block.Lines.size() < kIndexedFrom || &block == &blocks_.front())
+        return;
+    block.Keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    for (std::size_t i = 1; i < block.Lines.size(); ++i) {
         std::string_view name;
         std::string_view value;
-        if (keyOf(lines_[i].Text, name, value) && SameName(name, wanted)) {
+        if (keyOf(block.Lines[i].Text, name, value))
+            block.Keys->emplace(folded(name), i); // the first of two wins
+    }
+}
+
+std::string_view IniFile::keep(std::string text)
+{
+    return texts_.emplace_back(std::move(text));
+}
+
+std::string_view IniFile::newLineEnd()
+{
+    // A line without an end is the file's last, so the first line decides.
+    static constexpr std::string_view kLf = "\n";
+    while (firstLive_ < blocks_.size() && blocks_[firstLive_].Lines.empty() && blocks_[firstLive_].Blanks.empty())
+        ++firstLive_;
+    if (firstLive_ == blocks_.size())
+        return kLf;
+    const Block& block = blocks_[firstLive_];
+    const Line& first = block.Lines.empty() ? block.Blanks.front() : block.Lines.front();
+    return first.End.empty() ? kLf : first.End;
+}
+
+IniFile::Line* IniFile::lastLine()
+{
+    // Erased sections at the end go for good: no lookup names them any more.
+    while (blocks_.size() > 1 && blocks_.back().Erased)
+        blocks_.pop_back();
+    firstLive_ = std::min(firstLive_, blocks_.size());
+    Block& block = blocks_.back();
+    if (!block.Blanks.empty())
+        return &block.Blanks.back();
+    return block.Lines.empty() ? nullptr : &block.Lines.back();
+}
+
+const IniFile::Block* IniFile::findSection(std::string_view section) const
+{
+    const auto found = sections_.find(folded(section, name_));
+    return found == sections_.end() ? nullptr : &blocks_[found->second.First];
+}
+
+IniFile::Block* IniFile::findSection(std::string_view section)
+{
+    return const_cast<Block*>(std::as_const(*this).findSection(section));
+}
+
+bool IniFile::findKey(const Block& block, std::string_view key, KeyLine& found) const
+{
+    std::string_view name;
+    std::string_view value;
+    if (block.Keys) {
+        const auto at = block.Keys->find(folded(key, name_));
+        if (at == block.Keys->end() || !keyOf(block.Lines[at->second].Text, name, value))
+            return false;
+        found = KeyLine{at->second, name, value};
+        return true;
+    }
+    const std::string_view wanted = trim(key);
+    for (std::size_t i = 1; i < block.Lines.size(); ++i) {
+        if (keyOf(block.Lines[i].Text, name, value) && SameName(name, wanted)) {
             found = KeyLine{i, name, value};
             return true;
         }
@@ -160,11 +246,15 @@ bool IniFile::findKey(std::string_view section, std::string_view key, KeyLine& f
     return false;
 }
 
+bool IniFile::findKey(std::string_view section, std::string_view key, KeyLine& found) const
+{
+    const Block* block = findSection(section);
+    return block && findKey(*block, key, found);
+}
+
 bool IniFile::SectionExists(std::string_view section) const
 {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    return findSection(section, first, last);
+    return findSection(section) != nullptr;
 }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const
@@ -191,9 +281,8 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
                                                         std::string_view suffix) const
 {
     std::vector<NumberedKey> keys;
-    std::size_t first = 0;
-    std::size_t last = 0;
-    if (!findSection(section, first, last))
+    const Block* block = findSection(section);
+    if (!block)
         return keys;
     // Key names are kept trimmed: so are the prefix and the suffix, but for
     // the blanks next to the number.
@@ -203,10 +292,10 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
     std::string_view tail = suffix;
     while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t'))
         tail.remove_suffix(1);
-    for (std::size_t i = first; i < last; ++i) {
+    for (std::size_t i = 1; i < block->Lines.size(); ++i) {
         std::string_view name;
         std::string_view value;
-        if (!keyOf(lines_[i].Text, name, value) || name.size() <= head.size() + tail.size() ||
+        if (!keyOf(block->Lines[i].Text, name, value) || name.size() <= head.size() + tail.size() ||
             !SameName(name.substr(0, head.size()), head) || !SameName(name.substr(name.size() - tail.size()), tail))
             continue;
         const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
@@ -278,38 +367,39 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         key.find('=') != std::string_view::npos || keyName.front() == ';' || keyName.front() == '[')
         return false;
 
-    const std::string end = newLineEnd(); // a copy: the lines may move
+    const std::string_view end = newLineEnd(); // in the file as read, or a constant
+    Block* block = findSection(section);
     KeyLine found;
-    if (findKey(section, key, found)) {
+    if (block && findKey(*block, key, found)) {
         // Keep the name as the file spells it.
-        lines_[found.Index].Text = std::string(found.Key) + "=" + std::string(value);
+        block->Lines[found.Index].Text = keep(std::string(found.Key) + "=" + std::string(value));
         dirty_ = true;
         return true;
     }
 
-    Line entry{std::string(key) + "=" + std::string(value), end};
-    std::size_t first = 0;
-    std::size_t last = 0;
-    if (findSection(section, first, last)) {
+    const Line entry{keep(std::string(key) + "=" + std::string(value)), end};
+    if (block) {
         // After the section's last line that is not blank.
-        std::size_t at = last;
-        while (at > first && isBlank(lines_[at - 1].Text))
-            --at;
-        if (lines_[at - 1].End.empty())
-            lines_[at - 1].End = end;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+        if (block->Lines.back().End.empty())
+            block->Lines.back().End = end;
+        if (block->Keys)
+            block->Keys->emplace(folded(key), block->Lines.size());
+        block->Lines.push_back(entry);
+        indexKeys(*block);
     } else {
-        if (!lines_.empty()) {
-            if (lines_.back().End.empty())
-                lines_.back().End = end;
-            if (!isBlank(lines_.back().Text))
-                lines_.push_back(Line{std::string(), end});
+        if (Line* last = lastLine()) {
+            if (last->End.empty())
+                last->End = end;
+            if (!isBlank(last->Text))
+                blocks_.back().Blanks.push_back(Line{std::string_view(), end});
         }
         std::string header(1, '[');
         header.append(section);
         header.push_back(']');
-        lines_.push_back(Line{std::move(header), end});
-        lines_.push_back(std::move(entry));
+        Block added;
+        added.Lines.push_back(Line{keep(std::move(header)), end});
+        added.Lines.push_back(entry);
+        addSection(folded(section, name_), std::move(added));
     }
     dirty_ = true;
     return true;
@@ -330,13 +420,20 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::EraseSection(std::string_view section)
 {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    while (findSection(section, first, last)) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(last));
-        dirty_ = true;
+    const auto found = sections_.find(folded(section, name_));
+    if (found == sections_.end())
+        return;
+    for (std::size_t at = found->second.First; at != 0;) {
+        Block& block = blocks_[at];
+        block.Erased = true;
+        // Emptied at once; the block itself stays, so the others keep their places.
+        std::vector<Line>().swap(block.Lines);
+        std::vector<Line>().swap(block.Blanks);
+        block.Keys.reset();
+        at = std::exchange(block.Next, 0);
     }
+    sections_.erase(found);
+    dirty_ = true;
 }
 
 bool IniFile::UpdateFile()
@@ -345,10 +442,22 @@ bool IniFile::UpdateFile()
         return false;
     if (!dirty_)
         return true;
-    std::string content = bom_;
-    for (const Line& line : lines_) {
-        content += line.Text;
-        content += line.End;
+    std::size_t size = bom_.size();
+    for (const Block& block : blocks_) {
+        for (const std::vector<Line>* lines : {&block.Lines, &block.Blanks})
+            for (const Line& line : *lines)
+                size += line.Text.size() + line.End.size();
+    }
+    std::string content;
+    content.reserve(size);
+    content += bom_;
+    for (const Block& block : blocks_) {
+        for (const std::vector<Line>* lines : {&block.Lines, &block.Blanks}) {
+            for (const Line& line : *lines) {
+                content += line.Text;
+                content += line.End;
+            }
+        }
     }
     if (!qov_file::WriteAtomically(path_, content.data(), content.size()))
         return false;

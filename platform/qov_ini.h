@@ -7,12 +7,17 @@
 //
 // The file is read once when the object is made; writes change the text in
 // memory and UpdateFile puts it on disk through a new file renamed over the
-// old one, so a failed write never damages the user's file.
+// old one, so a failed write never damages the user's file. Sections are
+// found by name, and the keys of a long section by an index, so reading or
+// writing a whole file takes time in proportion to its size.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qov_platform {
@@ -82,9 +87,23 @@ public:
     bool UpdateFile();
 
 private:
+    // A line's text lies in the file as read or in a text written since;
+    // neither moves while the object lives.
     struct Line {
-        std::string Text;
-        std::string End; // "\r\n", "\n", "\r" or "" for a last line without one
+        std::string_view Text;
+        std::string_view End; // "\r\n", "\n", "\r" or "" for a last line without one
+    };
+    // The lines before the first header, or one section: its header, the
+    // lines up to its last one that is not blank, and the blank lines after
+    // them, where a new key goes in front of.
+    struct Block {
+        std::vector<Line> Lines;
+        std::vector<Line> Blanks;
+        // Folded key name to its first line, once the section is long enough
+        // for a scan to cost more than the index.
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> Keys;
+        std::size_t Next = 0; // the next section of the same name; 0 for none
+        bool Erased = false;
     };
     struct KeyLine {
         std::size_t Index;
@@ -93,14 +112,35 @@ private:
     };
 
     void parse(std::string_view content);
-    // Lines [first, last) of the first section of that name; false when absent.
-    bool findSection(std::string_view section, std::size_t& first, std::size_t& last) const;
+    void addSection(const std::string& name, Block block);
+    // Keeps a text for the lines to point into.
+    std::string_view keep(std::string text);
+    void indexKeys(Block& block);
+    // The first section of that name; null when absent.
+    const Block* findSection(std::string_view section) const;
+    Block* findSection(std::string_view section);
+    bool findKey(const Block& block, std::string_view key, KeyLine& found) const;
     bool findKey(std::string_view section, std::string_view key, KeyLine& found) const;
-    const std::string& newLineEnd() const;
+    std::string_view newLineEnd();
+    // The last line of the file, or null for an empty file.
+    Line* lastLine();
 
     std::string path_;
     std::string bom_;
-    std::vector<Line> lines_;
+    std::string content_;            // the file as read
+    std::deque<std::string> texts_;  // the lines written since
+    // blocks_[0] holds the lines before the first header; erased sections
+    // stay as empty blocks until the end of the list reaches them.
+    std::vector<Block> blocks_;
+    // The first section of each folded name (the others follow by Next): a
+    // lookup takes one step whatever the size of the file.
+    struct Named {
+        std::size_t First;
+        std::size_t Last;
+    };
+    std::unordered_map<std::string, Named> sections_;
+    mutable std::string name_; // the name looked up, folded
+    std::size_t firstLive_ = 0; // no block before it holds a line
     bool readable_ = true;
     bool dirty_ = false;
 };

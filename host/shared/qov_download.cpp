@@ -25,6 +25,16 @@ bool fetchable(const QUrl& Url)
     return Url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+QString tooLargeText(qint64 Max_Bytes)
+{
+    return QStringLiteral("the reply is larger than the %1 bytes it may have").arg(Max_Bytes);
+}
+
+QString seconds(int Ms)
+{
+    return QString::number((Ms + 999) / 1000);
+}
+
 } // namespace
 
 struct Transfer::State {
@@ -41,6 +51,13 @@ struct Transfer::State {
     bool Write_Failed = false;
     bool Running = false;
     bool Ending = false;
+    QString Failure; // the first reason it failed
+
+    void fail(const QString& Why)
+    {
+        if (Failure.isEmpty())
+            Failure = Why;
+    }
 
     explicit State(const QString& FileName) : File(FileName) {}
 
@@ -50,10 +67,13 @@ struct Transfer::State {
             return true;
         if (Max_Bytes > 0 && Bytes.size() > Max_Bytes - Written) {
             Too_Large = true;
+            fail(tooLargeText(Max_Bytes));
             return false;
         }
-        if (File.write(Bytes) != Bytes.size())
+        if (File.write(Bytes) != Bytes.size()) {
+            fail(QStringLiteral("the file cannot be written: ") + File.errorString());
             return false;
+        }
         Written += Bytes.size();
         return true;
     }
@@ -75,9 +95,11 @@ struct Transfer::State {
         Idle.stop();
         Total.stop();
         Running = false;
-        if (ok)
+        if (ok) {
             ok = File.commit();
-        else
+            if (!ok)
+                fail(QStringLiteral("the file cannot be written: ") + File.errorString());
+        } else
             File.cancelWriting();
         if (Reply)
             Reply->deleteLater();
@@ -99,12 +121,43 @@ int httpStatus(const QNetworkReply& Reply)
     return Reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-bool complete(const QNetworkReply& Reply, qint64 Written)
+// "the server answered 404 Not Found": the status and the server's own words
+// for it, on one line and kept short, as they come from the other side.
+QString answerText(const QNetworkReply& Reply)
+{
+    QString phrase = QString::fromLatin1(Reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
+                         .left(80)
+                         .trimmed();
+    for (QChar& c : phrase)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    QString text = QStringLiteral("the server answered ") + QString::number(httpStatus(Reply));
+    return phrase.isEmpty() ? text : text + QLatin1Char(' ') + phrase;
+}
+
+// Why a reply that ended without an error of its own brought nothing whole;
+// empty when it did.
+QString incomplete(const QNetworkReply& Reply, qint64 Written)
 {
     if (Written <= 0)
-        return false;
+        return QStringLiteral("the server sent nothing");
     const qint64 stated = statedLength(Reply);
-    return stated < 0 || stated == Written;
+    if (stated >= 0 && stated != Written)
+        return QStringLiteral("the reply ended after %1 of its %2 bytes").arg(Written).arg(stated);
+    return {};
+}
+
+// Why the network side ended the reply.
+QString errorText(const QNetworkReply& Reply)
+{
+    switch (Reply.error()) {
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("the server redirected the download too many times");
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("the server redirected the download from https to http");
+    default:
+        return Reply.errorString();
+    }
 }
 
 // The length the reply states for its body; -1 when it states none or it is
@@ -131,7 +184,13 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
     s.Running = true;
 
     const QUrl url(Address.trimmed(), QUrl::StrictMode);
-    if (!fetchable(url) || !s.File.open(QIODevice::WriteOnly)) {
+    if (!fetchable(url)) {
+        s.fail(QStringLiteral("only http and https addresses can be fetched"));
+        s.end(false);
+        return;
+    }
+    if (!s.File.open(QIODevice::WriteOnly)) {
+        s.fail(QStringLiteral("the file cannot be written: ") + s.File.errorString());
         s.end(false);
         return;
     }
@@ -149,21 +208,26 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
     s.Idle.setInterval(std::max(1, Options.Time_Out_Ms));
     s.Total.setSingleShot(true);
     s.Total.setInterval(std::max(1, Options.Total_Limit_Ms));
-    auto timedOut = [&s, reply] {
+    auto timedOut = [&s, reply](const QString& Why) {
         s.Timed_Out = true;
+        s.fail(Why);
         reply->abort();
     };
-    QObject::connect(&s.Idle, &QTimer::timeout, reply, timedOut);
-    QObject::connect(&s.Total, &QTimer::timeout, reply, timedOut);
+    const QString idle = QStringLiteral("nothing arrived for %1 s").arg(seconds(s.Idle.interval()));
+    const QString total = QStringLiteral("the download took longer than %1 s").arg(seconds(s.Total.interval()));
+    QObject::connect(&s.Idle, &QTimer::timeout, reply, [timedOut, idle] { timedOut(idle); });
+    QObject::connect(&s.Total, &QTimer::timeout, reply, [timedOut, total] { timedOut(total); });
     // An error reply, or one that says it is too large, ends before its body
     // is read: neither is taken.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&s, reply] {
         const int status = httpStatus(*reply);
         if (status >= 400) {
+            s.fail(answerText(*reply));
             reply->abort();
         } else if (s.Max_Bytes > 0 && status >= 200 && status < 300 && statedLength(*reply) > s.Max_Bytes &&
                    !s.Too_Large) {
             s.Too_Large = true;
+            s.fail(tooLargeText(s.Max_Bytes));
             reply->abort();
         }
     });
@@ -189,8 +253,18 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
         const int status = httpStatus(*reply);
         bool ok = !s.Timed_Out && !s.Write_Failed && !s.Too_Large && reply->error() == QNetworkReply::NoError &&
                   status >= 200 && status < 300;
-        if (ok)
-            ok = s.write(reply->readAll()) && complete(*reply, s.Written);
+        if (ok) {
+            // write() says why it failed.
+            ok = s.write(reply->readAll());
+            if (const QString why = ok ? incomplete(*reply, s.Written) : QString(); !why.isEmpty()) {
+                ok = false;
+                s.fail(why);
+            }
+        } else if (reply->error() != QNetworkReply::NoError) {
+            s.fail(errorText(*reply));
+        } else {
+            s.fail(answerText(*reply));
+        }
         s.end(ok);
     });
     s.Idle.start();
@@ -221,6 +295,11 @@ bool Transfer::Too_Large() const
     return state_->Too_Large;
 }
 
+QString Transfer::Failure() const
+{
+    return state_->Failure;
+}
+
 void Transfer::Stop()
 {
     State& s = *state_;
@@ -231,6 +310,7 @@ void Transfer::Stop()
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
         reply->abort();
     }
+    s.fail(QStringLiteral("it was stopped"));
     s.end(false);
 }
 

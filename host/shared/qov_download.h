@@ -61,6 +61,10 @@ public:
     bool Running() const;
     // The transfer failed because the reply was larger than Max_Bytes.
     bool Too_Large() const;
+    // Why it failed, in words for a status line ("the server answered 404
+    // Not Found", "nothing arrived for 20 s"); empty while it runs and after
+    // a success.
+    QString Failure() const;
     // Ends a running fetch as failed: FileName stays as it was and Done is
     // told false, from the event loop. Nothing happens once it has ended.
     void Stop();

@@ -1,3 +1,4 @@
+#include "host/shared/qov_unpack_placement.h"
 #include "host/shared/qov_unpack_staging.h"
 
 #include <QDir>

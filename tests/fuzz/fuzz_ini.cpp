@@ -6,6 +6,7 @@
 #include "platform/qov_ini.h"
 
 #include <algorithm>
+#include <string>
 
 int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size)
 {
@@ -48,6 +49,15 @@ int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size)
     Check(back.ReadString(kSection, "Text", "") == "a value = with blanks", "a written text reads back");
     Check(back.ReadInteger(kSection, "Number", 0) == -2147483647 - 1, "a written integer reads back");
     Check(back.ReadBool(kSection, "Flag", false), "a written Boolean reads back");
+    // Past the length at which a section's keys are indexed, every key still
+    // reads as written, and an erased section is gone with all it held.
+    for (int i = 0; i < 40; ++i)
+        Check(back.WriteInteger(kSection, "Key " + std::to_string(i), i), "a numbered key is stored");
+    for (int i = 0; i < 40; ++i)
+        Check(back.ReadInteger(kSection, "KEY " + std::to_string(i), -1) == i, "a key of a long section reads back");
+    Check(back.ReadString(kSection, "Text", "") == "a value = with blanks", "the earlier keys stay");
+    back.EraseSection(kSection);
+    Check(!back.SectionExists(kSection) && !back.ValueExists(kSection, "Key 3"), "an erased section is gone");
     if (!existed) {
         // Added at the end: the old content stays as it was, but for a line end
         // given to a last line without one.

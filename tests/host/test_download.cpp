@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -343,6 +344,68 @@ TEST_F(DownloadTest, StopEndsARunningTransferAsFailed)
     transfer->Stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(told, 1);
+}
+
+// A failed transfer says why in words a status line can show: the server's
+// answer (its words bounded, on one line), a redirect loop, each time limit,
+// a reply that brought nothing, an address that is not fetched.
+TEST_F(DownloadTest, EachFailureSaysWhy)
+{
+    server_.Set(QStringLiteral("/silent"), {200, {}, true});
+    const QByteArray close = "Connection: close\r\n";
+    struct Case {
+        const char* Name;
+        QByteArray Script; // what the scripted server answers; empty for the address itself
+        QString Address;
+        int Time_Out_Ms;
+        int Total_Limit_Ms;
+        QString Failure;
+    };
+    const QString scripted = scripted_.Url(QStringLiteral("/game.7z"));
+    const std::vector<Case> cases = {
+        {"not found", "HTTP/1.1 404 Not Found\r\n" + close + "Content-Length: 4\r\n\r\ngone", scripted, 20000,
+         60000, QStringLiteral("the server answered 404 Not Found")},
+        {"server words bounded", "HTTP/1.1 503 " + QByteArray(300, 'w') + "\tend\r\n" + close + "\r\n", scripted,
+         20000, 60000, QStringLiteral("the server answered 503 ") + QString(80, QLatin1Char('w'))},
+        {"redirect loop", "HTTP/1.1 302 Found\r\nLocation: /again.7z\r\nContent-Length: 0\r\n" + close + "\r\n",
+         scripted, 20000, 60000, QStringLiteral("the server redirected the download too many times")},
+        {"no body", "HTTP/1.1 204 No Content\r\n" + close + "\r\n", scripted, 20000, 60000,
+         QStringLiteral("the server sent nothing")},
+        {"not modified", "HTTP/1.1 304 Not Modified\r\n" + close + "\r\n", scripted, 20000, 60000,
+         QStringLiteral("the server answered 304 Not Modified")},
+        {"idle", {}, server_.Url(QStringLiteral("/silent")), 300, 60000, QStringLiteral("nothing arrived for 1 s")},
+        {"total limit", {}, server_.Url(QStringLiteral("/silent")), 20000, 1000,
+         QStringLiteral("the download took longer than 1 s")},
+        {"not http", {}, QUrl::fromLocalFile(target_).toString(), 20000, 60000,
+         QStringLiteral("only http and https addresses can be fetched")},
+    };
+    for (const Case& test : cases) {
+        if (!test.Script.isEmpty())
+            scripted_.Play({{0, test.Script}});
+        qov_download::Download_Options options;
+        options.Time_Out_Ms = test.Time_Out_Ms;
+        options.Total_Limit_Ms = test.Total_Limit_Ms;
+        bool ended = false;
+        bool ok = true;
+        qov_download::Transfer transfer(test.Address, target_, options, [&](bool result) {
+            ok = result;
+            ended = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000)) << test.Name;
+        EXPECT_FALSE(ok) << test.Name;
+        EXPECT_EQ(transfer.Failure(), test.Failure) << test.Name;
+        EXPECT_EQ(target(), QByteArray("previous copy")) << test.Name;
+    }
+    // A redirect loop is followed a bounded number of times.
+    EXPECT_LE(scripted_.Requests(), 60);
+
+    // A whole reply leaves no reason.
+    server_.Set(QStringLiteral("/page.html"), {200, "whole"});
+    bool ended = false;
+    qov_download::Transfer good(server_.Url(QStringLiteral("/page.html")), target_, {}, [&](bool) { ended = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+    EXPECT_EQ(target(), QByteArray("whole"));
+    EXPECT_TRUE(good.Failure().isEmpty());
 }
 
 } // namespace

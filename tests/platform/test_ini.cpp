@@ -173,6 +173,63 @@ TEST_F(IniTest, WritingChangesOnlyWhatIsWrittenAndKeepsCrlf)
     EXPECT_EQ(again.ReadString("brand new", "Region 001", ""), "North");
 }
 
+// A section long enough to have its keys indexed reads and writes as a short
+// one: the first of two spellings wins, names without case and blanks, a new
+// key after the last line that is not blank, a second section of the name
+// untouched, and the file otherwise as it was.
+TEST_F(IniTest, ALongSectionReadsAndWritesAsAShortOne)
+{
+    std::string file = "; head\r\n[List]\r\n";
+    for (int i = 0; i < 40; ++i)
+        file += "Item " + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+    file += "  item 7  = second spelling\r\n; a note\r\n\r\n\r\n[Other]\r\nK=1\r\n\r\n[LIST]\r\nItem 0=later\r\n";
+    write(file);
+    IniFile ini(path());
+    EXPECT_EQ(ini.ReadString("list", "ITEM 7", ""), "v7");
+    EXPECT_EQ(ini.ReadString(" List ", " Item 39 ", ""), "v39");
+    EXPECT_EQ(ini.ReadString("List", "Item 40", "none"), "none");
+    EXPECT_EQ(ini.NumberedKeys("List", "Item ").size(), 40u);
+    EXPECT_TRUE(ini.ValueExists("List", "a note") == false);
+
+    ASSERT_TRUE(ini.WriteString("LIST", "item 0", "changed"));
+    ASSERT_TRUE(ini.WriteString("List", "Item 40", "added"));
+    ASSERT_TRUE(ini.WriteString("List", "Item 41", "added too"));
+    EXPECT_EQ(ini.ReadString("List", "ITEM 41", ""), "added too");
+    ini.EraseSection("Other");
+    ASSERT_TRUE(ini.WriteString("New", "K", "2"));
+    ASSERT_TRUE(ini.UpdateFile());
+
+    std::string expected = "; head\r\n[List]\r\nItem 0=changed\r\n";
+    for (int i = 1; i < 40; ++i)
+        expected += "Item " + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+    expected += "  item 7  = second spelling\r\n; a note\r\nItem 40=added\r\nItem 41=added too\r\n\r\n\r\n"
+                "[LIST]\r\nItem 0=later\r\n\r\n[New]\r\nK=2\r\n";
+    EXPECT_EQ(read(), expected);
+}
+
+// A file of many sections, every one erased and written anew (as a catalogue
+// is saved), holds the new ones in the order written, after what stays.
+TEST_F(IniTest, EverySectionErasedAndWrittenAgain)
+{
+    std::string file = "Orphan=1\n";
+    for (int i = 0; i < 30; ++i)
+        file += "[S" + std::to_string(i) + "]\nK=" + std::to_string(i) + "\n";
+    file += "[Keep]\nK=k";
+    write(file);
+    IniFile ini(path());
+    for (int i = 0; i < 30; ++i)
+        ini.EraseSection("s" + std::to_string(i));
+    for (int i = 29; i >= 0; --i)
+        ASSERT_TRUE(ini.WriteInteger("S" + std::to_string(i), "K", -i));
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(ini.ReadInteger("S" + std::to_string(i), "K", 99), -i);
+    ASSERT_TRUE(ini.UpdateFile());
+    std::string expected = "Orphan=1\n[Keep]\nK=k\n";
+    for (int i = 29; i >= 0; --i)
+        expected += "\n[S" + std::to_string(i) + "]\nK=" + std::to_string(-i) + "\n";
+    EXPECT_EQ(read(), expected);
+}
+
 TEST_F(IniTest, EraseSectionRemovesEveryCopyOfItAndNothingElse)
 {
     write("[Plugins]\nPath 1=/a.so\nPath 2=/b.so\n\n"

@@ -427,11 +427,14 @@ int milliseconds(int Seconds)
 
 } // namespace
 
-bool TForm1::download(const QString& Address, const QString& FileName, qint64 MaxBytes, bool* TooLarge)
+bool TForm1::download(const QString& Address, const QString& FileName, qint64 MaxBytes, bool* TooLarge,
+                      QString* Failure)
 {
     Location = "QOV Database Download 001011";
     if (TooLarge)
         *TooLarge = false;
+    if (Failure)
+        Failure->clear();
     if (stopped_)
         return false;
     TMyStatus status(*ProgressBar1);
@@ -457,6 +460,8 @@ bool TForm1::download(const QString& Address, const QString& FileName, qint64 Ma
     }
     if (TooLarge)
         *TooLarge = transfer.Too_Large();
+    if (Failure)
+        *Failure = transfer.Failure();
     // A loop ended from outside (the application quitting) abandons the
     // transfer here, which keeps the old file.
     return ok && !stopped_;
@@ -482,11 +487,10 @@ quorrel::Unpack_Result TForm1::unpack(const QString& Archive, const QString& Tar
     return result;
 }
 
-void TForm1::showSkipped(const QStringList& Skipped)
+void TForm1::showSkipped(const quorrel::Unpack_Result& Unpacked)
 {
-    QString text = QStringLiteral("These entries of the archive were not unpacked:");
-    for (const QString& entry : Skipped)
-        text += QLatin1Char('\r') + entry;
+    const QString text = QStringLiteral("These entries of the archive were not unpacked:\r") +
+                         quorrel::Skipped_Text(Unpacked, QStringLiteral("\r"));
     Message_Page->ShowPage(text, QStringLiteral("Information"), TQOV_Message_Page::IconInformation, QList<int>{1},
                            QStringList{QStringLiteral("&OK")});
 }
@@ -518,23 +522,34 @@ void TForm1::Download_Click()
         showStatus(QString::fromLatin1(Nothing_Selected));
         const QString archive = Archive_File();
         bool tooLarge = false;
-        if (download(address, archive, quorrel::Max_Archive_Bytes, &tooLarge)) {
+        QString failure;
+        if (download(address, archive, quorrel::Max_Archive_Bytes, &tooLarge, &failure)) {
             showStatus(QStringLiteral("Download successful"));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const quorrel::Unpack_Result unpacked = unpack(archive, target);
             // A failure names the refused entries in its reason.
-            if (unpacked.Ok && !unpacked.Skipped.isEmpty()) {
+            if (unpacked.Ok && unpacked.Skipped_Count > 0) {
                 busy.Release();
-                showSkipped(unpacked.Skipped);
+                showSkipped(unpacked);
             }
             if (!unpacked.Ok) {
                 refuse(unpacked.Error);
             } else {
                 if (!News_Fetched && !news_.Address.empty() && !closeWhenDone_) {
-                    if (download(fromAddress(news_.Address), Local_News_Page(), qov_download::News_Page_Limit) &&
+                    bool newsTooLarge = false;
+                    if (download(fromAddress(news_.Address), Local_News_Page(), qov_download::News_Page_Limit,
+                                 &newsTooLarge) &&
                         QFileInfo(Local_News_Page()).isFile()) {
                         showNewsPage();
                         News_Fetched = true;
+                    } else if (newsTooLarge) {
+                        // Not worth a box, but not to be lost either: the old page stays.
+                        QOV_Error_Reporter::AppendLogRecord(
+                            Reporter.Log_File, User_Prefix,
+                            QStringLiteral("The news page is larger than %1 MiB and was not taken; the old page "
+                                           "stays.")
+                                .arg(qov_download::News_Page_Limit >> 20),
+                            Location);
                     }
                 }
                 // The list shows the titles of the files now in place, the same row selected.
@@ -553,7 +568,9 @@ void TForm1::Download_Click()
                                   "stay")
                        .arg(quorrel::Max_Archive_Bytes >> 20));
         } else {
-            showStatus(stopped_ ? QStringLiteral("Download stopped") : QStringLiteral("Download unsuccessful"));
+            showStatus(stopped_            ? QStringLiteral("Download stopped")
+                       : failure.isEmpty() ? QStringLiteral("Download unsuccessful")
+                                           : QStringLiteral("Download unsuccessful: ") + failure);
         }
         busy.Release();
         ProgressBar1->setValue(0);

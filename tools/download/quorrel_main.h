@@ -128,10 +128,11 @@ private:
     void loadAndShow();
     void fillTree();
     void showNewsPage();
-    // TooLarge tells whether it failed for passing MaxBytes.
-    bool download(const QString& Address, const QString& FileName, qint64 MaxBytes, bool* TooLarge = nullptr);
+    // TooLarge tells whether it failed for passing MaxBytes, Failure why it failed.
+    bool download(const QString& Address, const QString& FileName, qint64 MaxBytes, bool* TooLarge = nullptr,
+                  QString* Failure = nullptr);
     quorrel::Unpack_Result unpack(const QString& Archive, const QString& TargetFolder);
-    void showSkipped(const QStringList& Skipped);
+    void showSkipped(const quorrel::Unpack_Result& Unpacked);
     void resolveInterrupted();
     std::vector<Lotto_Database_File_Framework>* selectedFiles();
     void setAddress(const QString& Address);

@@ -1,5 +1,7 @@
 #include "tools/download/quorrel_unpack.h"
 
+#include "framework/ui/number_text.h"
+#include "host/shared/qov_unpack_placement.h"
 #include "host/shared/qov_unpack_staging.h"
 
 #include <QDir>
@@ -75,6 +77,18 @@ QString refusal(archive_entry* Entry, const QString& Name, QString& Safe)
         if (part.startsWith(QLatin1String(Staging_Prefix)))
             return QStringLiteral("a name the unpacking keeps for itself");
     return QString();
+}
+
+// An entry's name as a message shows it: on one line, and not so long that
+// it crowds out the others.
+QString shownName(const QString& Name)
+{
+    constexpr qsizetype Longest = 100;
+    QString shown = Name.size() > Longest ? Name.left(Longest - 3) + QStringLiteral("...") : Name;
+    for (QChar& c : shown)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    return shown;
 }
 
 QString tooMuchText()
@@ -296,6 +310,14 @@ private:
 
 } // namespace
 
+QString Skipped_Text(const Unpack_Result& Result, const QString& Separator)
+{
+    QString text = Result.Skipped.join(Separator);
+    if (const qsizetype more = Result.Skipped_Count - Result.Skipped.size(); more > 0)
+        text += Separator + QStringLiteral("... and ") + qov_text::Grouped_Number(more) + QStringLiteral(" more");
+    return text;
+}
+
 QString Safe_Entry_Name(const QString& Name)
 {
     QString name = Name;
@@ -437,7 +459,10 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
             QString safe;
             const QString why = refusal(entry, name, safe);
             if (!why.isEmpty()) {
-                result.Skipped << name + QStringLiteral(" (") + why + QStringLiteral(")");
+                // Named up to a few; an archive may refuse thousands.
+                if (result.Skipped.size() < Skipped_Named)
+                    result.Skipped << shownName(name) + QStringLiteral(" (") + why + QStringLiteral(")");
+                ++result.Skipped_Count;
                 if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
                     result.Error = libraryError(reader.get(), "The archive is damaged") + QStringLiteral(": ") + name;
                     return result;
@@ -493,9 +518,9 @@ Unpack_Result Unpack(const QString& Archive, const QString& TargetFolder, const 
 
     // An archive that brings no file changed nothing: never a success.
     if (files == 0) {
-        result.Error = result.Skipped.isEmpty() ? QStringLiteral("The archive holds no file to unpack")
-                                                : QStringLiteral("No entry of the archive could be unpacked: ") +
-                                                      result.Skipped.join(QStringLiteral(", "));
+        result.Error = result.Skipped_Count == 0 ? QStringLiteral("The archive holds no file to unpack")
+                                                 : QStringLiteral("No entry of the archive could be unpacked: ") +
+                                                       Skipped_Text(result, QStringLiteral(", "));
         return result;
     }
 

@@ -28,12 +28,20 @@ inline constexpr qint64 Max_Unpacked_Bytes = qint64(256) << 20;
 // for the archive's own headers.
 inline constexpr qint64 Max_Archive_Bytes = Max_Unpacked_Bytes + (qint64(1) << 20);
 
+// How many of the entries left out a result names; the others are counted.
+inline constexpr int Skipped_Named = 10;
+
 struct Unpack_Result {
     bool Ok = false;
     QString Error;       // why it failed; empty when Ok
     QStringList Placed;  // the files moved into place, relative to the target folder
-    QStringList Skipped; // the entries left out, each "<name> (<why>)"
+    QStringList Skipped; // the first entries left out (Skipped_Named at most), each "<name> (<why>)"
+    qsizetype Skipped_Count = 0; // all the entries left out
 };
+
+// The entries left out for a message: those named, each after Separator but
+// the first, then "... and <n> more" for the others.
+QString Skipped_Text(const Unpack_Result& Result, const QString& Separator);
 
 // Percent: 0 to 100 as the archive is read. What earlier runs left in
 // TargetFolder is resolved first; when that fails nothing is unpacked.

@@ -236,6 +236,52 @@ TEST_F(UnpackTest, AnArchiveThatPlacesNothingFails)
     }
 }
 
+// An archive may name thousands of entries it cannot have: the result names
+// the first few, on one line each and not too long, and counts the others,
+// whether the rest of the archive is placed or nothing is.
+TEST_F(UnpackTest, ManyRefusedEntriesAreNamedAFewAndCounted)
+{
+    std::vector<Entry> refused;
+    for (int i = 0; i < 25; ++i)
+        refused.push_back({QStringLiteral("../refused_%1.qvx").arg(i, 5, 10, QLatin1Char('0')), {}});
+    const QString longName = QStringLiteral("../") + QString(500, QLatin1Char('x'));
+    refused.insert(refused.begin() + 1, {longName, {}});
+    refused.insert(refused.begin() + 2, {QStringLiteral("../two\nlines.qvx"), {}});
+    const QString first = QStringLiteral("../refused_00000.qvx (outside the folder)");
+    const QString tenth = QStringLiteral("../refused_00007.qvx (outside the folder)");
+
+    struct Case {
+        const char* Name;
+        bool WithDatabase;
+    };
+    for (const Case& test : {Case{"beside a database", true}, Case{"alone", false}}) {
+        std::vector<Entry> entries = refused;
+        if (test.WithDatabase)
+            entries.push_back({QStringLiteral("game.qvx"), "the new one"});
+        const QByteArray before = target(QStringLiteral("game.qvx"));
+        const quorrel::Unpack_Result result = unpack(Make_7z(entries));
+        EXPECT_EQ(result.Ok, test.WithDatabase) << test.Name << ": " << result.Error.toStdString();
+        EXPECT_EQ(result.Skipped_Count, 27) << test.Name;
+        ASSERT_EQ(result.Skipped.size(), quorrel::Skipped_Named) << test.Name;
+        EXPECT_EQ(result.Skipped.front(), first) << test.Name;
+        EXPECT_EQ(result.Skipped.back(), tenth) << test.Name;
+        // The long name is cut, the line break shown as a mark.
+        EXPECT_LE(result.Skipped[1].size(), 130) << test.Name;
+        EXPECT_TRUE(result.Skipped[1].startsWith(QStringLiteral("../xxxx"))) << test.Name;
+        EXPECT_EQ(result.Skipped[2], QStringLiteral("../two?lines.qvx (outside the folder)")) << test.Name;
+
+        const QString text = quorrel::Skipped_Text(result, QStringLiteral(", "));
+        EXPECT_TRUE(text.startsWith(first + QStringLiteral(", "))) << test.Name;
+        EXPECT_TRUE(text.endsWith(tenth + QStringLiteral(", ... and 17 more"))) << text.toStdString();
+        if (test.WithDatabase) {
+            EXPECT_EQ(target(QStringLiteral("game.qvx")), QByteArray("the new one"));
+        } else {
+            EXPECT_EQ(result.Error, QStringLiteral("No entry of the archive could be unpacked: ") + text);
+            EXPECT_EQ(target(QStringLiteral("game.qvx")), before);
+        }
+    }
+}
+
 TEST_F(UnpackTest, DamagedArchivesChangeNothing)
 {
     const QByteArray database = QByteArray("new database ") + QByteArray(200000, 'n');

@@ -7,6 +7,7 @@
 #include "tests/host/host_test_support.h"
 #include "tests/host/scripted_http_server.h"
 #include "host/shared/qov_catalogue.h"
+#include "host/shared/qov_download.h"
 #include "host/shared/qov_local_browser.h"
 #include "tools/download/quorrel_main.h"
 #include "tools/download/quorrel_unpack.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -329,14 +331,15 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
 
     struct Case {
         const char* Path;
-        bool Unpacked; // the download worked and the unpacking refused the archive
+        bool Unpacked;       // the download worked and the unpacking refused the archive
+        const char* Failure; // of the download
     };
     const std::vector<Case> cases = {
-        {"/missing.7z", false},
-        {"/stalled.7z", false},
-        {"/cut.7z", true},
-        {"/crc.7z", true},
-        {"/huge.7z", true},
+        {"/missing.7z", false, "the server answered 404 Error"},
+        {"/stalled.7z", false, "nothing arrived for 1 s"},
+        {"/cut.7z", true, ""},
+        {"/crc.7z", true, ""},
+        {"/huge.7z", true, ""},
     };
     const QString refused = QStringLiteral("Download unsuccessful: ");
     for (const Case& test : cases) {
@@ -349,7 +352,8 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
         EXPECT_EQ(form_->ProgressBar1->value(), 0) << test.Path;
         EXPECT_TRUE(downloadEnabled()) << test.Path;
         if (!test.Unpacked) {
-            EXPECT_EQ(status(), QStringLiteral("Download unsuccessful")) << test.Path;
+            // The status says why; no box for a server that failed.
+            EXPECT_EQ(status(), refused + QString::fromUtf8(test.Failure)) << test.Path;
             EXPECT_TRUE(answers_.Dialogs().empty()) << test.Path;
             continue;
         }
@@ -408,6 +412,77 @@ TEST_F(QuorrelWindow, AnArchiveOfRefusedEntriesOnlyIsAFailure)
     }
     EXPECT_EQ(server_.Requests(QStringLiteral("/news.qdn")), 0);
     EXPECT_FALSE(form_->News_Fetched);
+}
+
+// An archive that names thousands of entries it cannot have: the box, the
+// status and the log name the first few and count the rest, and a retry adds
+// no more to the log than the first try did.
+TEST_F(QuorrelWindow, ManyRefusedEntriesAreNamedAFewAndCounted)
+{
+    std::vector<Entry> refused;
+    for (int i = 0; i < 2000; ++i)
+        refused.push_back({QStringLiteral("../refused_%1.qvx").arg(i, 5, 10, QLatin1Char('0')), {}});
+    std::vector<Entry> beside = refused;
+    beside.push_back({QStringLiteral("game.qvx"), database("New Title")});
+    serve(QStringLiteral("/beside.7z"), Make_7z(beside));
+    serve(QStringLiteral("/alone.7z"), Make_7z(refused));
+    start();
+    selectRow(0);
+    const QString first = QStringLiteral("../refused_00000.qvx (outside the folder)");
+    const QString more = QStringLiteral("... and 1,990 more");
+
+    form_->Address_Edited(server_.Url(QStringLiteral("/beside.7z")));
+    clickDownload();
+    EXPECT_EQ(status(), QStringLiteral("Download successful"));
+    ASSERT_EQ(answers_.Dialogs().size(), 1u);
+    const QString box = answers_.Dialogs().front().Text;
+    EXPECT_TRUE(box.startsWith(QStringLiteral("These entries of the archive were not unpacked: ") + first))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("../refused_00009.qvx (outside the folder) ") + more))
+        << box.toStdString();
+    EXPECT_EQ(rows(1)[0], QStringLiteral("New Title"));
+
+    form_->Address_Edited(server_.Url(QStringLiteral("/alone.7z")));
+    qint64 logSize = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        answers_.Clear();
+        clickDownload();
+        EXPECT_TRUE(status().startsWith(QStringLiteral("Download unsuccessful: No entry of the archive could be "
+                                                       "unpacked: ") +
+                                        first))
+            << status().toStdString();
+        EXPECT_TRUE(status().endsWith(QStringLiteral("../refused_00009.qvx (outside the folder), ") + more))
+            << status().toStdString();
+        EXPECT_TRUE(answers_.Saw(status().mid(int(std::strlen("Download unsuccessful: ")))));
+        const QByteArray log = Read_File(file("data/qov_download.log"));
+        EXPECT_TRUE(log.contains(more.toUtf8())) << log.toStdString();
+        // Each try adds one record of a few lines.
+        EXPECT_LT(log.size() - logSize, 2000) << attempt;
+        logSize = log.size();
+    }
+    EXPECT_EQ(rows(1)[0], QStringLiteral("New Title"));
+}
+
+// A news page over the limit is not taken, and the log says so; the old page
+// stays and no box interrupts the user.
+TEST_F(QuorrelWindow, ANewsPageOverTheLimitIsNamedInTheLog)
+{
+    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), 2);
+    ASSERT_TRUE(Write_File(file("data/qov_news.qdn"), "<html><body><p>Old news</p></body></html>"));
+    serve(QStringLiteral("/news.qdn"), QByteArray(qov_download::News_Page_Limit + 1, 'n'));
+    serve(QStringLiteral("/game.7z"), Make_7z({{QStringLiteral("game.qvx"), database("New Title")}}));
+    start();
+    selectRow(0);
+    clickDownload();
+    EXPECT_EQ(status(), QStringLiteral("Download successful"));
+    EXPECT_EQ(server_.Requests(QStringLiteral("/news.qdn")), 1);
+    EXPECT_FALSE(form_->News_Fetched);
+    EXPECT_TRUE(answers_.Dialogs().empty());
+    EXPECT_EQ(Read_File(file("data/qov_news.qdn")), QByteArray("<html><body><p>Old news</p></body></html>"));
+    const QByteArray log = Read_File(file("data/qov_download.log"));
+    EXPECT_TRUE(log.contains("\r\nThe news page is larger than 4 MiB and was not taken; the old page stays.\r\n"
+                             "Ref: QOV Database Download 001011\r\n"))
+        << log.toStdString();
 }
 
 // An archive larger than the unpacking takes is refused by its stated length,
@@ -609,7 +684,7 @@ TEST_F(QuorrelDrip, TheTimeLimitOfTheSettingsEndsTheDownload)
     clickDownload();
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(status(), QStringLiteral("Download unsuccessful"));
+    EXPECT_EQ(status(), QStringLiteral("Download unsuccessful: the download took longer than 1 s"));
     expectNothingChanged();
 }
 
