@@ -164,16 +164,15 @@ void TQOV_Prellis_Page::Set_Up()
     Build_Display();
     Refresh_Display();
     Result_Model->Build_Result_Columns();
-    QHeaderView* header = Frame_LottoList->ListView1->horizontalHeader();
+    QHeaderView* header = Frame_LottoList->Header();
     for (int c = 0; c < Result_Model->Column_Count(); ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
     // The widths laid out for an 8-point font, widened wherever the desktop's
     // font would cut a caption or a value: every hit must stay in sight.
-    QTableView* view = Frame_LottoList->ListView1;
     auto caption = [&](int column) { return Result_Model->headerData(column, Qt::Horizontal).toString(); };
     auto fit = [&](int column, int width, const QString& widest) {
         header->resizeSection(column, std::max({width, qov_text::Header_Width(*header, caption(column)),
-                                                widest.isEmpty() ? 0 : qov_text::Cell_Width(*view, widest)}));
+                                                widest.isEmpty() ? 0 : Frame_LottoList->Cell_Width(widest)}));
     };
     int32_t entries = 1;
     for (const qov_winnings::QD5_DBase_File_Array_FrameWork& file : loaded_)

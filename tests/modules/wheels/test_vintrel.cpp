@@ -1,6 +1,7 @@
 // Vintrel opened in a real host on the sample game (6 of 49 and a separately
 // drawn 1 of 10), driven through its cards, tool buttons and menus.
 #include "tests/host/host_fixture.h"
+#include "tests/support/selected_rows.h"
 #include "framework/ui/qt_text.h"
 #include "generators/sample_db/sample_db.h"
 #include "framework/user_dbase.h"
@@ -195,8 +196,7 @@ TEST_F(Vintrel, TheBusyCursorLastsAsLongAsTheGenerationAndDeleteFollowsTheSelect
     view()->selectRow(2);
     pump();
     EXPECT_TRUE(button(4)->isEnabled());
-    view()->selectionModel()->select(view()->model()->index(5, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select_View_Rows(view(), {5}, true);
     pump();
     EXPECT_TRUE(button(4)->isEnabled()) << "two rows selected";
     view()->clearSelection();
