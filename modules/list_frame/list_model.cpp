@@ -214,14 +214,14 @@ bool TQOV_List_Model::orderByIntegers(int Column, bool Caption, bool Ascending)
         b.order[next[b.narrow[r] >> shift]++] = static_cast<int32_t>(r);
     if (shift > 0) {
         for (std::size_t d = 0; d + 1 < starts.size(); ++d)
-            sortGroup(starts[d], starts[d + 1], shift);
+            sortGroup(starts[d], starts[d + 1], shift, true);
     }
     return true;
 }
 
 // Orders the rows order[First..End), whose keys agree above their lowest
 // Bits bits, by key and then by row.
-void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits)
+void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending)
 {
     Sort_Buffers& b = sort_;
     if (End - First < 2)
@@ -230,7 +230,7 @@ void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits)
     const auto end = b.order.begin() + static_cast<std::ptrdiff_t>(End);
     if (Bits == 0) {
         // Equal keys: the module's order.
-        if (!std::is_sorted(begin, end))
+        if (!RowsAscending)
             std::sort(begin, end);
         return;
     }
@@ -243,7 +243,26 @@ void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits)
             b.group[i] = static_cast<uint64_t>(b.narrow[static_cast<std::size_t>(row)] & mask) << 32 |
                          static_cast<uint32_t>(row);
         }
-        std::sort(b.group.begin(), b.group.end());
+        if (RowsAscending) {
+            // Rows in order: a stable pass per digit of the key's low bits.
+            const int passes = (Bits + kDigitBits - 1) / kDigitBits;
+            const int width = (Bits + passes - 1) / passes;
+            const std::size_t buckets = std::size_t{1} << width;
+            b.spare.resize(size);
+            std::size_t counts[(std::size_t{1} << kDigitBits) + 1];
+            for (int p = 0; p < passes; ++p) {
+                const int shift = 32 + p * width;
+                std::fill(counts, counts + buckets + 1, 0);
+                for (uint64_t v : b.group)
+                    ++counts[((v >> shift) & (buckets - 1)) + 1];
+                std::partial_sum(counts, counts + buckets + 1, counts);
+                for (uint64_t v : b.group)
+                    b.spare[counts[(v >> shift) & (buckets - 1)]++] = v;
+                b.group.swap(b.spare);
+            }
+        } else {
+            std::sort(b.group.begin(), b.group.end());
+        }
         for (std::size_t i = 0; i < size; ++i)
             begin[static_cast<std::ptrdiff_t>(i)] = static_cast<int32_t>(static_cast<uint32_t>(b.group[i]));
         return;
@@ -258,7 +277,7 @@ void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits)
     for (auto at = begin; at != end; ++at)
         ++starts[digitOf(*at) + 1];
     if (std::find(starts.begin() + 1, starts.end(), size) != starts.end()) {
-        sortGroup(First, End, shift); // one digit value for all: nothing to move
+        sortGroup(First, End, shift, RowsAscending); // one digit value for all: nothing to move
         return;
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
@@ -273,7 +292,7 @@ void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits)
         }
     }
     for (std::size_t d = 0; d + 1 < starts.size(); ++d)
-        sortGroup(First + starts[d], First + starts[d + 1], shift);
+        sortGroup(First + starts[d], First + starts[d + 1], shift, false);
 }
 
 void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)

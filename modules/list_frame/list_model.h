@@ -86,10 +86,10 @@ private:
         std::vector<uint32_t> narrow;  // a key per row: its low 32 bits, then its place in the keys' span
         std::vector<int32_t> missing;  // rows without a key, ascending
         std::vector<int32_t> order;    // the new display order
-        std::vector<uint64_t> group;   // (key << 32 | row) of one small group of rows
+        std::vector<uint64_t> group, spare; // (key << 32 | row) of one small group of rows
     };
     bool orderByIntegers(int Column, bool Caption, bool Ascending);
-    void sortGroup(std::size_t First, std::size_t End, int Bits);
+    void sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending);
     // Shows sort_.order (Reordered) or the module's order.
     void applyOrder(bool Reordered);
 

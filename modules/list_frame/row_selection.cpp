@@ -104,6 +104,7 @@ int TQOV_Row_Selection_Model::First_Selected() const
 std::vector<int> TQOV_Row_Selection_Model::Selected_Rows() const
 {
     std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(Selected_Count()));
     for (std::size_t w = 0; w < kept_.size(); ++w) {
         for (uint64_t bits = word(w); bits; bits &= bits - 1)
             rows.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));

@@ -169,6 +169,7 @@ void TQOV_Prellis_Page::Set_Up()
         header->setSectionResizeMode(c, QHeaderView::Interactive);
     // The widths laid out for an 8-point font, widened wherever the desktop's
     // font would cut a caption or a value: every hit must stay in sight.
+    const QFontMetrics metrics = Frame_LottoList->List_Font_Metrics();
     auto caption = [&](int column) { return Result_Model->headerData(column, Qt::Horizontal).toString(); };
     auto fit = [&](int column, int width, const QString& widest) {
         header->resizeSection(column, std::max({width, qov_text::Header_Width(*header, caption(column)),
@@ -182,7 +183,7 @@ void TQOV_Prellis_Page::Set_Up()
     QString widestDate;
     for (const TQOV_Database_Structure& draw : lotto->Draws) {
         const QString date = qov_text::FromShort(draw.Date);
-        if (view->fontMetrics().horizontalAdvance(date) > view->fontMetrics().horizontalAdvance(widestDate))
+        if (metrics.horizontalAdvance(date) > metrics.horizontalAdvance(widestDate))
             widestDate = date;
     }
     fit(1, 70, widestDate);
@@ -190,7 +191,7 @@ void TQOV_Prellis_Page::Set_Up()
     for (int s = 0; s < Result_Model->Set_Count(); ++s) {
         const Lotto_Numbers_Framework& set = lotto->User_Number_Sets[s];
         fit(2 + s, std::max(50, 4 * (pointSize - 1) * (set.Total_Selections - 1)),
-            qov_text::Widest_Numbers_Text(set, set.Total_Selections, view->fontMetrics()));
+            qov_text::Widest_Numbers_Text(set, set.Total_Selections, metrics));
     }
     fit(Result_Model->Winning_Type_Column(), 130, QString());
     fit(Result_Model->File_Column(), 175, QString());
