@@ -102,13 +102,12 @@ void BM_Editor_Million_Entries(benchmark::State& state)
         frame.ListView1ColumnClick(1);
         state.counters["sort_s"] = since(t);
 
-        // Every tenth row on screen selected, as ranges; the ranges go, as a
-        // user's clicks leave none behind.
+        // Every tenth row on screen selected.
         {
-            QItemSelection ranges;
-            for (int r = 0; r < kEntries && ranges.size() < kDeleted; r += 10)
-                ranges.append(QItemSelectionRange(model->index(r, 0), model->index(r, model->columnCount() - 1)));
-            frame.ListView1->selectionModel()->select(ranges, QItemSelectionModel::Select);
+            QList<int> rows;
+            for (int r = 0; r < kEntries && rows.size() < kDeleted; r += 10)
+                rows.append(r);
+            frame.Select_Row_List(rows);
         }
 
         t = std::chrono::steady_clock::now();

@@ -52,10 +52,10 @@ void BM_Editor_Double_Matrix_Play_Sorted(benchmark::State& state)
         frame.resize(640, 480);
         frame.Reset_Rows();
         frame.ListView1ColumnClick(1); // sorted by "Main Numbers"
-        QItemSelection ranges;
-        for (int r = 0; r < kEntries && ranges.size() < kSelected; r += kEntries / kSelected)
-            ranges.append(QItemSelectionRange(model->index(r, 0), model->index(r, model->columnCount() - 1)));
-        frame.ListView1->selectionModel()->select(ranges, QItemSelectionModel::Select);
+        QList<int> rows;
+        for (int r = 0; r < kEntries && rows.size() < kSelected; r += kEntries / kSelected)
+            rows.append(r);
+        frame.Select_Row_List(rows);
         const std::vector<int32_t> sources = frame.Selected_Entries();
         std::string location;
         state.ResumeTiming();

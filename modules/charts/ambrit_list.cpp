@@ -178,11 +178,9 @@ TMainFrame_Lotto_Ambrit_List::TMainFrame_Lotto_Ambrit_List(QOV_List_Module Modul
                                                            int SetSelections, QWidget* parent)
     : TQOV_List_Frame(std::move(Module), ambritKind(), Model, parent), rankModel_(Model)
 {
-    ListView1->setItemDelegate(new Ambrit_Rank_Delegate(ListView1));
-    QPalette palette = ListView1->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    ListView1->setPalette(palette);
-    QHeaderView* header = ListView1->horizontalHeader();
+    Set_Cell_Delegate(new Ambrit_Rank_Delegate(this));
+    Set_Row_Background(palette().color(QPalette::Button));
+    QHeaderView* header = Header();
     header->setSectionsClickable(false);
     header->setSortIndicatorShown(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -192,7 +190,7 @@ TMainFrame_Lotto_Ambrit_List::TMainFrame_Lotto_Ambrit_List(QOV_List_Module Modul
     auto fit = [&](int column, int width, const QString& widest) {
         header->resizeSection(column, std::max({width,
                                                 qov_text::Header_Width(*header, Model->Column_Caption(column)),
-                                                qov_text::Cell_Width(*ListView1, widest)}));
+                                                Cell_Width(widest)}));
     };
     const int ranks = Model->Column_Count() - Ambrit_Rank_Model::Column_First_Rank;
     std::string location;
@@ -231,8 +229,7 @@ TMainFrame_Lotto_Ambrit_List::TMainFrame_Lotto_Ambrit_List(QOV_List_Module Modul
     connect(WinningDivisions1, &QAction::triggered, this, &TMainFrame_Lotto_Ambrit_List::Winning_Divisions_Requested);
     connect(OrganizeIDs1, &QAction::triggered, this, [this] { Organize_IDs(); });
     connect(ResetSortOrder1, &QAction::triggered, this, [this] { Reset_Sort_Order(); });
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TMainFrame_Lotto_Ambrit_List::Selection_Changed);
+    connect(this, &TQOV_List_Frame::Selection_Spans_Changed, this, &TMainFrame_Lotto_Ambrit_List::Selection_Changed);
 }
 
 void TMainFrame_Lotto_Ambrit_List::Show_Filled_Commands()
@@ -306,7 +303,7 @@ void TMainFrame_Lotto_Ambrit_List::sortAndKeepSelection(int Column)
     Set_Sort_Order(Column, true);
     const std::vector<int> rows = Selected_Source_Rows();
     if (!rows.empty())
-        ListView1->scrollTo(Model()->index(Model()->Display_Row(rows.front()), 0), QAbstractItemView::EnsureVisible);
+        Scroll_To_Row(Model()->Display_Row(rows.front()));
 }
 
 void TMainFrame_Lotto_Ambrit_List::Organize_IDs()

@@ -10,6 +10,8 @@
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "platform/qov_window.h"
+#include "platform/qov_dropfiles.h"
+#include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
 
 #include <QAbstractItemDelegate>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTableView>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -54,6 +57,38 @@ T* contentOf(const qov_platform::SharedCell* cell)
 
 // ---------------------------------------------------------------------------
 // View
+
+// The table view of a list: it hands drag starts to its frame, and paints and
+// extends the selection from the frame's row selection, whose rows Qt's own
+// selection code does not see.
+class TQOV_List_View : public QTableView {
+public:
+    explicit TQOV_List_View(TQOV_List_Frame* frame);
+
+    // The row selection the frame installs; null before.
+    TQOV_Row_Selection_Model* Row_Selection() const;
+    // The delegate Qt would paint the cell with (the list's own or the default).
+    QAbstractItemDelegate* Cell_Delegate(const QModelIndex& index) const;
+    // Paints again the rows on screen that a change of selection touched.
+    void Repaint_Spans(const QOV_Row_Spans& Selected, const QOV_Row_Spans& Deselected);
+
+    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    QModelIndexList selectedIndexes() const override;
+
+private:
+    TQOV_List_Frame* frame_;                 // the parent
+    QAbstractItemDelegate* selectionPainter_; // a child
+    int pressedRow_ = -1; // and column: where Qt's own pressed index is
+    int pressedColumn_ = -1;
+    bool pressedSelected_ = false;
+};
 
 namespace {
 
@@ -140,6 +175,9 @@ QAbstractItemDelegate* TQOV_List_View::itemDelegateForIndex(const QModelIndex& i
 
 void TQOV_List_View::startDrag(Qt::DropActions)
 {
+    // As Qt forgets its pressed row once a drag starts, so that a release
+    // after the drag selects nothing.
+    pressedRow_ = -1;
     frame_->ListView1StartDrag();
 }
 
@@ -148,8 +186,42 @@ void TQOV_List_View::mousePressEvent(QMouseEvent* event)
     const TQOV_Row_Selection_Model* rows = Row_Selection();
     const QModelIndex index = indexAt(event->position().toPoint());
     pressedRow_ = index.isValid() ? index.row() : -1;
+    pressedColumn_ = index.isValid() ? index.column() : -1;
     pressedSelected_ = rows && rows->Is_Row_Selected(pressedRow_);
     QTableView::mousePressEvent(event);
+}
+
+void TQOV_List_View::mouseMoveEvent(QMouseEvent* event)
+{
+    // Qt starts a drag when the button is held after a press on a row and
+    // some row is selected, which it finds by listing every selected cell and
+    // asking each for its flags: a million selected rows held the window for
+    // seconds. Every row of a list can be dragged, so the bits say the same.
+    const TQOV_Row_Selection_Model* rows = Row_Selection();
+    if (state() == NoState && pressedRow_ >= 0 && dragEnabled() && event->buttons() != Qt::NoButton && rows &&
+        rows->Any_Selected()) {
+        setState(DraggingState);
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void TQOV_List_View::Repaint_Spans(const QOV_Row_Spans& Selected, const QOV_Row_Spans& Deselected)
+{
+    const int top = rowAt(0);
+    if (top < 0)
+        return;
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = model()->rowCount() - 1;
+    for (const QOV_Row_Spans* spans : {&Selected, &Deselected}) {
+        for (const QOV_Row_Span& span : *spans) {
+            if (span.Last >= top && span.First <= bottom) {
+                viewport()->update();
+                return;
+            }
+        }
+    }
 }
 
 QItemSelectionModel::SelectionFlags TQOV_List_View::selectionCommand(const QModelIndex& index,
@@ -176,12 +248,14 @@ QItemSelectionModel::SelectionFlags TQOV_List_View::selectionCommand(const QMode
                 return QItemSelectionModel::NoUpdate;
             if (!index.isValid())
                 return !right && !shift && !control ? Flags(QItemSelectionModel::Clear) : QItemSelectionModel::NoUpdate;
+            // A press on a selected row may start a drag of the selection:
+            // the release decides, with Ctrl too.
+            if (!shift && !control && selected)
+                return QItemSelectionModel::NoUpdate;
+            if (control && !right && selected && dragEnabled())
+                return QItemSelectionModel::NoUpdate;
             if (control && !shift)
                 return (selected ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) | byRow;
-            // A press on a selected row may start a drag of the selection:
-            // the release decides.
-            if (!shift && selected)
-                return QItemSelectionModel::NoUpdate;
             break;
         }
         case QEvent::MouseMove:
@@ -191,10 +265,14 @@ QItemSelectionModel::SelectionFlags TQOV_List_View::selectionCommand(const QMode
             break;
         case QEvent::MouseButtonRelease: {
             const bool right = static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
-            if (((index.isValid() && index.row() == pressedRow_ && selected) || !index.isValid()) &&
-                state() != DragSelectingState && !shift && !control && (!right || !index.isValid()))
+            const bool onPressed = index.isValid() && index.row() == pressedRow_ && index.column() == pressedColumn_;
+            if (((onPressed && selected) || !index.isValid()) && state() != DragSelectingState && !shift && !control &&
+                (!right || !index.isValid()))
                 return QItemSelectionModel::ClearAndSelect | byRow;
-            return QItemSelectionModel::NoUpdate;
+            // The Ctrl press on a selected row left it for the release.
+            if (!(onPressed && control && !right && dragEnabled()))
+                return QItemSelectionModel::NoUpdate;
+            break;
         }
         case QEvent::KeyPress:
             switch (static_cast<const QKeyEvent*>(event)->key()) {
@@ -225,6 +303,8 @@ QItemSelectionModel::SelectionFlags TQOV_List_View::selectionCommand(const QMode
     }
     if (shift)
         return QItemSelectionModel::SelectCurrent | byRow;
+    if (control && event && event->type() == QEvent::MouseButtonRelease)
+        return (selected ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) | byRow;
     if (control)
         return QItemSelectionModel::Toggle | byRow;
     if (state() == DragSelectingState)
@@ -253,43 +333,49 @@ QModelIndexList TQOV_List_View::selectedIndexes() const
 
 TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQOV_List_Model* Model,
                                  QWidget* parent)
-    : QWidget(parent), module_(std::move(Module)), kind_(std::move(Kind)), model_(Model), rowSelection_(nullptr)
+    : QWidget(parent), module_(std::move(Module)), kind_(std::move(Kind)), model_(Model), view_(nullptr),
+      rowSelection_(nullptr)
 {
     model_->setParent(this);
 
-    ListView1 = new TQOV_List_View(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setModel(model_);
+    view_ = new TQOV_List_View(this);
+    view_->setObjectName(QStringLiteral("ListView1"));
+    view_->setModel(model_);
     // The view made a selection of Qt's own for the model; the row selection takes its place.
-    QItemSelectionModel* qtSelection = ListView1->selectionModel();
+    QItemSelectionModel* qtSelection = view_->selectionModel();
     rowSelection_ = new TQOV_Row_Selection_Model(model_, this);
-    ListView1->setSelectionModel(rowSelection_);
+    view_->setSelectionModel(rowSelection_);
     delete qtSelection;
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setDragEnabled(true);
-    ListView1->setDragDropMode(QAbstractItemView::DragOnly);
-    ListView1->setShowGrid(false);
-    ListView1->setWordWrap(false);
-    ListView1->setMouseTracking(true);
-    ListView1->setCornerButtonEnabled(false);
-    ListView1->verticalHeader()->hide();
+    connect(rowSelection_, &TQOV_Row_Selection_Model::Spans_Changed, this,
+            [this](const QOV_Row_Spans& Selected, const QOV_Row_Spans& Deselected) {
+                view_->Repaint_Spans(Selected, Deselected);
+                emit Selection_Spans_Changed(Selected, Deselected);
+            });
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setDragEnabled(true);
+    view_->setDragDropMode(QAbstractItemView::DragOnly);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->setMouseTracking(true);
+    view_->setCornerButtonEnabled(false);
+    view_->verticalHeader()->hide();
     // One height for every row: the view never measures a million rows.
-    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
-    ListView1->horizontalHeader()->setSectionsClickable(true);
-    ListView1->horizontalHeader()->setSortIndicatorShown(true);
-    ListView1->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    ListView1->horizontalHeader()->setHighlightSections(false);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
+    view_->horizontalHeader()->setSectionsClickable(true);
+    view_->horizontalHeader()->setSortIndicatorShown(true);
+    view_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListView1ColumnClick(column); });
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showPopup(pos); });
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { showPopup(pos); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ListView1);
+    layout->addWidget(view_);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -315,7 +401,7 @@ TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQO
         action->setShortcutContext(Qt::WidgetShortcut);
         const int mode = c.Mode;
         connect(action, &QAction::triggered, this, [this, mode] { Select_Rows_By_Mode(mode); });
-        ListView1->addAction(action);
+        view_->addAction(action);
         *c.Action = action;
     }
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -326,6 +412,66 @@ TQOV_List_Frame::TQOV_List_Frame(QOV_List_Module Module, QOV_List_Kind Kind, TQO
 }
 
 TQOV_List_Frame::~TQOV_List_Frame() = default;
+
+QHeaderView* TQOV_List_Frame::Header() const
+{
+    return view_->horizontalHeader();
+}
+
+void TQOV_List_Frame::Set_Cell_Delegate(QAbstractItemDelegate* Delegate)
+{
+    Delegate->setParent(view_);
+    view_->setItemDelegate(Delegate);
+}
+
+QFontMetrics TQOV_List_Frame::List_Font_Metrics() const
+{
+    return view_->fontMetrics();
+}
+
+int TQOV_List_Frame::Cell_Width(const QString& Text) const
+{
+    return qov_text::Cell_Width(*view_, Text);
+}
+
+void TQOV_List_Frame::Set_Row_Background(const QColor& Color)
+{
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Base, Color);
+    view_->setPalette(palette);
+}
+
+void TQOV_List_Frame::Focus_List()
+{
+    view_->setFocus();
+}
+
+void TQOV_List_Frame::Scroll_To_Row(int DisplayRow)
+{
+    if (DisplayRow >= 0 && DisplayRow < model_->rowCount())
+        view_->scrollTo(model_->index(DisplayRow, 0), QAbstractItemView::EnsureVisible);
+}
+
+void TQOV_List_Frame::Set_Current_Row(int DisplayRow)
+{
+    if (DisplayRow >= 0 && DisplayRow < model_->rowCount())
+        rowSelection_->setCurrentIndex(model_->index(DisplayRow, 0), QItemSelectionModel::NoUpdate);
+}
+
+void TQOV_List_Frame::Repaint_Rows()
+{
+    view_->viewport()->update();
+}
+
+void TQOV_List_Frame::Accept_Dropped_Files()
+{
+    qov_platform::AcceptDroppedFiles(view_);
+}
+
+void TQOV_List_Frame::Accept_Drops_On_View()
+{
+    view_->setAcceptDrops(true);
+}
 
 void TQOV_List_Frame::setLocation(const std::string& code) const
 {
@@ -349,7 +495,7 @@ DragDrop_Framework* TQOV_List_Frame::record() const
 
 void TQOV_List_Frame::showPopup(const QPoint& pos)
 {
-    PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+    PopupMenu1->popup(view_->viewport()->mapToGlobal(pos));
 }
 
 void TQOV_List_Frame::popupOpening()
@@ -385,8 +531,8 @@ void TQOV_List_Frame::Enable_SendTo(bool Enabled)
 void TQOV_List_Frame::Accept_Drops(std::vector<int32_t> Kinds)
 {
     dropKinds_ = std::move(Kinds);
-    ListView1->viewport()->setAcceptDrops(true);
-    ListView1->viewport()->installEventFilter(this);
+    view_->viewport()->setAcceptDrops(true);
+    view_->viewport()->installEventFilter(this);
 }
 
 bool TQOV_List_Frame::Accepts_Drop(const DragDrop_Framework& Record) const
@@ -396,7 +542,7 @@ bool TQOV_List_Frame::Accepts_Drop(const DragDrop_Framework& Record) const
 
 bool TQOV_List_Frame::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched != ListView1->viewport())
+    if (Watched != view_->viewport())
         return QWidget::eventFilter(Watched, Event);
     const qov_receive::Drag_Step step = qov_receive::Filter_Drag(Event, [this] {
         const DragDrop_Framework* dragDrop = record();
@@ -524,7 +670,7 @@ bool TQOV_List_Frame::ListView1StartDrag()
 
 void TQOV_List_Frame::Start_Platform_Drag()
 {
-    auto* drag = new QDrag(ListView1);
+    auto* drag = new QDrag(view_);
     auto* data = new QMimeData();
     data->setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
     drag->setMimeData(data);
@@ -584,6 +730,22 @@ std::vector<int> TQOV_List_Frame::Selected_Source_Rows() const
     return rows;
 }
 
+QList<int> TQOV_List_Frame::Selected_Row_List() const
+{
+    const std::vector<int> rows = rowSelection_->Selected_Rows();
+    return QList<int>(rows.begin(), rows.end());
+}
+
+void TQOV_List_Frame::Select_Row_List(const QList<int>& DisplayRows)
+{
+    std::vector<char> flags(static_cast<std::size_t>(std::max(model_->rowCount(), 0)), 0);
+    for (int row : DisplayRows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < flags.size())
+            flags[static_cast<std::size_t>(row)] = 1;
+    }
+    rowSelection_->Select_Flags(flags);
+}
+
 bool TQOV_List_Frame::Has_Selection() const
 {
     return rowSelection_->Any_Selected();
@@ -620,7 +782,7 @@ int TQOV_List_Frame::Select_Source_Rows(const std::vector<char>& SourceFlags)
     }
     rowSelection_->Select_Flags(flags);
     if (first >= 0)
-        ListView1->scrollTo(model_->index(first, 0), QAbstractItemView::EnsureVisible);
+        view_->scrollTo(model_->index(first, 0), QAbstractItemView::EnsureVisible);
     return first;
 }
 
@@ -634,7 +796,7 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
     setLocation(kind_.Locations.Select_Rows_By_Mode);
     QOV_Busy_Cursor busy;
     qov_platform::Paint_Pending();
-    ListView1->setUpdatesEnabled(false);
+    view_->setUpdatesEnabled(false);
     try {
         const int n = model_->rowCount();
         std::vector<char> flags;
@@ -656,12 +818,12 @@ void TQOV_List_Frame::Select_Rows_By_Mode(int Mode)
         static const char* const texts[] = {"Error Selecting all %1.", "Error Selecting Even %1.",
                                             "Error Selecting Odd %1.", "Error inverting Selecting %1."};
         const int i = Mode >= 1 && Mode <= 4 ? Mode - 1 : 0;
-        ListView1->setUpdatesEnabled(true);
+        view_->setUpdatesEnabled(true);
         busy.Release();
         report(QString::fromLatin1(texts[i]).arg(kind_.Entries_Name));
         return;
     }
-    ListView1->setUpdatesEnabled(true);
+    view_->setUpdatesEnabled(true);
     qov_platform::Paint_Pending();
 }
 
@@ -672,7 +834,7 @@ void TQOV_List_Frame::sortNow()
 {
     // The row selection follows its rows through the new order.
     model_->Sort_Rows(sortColumn_, sortAscending_);
-    ListView1->horizontalHeader()->setSortIndicator(sortColumn_,
+    view_->horizontalHeader()->setSortIndicator(sortColumn_,
                                                     sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
@@ -724,9 +886,9 @@ void TQOV_List_Frame::Select_List_Row(int Index)
     if (Index < 0 || Index >= model_->rowCount())
         return;
     const QModelIndex index = model_->index(Index, 0);
-    ListView1->scrollTo(index, QAbstractItemView::EnsureVisible);
-    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view_->scrollTo(index, QAbstractItemView::EnsureVisible);
+    view_->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
 void TQOV_List_Frame::Set_Sort_Order(int Column, bool Ascending)
@@ -738,21 +900,21 @@ void TQOV_List_Frame::Set_Sort_Order(int Column, bool Ascending)
 
 void TQOV_List_Frame::Fit_Column(int Column, const QString& Widest, int Minimum)
 {
-    QHeaderView* header = ListView1->horizontalHeader();
-    QStyle* style = ListView1->style();
+    QHeaderView* header = view_->horizontalHeader();
+    QStyle* style = view_->style();
     const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     // Room for the caption, its margins and the sort mark beside it.
     const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(Column)) + 4 * headerMargin +
                         style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-    const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
-    const int value = ListView1->fontMetrics().horizontalAdvance(Widest) + 2 * cellMargin + 8;
+    const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    const int value = view_->fontMetrics().horizontalAdvance(Widest) + 2 * cellMargin + 8;
     header->resizeSection(Column, std::max({Minimum, caption, value}));
 }
 
 int TQOV_List_Frame::Full_Width() const
 {
-    const int scrollBar = ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
-    return ListView1->horizontalHeader()->length() + scrollBar + 2 * ListView1->frameWidth();
+    const int scrollBar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    return view_->horizontalHeader()->length() + scrollBar + 2 * view_->frameWidth();
 }
 
 void TQOV_List_Frame::Reload()

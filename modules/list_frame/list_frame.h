@@ -12,16 +12,19 @@
 #include "platform/qov_messages.h"
 #include "host/shared/qov_plugin_records.h"
 
+#include <QFontMetrics>
+#include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTableView>
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QAbstractItemDelegate;
 class QAction;
+class QHeaderView;
 class QMenu;
 class QOV_Error_Reporter;
 class TQOV_Message_Page;
@@ -79,33 +82,7 @@ struct QOV_List_Kind {
     QOV_List_Locations Locations;
 };
 
-// The table view of a list: it hands drag starts to its frame, and paints and
-// extends the selection from the frame's row selection, whose rows Qt's own
-// selection code does not see.
-class TQOV_List_View : public QTableView {
-public:
-    explicit TQOV_List_View(TQOV_List_Frame* frame);
-
-    // The row selection the frame installs; null before.
-    TQOV_Row_Selection_Model* Row_Selection() const;
-    // The delegate Qt would paint the cell with (the list's own or the default).
-    QAbstractItemDelegate* Cell_Delegate(const QModelIndex& index) const;
-
-    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
-
-protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event = nullptr) const override;
-    QModelIndexList selectedIndexes() const override;
-
-private:
-    TQOV_List_Frame* frame_;                 // the parent
-    QAbstractItemDelegate* selectionPainter_; // a child
-    int pressedRow_ = -1;
-    bool pressedSelected_ = false;
-};
+class TQOV_List_View;
 
 class TQOV_List_Frame : public QWidget {
     Q_OBJECT
@@ -120,7 +97,27 @@ public:
     const QOV_List_Kind& Kind() const { return kind_; }
     QOV_List_Kind& Kind() { return kind_; }
 
-    TQOV_List_View* ListView1 = nullptr;
+    // The list's view and its selection stay inside the frame: Qt's own
+    // selection calls on them would answer for one row. What a list changes
+    // of its view goes through these calls.
+    QHeaderView* Header() const;
+    // Paints the cells; the frame takes it (it keeps painting the selection itself).
+    void Set_Cell_Delegate(QAbstractItemDelegate* Delegate);
+    QFontMetrics List_Font_Metrics() const;
+    // The width a cell needs to show Text whole.
+    int Cell_Width(const QString& Text) const;
+    void Set_Row_Background(const QColor& Color);
+    void Focus_List();
+    void Scroll_To_Row(int DisplayRow);
+    // The current row (where keys move from) without a change of selection.
+    void Set_Current_Row(int DisplayRow);
+    // The rows are painted again (what the delegate shows changed).
+    void Repaint_Rows();
+    // Files dropped from the desktop reach the host as WM_DROPFILES.
+    void Accept_Dropped_Files();
+    // Drags are taken over the whole view, not only over its rows.
+    void Accept_Drops_On_View();
+
     // "Select All", "Select Even", "Select Odd", "Invert Selection", "-",
     // "Send To"; a list adds its own items around them.
     QMenu* PopupMenu1 = nullptr;
@@ -161,6 +158,12 @@ public:
     void Select_Rows_By_Mode(int Mode);
     // Source rows of the selected rows, in display order.
     std::vector<int> Selected_Source_Rows() const;
+    // The selected display rows, ascending; for callers that know the frame
+    // only by name (Qt's meta-object call), such as code built with another
+    // copy of this library.
+    Q_INVOKABLE QList<int> Selected_Row_List() const;
+    // The selection becomes these display rows.
+    Q_INVOKABLE void Select_Row_List(const QList<int>& DisplayRows);
     bool Has_Selection() const;
     int Selected_Count() const;
     // The first selected display row, -1 when none.
@@ -172,7 +175,6 @@ public:
     // when none is selected.
     int Select_Source_Rows(const std::vector<char>& SourceFlags);
     void Clear_Selection();
-    TQOV_Row_Selection_Model* Row_Selection() const { return rowSelection_; }
 
     // Sorting.
     void ListView1ColumnClick(int Column);
@@ -221,6 +223,10 @@ signals:
     void About_To_Send();
     // One of the suite's drags was dropped on the list and accepted.
     void Dropped();
+    // The selection changed: the runs of display rows that became selected
+    // and of those that no longer are, nothing else. After a removal of
+    // selected rows both are empty (the rows are gone): ask again.
+    void Selection_Spans_Changed(const QOV_Row_Spans& Selected, const QOV_Row_Spans& Deselected);
 
 protected:
     // Hands the drag to the platform once the record is written.
@@ -248,9 +254,12 @@ private:
     void addSendToEntries(QMenu* parent, const qov_platform::SharedCell* list, int itemKind);
     QString askFile(const QString& title, const QString& filter, const QString& suffix);
 
+    friend class TQOV_List_View;
+
     QOV_List_Module module_;
     QOV_List_Kind kind_;
     TQOV_List_Model* model_; // a child
+    TQOV_List_View* view_;   // a child, named "ListView1"
     TQOV_Row_Selection_Model* rowSelection_; // a child
     int sortColumn_ = 0;
     bool sortAscending_ = true;

@@ -123,120 +123,176 @@ std::vector<int32_t> orderBy(std::vector<std::pair<Key, int32_t>>& keyed, bool a
     return order;
 }
 
-// Keys are sorted by digits of at most this many bits: the rows of one digit
+// Keys are split by digits of at most this many bits: the rows of one digit
 // value then go to few enough places at once for the caches to hold them.
 constexpr int kDigitBits = 11;
-
-// Sorts the values (key << 32 | row), keys below 2^KeyBits, by their keys a
-// digit at a time from the lowest (a stable radix sort). The rows went in
-// ascending, so their bits need no pass; neither does a digit every value
-// shares. The counts of all digits are taken in one read.
-void radixSortKeys(std::vector<uint64_t>& values, std::vector<uint64_t>& spare, int KeyBits)
-{
-    const int passes = std::max(1, (KeyBits + kDigitBits - 1) / kDigitBits);
-    const int width = (KeyBits + passes - 1) / passes;
-    const std::size_t buckets = std::size_t{1} << width;
-    const uint64_t digit = buckets - 1;
-    std::vector<std::size_t> start(static_cast<std::size_t>(passes) * (buckets + 1), 0);
-    for (uint64_t v : values)
-        for (int p = 0; p < passes; ++p)
-            ++start[static_cast<std::size_t>(p) * (buckets + 1) + ((v >> (32 + p * width)) & digit) + 1];
-    spare.resize(values.size());
-    for (int p = 0; p < passes; ++p) {
-        const auto at = start.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(p) * (buckets + 1));
-        const auto end = at + static_cast<std::ptrdiff_t>(buckets + 1);
-        if (std::find(at + 1, end, values.size()) != end)
-            continue;
-        std::partial_sum(at, end, at);
-        const int shift = 32 + p * width;
-        for (uint64_t v : values)
-            spare[at[static_cast<std::ptrdiff_t>((v >> shift) & digit)]++] = v;
-        values.swap(spare);
-    }
-}
+// Groups of at most this many rows are sorted whole, by key and row.
+constexpr std::size_t kGroupRows = std::size_t{1} << 14;
 
 } // namespace
 
-// The rows ordered by the whole-number keys in keys (a missing key, the rows
-// in missing, after every number, ascending), rows with equal keys in the
-// module's order; false when that is the module's order. Keys whose range fits
-// 32 bits are counted or radix sorted in the buffers of earlier sorts: a list
-// may have ten million rows.
-bool TQOV_List_Model::orderByIntegers(bool ascending)
+// The rows ordered by the whole-number keys of a column (rows without a key
+// after every number, ascending), rows with equal keys in the module's order;
+// false when that is the module's order. Keys whose range fits 32 bits are
+// kept as 32 bits and counted or split by digits in place: a list may have
+// ten million rows. Keys already in order take no buffer at all.
+bool TQOV_List_Model::orderByIntegers(int Column, bool Caption, bool Ascending)
 {
     Sort_Buffers& b = sort_;
-    const std::size_t n = b.keys.size();
-    auto key = [&b](std::size_t r) { return static_cast<int64_t>(b.keys[r]); };
-    int64_t low = 0, high = 0;
-    bool any = false;
-    std::size_t nextMissing = 0;
-    for (std::size_t r = 0; r < n; ++r) {
-        if (nextMissing < b.missing.size() && static_cast<std::size_t>(b.missing[nextMissing]) == r) {
-            ++nextMissing;
-            continue;
+    const int n = Source_Row_Count();
+    auto key = [&](int r) -> std::optional<int64_t> {
+        return Caption ? std::optional<int64_t>(Row_Number(r)) : Integer_Value(r, Column);
+    };
+    b.missing.clear();
+    bool inOrder = true, stored = false, sawKey = false;
+    int64_t low = 0, high = 0, previous = 0;
+    for (int r = 0; r < n; ++r) {
+        const std::optional<int64_t> v = key(r);
+        if (v) {
+            if (inOrder)
+                inOrder = Ascending ? b.missing.empty() && (!sawKey || *v >= previous) : !sawKey || *v <= previous;
+            low = sawKey ? std::min(low, *v) : *v;
+            high = sawKey ? std::max(high, *v) : *v;
+            previous = *v;
+            sawKey = true;
+        } else {
+            b.missing.push_back(r);
+            inOrder = inOrder && (Ascending || !sawKey);
         }
-        low = any ? std::min(low, key(r)) : key(r);
-        high = any ? std::max(high, key(r)) : key(r);
-        any = true;
+        if (!inOrder && !stored) {
+            // The first row out of order: from here on the keys are kept, and
+            // the rows before it are read again.
+            b.narrow.resize(static_cast<std::size_t>(n));
+            for (int e = 0; e < r; ++e)
+                b.narrow[static_cast<std::size_t>(e)] = static_cast<uint32_t>(key(e).value_or(0));
+            stored = true;
+        }
+        if (stored)
+            b.narrow[static_cast<std::size_t>(r)] = static_cast<uint32_t>(v.value_or(0));
     }
-    if (!any)
-        return false; // no row has a key: all are equal
+    if (inOrder)
+        return false;
     const uint64_t spread = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
     if (spread >= 0xffffffffull) {
         using Key = std::pair<bool, int64_t>;
-        std::vector<std::pair<Key, int32_t>> keyed(n);
-        nextMissing = 0;
-        for (std::size_t r = 0; r < n; ++r) {
-            const bool none = nextMissing < b.missing.size() && static_cast<std::size_t>(b.missing[nextMissing]) == r;
+        std::vector<std::pair<Key, int32_t>> keyed(static_cast<std::size_t>(n));
+        std::size_t nextMissing = 0;
+        for (int r = 0; r < n; ++r) {
+            const bool none = nextMissing < b.missing.size() && b.missing[nextMissing] == r;
             nextMissing += none ? 1 : 0;
-            keyed[r] = {Key{none, none ? 0 : key(r)}, static_cast<int32_t>(r)};
+            keyed[static_cast<std::size_t>(r)] = {Key{none, none ? 0 : key(r).value_or(0)}, r};
         }
-        b.order = orderBy(keyed, ascending, std::less<Key>());
+        b.order = orderBy(keyed, Ascending, std::less<Key>());
         return true;
     }
-    // Each key as its place in the span, one more place for a missing key;
-    // a list already in that order (every key equal, say) needs no sort.
+    // Each key as its place in the span, one more place for a missing key.
+    // The low 32 bits of two keys less than 2^32 apart give their distance.
     const uint32_t span = static_cast<uint32_t>(spread + 1);
-    b.narrow.resize(n);
-    bool sorted = true;
-    uint32_t previous = 0;
-    nextMissing = 0;
-    for (std::size_t r = 0; r < n; ++r) {
+    const uint32_t base = static_cast<uint32_t>(low);
+    std::size_t nextMissing = 0;
+    for (std::size_t r = 0; r < b.narrow.size(); ++r) {
         uint32_t k;
         if (nextMissing < b.missing.size() && static_cast<std::size_t>(b.missing[nextMissing]) == r) {
             ++nextMissing;
             k = span;
         } else {
-            k = static_cast<uint32_t>(b.keys[r] - static_cast<uint64_t>(low));
+            k = b.narrow[r] - base;
         }
-        if (!ascending)
-            k = span - k;
-        b.narrow[r] = k;
-        sorted = sorted && k >= previous;
-        previous = k;
+        b.narrow[r] = Ascending ? k : span - k;
     }
-    if (sorted)
-        return false;
-    b.order.resize(n);
+    b.order.resize(static_cast<std::size_t>(n));
+    // The highest digit (the only one of a short key), counted: where each
+    // value's rows start, then the rows in their order.
     const int keyBits = std::bit_width(span);
-    if (keyBits <= kDigitBits) {
-        // One digit: where each key's rows start, then the rows in their order.
-        b.counts.assign((std::size_t{1} << keyBits) + 1, 0);
-        for (uint32_t k : b.narrow)
-            ++b.counts[static_cast<std::size_t>(k) + 1];
-        std::partial_sum(b.counts.begin(), b.counts.end(), b.counts.begin());
-        for (std::size_t r = 0; r < n; ++r)
-            b.order[b.counts[b.narrow[r]]++] = static_cast<int32_t>(r);
-        return true;
+    const int shift = std::max(0, keyBits - kDigitBits);
+    std::vector<std::size_t> starts((std::size_t{1} << std::min(keyBits, kDigitBits)) + 1, 0);
+    for (uint32_t k : b.narrow)
+        ++starts[static_cast<std::size_t>(k >> shift) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t r = 0; r < b.narrow.size(); ++r)
+        b.order[next[b.narrow[r] >> shift]++] = static_cast<int32_t>(r);
+    if (shift > 0) {
+        for (std::size_t d = 0; d + 1 < starts.size(); ++d)
+            sortGroup(starts[d], starts[d + 1], shift, true);
     }
-    // The keys are read: their buffer takes the packed values.
-    std::vector<uint64_t>& packed = b.keys;
-    for (std::size_t r = 0; r < n; ++r)
-        packed[r] = (static_cast<uint64_t>(b.narrow[r]) << 32) | static_cast<uint32_t>(r);
-    radixSortKeys(packed, b.spare, keyBits);
-    for (std::size_t i = 0; i < n; ++i)
-        b.order[i] = static_cast<int32_t>(static_cast<uint32_t>(packed[i]));
     return true;
+}
+
+// Orders the rows order[First..End), whose keys agree above their lowest
+// Bits bits, by key and then by row.
+void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending)
+{
+    Sort_Buffers& b = sort_;
+    if (End - First < 2)
+        return;
+    const auto begin = b.order.begin() + static_cast<std::ptrdiff_t>(First);
+    const auto end = b.order.begin() + static_cast<std::ptrdiff_t>(End);
+    if (Bits == 0) {
+        // Equal keys: the module's order.
+        if (!RowsAscending)
+            std::sort(begin, end);
+        return;
+    }
+    const uint32_t mask = Bits >= 32 ? ~uint32_t{0} : (uint32_t{1} << Bits) - 1;
+    const std::size_t size = End - First;
+    if (size <= kGroupRows) {
+        b.group.resize(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            const int32_t row = begin[static_cast<std::ptrdiff_t>(i)];
+            b.group[i] = static_cast<uint64_t>(b.narrow[static_cast<std::size_t>(row)] & mask) << 32 |
+                         static_cast<uint32_t>(row);
+        }
+        if (RowsAscending) {
+            // Rows in order: a stable pass per digit of the key's low bits.
+            const int passes = (Bits + kDigitBits - 1) / kDigitBits;
+            const int width = (Bits + passes - 1) / passes;
+            const std::size_t buckets = std::size_t{1} << width;
+            b.spare.resize(size);
+            std::size_t counts[(std::size_t{1} << kDigitBits) + 1];
+            for (int p = 0; p < passes; ++p) {
+                const int shift = 32 + p * width;
+                std::fill(counts, counts + buckets + 1, 0);
+                for (uint64_t v : b.group)
+                    ++counts[((v >> shift) & (buckets - 1)) + 1];
+                std::partial_sum(counts, counts + buckets + 1, counts);
+                for (uint64_t v : b.group)
+                    b.spare[counts[(v >> shift) & (buckets - 1)]++] = v;
+                b.group.swap(b.spare);
+            }
+        } else {
+            std::sort(b.group.begin(), b.group.end());
+        }
+        for (std::size_t i = 0; i < size; ++i)
+            begin[static_cast<std::ptrdiff_t>(i)] = static_cast<int32_t>(static_cast<uint32_t>(b.group[i]));
+        return;
+    }
+    // A big group is split by its next digit in place, which loses the
+    // order of its rows: the parts are ordered by key and row again.
+    const int width = std::min(Bits, kDigitBits);
+    const int shift = Bits - width;
+    const uint32_t digit = (uint32_t{1} << width) - 1;
+    auto digitOf = [&](int32_t row) { return (b.narrow[static_cast<std::size_t>(row)] >> shift) & digit; };
+    std::vector<std::size_t> starts((std::size_t{1} << width) + 1, 0);
+    for (auto at = begin; at != end; ++at)
+        ++starts[digitOf(*at) + 1];
+    if (std::find(starts.begin() + 1, starts.end(), size) != starts.end()) {
+        sortGroup(First, End, shift, RowsAscending); // one digit value for all: nothing to move
+        return;
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
+        // Each place of digit d takes a row of digit d, swapped in from where it lies.
+        while (next[d] < starts[d + 1]) {
+            int32_t row = begin[static_cast<std::ptrdiff_t>(next[d])];
+            for (uint32_t v = digitOf(row); v != d; v = digitOf(row))
+                std::swap(row, begin[static_cast<std::ptrdiff_t>(next[v]++)]);
+            begin[static_cast<std::ptrdiff_t>(next[d]++)] = row;
+        }
+    }
+    for (std::size_t d = 0; d + 1 < starts.size(); ++d)
+        sortGroup(First + starts[d], First + starts[d + 1], shift, false);
 }
 
 void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)
@@ -248,24 +304,10 @@ void TQOV_List_Model::Sort_Rows(int Column, bool Ascending)
     bool reordered = false;
     switch (Column_Sort_Rule(Column)) {
     case Sort_Rule::Caption:
-    case Sort_Rule::Integer: {
+    case Sort_Rule::Integer:
         // A cell that shows no number sorts after every number.
-        const bool caption = Column_Sort_Rule(Column) == Sort_Rule::Caption;
-        b.keys.resize(static_cast<std::size_t>(n));
-        b.missing.clear();
-        for (int r = 0; r < n; ++r) {
-            if (caption) {
-                b.keys[static_cast<std::size_t>(r)] = static_cast<uint64_t>(Row_Number(r));
-                continue;
-            }
-            const std::optional<int64_t> v = Integer_Value(r, Column);
-            b.keys[static_cast<std::size_t>(r)] = static_cast<uint64_t>(v.value_or(0));
-            if (!v)
-                b.missing.push_back(r);
-        }
-        reordered = orderByIntegers(Ascending);
+        reordered = orderByIntegers(Column, Column_Sort_Rule(Column) == Sort_Rule::Caption, Ascending);
         break;
-    }
     case Sort_Rule::Text: {
         std::vector<std::pair<QString, int32_t>> keyed(static_cast<std::size_t>(n));
         for (int r = 0; r < n; ++r)

@@ -81,15 +81,15 @@ public:
 
 private:
     // What a sort works in, kept for the next sort of the same rows: a list of
-    // ten million rows would otherwise allocate and clear hundreds of MB each time.
+    // ten million rows would otherwise allocate and clear its buffers each time.
     struct Sort_Buffers {
-        std::vector<uint64_t> keys, spare; // a whole-number key (or key and row) per row
-        std::vector<uint32_t> narrow;      // each key's place in the keys' span
-        std::vector<uint32_t> counts;
-        std::vector<int32_t> missing;      // rows without a key, ascending
-        std::vector<int32_t> order;        // the new display order
+        std::vector<uint32_t> narrow;  // a key per row: its low 32 bits, then its place in the keys' span
+        std::vector<int32_t> missing;  // rows without a key, ascending
+        std::vector<int32_t> order;    // the new display order
+        std::vector<uint64_t> group, spare; // (key << 32 | row) of one small group of rows
     };
-    bool orderByIntegers(bool ascending);
+    bool orderByIntegers(int Column, bool Caption, bool Ascending);
+    void sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending);
     // Shows sort_.order (Reordered) or the module's order.
     void applyOrder(bool Reordered);
 

@@ -104,17 +104,12 @@ int TQOV_Row_Selection_Model::First_Selected() const
 std::vector<int> TQOV_Row_Selection_Model::Selected_Rows() const
 {
     std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(Selected_Count()));
     for (std::size_t w = 0; w < kept_.size(); ++w) {
         for (uint64_t bits = word(w); bits; bits &= bits - 1)
             rows.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
     }
     return rows;
-}
-
-QList<int> TQOV_Row_Selection_Model::Selected_Row_List() const
-{
-    const std::vector<int> rows = Selected_Rows();
-    return QList<int>(rows.begin(), rows.end());
 }
 
 std::vector<char> TQOV_Row_Selection_Model::Selected_Flags() const
@@ -230,35 +225,33 @@ void TQOV_Row_Selection_Model::snapshot(Words& Into) const
 
 void TQOV_Row_Selection_Model::announce(const Words& Before)
 {
-    // One span of rows that became selected and one that did not stay: the
-    // view repaints what they cover, and the list's owners ask what is
-    // selected now. Listing each run would build the persistent indexes this
-    // class exists to avoid.
-    int addTop = -1, addBottom = -1, dropTop = -1, dropBottom = -1;
+    // Every run of rows that changed, found a word at a time; a listener is
+    // told of no row that is not selected.
+    QOV_Row_Spans added, dropped;
+    auto runs = [](QOV_Row_Spans& into, uint64_t bits, int base) {
+        while (bits) {
+            const int first = std::countr_zero(bits);
+            const int length = std::countr_one(bits >> first);
+            if (!into.empty() && into.back().Last == base + first - 1)
+                into.back().Last = base + first + length - 1; // a run that goes on from the last word
+            else
+                into.push_back({base + first, base + first + length - 1});
+            bits = first + length >= 64 ? 0 : bits & (~uint64_t{0} << (first + length));
+        }
+    };
     for (std::size_t w = 0; w < kept_.size(); ++w) {
         const uint64_t now = word(w);
         const uint64_t was = Before[w];
+        if (now == was)
+            continue;
         const int base = static_cast<int>(w * 64);
-        if (const uint64_t added = now & ~was) {
-            if (addTop < 0)
-                addTop = base + std::countr_zero(added);
-            addBottom = base + 63 - std::countl_zero(added);
-        }
-        if (const uint64_t dropped = was & ~now) {
-            if (dropTop < 0)
-                dropTop = base + std::countr_zero(dropped);
-            dropBottom = base + 63 - std::countl_zero(dropped);
-        }
+        runs(added, now & ~was, base);
+        runs(dropped, was & ~now, base);
     }
     holdFirstRow();
-    if (addTop < 0 && dropTop < 0)
+    if (added.empty() && dropped.empty())
         return;
-    const int columns = list_->columnCount();
-    auto span = [&](int top, int bottom) {
-        return top < 0 || columns <= 0 ? QItemSelection()
-                                       : QItemSelection(list_->index(top, 0), list_->index(bottom, columns - 1));
-    };
-    emit selectionChanged(span(addTop, addBottom), span(dropTop, dropBottom));
+    emit Spans_Changed(added, dropped);
 }
 
 void TQOV_Row_Selection_Model::holdFirstRow()
@@ -307,7 +300,7 @@ void TQOV_Row_Selection_Model::removeRows(int First, int Count)
     holdFirstRow();
     // The rows are gone, so there is nothing to name: owners ask again.
     if (lost)
-        emit selectionChanged(QItemSelection(), QItemSelection());
+        emit Spans_Changed({}, {});
 }
 
 void TQOV_Row_Selection_Model::layoutAboutToChange()

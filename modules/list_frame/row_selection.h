@@ -7,18 +7,29 @@
 // The model answers Qt's virtual entry points (select, clear, reset) from its
 // bits and follows its rows through sorts, insertions and removals. Qt's base
 // class holds only the first selected row, so that its own non-virtual checks
-// (hasSelection, clearSelection) still see whether anything is selected; every
-// other question is asked of this class, and the list view paints and
-// extends the selection from it.
+// (hasSelection, clearSelection) still see whether anything is selected; its
+// other non-virtual answers (isSelected, selectedRows, selection) would name
+// that row alone, so the model is never handed out: it belongs to its list
+// frame, which asks this class. A change is announced by Spans_Changed, which
+// names exactly the rows that became selected and those that no longer are;
+// Qt's selectionChanged is never emitted.
 #pragma once
 
 #include <QItemSelectionModel>
-#include <QList>
 
 #include <cstdint>
 #include <vector>
 
 class TQOV_List_Model;
+
+// Display rows First..Last, both included.
+struct QOV_Row_Span {
+    int First = 0;
+    int Last = 0;
+    friend bool operator==(const QOV_Row_Span&, const QOV_Row_Span&) = default;
+};
+using QOV_Row_Spans = std::vector<QOV_Row_Span>;
+Q_DECLARE_METATYPE(QOV_Row_Spans)
 
 class TQOV_Row_Selection_Model : public QItemSelectionModel {
     Q_OBJECT
@@ -34,9 +45,6 @@ public:
     int First_Selected() const;
     // The selected display rows, ascending.
     std::vector<int> Selected_Rows() const;
-    // The same for callers that know the class only by name (Qt's meta-object
-    // call), such as code built with another copy of this library.
-    Q_INVOKABLE QList<int> Selected_Row_List() const;
     // One flag per display row.
     std::vector<char> Selected_Flags() const;
     // The selection becomes exactly the flagged rows (flags past the last row
@@ -48,6 +56,12 @@ public:
     void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override;
     void clear() override;
     void reset() override;
+
+signals:
+    // The runs of rows that became selected and of those that were selected
+    // and are not now. Rows removed from the list are named by neither: a
+    // removal that took selected rows is announced with both empty.
+    void Spans_Changed(const QOV_Row_Spans& Selected, const QOV_Row_Spans& Deselected);
 
 private:
     using Words = std::vector<uint64_t>;

@@ -185,8 +185,8 @@ TMainFrame_LottoList::TMainFrame_LottoList(QOV_List_Module Module, TQOV_LottoLis
     kind.Locations.Select_List_Row = "QOV Lotto List 002014";
     kind.Locations.Html = "QOV Lotto List HTML 001001";
     frame_ = new TQOV_List_Frame(std::move(Module), std::move(kind), Model, this);
-    frame_->ListView1->setItemDelegate(new TQOV_Marked_Numbers_Delegate(Model, frame_->ListView1));
-    frame_->ListView1->horizontalHeader()->setStretchLastSection(false);
+    frame_->Set_Cell_Delegate(new TQOV_Marked_Numbers_Delegate(Model, frame_));
+    frame_->Header()->setStretchLastSection(false);
     frame_->PageProducer1.OnHTMLTag = [this](const QOV_Html_Tag& tag) { return htmlTag(tag); };
     frame_->PageProducer1.OnRepeatCount = [this](const QString& name) {
         return name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0 ? model_->Set_Count() : 0;
@@ -218,7 +218,7 @@ void TMainFrame_LottoList::Prepare_Columns()
     const QString digits(QString::number(draws).size(), QLatin1Char('0'));
     frame_->Fit_Column(0, digits, 50);
     frame_->Fit_Column(1, QStringLiteral("00/00/0000"), 70);
-    const QFontMetrics metrics = frame_->ListView1->fontMetrics();
+    const QFontMetrics metrics = frame_->List_Font_Metrics();
     for (int s = 0; s < model_->Set_Count(); ++s) {
         QString widest;
         int positions = 1;
@@ -242,7 +242,7 @@ void TMainFrame_LottoList::Prepare_Columns()
 
 void TMainFrame_LottoList::Clear_Draw_List()
 {
-    frame_->ListView1->clearSelection();
+    frame_->Clear_Selection();
     if (const TQOV_Lotto* lotto = model_->Lotto())
         model_->Rows().Reset(*lotto);
     model_->Reload();
@@ -251,7 +251,7 @@ void TMainFrame_LottoList::Clear_Draw_List()
 
 void TMainFrame_LottoList::Finish_Draw_List()
 {
-    frame_->ListView1->clearSelection();
+    frame_->Clear_Selection();
     frame_->Reload();
     emit Rows_Changed();
 }
@@ -298,7 +298,7 @@ void TMainFrame_LottoList::List_Search_Draws(const Active_Search& Search,
 
 void TMainFrame_LottoList::Repaint_Rows()
 {
-    frame_->ListView1->viewport()->update();
+    frame_->Repaint_Rows();
 }
 
 void TMainFrame_LottoList::popupOpening()

@@ -761,18 +761,15 @@ void TQOV_Statistics_Page::highlightSummaryRows(const std::vector<int>& Rows)
 {
     TQOV_List_Frame* list = Frame_LottoList->List();
     list->Use_Natural_Sort_Order(true);
-    QTableView* view = list->ListView1;
     // The rows are those of the natural order: source row r is display row r.
-    std::vector<char> flags(static_cast<std::size_t>(std::max(view->model()->rowCount(), 0)), 0);
+    std::vector<char> flags(static_cast<std::size_t>(std::max(list->Model()->rowCount(), 0)), 0);
     for (int row : Rows) {
         if (row >= 0 && static_cast<std::size_t>(row) < flags.size())
             flags[static_cast<std::size_t>(row)] = 1;
     }
     list->Select_Display_Rows(flags);
     list->Use_Natural_Sort_Order(false);
-    const int first = list->First_Selected_Row();
-    if (first >= 0)
-        view->scrollTo(view->model()->index(first, 0));
+    list->Scroll_To_Row(list->First_Selected_Row());
 }
 
 void TQOV_Statistics_Page::Compute_Listed_Statistics()

@@ -345,7 +345,7 @@ void TQOV_Statistics_StatsSummary_Page::addList(const QString& Caption, int32_t 
         [this] { return PageControl1->currentIndex(); }, tab);
     layout->addWidget(list);
     model->SetupColumns();
-    QHeaderView* header = list->List()->ListView1->horizontalHeader();
+    QHeaderView* header = list->List()->Header();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(50);
     fitColumns(*list);
@@ -419,7 +419,7 @@ void TQOV_Statistics_StatsSummary_Page::RebuildTabs()
 void TQOV_Statistics_StatsSummary_Page::Reload_Lists()
 {
     for (TMainFrame_StatsSummary_List* list : lists_) {
-        list->List()->ListView1->clearSelection();
+        list->List()->Clear_Selection();
         list->List()->Reload();
     }
 }

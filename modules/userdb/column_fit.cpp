@@ -2,20 +2,18 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QTableView>
 
 #include <algorithm>
 
 namespace qov_userdb {
 
-void Sequence_Column_Fit::Fit(QTableView* View, int Rows)
+void Sequence_Column_Fit::Fit(QHeaderView* Header, const QFontMetrics& Cells, int Rows)
 {
-    if (!View)
+    if (!Header)
         return;
     if (digitWidth_ == 0) {
-        const QFontMetrics metrics = View->fontMetrics();
         for (char c = '0'; c <= '9'; ++c)
-            digitWidth_ = std::max(digitWidth_, metrics.horizontalAdvance(QLatin1Char(c)));
+            digitWidth_ = std::max(digitWidth_, Cells.horizontalAdvance(QLatin1Char(c)));
     }
     int digits = 1;
     for (int n = Rows; n >= 10; n /= 10)
@@ -23,7 +21,7 @@ void Sequence_Column_Fit::Fit(QTableView* View, int Rows)
     if (digits == fitted_)
         return;
     fitted_ = digits;
-    View->horizontalHeader()->resizeSection(0, std::max(minimum_, digitWidth_ * digits + Number_Cell_Margin));
+    Header->resizeSection(0, std::max(minimum_, digitWidth_ * digits + Number_Cell_Margin));
 }
 
 } // namespace qov_userdb

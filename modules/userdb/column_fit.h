@@ -2,7 +2,8 @@
 // entry list and the summary lists of the editor frames share them.
 #pragma once
 
-class QTableView;
+class QFontMetrics;
+class QHeaderView;
 
 namespace qov_userdb {
 
@@ -16,9 +17,9 @@ public:
 
     // The column was given another width: the next Fit sets it again.
     void Reset() { fitted_ = 0; }
-    // Column 0 of View for Rows rows; changes nothing while the number of
-    // digits stays, as rows come one by one.
-    void Fit(QTableView* View, int Rows);
+    // Column 0 under Header, its cells written in Cells, for Rows rows;
+    // changes nothing while the number of digits stays, as rows come one by one.
+    void Fit(QHeaderView* Header, const QFontMetrics& Cells, int Rows);
 
 private:
     int minimum_;

@@ -246,7 +246,7 @@ void UDBase_Editor_Module::Show_Main_Window()
 void UDBase_Editor_Module::Take_Focus()
 {
     if (list())
-        list()->ListView1->setFocus();
+        list()->Focus_List();
 }
 
 void UDBase_Editor_Module::Process_Pending()
@@ -336,7 +336,7 @@ void UDBase_Editor_Module::placeList(TMainFrame_UDBase_List* List)
 {
     page_->Place_List(List);
     // Files from the desktop arrive through the host as WM_DROPFILES.
-    qov_platform::AcceptDroppedFiles(List->ListView1);
+    List->Accept_Dropped_Files();
 }
 
 void UDBase_Editor_Module::setEnvironment(qov_kit::Module_Frame& Frame)

@@ -195,17 +195,14 @@ TMainFrame_UDBase_List::TMainFrame_UDBase_List(QOV_List_Module Module, QOV_List_
         return name.compare(QLatin1String("Sets"), Qt::CaseInsensitive) == 0 ? model_->Set_Count() : 0;
     };
 
-    ListView1->setAlternatingRowColors(false);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Accept_Drops();
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TMainFrame_UDBase_List::Selection_Changed);
+    connect(this, &TQOV_List_Frame::Selection_Spans_Changed, this, &TMainFrame_UDBase_List::Selection_Changed);
 }
 
 void TMainFrame_UDBase_List::BuildColumns()
 {
     model_->Build_Columns();
-    QHeaderView* header = ListView1->horizontalHeader();
+    QHeaderView* header = Header();
     header->setMinimumSectionSize(20);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(0, 50);
@@ -241,7 +238,7 @@ int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
     probe.Entries.SetLength(1);
     probe.Entries[0].Numbers.SetLength(probe.Number_Sets.Length());
     probe.Entries[0].Numbers[SetIndex].SetLength(K);
-    const QFontMetrics metrics = ListView1->fontMetrics();
+    const QFontMetrics metrics = List_Font_Metrics();
     int widest = 0;
     for (int32_t n = std::max(0, set.Lowest_Value); n <= std::min(255, set.Highest_Value); ++n) {
         for (uint8_t& v : probe.Entries[0].Numbers[SetIndex])
@@ -259,7 +256,7 @@ int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
 
 void TMainFrame_UDBase_List::fitSequenceColumn()
 {
-    sequenceFit_.Fit(ListView1, model_->Source_Row_Count());
+    sequenceFit_.Fit(Header(), List_Font_Metrics(), model_->Source_Row_Count());
 }
 
 void TMainFrame_UDBase_List::Expect_Removal(const std::vector<int32_t>& Entries)
@@ -316,9 +313,7 @@ void TMainFrame_UDBase_List::Select_Entries(const std::vector<int32_t>& Entries)
         if (e >= 0 && static_cast<std::size_t>(e) < flags.size())
             flags[static_cast<std::size_t>(e)] = 1;
     }
-    const int first = Select_Source_Rows(flags);
-    if (first >= 0)
-        ListView1->selectionModel()->setCurrentIndex(model_->index(first, 0), QItemSelectionModel::NoUpdate);
+    Set_Current_Row(Select_Source_Rows(flags));
 }
 
 void TMainFrame_UDBase_List::Labels_Changed()

@@ -203,29 +203,28 @@ TMainFrame_Visual_Orbel_List::TMainFrame_Visual_Orbel_List(QOV_List_Module Modul
             entries.push_back(row);
         emit Highlight_Requested(entries);
     });
-    ListView1->setItemDelegate(new Position_Delegate(model_, ListView1));
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->horizontalHeader()->setSectionsClickable(false);
+    Set_Cell_Delegate(new Position_Delegate(model_, this));
+    Header()->setSectionsClickable(false);
     Accept_Drops();
 }
 
 void TMainFrame_Visual_Orbel_List::Refresh(const TQOV_User_DBase* DB, const TQOV_Lotto_DBase* Lotto)
 {
     model_->Refresh(DB, Lotto, set_);
-    QHeaderView* header = ListView1->horizontalHeader();
+    QHeaderView* header = Header();
     header->resizeSection(0, 50);
     header->resizeSection(1, 80);
     int k = 1;
     if (Lotto && set_ < Lotto->Main_Number_Sets.Length())
         k = Lotto->Main_Number_Sets[set_].Total_Selections;
-    const int fontSize = std::max(8, ListView1->font().pointSize());
+    const int fontSize = std::max(8, font().pointSize());
     header->resizeSection(2, std::max(50, (fontSize - 1) * 4 * std::max(1, k - 1)));
     for (int c = Visual_Orbel_Model::First_Position_Column; c < model_->columnCount(); ++c)
         header->resizeSection(c, 25);
     ResortList();
     const std::vector<int> selected = Selected_Source_Rows();
     if (!selected.empty())
-        ListView1->scrollTo(model_->index(model_->Display_Row(selected.front()), 0));
+        Scroll_To_Row(model_->Display_Row(selected.front()));
 }
 
 void TMainFrame_Visual_Orbel_List::Organize_IDs(bool ById)

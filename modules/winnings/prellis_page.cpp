@@ -164,16 +164,16 @@ void TQOV_Prellis_Page::Set_Up()
     Build_Display();
     Refresh_Display();
     Result_Model->Build_Result_Columns();
-    QHeaderView* header = Frame_LottoList->ListView1->horizontalHeader();
+    QHeaderView* header = Frame_LottoList->Header();
     for (int c = 0; c < Result_Model->Column_Count(); ++c)
         header->setSectionResizeMode(c, QHeaderView::Interactive);
     // The widths laid out for an 8-point font, widened wherever the desktop's
     // font would cut a caption or a value: every hit must stay in sight.
-    QTableView* view = Frame_LottoList->ListView1;
+    const QFontMetrics metrics = Frame_LottoList->List_Font_Metrics();
     auto caption = [&](int column) { return Result_Model->headerData(column, Qt::Horizontal).toString(); };
     auto fit = [&](int column, int width, const QString& widest) {
         header->resizeSection(column, std::max({width, qov_text::Header_Width(*header, caption(column)),
-                                                widest.isEmpty() ? 0 : qov_text::Cell_Width(*view, widest)}));
+                                                widest.isEmpty() ? 0 : Frame_LottoList->Cell_Width(widest)}));
     };
     int32_t entries = 1;
     for (const qov_winnings::QD5_DBase_File_Array_FrameWork& file : loaded_)
@@ -183,7 +183,7 @@ void TQOV_Prellis_Page::Set_Up()
     QString widestDate;
     for (const TQOV_Database_Structure& draw : lotto->Draws) {
         const QString date = qov_text::FromShort(draw.Date);
-        if (view->fontMetrics().horizontalAdvance(date) > view->fontMetrics().horizontalAdvance(widestDate))
+        if (metrics.horizontalAdvance(date) > metrics.horizontalAdvance(widestDate))
             widestDate = date;
     }
     fit(1, 70, widestDate);
@@ -191,7 +191,7 @@ void TQOV_Prellis_Page::Set_Up()
     for (int s = 0; s < Result_Model->Set_Count(); ++s) {
         const Lotto_Numbers_Framework& set = lotto->User_Number_Sets[s];
         fit(2 + s, std::max(50, 4 * (pointSize - 1) * (set.Total_Selections - 1)),
-            qov_text::Widest_Numbers_Text(set, set.Total_Selections, view->fontMetrics()));
+            qov_text::Widest_Numbers_Text(set, set.Total_Selections, metrics));
     }
     fit(Result_Model->Winning_Type_Column(), 130, QString());
     fit(Result_Model->File_Column(), 175, QString());

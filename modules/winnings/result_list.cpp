@@ -113,8 +113,8 @@ void TQOV_Prellis_Page::buildResultList()
     Result_Model = new TQOV_Winnings_Model([this] { return Lotto(); }, loaded_, result_);
     Frame_LottoList = new TQOV_List_Frame(module, kind, Result_Model, this);
     Frame_LottoList->setObjectName(QStringLiteral("Frame_LottoList"));
-    Frame_LottoList->ListView1->setItemDelegate(new TQOV_Winnings_Delegate(*this, Result_Model, Frame_LottoList));
-    Frame_LottoList->ListView1->setAcceptDrops(true);
+    Frame_LottoList->Set_Cell_Delegate(new TQOV_Winnings_Delegate(*this, Result_Model, Frame_LottoList));
+    Frame_LottoList->Accept_Drops_On_View();
     Frame_LottoList->Accept_Drops({DragDrop_Kind_Entries});
     connect(Frame_LottoList, &TQOV_List_Frame::Dropped, this, [this] { Receive_Drop(DragDrop_Kind_Entries); });
     // The winning entries are copied out only when another module takes them.
@@ -139,8 +139,7 @@ void TQOV_Prellis_Page::buildResultList()
     connect(Frame_LottoList, &TQOV_List_Frame::Popup_Opening, this, [this] { resultPopup(); });
     // The selection commands' short-cuts follow the rows and the selection.
     connect(Result_Model, &QAbstractItemModel::modelReset, this, [this] { resultPopup(); });
-    connect(Frame_LottoList->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { resultPopup(); });
+    connect(Frame_LottoList, &TQOV_List_Frame::Selection_Spans_Changed, this, [this] { resultPopup(); });
     resultPopup();
 
     auto* box = static_cast<QVBoxLayout*>(layout());
@@ -192,7 +191,7 @@ void TQOV_Prellis_Page::Select_Winning_Type_Rows(const QString& WinningType)
     }
     Frame_LottoList->Select_Display_Rows(flags);
     if (first >= 0)
-        Frame_LottoList->ListView1->scrollTo(Result_Model->index(first, 0));
+        Frame_LottoList->Scroll_To_Row(first);
     Set_Progress(0);
 }
 
@@ -274,7 +273,7 @@ QWidget* TQOV_Prellis_Page::buildDisplay()
         try {
             const QString caption = item->text(0);
             Display_List->clearSelection();
-            Frame_LottoList->ListView1->setFocus();
+            Frame_LottoList->Focus_List();
             Select_Winning_Type_Rows(caption);
         } catch (...) {
             Report(QStringLiteral("Error while selecting Winning Types."));

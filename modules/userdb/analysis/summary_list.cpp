@@ -290,8 +290,7 @@ TMainFrame_UDBase_StatsSummary_List::TMainFrame_UDBase_StatsSummary_List(UDBase_
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitSequenceColumn(); });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { fitSequenceColumn(); });
 
-    frame_->ListView1->setAcceptDrops(true);
-    frame_->ListView1->setDragDropMode(QAbstractItemView::DragDrop);
+    frame_->Accept_Drops_On_View();
     frame_->Accept_Drops();
     connect(frame_, &TQOV_List_Frame::Dropped, this, [this] { receiveDrop(); });
 
@@ -309,7 +308,7 @@ void TMainFrame_UDBase_StatsSummary_List::SetupColumns()
 {
     host_.Location((std::string(variant_.Location_Tag) + " 005001").c_str());
     model_->SetupColumns();
-    QHeaderView* header = frame_->ListView1->horizontalHeader();
+    QHeaderView* header = frame_->Header();
     header->setStretchLastSection(false);
     for (int c = 0; c < model_->Column_Count(); ++c) {
         const int width = c == model_->Offset_Column() ? std::max(75, widestOffsetText()) : 50;
@@ -338,12 +337,12 @@ int TMainFrame_UDBase_StatsSummary_List::widestOffsetText() const
         highest = 0;
     }
     highest = std::clamp<int64_t>(highest, 0, INT32_MAX);
-    return qov_text::Cell_Width(*frame_->ListView1, qov_text::Grouped_Number(highest));
+    return frame_->Cell_Width(qov_text::Grouped_Number(highest));
 }
 
 void TMainFrame_UDBase_StatsSummary_List::fitSequenceColumn()
 {
-    sequenceFit_.Fit(frame_->ListView1, model_->rowCount());
+    sequenceFit_.Fit(frame_->Header(), frame_->List_Font_Metrics(), model_->rowCount());
 }
 
 void TMainFrame_UDBase_StatsSummary_List::showAgain()
@@ -373,7 +372,7 @@ void TMainFrame_UDBase_StatsSummary_List::Set_Updating(bool Updating)
 void TMainFrame_UDBase_StatsSummary_List::ClearList()
 {
     host_.Location((std::string(variant_.Location_Tag) + " 005002").c_str());
-    frame_->ListView1->clearSelection();
+    frame_->Clear_Selection();
     pendingRows_ = 0;
     showAgain();
 }
@@ -427,7 +426,7 @@ void TMainFrame_UDBase_StatsSummary_List::DeleteEntryRow(int32_t Entry)
     }
     // Captions are entry numbers, so the rows after it are renumbered by the
     // shift of the entries themselves.
-    frame_->ListView1->clearSelection();
+    frame_->Clear_Selection();
     --pendingRows_;
     showAgain();
 }
@@ -443,7 +442,7 @@ void TMainFrame_UDBase_StatsSummary_List::DeleteEntryRowStep(int Step, int32_t I
             dirty_ = true;
         }
     } else if (Step == 3) {
-        frame_->ListView1->clearSelection();
+        frame_->Clear_Selection();
         dirty_ = true;
         Set_Updating(false);
     }
@@ -453,7 +452,7 @@ void TMainFrame_UDBase_StatsSummary_List::RenumberRows()
 {
     host_.Location((std::string(variant_.Location_Tag) + " 005012").c_str());
     // The entries were put in a new order: each row reads its entry again.
-    frame_->ListView1->clearSelection();
+    frame_->Clear_Selection();
     showAgain();
 }
 
@@ -466,7 +465,7 @@ void TMainFrame_UDBase_StatsSummary_List::ResortList()
 void TMainFrame_UDBase_StatsSummary_List::Clear_List_Selection()
 {
     host_.Location((std::string(variant_.Location_Tag) + " 005021").c_str());
-    frame_->ListView1->clearSelection();
+    frame_->Clear_Selection();
 }
 
 void TMainFrame_UDBase_StatsSummary_List::popupOpening()

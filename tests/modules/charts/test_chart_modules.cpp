@@ -151,10 +151,7 @@ void setIndices(DynArray<int32_t>& array, const std::vector<int32_t>& values)
 
 void selectRows(QAbstractItemView* view, const std::vector<int>& rows)
 {
-    view->selectionModel()->clearSelection();
-    for (int r : rows)
-        view->selectionModel()->select(view->model()->index(r, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select_View_Rows(view, rows);
 }
 
 QAction* actionOf(QWidget* root, const char* name)

@@ -210,6 +210,44 @@ TEST(ListSort, KeyPatternsSortStablyInReusedBuffers)
     }
 }
 
+// Keys crowded into a small part of their range (one key far from the rest),
+// so that most rows share their highest digits, and keys that are in order
+// up to a late row: always the order of a stable sort by value, both ways.
+TEST(ListSort, CrowdedKeysAndLateDisorderSortStably)
+{
+    constexpr int kRows = 60000;
+    struct Pattern {
+        const char* name;
+        std::function<std::optional<int64_t>(int, std::mt19937_64&)> key;
+    };
+    const Pattern patterns[] = {
+        {"one far key above many close ones", [](int i, std::mt19937_64& r) {
+             return std::optional<int64_t>(i == 17 ? 2147483647LL : static_cast<int64_t>(r() % 1000000)); }},
+        {"one far key above many equal ones", [](int i, std::mt19937_64& r) {
+             return std::optional<int64_t>(i == 17 ? 1LL << 30 : static_cast<int64_t>(r() % 40)); }},
+        {"one far key below, cells without", [](int i, std::mt19937_64& r) {
+             if (i % 9 == 4)
+                 return std::optional<int64_t>();
+             return std::optional<int64_t>(i == 5 ? -2147483647LL : static_cast<int64_t>(r() % 5000)); }},
+        {"in order up to the last row", [](int i, std::mt19937_64&) {
+             return std::optional<int64_t>(i < kRows - 1 ? i / 3 : 2); }},
+        {"falling", [](int i, std::mt19937_64&) { return std::optional<int64_t>(kRows - i / 2); }},
+        {"in order, then cells without", [](int i, std::mt19937_64&) {
+             return i < kRows / 2 ? std::optional<int64_t>(i) : std::nullopt; }},
+    };
+    std::mt19937_64 rnd(23);
+    for (const Pattern& pattern : patterns) {
+        SCOPED_TRACE(pattern.name);
+        Rows_Model model;
+        for (int i = 0; i < kRows; ++i) {
+            const std::optional<int64_t> v = pattern.key(i, rnd);
+            model.Rows.push_back(Row{i + 1, v ? QString::number(*v) : QStringLiteral("-"), "d", "l"});
+        }
+        for (bool ascending : {true, false, true})
+            Expect_Stable_Sort(model, 1, ascending);
+    }
+}
+
 TEST(ListSort, NaturalOrderSwitchRestoresTheSortAndSelectionFollowsRows)
 {
     auto frame = makeFrame(Numbered(6));
@@ -233,7 +271,7 @@ TEST(ListSort, NaturalOrderSwitchRestoresTheSortAndSelectionFollowsRows)
     EXPECT_EQ(Shown(*frame).front(), 7);
 
     // A row that does not exist selects nothing.
-    frame->ListView1->clearSelection();
+    frame->Clear_Selection();
     frame->Select_List_Row(-1);
     frame->Select_List_Row(7);
     EXPECT_FALSE(frame->Has_Selection());
@@ -247,9 +285,7 @@ TEST(ListSelect, EvenAndOddGoByTheRowNumberInASortedList)
 
     frame->Select_Rows_By_Mode(2);
     EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{6, 4, 2}));
-    const TQOV_Row_Selection_Model* selection = frame->Row_Selection();
-    EXPECT_FALSE(selection->Is_Row_Selected(0));
-    EXPECT_TRUE(selection->Is_Row_Selected(1));
+    EXPECT_EQ(frame->Selected_Row_List(), (QList<int>{1, 3, 5}));
 
     frame->Select_Rows_By_Mode(4);
     EXPECT_EQ(Selected(*frame), (std::vector<int64_t>{7, 5, 3, 1}));
@@ -273,21 +309,23 @@ TEST(ListSelect, ShortcutsReachTheFocusedListOfAWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
 
-    right->ListView1->setFocus();
+    QWidget* leftRows = left->findChild<QWidget*>(QStringLiteral("ListView1"));
+    QWidget* rightRows = right->findChild<QWidget*>(QStringLiteral("ListView1"));
+    right->Focus_List();
     QCoreApplication::processEvents();
-    QTest::keyClick(right->ListView1, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(rightRows, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(Selected(*right), (std::vector<int64_t>{2, 4}));
     EXPECT_FALSE(left->Has_Selection());
 
-    left->ListView1->setFocus();
+    left->Focus_List();
     QCoreApplication::processEvents();
-    QTest::keyClick(left->ListView1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(leftRows, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(Selected(*left), (std::vector<int64_t>{1, 3, 5}));
     EXPECT_EQ(Selected(*right), (std::vector<int64_t>{2, 4}));
 
-    QTest::keyClick(left->ListView1, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(leftRows, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(Selected(*left), (std::vector<int64_t>{2, 4}));
-    QTest::keyClick(left->ListView1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(leftRows, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Selected(*left).size(), 5u);
     EXPECT_EQ(Selected(*right), (std::vector<int64_t>{2, 4}));
 }

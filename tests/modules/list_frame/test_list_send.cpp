@@ -2,6 +2,7 @@
 // windows, and inside a module loaded by the real host.
 #include "tests/host/host_fixture.h"
 #include "tests/modules/list_frame/list_test_fixtures.h"
+#include "tests/support/selected_rows.h"
 #include "platform/qov_cells.h"
 #include "platform/qov_window.h"
 
@@ -213,9 +214,7 @@ TEST_F(SendInHost, SendToOffersOtherModulesWithTheFlagAndDeliversTheDisplayOrder
     ASSERT_NE(view, nullptr);
     emit view->horizontalHeader()->sectionClicked(0); // descending: 12, 11, ...
     ASSERT_EQ(view->model()->index(0, 0).data().toString(), "12");
-    for (int row : {0, 2, 3})
-        view->selectionModel()->select(view->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select_View_Rows(view, {0, 2, 3});
     openMenu(window, sendTo, plugin, menu); // rebuilt at each opening
     folder_.Clear_Events();
     menu->actions().front()->trigger();
@@ -281,7 +280,7 @@ TEST_F(SendInProcess, DropsAreTakenByTheRecordsKindFromOtherWindowsOnly)
         record_->Source_Window = qov_platform::HandleOf(c.From_Own_Window ? &main_ : &other);
         QMimeData data;
         data.setData(QString::fromLatin1(c.Format), QByteArray());
-        QWidget* rows = frame_->ListView1->viewport();
+        QWidget* rows = frame_->findChild<QAbstractItemView*>(QStringLiteral("ListView1"))->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(rows, &enter);
         EXPECT_EQ(enter.isAccepted(), c.Taken);
@@ -303,7 +302,7 @@ TEST_F(SendInProcess, AListThatTakesNoDropsLeavesOurDragsAlone)
     QMimeData data;
     data.setData(QString::fromLatin1(qov_list::DragDrop_Mime_Type), QByteArray());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(frame_->ListView1->viewport(), &drop);
+    QCoreApplication::sendEvent(frame_->findChild<QAbstractItemView*>(QStringLiteral("ListView1"))->viewport(), &drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(dropped, 0);
 }

@@ -1,15 +1,21 @@
 // The list's row selection as a user makes and sees it: clicks with and
-// without Ctrl and Shift, the keyboard, the painted rows,
-// and the selection following its rows through sorts and row changes.
+// without Ctrl and Shift, the keyboard, the painted rows (each the same as in
+// a stock table), the selection following its rows through sorts and row
+// changes, and the changes the frame announces.
 #include "tests/modules/list_frame/list_test_fixtures.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +35,9 @@ struct Shown_List {
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     }
-    QWidget* viewport() const { return frame->ListView1->viewport(); }
-    QPoint at(int row) const { return frame->ListView1->visualRect(model->index(row, 1)).center(); }
+    QAbstractItemView* view() const { return frame->findChild<QAbstractItemView*>(QStringLiteral("ListView1")); }
+    QWidget* viewport() const { return view()->viewport(); }
+    QPoint at(int row) const { return view()->visualRect(model->index(row, 1)).center(); }
     // Far enough apart that no two clicks make a double click.
     // Row -1 is the empty space below the last row.
     void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -38,7 +45,11 @@ struct Shown_List {
         const QPoint where = row >= 0 ? at(row) : QPoint(5, viewport()->height() - 3);
         QTest::mouseClick(viewport(), Qt::LeftButton, modifiers, where, 600);
     }
-    std::vector<int> rows() const { return frame->Row_Selection()->Selected_Rows(); }
+    std::vector<int> rows() const
+    {
+        const QList<int> selected = frame->Selected_Row_List();
+        return std::vector<int>(selected.begin(), selected.end());
+    }
 
     Rows_Model* model; // the frame's child
     std::unique_ptr<TQOV_List_Frame> frame;
@@ -85,25 +96,26 @@ TEST(RowSelection, ClicksSelectAsInAnyMultipleSelectionList)
 TEST(RowSelection, TheKeyboardMovesExtendsAndTogglesTheSelection)
 {
     Shown_List list(12);
-    list.frame->ListView1->setFocus();
+    QWidget* rows = list.view();
+    list.frame->Focus_List();
     list.click(4);
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(list.rows(), (std::vector<int>{4, 5, 6}));
     // Ctrl moves the current row alone; Ctrl+Space toggles it.
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(list.rows(), (std::vector<int>{4, 5, 6}));
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(list.rows(), (std::vector<int>{4, 5, 6, 8}));
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Up, Qt::ControlModifier);
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Up, Qt::ControlModifier);
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(list.rows(), (std::vector<int>{4, 5, 8}));
-    QTest::keyClick(list.frame->ListView1, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
     EXPECT_EQ(list.rows(), (std::vector<int>{7})) << "a plain move selects the new current row";
     // Qt's own clear (the view's slot) reaches the row selection.
-    list.frame->ListView1->clearSelection();
+    list.view()->clearSelection();
     EXPECT_TRUE(list.rows().empty());
 }
 
@@ -115,7 +127,7 @@ TEST(RowSelection, EverySelectedRowIsPaintedSelected)
     QApplication::processEvents();
     const QImage image = list.viewport()->grab().toImage();
     auto pixel = [&](int row) {
-        const QRect cell = list.frame->ListView1->visualRect(list.model->index(row, 2));
+        const QRect cell = list.view()->visualRect(list.model->index(row, 2));
         return image.pixelColor(cell.left() + 2, cell.center().y());
     };
     // Qt's own selection holds the first row only; the others are painted from the row selection.
@@ -146,7 +158,7 @@ TEST(RowSelection, TheSelectionFollowsItsRowsThroughSortsAndRowChanges)
     EXPECT_EQ(Selected(*list.frame), (std::vector<int64_t>{1, 4, 5}));
 
     // A removed selected row is announced; the others stay selected.
-    QSignalSpy changed(list.frame->Row_Selection(), &QItemSelectionModel::selectionChanged);
+    QSignalSpy changed(list.frame.get(), &TQOV_List_Frame::Selection_Spans_Changed);
     list.model->Remove_Row(5);
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(Selected(*list.frame), (std::vector<int64_t>{1, 5}));
@@ -154,14 +166,14 @@ TEST(RowSelection, TheSelectionFollowsItsRowsThroughSortsAndRowChanges)
     // A reset starts with nothing selected, Qt's own selection included.
     list.frame->Reload();
     EXPECT_TRUE(list.rows().empty());
-    EXPECT_FALSE(list.frame->ListView1->selectionModel()->hasSelection());
+    EXPECT_FALSE(list.view()->selectionModel()->hasSelection());
 }
 
 TEST(RowSelection, WholeListCommandsSelectEveryOtherRowOfALongListAndAnnounceOnce)
 {
     auto* model = Numbered(200000);
     TQOV_List_Frame frame(QOV_List_Module{}, QOV_List_Kind{}, model);
-    QSignalSpy changed(frame.Row_Selection(), &QItemSelectionModel::selectionChanged);
+    QSignalSpy changed(&frame, &TQOV_List_Frame::Selection_Spans_Changed);
     frame.Select_Rows_By_Mode(2);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(frame.Selected_Count(), 100000);
@@ -169,11 +181,176 @@ TEST(RowSelection, WholeListCommandsSelectEveryOtherRowOfALongListAndAnnounceOnc
     frame.Select_Rows_By_Mode(4);
     EXPECT_EQ(frame.Selected_Count(), 100000);
     EXPECT_EQ(frame.First_Selected_Row(), 0);
-    EXPECT_TRUE(frame.Row_Selection()->Is_Row_Selected(199998));
-    EXPECT_FALSE(frame.Row_Selection()->Is_Row_Selected(199999));
+    EXPECT_EQ(frame.Selected_Row_List().back(), 199998);
     frame.Select_Display_Rows(std::vector<char>{0, 1, 1});
     EXPECT_EQ(frame.Selected_Count(), 2);
     frame.Clear_Selection();
     EXPECT_FALSE(frame.Has_Selection());
     EXPECT_EQ(changed.count(), 4);
+}
+
+TEST(RowSelection, ChangesNameExactlyTheRowsThatChanged)
+{
+    TQOV_List_Frame frame(QOV_List_Module{}, QOV_List_Kind{}, Numbered(200));
+    struct Change {
+        QOV_Row_Spans Selected, Deselected;
+    };
+    std::vector<Change> told;
+    QObject::connect(&frame, &TQOV_List_Frame::Selection_Spans_Changed,
+                     [&told](const QOV_Row_Spans& Selected, const QOV_Row_Spans& Deselected) {
+                         told.push_back({Selected, Deselected});
+                     });
+    auto last = [&told] { return told.empty() ? Change{} : told.back(); };
+    using Spans = QOV_Row_Spans;
+
+    frame.Select_Row_List({3, 5});
+    EXPECT_EQ(last().Selected, (Spans{{3, 3}, {5, 5}})) << "not the rows between";
+    EXPECT_TRUE(last().Deselected.empty());
+
+    QList<int> run{5};
+    for (int row = 60; row <= 70; ++row)
+        run << row;
+    frame.Select_Row_List(run);
+    EXPECT_EQ(last().Selected, (Spans{{60, 70}})) << "one run, across the 64th row";
+    EXPECT_EQ(last().Deselected, (Spans{{3, 3}}));
+
+    frame.Select_Rows_By_Mode(1);
+    EXPECT_EQ(last().Selected, (Spans{{0, 4}, {6, 59}, {71, 199}}));
+    EXPECT_TRUE(last().Deselected.empty());
+
+    frame.Select_Rows_By_Mode(2); // the even numbers: rows 1, 3, 5, ...
+    EXPECT_TRUE(last().Selected.empty());
+    ASSERT_EQ(last().Deselected.size(), 100u);
+    for (const QOV_Row_Span& span : last().Deselected)
+        EXPECT_TRUE(span.First == span.Last && span.First % 2 == 0) << span.First << ".." << span.Last;
+
+    const std::size_t before = told.size();
+    frame.Select_Rows_By_Mode(2);
+    EXPECT_EQ(told.size(), before) << "nothing changed, nothing told";
+
+    frame.Clear_Selection();
+    ASSERT_EQ(last().Deselected.size(), 100u);
+    EXPECT_EQ(last().Deselected.front(), (QOV_Row_Span{1, 1}));
+    EXPECT_EQ(last().Deselected.back(), (QOV_Row_Span{199, 199}));
+}
+
+namespace {
+
+// A stock table of Qt's whose drags only count: the platform's drag would
+// wait for the mouse.
+class Stock_Table : public QTableView {
+public:
+    int Drags = 0;
+
+protected:
+    void startDrag(Qt::DropActions) override { ++Drags; }
+};
+
+// One thing a user does: a press, a move with the button held or a release
+// over a row (-1: the empty space below the rows), or a key.
+struct Step {
+    enum Kind { Click, Press, Move, Release, Key } What;
+    int Row = 0;
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+    Qt::MouseButton Button = Qt::LeftButton;
+};
+
+void play(QAbstractItemView* view, const std::vector<Step>& steps)
+{
+    QWidget* rows = view->viewport();
+    auto at = [&](int row) {
+        return row >= 0 ? view->visualRect(view->model()->index(row, 1)).center() : QPoint(5, rows->height() - 3);
+    };
+    auto send = [&](QEvent::Type type, QPoint where, Qt::MouseButton button, Qt::MouseButtons held,
+                    Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(where), rows->mapToGlobal(QPointF(where)), button, held, modifiers);
+        QCoreApplication::sendEvent(rows, &event);
+    };
+    for (const Step& s : steps) {
+        switch (s.What) {
+        case Step::Click:
+            send(QEvent::MouseButtonPress, at(s.Row), s.Button, s.Button, s.Modifiers);
+            send(QEvent::MouseButtonRelease, at(s.Row), s.Button, Qt::NoButton, s.Modifiers);
+            break;
+        case Step::Press:
+            send(QEvent::MouseButtonPress, at(s.Row), s.Button, s.Button, s.Modifiers);
+            break;
+        case Step::Move:
+            send(QEvent::MouseMove, at(s.Row), Qt::NoButton, s.Button, s.Modifiers);
+            break;
+        case Step::Release:
+            send(QEvent::MouseButtonRelease, at(s.Row), s.Button, Qt::NoButton, s.Modifiers);
+            break;
+        case Step::Key:
+            QTest::keyClick(view, static_cast<Qt::Key>(s.Row), s.Modifiers);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// The list settles clicks by its own bits, since Qt's selection holds one row
+// there; what each click, drag and key selects is held to what a stock
+// multiple-selection table of Qt's selects, drags included.
+TEST(RowSelection, ClicksDragsAndKeysSelectAsInAStockTable)
+{
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const Qt::MouseButton right = Qt::RightButton;
+    auto click = [](int row, Qt::KeyboardModifiers m = Qt::NoModifier, Qt::MouseButton b = Qt::LeftButton) {
+        return Step{Step::Click, row, m, b};
+    };
+    auto press = [](int row, Qt::KeyboardModifiers m = Qt::NoModifier) { return Step{Step::Press, row, m}; };
+    auto move = [](int row, Qt::KeyboardModifiers m = Qt::NoModifier) { return Step{Step::Move, row, m}; };
+    auto release = [](int row, Qt::KeyboardModifiers m = Qt::NoModifier) { return Step{Step::Release, row, m}; };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return Step{Step::Key, k, m}; };
+    struct Case {
+        const char* Name;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"clicks", {click(2), click(5)}},
+        {"Ctrl on and off", {click(1), click(3, ctrl), click(6, ctrl), click(3, ctrl), click(1, ctrl)}},
+        {"Shift down and up", {click(2), click(6, shift), click(0, shift)}},
+        {"Shift after Ctrl", {click(1), click(5, ctrl), click(7, shift), click(9, shift)}},
+        {"Ctrl and Shift", {click(1), click(4, ctrl), click(6, ctrl | shift), click(9, ctrl | shift)}},
+        {"Shift on the row itself", {click(3), click(3, shift)}},
+        {"a click on a selected row", {click(1), click(3, ctrl), click(6, ctrl), click(3)}},
+        {"below the rows", {click(1), click(4, ctrl), click(-1, ctrl), click(-1)}},
+        {"right clicks", {click(1), click(4, ctrl), click(4, Qt::NoModifier, right), click(7, Qt::NoModifier, right),
+                          click(2, ctrl, right), click(-1, Qt::NoModifier, right)}},
+        {"a drag from a selected row", {click(1), click(4, ctrl), press(4), move(5), move(8), release(8)}},
+        {"a drag from an unselected row", {click(1), press(6), move(7), move(9), release(9)}},
+        {"a drag from a row Ctrl takes off", {click(1), click(4, ctrl), press(4, ctrl), move(5, ctrl), move(8, ctrl),
+                                              release(8, ctrl)}},
+        {"a press and release on the row", {click(1), click(4, ctrl), press(4), move(4), release(4)}},
+        {"keys", {click(4), key(Qt::Key_Down, shift), key(Qt::Key_Down, shift), key(Qt::Key_Down, ctrl),
+                  key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Up, ctrl), key(Qt::Key_Space, ctrl),
+                  key(Qt::Key_End, shift), key(Qt::Key_Home, ctrl), key(Qt::Key_Space)}},
+        {"a plain key after a selection", {click(2), click(5, ctrl), key(Qt::Key_Down)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Shown_List list(12);
+        std::unique_ptr<Rows_Model> model(Numbered(12));
+        Stock_Table stock;
+        stock.setModel(model.get());
+        stock.setSelectionBehavior(QAbstractItemView::SelectRows);
+        stock.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        stock.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        stock.setDragEnabled(true);
+        stock.setDragDropMode(QAbstractItemView::DragOnly);
+        stock.verticalHeader()->hide();
+        stock.resize(320, 600);
+        stock.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&stock));
+
+        play(&stock, c.Steps);
+        play(list.view(), c.Steps);
+        std::vector<int> expected;
+        for (const QModelIndex& index : stock.selectionModel()->selectedRows())
+            expected.push_back(index.row());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(list.rows(), expected);
+        EXPECT_EQ(list.view()->currentIndex().row(), stock.currentIndex().row());
+    }
 }

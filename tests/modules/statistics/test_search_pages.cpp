@@ -486,8 +486,7 @@ TEST_F(Searches, TheSummaryWindowMirrorsTheDrawListAndExports)
     emit list(1)->horizontalHeader()->sectionClicked(6);
     emit list(1)->horizontalHeader()->sectionClicked(6);
     ASSERT_EQ(main->index(0, 0).data().toString(), "3") << "190 first";
-    list(1)->selectRow(1);
-    list(1)->selectionModel()->select(main->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select_View_Rows(list(1), {1, 3});
     auto* popup = tabs->widget(1)->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     emit popup->aboutToShow();
     auto* highlight = tabs->widget(1)->findChild<QAction*>(QStringLiteral("HighlightEntries1"));

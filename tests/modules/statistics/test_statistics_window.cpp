@@ -497,9 +497,7 @@ TEST_F(StatisticsWindow, SendToReachesAModuleThatTakesDrawsWithTheDrawIndexes)
           addModule(QOV_TEST_MODULE_GOOD, "Taker", {.Accepts_Draws = false, .Accepts_Entries = true})});
     clickBar(1, 1); // draws 1..5
     emit view_->horizontalHeader()->sectionClicked(0); // descending: 5, 4, ...
-    for (int row : {0, 2, 4})
-        view_->selectionModel()->select(view_->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select_View_Rows(view_, {0, 2, 4}, true);
     auto* popup = view_->parentWidget()->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     emit popup->aboutToShow();
     auto* sendTo = popup->findChild<QMenu*>(QStringLiteral("SendTo1"));

@@ -53,9 +53,9 @@ protected:
 
     void selectDisplayRows(std::initializer_list<int> rows)
     {
-        for (int r : rows)
-            list->ListView1->selectionModel()->select(model->index(r, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QList<int> selected = list->Selected_Row_List();
+        selected.append(QList<int>(rows));
+        list->Select_Row_List(selected);
     }
 
     // Ten entries whose first number falls as the entry number rises.
@@ -86,7 +86,7 @@ TEST_F(Entry_List, ColumnsAndCellsComeFromTheDatabase)
 
 TEST_F(Entry_List, NumberColumnsAreAtLeastAsWideAsTheirWidestValue)
 {
-    QTableView* view = list->ListView1;
+    auto* view = list->findChild<QTableView*>(QStringLiteral("ListView1"));
     QHeaderView* header = view->horizontalHeader();
     // What the view needs around a cell's text before it cuts it short.
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
@@ -130,7 +130,7 @@ TEST_F(Entry_List, TabLeavesTheListForTheNextControl)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTableView* view = list->ListView1;
+    auto* view = list->findChild<QTableView*>(QStringLiteral("ListView1"));
     QWidget::setTabOrder(before, view);
     QWidget::setTabOrder(view, after);
     view->setFocus();

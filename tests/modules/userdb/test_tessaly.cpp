@@ -2,6 +2,7 @@
 // buttons, list and menus, the files it writes, the host's close it may stop
 // and the draws another module sends it.
 #include "tests/support/paint_watch.h"
+#include "tests/support/selected_rows.h"
 #include "tests/host/host_fixture.h"
 #include "platform/qov_cells.h"
 #include "platform/qov_messages.h"
@@ -84,10 +85,7 @@ protected:
     }
     void selectRows(std::initializer_list<int> rows)
     {
-        view()->selectionModel()->clearSelection();
-        for (int r : rows)
-            view()->selectionModel()->select(view()->model()->index(r, 0),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Select_View_Rows(view(), rows);
         pump();
     }
     void clickHeader(int section)

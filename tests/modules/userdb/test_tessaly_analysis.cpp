@@ -117,10 +117,7 @@ protected:
     }
     void selectRows(std::initializer_list<int> Rows)
     {
-        view()->selectionModel()->clearSelection();
-        for (int r : Rows)
-            view()->selectionModel()->select(view()->model()->index(r, 0),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Select_View_Rows(view(), Rows);
         pump();
     }
     QList<int> selectedRows()

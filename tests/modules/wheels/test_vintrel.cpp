@@ -2,6 +2,7 @@
 // drawn 1 of 10), driven through its cards, tool buttons and menus.
 #include "tests/host/host_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/selected_rows.h"
 #include "framework/ui/qt_text.h"
 #include "generators/sample_db/sample_db.h"
 #include "framework/user_dbase.h"
@@ -231,8 +232,7 @@ TEST_F(Vintrel, TheBusyCursorLastsAsLongAsTheGenerationAndDeleteFollowsTheSelect
     view()->selectRow(2);
     pump();
     EXPECT_TRUE(button(4)->isEnabled());
-    view()->selectionModel()->select(view()->model()->index(5, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Select_View_Rows(view(), {5}, true);
     pump();
     EXPECT_TRUE(button(4)->isEnabled()) << "two rows selected";
     view()->clearSelection();

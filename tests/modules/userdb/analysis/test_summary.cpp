@@ -363,7 +363,8 @@ TEST(Summary, WithoutAStoredSizeTheWindowOpensAsWideAsItsColumnsNeed)
     for (int tab = 0; tab < page.PageControl1->count(); ++tab) {
         page.PageControl1->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        QTableView* view = page.Summary_Lists()[static_cast<std::size_t>(tab)]->Frame()->ListView1;
+        auto* view = page.Summary_Lists()[static_cast<std::size_t>(tab)]->Frame()->findChild<QTableView*>(
+            QStringLiteral("ListView1"));
         const int last = view->model()->columnCount() - 1;
         EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(last) + view->horizontalHeader()->sectionSize(last),
                   view->viewport()->width())
@@ -434,7 +435,7 @@ TEST(Summary, TheShippedReportsHaveAColumnForEveryBandAndSet)
                 page.AddEntryRows(e);
             }
             TQOV_List_Frame* frame = page.Summary_Lists()[0]->Frame();
-            frame->ListView1->selectAll();
+            frame->Select_Rows_By_Mode(1);
             ASSERT_TRUE(frame->SaveHtmlFile(QStringLiteral(QOV_HTML_SOURCES "/") + QLatin1String(tmpl), out));
             QFile file(out);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
