@@ -492,7 +492,7 @@ void TQOV_Main_Page::loadDatabase(Load_Reason Reason)
 
     if (splash_ && splash_->isVisible()) {
         splash_->Set_Status(QStringLiteral("Loading Database File..."));
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
     }
 
     // The statistics record is rebuilt before any module hears of the new draws.
@@ -516,7 +516,7 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
     const bool progress = splash_ && splash_->isVisible();
     if (progress) {
         splash_->Set_Status((QStringLiteral("Initializing...") + title).left(kStatusLimit));
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         manager_->RestartPlugins();
     }
 
@@ -524,10 +524,10 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
         if (isMinimized())
             showNormal();
         if (!isVisible()) {
-            TQOV_Module_Manager::Process_Events_But_Input();
+            qov_platform::Process_Events_But_Input();
             pause();
         }
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         pause();
         splash_->Set_Status(QString());
         splash_->close();
@@ -564,7 +564,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
         QDir::setCurrent(qov_text::FromPath(programFolder_));
     splash_->Set_Status(QStringLiteral("Loading Database File..."));
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
 
     // A file that cannot be read must not cost the user the open database,
     // its modules or their work: it is read into an object of its own.
@@ -585,7 +585,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
 
     // The modules hold the old object's address: they go before it does.
     manager_->UnloadPlugins();
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     Database_Ready = false;
     chosen->Plugins_Window = lotto_->Plugins_Window;
     std::unique_ptr<TQOV_Lotto> previous = std::move(lotto_);
@@ -601,7 +601,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     finishLoad(Load_Reason::Switch);
     previous.reset();
 
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
     return true;
 }
@@ -683,9 +683,9 @@ void TQOV_Main_Page::Reload_Database_With_Restart()
     QOV_Busy_Cursor busy;
     manager_->UnloadPlugins();
     showProgress();
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     loadDatabase(Load_Reason::Restart);
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
 }
 
@@ -755,7 +755,7 @@ void TQOV_Main_Page::closeForGood()
         work.emplace(*manager_);
     try {
         qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         // Told at start that nothing will be kept: no box for every file that
         // cannot be saved now, unless the folder has become writable since.
         const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");

@@ -12,7 +12,6 @@
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -500,7 +499,7 @@ void TQOV_Module_Manager::ReloadPlugins()
     try {
         qov_host::Load_Plugin_Paths(Groups(), Paths, host_.Plugin_List_File(), QOV_Location);
         RegisterAllPlugins();
-        Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         const std::string kind = host_.Database_Kind();
         const std::string subKind = host_.Database_Sub_Kind();
         BuildAddonButtons(kind, subKind);
@@ -520,7 +519,7 @@ void TQOV_Module_Manager::RestartPlugins()
     try {
         UnloadPlugins();
         ReloadPlugins();
-        Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
     } catch (...) {
         host_.Report_Error(false, QStringLiteral("Error while implementing Q.O.V Addons."));
     }
@@ -798,11 +797,6 @@ bool TQOV_Module_Manager::deferWhile(bool (TQOV_Module_Manager::*Waits)() const,
             Request();
     });
     return true;
-}
-
-void TQOV_Module_Manager::Process_Events_But_Input()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TQOV_Module_Manager::ApplicationHook(qov_platform::MessageRecord& Message)

@@ -118,9 +118,11 @@ public:
 
     // The host's work that closes the modules or replaces what they hold (a
     // switch, a reload, a restart, adding or deleting modules, the close)
-    // runs inside a Host_Work. Whatever reaches the host meanwhile (a box
-    // the work shows runs a loop of its own) waits for its end: a module's
-    // command opens the module only then, a switch or reload runs only then.
+    // runs inside a Host_Work. Its pumps let everything but the user's input
+    // through (qov_platform::Process_Events_But_Input), and whatever reaches
+    // the host meanwhile (a box the work shows runs a loop of its own) waits
+    // for its end: a module's command opens the module only then, a switch
+    // or reload runs only then.
     class Host_Work {
     public:
         explicit Host_Work(TQOV_Module_Manager& Manager) : manager_(Manager) { ++manager_.working_; }
@@ -132,11 +134,6 @@ public:
         TQOV_Module_Manager& manager_;
     };
     bool Host_Working() const { return working_ > 0; }
-    // What the host's work lets through: everything but the user's input,
-    // which waits in Qt's queue until the work is over. The progress window
-    // maps and paints and the modules hear posted notices; what could open
-    // a module, switch or reload meets the hold above.
-    static void Process_Events_But_Input();
 
     // The lists.
     void BuildAddonButtons(const std::string& Kind, const std::string& SubKind);
