@@ -727,11 +727,12 @@ void TQOV_Main_Page::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (manager_ && manager_->Host_Working()) {
-        // In the middle of a switch or reload (a box of it is shown): the
-        // host closes once that is over.
+    // In the middle of a switch or reload, or with a module's drag, box,
+    // menu or file dialog below (its event loop runs inside the
+    // application's): closing now would free the library that code returns
+    // into. The host closes once it is over.
+    if (deferredWhileNested([this] { close(); })) {
         event->ignore();
-        deferredWhileNested([this] { close(); });
         return;
     }
     // Before the first load is done the answer stays False; during a later

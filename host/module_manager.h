@@ -62,6 +62,10 @@ public:
         QString Caption;
         QPixmap Picture; // 32x32; transparent when the module gave none
         bool Enabled = true;
+        // The entry it opens and its file: a press while the host's work has
+        // emptied the lists is kept by them.
+        Plugin_Entry_Index Index{};
+        std::string File_Name;
     };
     // One item of the "Plugins" drop-down.
     struct Menu_Item {
@@ -108,12 +112,15 @@ public:
     void RestartPlugins();
 
     // Whether module code may be below on the stack: an event loop runs
-    // inside another (a module's dialog or menu). Closing the modules or
-    // reloading the draws then would free what that code returns into.
+    // inside another (a module's drag, box, menu or file dialog). Closing the
+    // modules or reloading the draws then would free what that code returns
+    // into.
     static bool Module_Code_Below();
     // Runs Request later, from the application's own loop, when module code
     // may be below or the host's work runs; true when it was put off, false
-    // when the caller may go on.
+    // when the caller may go on. Everything that closes the modules or
+    // replaces what they hold (the host's close, a switch, a reload or
+    // restart, adding or deleting modules) goes through it.
     bool Defer_While_Nested(const std::function<void()>& Request);
 
     // The host's work that closes the modules or replaces what they hold (a
@@ -161,6 +168,8 @@ public:
     // The plug-in manager's "&Add" once files are chosen, and "&Delete" once
     // confirmed. Both ask the open modules first (a refusal changes nothing
     // and gives false); failures are thrown to the caller, which reports them.
+    // Asked for with module code below or while the host works, they are put
+    // off until that is over (false now).
     bool Add_Modules(const QStringList& Files);
     bool Delete_Module(const Plugin_Entry_Index& Index);
     void RemovePlugin(const Plugin_Entry_Index& Index);
@@ -179,9 +188,10 @@ signals:
 private:
     void runEntry(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub, const char* Location,
                   bool BusyCursor);
-    // A user's command that opens the module at Index: while the host works
-    // it waits, and runs then if a list still names the module.
-    void runCommand(const Plugin_Entry_Index& Index);
+    // A user's command that opens the module at Index (of that file; the
+    // entry's when none is given): while the host works it waits, and then
+    // opens the module where a list names its file.
+    void runCommand(const Plugin_Entry_Index& Index, std::string File = std::string());
     // Runs Request later while Waits() holds; true when it was put off.
     bool deferWhile(bool (TQOV_Module_Manager::*Waits)() const, const std::function<void()>& Request);
     bool mustWait() const { return Module_Code_Below() || Host_Working(); }
