@@ -487,7 +487,7 @@ void TQOV_Main_Page::loadDatabase(Load_Reason Reason)
 
     if (splash_ && splash_->isVisible()) {
         splash_->Set_Status(QStringLiteral("Loading Database File..."));
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
     }
 
     // The statistics record is rebuilt before any module hears of the new draws.
@@ -511,7 +511,7 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
     const bool progress = splash_ && splash_->isVisible();
     if (progress) {
         splash_->Set_Status((QStringLiteral("Initializing...") + title).left(kStatusLimit));
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         manager_->RestartPlugins();
     }
 
@@ -519,10 +519,10 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
         if (isMinimized())
             showNormal();
         if (!isVisible()) {
-            TQOV_Module_Manager::Process_Events_But_Input();
+            qov_platform::Process_Events_But_Input();
             pause();
         }
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         pause();
         splash_->Set_Status(QString());
         splash_->close();
@@ -559,7 +559,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     if (QDir::currentPath() != QDir(qov_text::FromPath(programFolder_)).absolutePath())
         QDir::setCurrent(qov_text::FromPath(programFolder_));
     splash_->Set_Status(QStringLiteral("Loading Database File..."));
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
 
     // A file that cannot be read must not cost the user the open database,
     // its modules or their work: it is read into an object of its own.
@@ -580,7 +580,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
 
     // The modules hold the old object's address: they go before it does.
     manager_->UnloadPlugins();
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     Database_Ready = false;
     chosen->Plugins_Window = lotto_->Plugins_Window;
     std::unique_ptr<TQOV_Lotto> previous = std::move(lotto_);
@@ -596,7 +596,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     finishLoad(Load_Reason::Switch);
     previous.reset();
 
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
     return true;
 }
@@ -678,9 +678,9 @@ void TQOV_Main_Page::Reload_Database_With_Restart()
     QOV_Busy_Cursor busy;
     manager_->UnloadPlugins();
     showProgress();
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     loadDatabase(Load_Reason::Restart);
-    TQOV_Module_Manager::Process_Events_But_Input();
+    qov_platform::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
 }
 
@@ -722,11 +722,12 @@ void TQOV_Main_Page::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (manager_ && manager_->Host_Working()) {
-        // In the middle of a switch or reload (a box of it is shown): the
-        // host closes once that is over.
+    // In the middle of a switch or reload, or with a module's drag, box,
+    // menu or file dialog below (its event loop runs inside the
+    // application's): closing now would free the library that code returns
+    // into. The host closes once it is over.
+    if (deferredWhileNested([this] { close(); })) {
         event->ignore();
-        deferredWhileNested([this] { close(); });
         return;
     }
     // Before the first load is done the answer stays False; during a later
@@ -750,7 +751,7 @@ void TQOV_Main_Page::closeForGood()
         work.emplace(*manager_);
     try {
         qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_HOST_CLOSING, 0, 0);
-        TQOV_Module_Manager::Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         // Told at start that nothing will be kept: no box for every file that
         // cannot be saved now, unless the folder has become writable since.
         const QString data = qov_text::FromPath(programFolder_) + QStringLiteral("/data");

@@ -177,7 +177,8 @@ private:
     void rebuildModuleButtons();
     void fitToToolBar();
     void closeForGood();
-    // Puts a switch or reload off while module code may be below; true then.
+    // Puts a switch, reload or the close off while module code may be below
+    // or the host works; true then.
     bool deferredWhileNested(const std::function<void()>& Request);
     // The first showing's steps, once the window is on the screen.
     void firstShow();

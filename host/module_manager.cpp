@@ -12,7 +12,6 @@
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -500,7 +499,7 @@ void TQOV_Module_Manager::ReloadPlugins()
     try {
         qov_host::Load_Plugin_Paths(Groups(), Paths, host_.Plugin_List_File(), QOV_Location);
         RegisterAllPlugins();
-        Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
         const std::string kind = host_.Database_Kind();
         const std::string subKind = host_.Database_Sub_Kind();
         BuildAddonButtons(kind, subKind);
@@ -520,7 +519,7 @@ void TQOV_Module_Manager::RestartPlugins()
     try {
         UnloadPlugins();
         ReloadPlugins();
-        Process_Events_But_Input();
+        qov_platform::Process_Events_But_Input();
     } catch (...) {
         host_.Report_Error(false, QStringLiteral("Error while implementing Q.O.V Addons."));
     }
@@ -553,7 +552,8 @@ void TQOV_Module_Manager::BuildAddonButtons(const std::string& Kind, const std::
         const QOV_Plugin_Data_Framework entry = *found;
         const std::string file = entry.File_Name.Str();
         Button_List().Append(index);
-        buttons_.push_back(Module_Button{qov_text::FromLatin1(entry.Caption.View()), QPixmap(), entry.Enabled});
+        buttons_.push_back(
+            Module_Button{qov_text::FromLatin1(entry.Caption.View()), QPixmap(), entry.Enabled, index, file});
         LoadAddonImage(file);
     }
 }
@@ -563,21 +563,41 @@ void TQOV_Module_Manager::Run_Button(int Tag)
     qov_host::Plugin_Entry_List& list = Button_List();
     if (list.InRange(Tag))
         runCommand(list[Tag]);
+    else if (Host_Working() && Tag >= 0 && Tag < static_cast<int>(buttons_.size()))
+        // The work has emptied the lists (a switch closing the modules) and
+        // the buttons still show: the press waits for the lists it rebuilds.
+        runCommand(buttons_[Tag].Index, buttons_[Tag].File_Name);
 }
 
-void TQOV_Module_Manager::runCommand(const Plugin_Entry_Index& Index)
+void TQOV_Module_Manager::runCommand(const Plugin_Entry_Index& Index, std::string File)
 {
-    const bool putOff = deferWhile(&TQOV_Module_Manager::Host_Working, [this, Index] {
-        // The work may have rebuilt the lists for another game.
-        const bool listed = !forEachListed([&Index](const Plugin_Entry_Index& i) {
-            return i.Group != Index.Group || i.Sub != Index.Sub || i.Set != Index.Set || i.Item != Index.Item ||
-                   i.In_Sub != Index.In_Sub;
-        });
-        if (listed)
-            Run_Entry(Index);
-    });
-    if (!putOff)
+    if (!Host_Working()) {
         Run_Entry(Index);
+        return;
+    }
+    if (File.empty()) {
+        const QOV_Plugin_Data_Framework* pressed = qov_host::Find_Entry(Groups(), Index);
+        if (!pressed)
+            return;
+        File = pressed->File_Name.Str();
+    }
+    deferWhile(&TQOV_Module_Manager::Host_Working, [this, Index, file = std::move(File)] {
+        // The work may have rebuilt the tables (another game, a module added
+        // or deleted): the module is opened where a list names its file now.
+        std::optional<Plugin_Entry_Index> found;
+        forEachListed([&](const Plugin_Entry_Index& i) {
+            const QOV_Plugin_Data_Framework* entry = qov_host::Find_Entry(Groups(), i);
+            if (!entry || entry->File_Name.View() != file)
+                return true;
+            const bool same = i.Group == Index.Group && i.Sub == Index.Sub && i.Set == Index.Set &&
+                              i.Item == Index.Item && i.In_Sub == Index.In_Sub;
+            if (!found || same)
+                found = i;
+            return !same;
+        });
+        if (found)
+            Run_Entry(*found);
+    });
 }
 
 std::vector<TQOV_Module_Manager::Menu_Item> TQOV_Module_Manager::Menu_Items()
@@ -624,6 +644,8 @@ void TQOV_Module_Manager::BuildBackgroundList(const std::string& Kind, const std
 bool TQOV_Module_Manager::Add_Modules(const QStringList& Files)
 {
     QOV_Location = "QOV Plugins 002004";
+    if (Defer_While_Nested([this, Files] { Add_Modules(Files); }))
+        return false;
     const Host_Work work(*this);
     // Closing the modules would drop their unsaved work: every open module
     // is asked first, and one refusal abandons the add.
@@ -645,6 +667,8 @@ bool TQOV_Module_Manager::Add_Modules(const QStringList& Files)
 bool TQOV_Module_Manager::Delete_Module(const Plugin_Entry_Index& Index)
 {
     QOV_Location = "QOV Plugins 002012";
+    if (Defer_While_Nested([this, Index] { Delete_Module(Index); }))
+        return false;
     const Host_Work work(*this);
     // As with adding: ask the open modules before closing them.
     if (!PluginsCanClose())
@@ -800,11 +824,6 @@ bool TQOV_Module_Manager::deferWhile(bool (TQOV_Module_Manager::*Waits)() const,
     return true;
 }
 
-void TQOV_Module_Manager::Process_Events_But_Input()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 bool TQOV_Module_Manager::ApplicationHook(qov_platform::MessageRecord& Message)
 {
     QOV_Location = "QOV Plugins 002021";
@@ -849,6 +868,13 @@ std::optional<qov_platform::LResult> TQOV_Module_Manager::Manager_Window_Message
         return std::nullopt;
     if (rule->Act == Message_Act::Drag_Drop_Resize)
         return DragDrop_Resize(Message.wParam);
+    if (!Posted && reloads(Message.Message)) {
+        // Sent: the sender's code waits below for the answer, and a restart
+        // would free its library under it. The hook does it from the loop.
+        qov_platform::PostMessage(qov_platform::ApplicationWindow(), Message.Message, Message.wParam,
+                                  Message.lParam);
+        return 1;
+    }
     // A posted message has passed the hook already; acting on it again here
     // would reload and forward twice.
     if (!Posted)

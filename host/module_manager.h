@@ -62,6 +62,10 @@ public:
         QString Caption;
         QPixmap Picture; // 32x32; transparent when the module gave none
         bool Enabled = true;
+        // The entry it opens and its file: a press while the host's work has
+        // emptied the lists is kept by them.
+        Plugin_Entry_Index Index{};
+        std::string File_Name;
     };
     // One item of the "Plugins" drop-down.
     struct Menu_Item {
@@ -108,19 +112,24 @@ public:
     void RestartPlugins();
 
     // Whether module code may be below on the stack: an event loop runs
-    // inside another (a module's dialog or menu). Closing the modules or
-    // reloading the draws then would free what that code returns into.
+    // inside another (a module's drag, box, menu or file dialog). Closing the
+    // modules or reloading the draws then would free what that code returns
+    // into.
     static bool Module_Code_Below();
     // Runs Request later, from the application's own loop, when module code
     // may be below or the host's work runs; true when it was put off, false
-    // when the caller may go on.
+    // when the caller may go on. Everything that closes the modules or
+    // replaces what they hold (the host's close, a switch, a reload or
+    // restart, adding or deleting modules) goes through it.
     bool Defer_While_Nested(const std::function<void()>& Request);
 
     // The host's work that closes the modules or replaces what they hold (a
     // switch, a reload, a restart, adding or deleting modules, the close)
-    // runs inside a Host_Work. Whatever reaches the host meanwhile (a box
-    // the work shows runs a loop of its own) waits for its end: a module's
-    // command opens the module only then, a switch or reload runs only then.
+    // runs inside a Host_Work. Its pumps let everything but the user's input
+    // through (qov_platform::Process_Events_But_Input), and whatever reaches
+    // the host meanwhile (a box the work shows runs a loop of its own) waits
+    // for its end: a module's command opens the module only then, a switch
+    // or reload runs only then.
     class Host_Work {
     public:
         explicit Host_Work(TQOV_Module_Manager& Manager) : manager_(Manager) { ++manager_.working_; }
@@ -132,11 +141,6 @@ public:
         TQOV_Module_Manager& manager_;
     };
     bool Host_Working() const { return working_ > 0; }
-    // What the host's work lets through: everything but the user's input,
-    // which waits in Qt's queue until the work is over. The progress window
-    // maps and paints and the modules hear posted notices; what could open
-    // a module, switch or reload meets the hold above.
-    static void Process_Events_But_Input();
 
     // The lists.
     void BuildAddonButtons(const std::string& Kind, const std::string& SubKind);
@@ -164,6 +168,8 @@ public:
     // The plug-in manager's "&Add" once files are chosen, and "&Delete" once
     // confirmed. Both ask the open modules first (a refusal changes nothing
     // and gives false); failures are thrown to the caller, which reports them.
+    // Asked for with module code below or while the host works, they are put
+    // off until that is over (false now).
     bool Add_Modules(const QStringList& Files);
     bool Delete_Module(const Plugin_Entry_Index& Index);
     void RemovePlugin(const Plugin_Entry_Index& Index);
@@ -182,9 +188,10 @@ signals:
 private:
     void runEntry(int32_t Group, int32_t Sub, int32_t Set, int32_t Item, bool InSub, const char* Location,
                   bool BusyCursor);
-    // A user's command that opens the module at Index: while the host works
-    // it waits, and runs then if a list still names the module.
-    void runCommand(const Plugin_Entry_Index& Index);
+    // A user's command that opens the module at Index (of that file; the
+    // entry's when none is given): while the host works it waits, and then
+    // opens the module where a list names its file.
+    void runCommand(const Plugin_Entry_Index& Index, std::string File = std::string());
     // Runs Request later while Waits() holds; true when it was put off.
     bool deferWhile(bool (TQOV_Module_Manager::*Waits)() const, const std::function<void()>& Request);
     bool mustWait() const { return Module_Code_Below() || Host_Working(); }

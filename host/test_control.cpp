@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QToolButton>
@@ -182,6 +183,32 @@ bool press(TQOV_Main_Page& Main, const QString& Caption)
     return false;
 }
 
+// "QOV-TEST at <name> <x> <y> <width> <height>": where the first shown
+// widget of that object name stands on the screen, or "QOV-TEST missing
+// <name>", so a test can point at it.
+void locate(const QString& Name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QWidget* widget : window->findChildren<QWidget*>(Name)) {
+            if (!widget->isVisible())
+                continue;
+            const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            Test_Trace(QStringLiteral("at %1 %2 %3 %4 %5")
+                           .arg(Name)
+                           .arg(area.x())
+                           .arg(area.y())
+                           .arg(area.width())
+                           .arg(area.height())
+                           .toUtf8()
+                           .constData());
+            return;
+        }
+    }
+    Test_Trace(("missing " + Name.toUtf8()).constData());
+}
+
 // The windows of that title, shown and raised as their menu commands do.
 void showWindows(const QString& Title)
 {
@@ -253,6 +280,8 @@ void Attach_Test_Control(TQOV_Host& Host)
                 });
             else if (command.startsWith("show "))
                 showWindows(QString::fromUtf8(command.mid(5)));
+            else if (command.startsWith("locate "))
+                locate(QString::fromUtf8(command.mid(7)));
         }
     });
 }

@@ -11,8 +11,13 @@
 //     a command in a menu he can open or on a shown widget), then writes
 //     "QOV-TEST pressed <caption>" to stdout (or "QOV-TEST missing <caption>"
 //     when there is none),
-//     and "show <title>", which shows and raises the windows of that title
-//     (as their menu commands do).
+//     "show <title>", which shows and raises the windows of that title
+//     (as their menu commands do), and "locate <object name>", which writes
+//     "QOV-TEST at <name> <x> <y> <width> <height>" (where the first shown
+//     widget of that name stands on the screen) or "QOV-TEST missing <name>".
+//   A command is carried out when it is read, so a "close" that the host
+//   puts off (a module's drag, box or menu is under way) is followed by the
+//   answers of later commands before "QOV-TEST closed".
 // Without the variable none of this exists.
 #pragma once
 

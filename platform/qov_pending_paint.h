@@ -15,4 +15,10 @@ namespace qov_platform {
 
 void Paint_Pending();
 
+// What the host's own work lets through: everything but the user's input,
+// which waits in Qt's queue until the work is over. Windows map and paint,
+// timers run and posted messages arrive; whoever acts on them while the work
+// runs must hold what could open, close or reload a module until it is over.
+void Process_Events_But_Input();
+
 } // namespace qov_platform

@@ -4,6 +4,7 @@
 // and the stacking after the main window is activated.
 #include "tests/desktop/x_desktop.h"
 
+#include "framework/user_dbase.h"
 #include "platform/qov_ini.h"
 
 #include <QCoreApplication>
@@ -117,17 +118,63 @@ public:
         process_.start();
         if (!process_.waitForStarted(kTimeoutMs))
             return false;
+        QByteArray line;
+        while (Next_Line(&line)) {
+            if (line.startsWith("QOV-TEST ready"))
+                return true;
+        }
+        return false;
+    }
+
+    // The next line the test channel writes ("QOV-TEST ..."); false when none
+    // comes in time.
+    bool Next_Line(QByteArray* line)
+    {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < kTimeoutMs) {
             out_ += process_.readAllStandardOutput();
-            if (out_.contains("QOV-TEST ready"))
-                return true;
+            errors_ += process_.readAllStandardError();
+            for (qsizetype end; (end = out_.indexOf('\n')) >= 0;) {
+                const QByteArray l = out_.left(end);
+                out_.remove(0, end + 1);
+                if (l.startsWith("QOV-TEST ")) {
+                    *line = l;
+                    return true;
+                }
+            }
             if (process_.state() == QProcess::NotRunning)
                 return false;
             process_.waitForReadyRead(100);
         }
         return false;
+    }
+
+    // A command of the test channel and the line it answers with.
+    QByteArray Ask(const QByteArray& command)
+    {
+        process_.write(command + "\n");
+        process_.waitForBytesWritten(kTimeoutMs);
+        QByteArray line;
+        return Next_Line(&line) ? line : QByteArray("no answer to " + command);
+    }
+
+    // Waits for the program's end; its exit code, or -1 when it did not end
+    // by itself.
+    int Finish()
+    {
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kTimeoutMs))
+            return -1;
+        if (process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+
+    // Everything it wrote to its error output so far.
+    QByteArray All_Errors()
+    {
+        errors_ += process_.readAllStandardError();
+        return errors_;
     }
 
     // Shows the program's windows of that title, as their menu commands do.
@@ -151,11 +198,11 @@ public:
         return process_.waitForFinished(kTimeoutMs) && process_.exitStatus() == QProcess::NormalExit;
     }
 
-    QByteArray Errors() { return process_.readAllStandardError(); }
+    QByteArray Errors() { return All_Errors(); }
 
 private:
     QProcess process_;
-    QByteArray out_;
+    QByteArray out_, errors_;
 };
 
 class Desktop : public ::testing::Test {
@@ -1065,4 +1112,102 @@ TEST_F(Desktop, AtA15ScalingTheStripSpansTheScreenAndTheNewsComesBackFlushWithIt
         return back && back->right() == 1919 && back->bottom() == 1349;
     }, 5000)) << "the news frame " << (back ? text(*back) : std::string());
     EXPECT_TRUE(qov.Close());
+}
+
+namespace {
+
+// Where "QOV-TEST at <name> x y w h" says the widget stands.
+std::optional<QRect> locatedAt(const QByteArray& Answer)
+{
+    const QList<QByteArray> words = Answer.split(' ');
+    if (words.size() != 7 || words[1] != "at")
+        return std::nullopt;
+    return QRect(words[3].toInt(), words[4].toInt(), words[5].toInt(), words[6].toInt());
+}
+
+bool moveMouse(X_Desktop& desk, int x, int y)
+{
+    return desk.Xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+}
+
+} // namespace
+
+// The host's strip closed from outside (the test channel's close, as a task
+// bar, the window manager's close button or the end of a session asks for
+// it) while the user drags rows of the editor's list: the editor's code waits
+// below the drag's loop, so the host closes only once the rows are dropped,
+// and then as usual, with a clean end.
+TEST_F(Desktop, ACloseAskedForDuringADragOfTheEditorsRowsWaitsForTheDrop)
+{
+    // A saved list of the sample game, last opened in the editor, so its
+    // reopen menu offers it and the editor has nothing unsaved at the close.
+    std::string location;
+    TQOV_User_Lotto_DBase list_file(file("Databases/default.qvx"), location);
+    ASSERT_GT(list_file.Number_Sets.Length(), 0);
+    for (int i = 0; i < 40; ++i) {
+        const int32_t e = list_file.Entries.Length();
+        list_file.Entries.SetLength(e + 1);
+        DynArray<DynArray<uint8_t>>& numbers = list_file.Entries[e].Numbers;
+        numbers.SetLength(list_file.Number_Sets.Length());
+        for (int32_t set = 0; set < numbers.Length(); ++set) {
+            const Lotto_Numbers_Framework& shape = list_file.Number_Sets[set];
+            numbers[set].SetLength(shape.User_Selections);
+            for (int32_t n = 0; n < shape.User_Selections; ++n)
+                numbers[set][n] = static_cast<uint8_t>(shape.Lowest_Value + (i + n) % 2 + 2 * n);
+        }
+    }
+    ASSERT_TRUE(list_file.SaveToFile(file("rows.qd5"), location));
+    {
+        qov_platform::IniFile ini(file("Plugins/Tessaly.ini"));
+        ini.WriteString(userPrefix() + "Q.O.V Plugins", "Fast Load 1", file("rows.qd5"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+
+    // The news window out of the way of the editor's list.
+    settings("data/qov.ini", "QOV News", {{"Left", 700}, {"Top", 600}});
+
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.All_Errors().toStdString();
+    ASSERT_EQ(qov.Ask("press Builder").toStdString(), "QOV-TEST pressed Builder");
+    ASSERT_EQ(qov.Ask("press rows.qd5").toStdString(), "QOV-TEST pressed rows.qd5");
+    // Where the list stands once the window manager has framed and placed it.
+    std::optional<QRect> list, again;
+    ASSERT_TRUE(Wait_Until(
+        [&] {
+            list = again;
+            again = locatedAt(qov.Ask("locate ListView1"));
+            return list && again && *list == *again;
+        },
+        kTimeoutMs))
+        << "the editor's list shows";
+    const int x = list->left() + 40, y = list->top() + 60;
+    ASSERT_LT(y + 60, list->bottom());
+
+    // Pressed on a row and moved past the start distance: the drag runs.
+    ASSERT_TRUE(moveMouse(desk(), x, y));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(moveMouse(desk(), x + 5 * step, y + 12 * step));
+    // Two round trips of the channel: the moves before them are handled.
+    ASSERT_TRUE(locatedAt(qov.Ask("locate ListView1")));
+    ASSERT_TRUE(moveMouse(desk(), x + 25, y + 62));
+    ASSERT_TRUE(locatedAt(qov.Ask("locate ListView1")));
+
+    // The close writes nothing until it is done; the answer to the command
+    // after it comes once it was handled: the host still runs, and the
+    // editor's list with it.
+    const QByteArray after = qov.Ask("close\nlocate ListView1");
+    EXPECT_TRUE(locatedAt(after)) << "closed under the drag: " << after.toStdString();
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QByteArray line;
+    while (qov.Next_Line(&line) && line != "QOV-TEST closed") {
+    }
+    EXPECT_EQ(line.toStdString(), "QOV-TEST closed") << "closed once the rows were dropped\n"
+                                                     << qov.All_Errors().toStdString();
+    EXPECT_EQ(qov.Finish(), 0);
+    const std::string errors = qov.All_Errors().toStdString();
+    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("QOV-TEST dialog"), std::string::npos) << "nothing to ask at the close: " << errors;
 }

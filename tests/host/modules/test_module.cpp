@@ -10,7 +10,12 @@
 //   QOV_TEST_NO_CANCLOSE       no Addon_CanClose_QOV export
 //   QOV_TEST_REFUSE_CLOSE      Addon_CanClose_QOV answers false
 //   QOV_TEST_NO_PLUGIN_DATA    no Plugin_Data export
+//
+// It also answers the test messages of test_module_messages.h.
+#include "tests/host/modules/test_module_messages.h"
+
 #include "framework/lotto.h"
+#include "framework/ui/message_page.h"
 #include "modules/common/module_exports.h"
 #include "platform/qov_dropfiles.h"
 #include "platform/qov_ini.h"
@@ -149,6 +154,22 @@ public:
         });
         Dispatcher.On(WM_BUSY_CURSOR, [](const MessageRecord&) -> LResult {
             logEvent("busy");
+            return 1;
+        });
+        Dispatcher.On(host_test::Test_Show_Box, [&Frame](const MessageRecord&) -> LResult {
+            logEvent("box");
+            const int result = Frame.Message_Page()->ShowPage(QStringLiteral("A box of the module's own"),
+                                                              QStringLiteral("Module Box"), 2, QList<int>{1},
+                                                              QStringList{QStringLiteral("&OK")});
+            logEvent("box answered " + std::to_string(result));
+            return 1;
+        });
+        Dispatcher.On(host_test::Test_Send_To_Host, [&Frame](const MessageRecord& m) -> LResult {
+            const auto* record = Frame.Read<DragDrop_Framework>(qov_cell::Track_DragDrop);
+            const uint32_t number = static_cast<uint32_t>(m.wParam);
+            qov_platform::SendMessage(record ? record->Host_Window : 0, number, 0, 0);
+            const TQOV_Lotto* lotto = Frame.Host_Lotto<TQOV_Lotto>();
+            logEvent("sent " + hex(number) + " db=" + (lotto ? lotto->Title.Str() : std::string()));
             return 1;
         });
     }
