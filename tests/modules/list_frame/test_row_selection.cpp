@@ -2,6 +2,7 @@
 // without Ctrl and Shift, the keyboard, the painted rows,
 // and the selection following its rows through sorts and row changes.
 #include "tests/modules/list_frame/list_test_fixtures.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,7 +28,7 @@ struct Shown_List {
         frame = std::make_unique<TQOV_List_Frame>(QOV_List_Module{}, QOV_List_Kind{}, model);
         frame->resize(320, 600);
         frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), qov_test::kWaitMs));
     }
     QWidget* viewport() const { return frame->ListView1->viewport(); }
     QPoint at(int row) const { return frame->ListView1->visualRect(model->index(row, 1)).center(); }

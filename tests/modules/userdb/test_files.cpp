@@ -2,6 +2,7 @@
 // loads, drops from the desktop, the old list formats and the guard.
 #include "tests/modules/userdb/userdb_fixture.h"
 #include "file_dialog_probe.h"
+#include "tests/support/test_waits.h"
 
 #include "platform/qov_dropfiles.h"
 #include "platform/qov_ini.h"
@@ -542,7 +543,7 @@ TEST_F(Files, TheFileDialogsShowEachFilterOnceAndAllFilesFindsEveryKind)
     open.show();
     auto names = [&] { return qov_test::Listed_File_Names(open); };
     const std::string expected = "a.qd5 b.qd4 c.qd3";
-    QTest::qWaitFor([&] { return names() == expected; }, 5000);
+    QTest::qWaitFor([&] { return names() == expected; }, qov_test::kWaitMs);
     EXPECT_EQ(names(), expected);
 }
 
