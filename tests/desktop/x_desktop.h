@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -44,13 +45,13 @@ public:
     // The shown (mapped) top-level window with exactly this title.
     std::optional<X_Window> Find(const QString& Title) const;
     // Waits until it is shown and framed by the window manager.
-    std::optional<X_Window> Wait_For_Window(const QString& Title, int Timeout_Ms = 15000) const;
+    std::optional<X_Window> Wait_For_Window(const QString& Title, int Timeout_Ms = 60000) const;
     // _NET_WORKAREA: the screen less the window manager's panels.
     std::optional<QRect> Work_Area() const;
     // The frame as a user sees it: the client area grown by _NET_FRAME_EXTENTS.
     std::optional<QRect> Frame(X_Window Window) const;
     // Waits until two readings a moment apart agree (the window manager is done).
-    std::optional<QRect> Settled_Frame(X_Window Window, int Timeout_Ms = 5000) const;
+    std::optional<QRect> Settled_Frame(X_Window Window, int Timeout_Ms = 30000) const;
     bool Mapped(X_Window Window) const;
     // WM_TRANSIENT_FOR; 0 for none.
     X_Window Transient_For(X_Window Window) const;
@@ -64,12 +65,16 @@ public:
     std::vector<X_Window> Stacking() const;
     // Shown windows of the type _NET_WM_WINDOW_TYPE_TOOLTIP.
     int Shown_Tool_Tips() const;
+    // Shown pop-up menus and drop-down lists.
+    int Shown_Menus() const;
     // The screen's pixels in Area, as the server keeps them.
     std::optional<QByteArray> Pixels(const QRect& Area) const;
 
     bool Xdotool(const QStringList& Arguments) const { return Tool(QStringLiteral("xdotool"), Arguments).has_value(); }
 
 private:
+    int shownOfType(const QList<QByteArray>& Types) const;
+
     pid_t server_ = -1;
     pid_t manager_ = -1;
     bool ready_ = false;

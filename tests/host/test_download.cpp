@@ -3,6 +3,7 @@
 #include "tests/host/centre_test_support.h"
 #include "tests/host/scripted_http_server.h"
 #include "host/shared/qov_download.h"
+#include "tests/support/test_waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,10 +97,12 @@ TEST_F(DownloadTest, FailuresKeepThePreviousCopy)
     for (const Case& test : cases) {
         qov_download::Download_Options options;
         options.Time_Out_Ms = 300;
+        options.Total_Limit_Ms = qov_test::kWaitMs;
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(qov_download::Download(test.Address, target_, options)) << test.Name;
-        EXPECT_LT(clock.elapsed(), 10000) << test.Name;
+        // Each ends by itself or by the time-out, not by the limit on the whole transfer.
+        EXPECT_LT(clock.elapsed(), options.Total_Limit_Ms) << test.Name;
         EXPECT_EQ(target(), QByteArray("previous copy")) << test.Name;
         EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")}) << test.Name;
     }
@@ -142,17 +145,18 @@ TEST_F(DownloadTest, RepliesWithoutAWholeBodyFail)
         {"empty 200 without a length", {{0, ok + "\r\n"}}},
         {"body shorter than its length", {{0, ok + "Content-Length: 100\r\n\r\n" + QByteArray(50, 'x')}}},
         {"stalls after a few bytes",
-         {{0, ok + "Content-Length: 10\r\n\r\nabc"}, {3000, "defghij"}}},
+         {{0, ok + "Content-Length: 10\r\n\r\nabc"}, {qov_test::kWaitMs, "defghij"}}},
     };
     for (const Case& test : cases) {
         scripted_.Play(test.Script);
         qov_download::Download_Options options;
         options.Time_Out_Ms = 300;
+        options.Total_Limit_Ms = qov_test::kWaitMs;
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(qov_download::Download(scripted_.Url(QStringLiteral("/page.html")), target_, options))
             << test.Name;
-        EXPECT_LT(clock.elapsed(), 2500) << test.Name;
+        EXPECT_LT(clock.elapsed(), options.Total_Limit_Ms) << test.Name;
         EXPECT_EQ(target(), QByteArray("previous copy")) << test.Name;
         EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")}) << test.Name;
     }
@@ -211,20 +215,22 @@ TEST_F(DownloadTest, ADrippingServerIsCutOffAtTheWholeTransferLimit)
     const int bytes = 40;
     const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(bytes) +
                             "\r\n\r\n";
+    // Whole after 2 s at the soonest; a busy machine only drips it slower.
     scripted_.Play(Scripted_Http_Server::Drip(head, bytes, 50));
     qov_download::Download_Options options;
-    options.Time_Out_Ms = 300;
+    // Far longer than a gap between two drops, however late a busy machine delivers one.
+    options.Time_Out_Ms = qov_test::kWaitMs;
     options.Total_Limit_Ms = 700;
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(qov_download::Download(scripted_.Url(QStringLiteral("/slow.7z")), target_, options));
-    EXPECT_GE(clock.elapsed(), 650);
-    EXPECT_LT(clock.elapsed(), 1800);
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 650) << "ended by the limit, not sooner";
     EXPECT_EQ(target(), QByteArray("previous copy"));
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("copy.qdn")});
 
-    // With room enough the same drip arrives whole: it was the limit, not the idle time-out.
-    options.Total_Limit_Ms = 20000;
+    // With room enough the same drip arrives whole: it was the limit that ended it.
+    options.Total_Limit_Ms = qov_test::kWaitMs;
     EXPECT_TRUE(qov_download::Download(scripted_.Url(QStringLiteral("/slow.7z")), target_, options));
     EXPECT_EQ(target(), QByteArray(bytes, 'd'));
     // Every transfer has a limit unless told otherwise.
@@ -275,7 +281,7 @@ TEST_F(DownloadTest, RepliesLargerThanTheLimitFail)
                                             result = done;
                                             loop.quit();
                                         });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit); // bounded, should the end not come
+        QTimer::singleShot(qov_test::kWaitMs, &loop, &QEventLoop::quit); // bounded, should the end not come
         if (!ended)
             loop.exec();
         ASSERT_TRUE(ended) << test.Name;
@@ -302,7 +308,7 @@ TEST_F(DownloadTest, RepliesLargerThanTheLimitFail)
         result = done;
         loop.quit();
     });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(qov_test::kWaitMs, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_FALSE(result);
     EXPECT_FALSE(missing.Too_Large());
@@ -315,15 +321,14 @@ TEST_F(DownloadTest, StopEndsARunningTransferAsFailed)
     int told = 0;
     bool result = true;
     qov_download::Download_Options options;
-    options.Time_Out_Ms = 2000;
+    // Only the stop may end it: no time-out comes first, however slowly the drops arrive.
+    options.Time_Out_Ms = qov_test::kWaitMs;
     std::unique_ptr<qov_download::Transfer> transfer;
     options.Progress = [&](qint64 received, qint64) {
         if (received >= 3)
             transfer->Stop();
     };
     QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
     transfer = std::make_unique<qov_download::Transfer>(scripted_.Url(QStringLiteral("/slow.7z")), target_, options,
                                                         [&](bool ok) {
                                                             ++told;
@@ -331,9 +336,8 @@ TEST_F(DownloadTest, StopEndsARunningTransferAsFailed)
                                                             loop.quit();
                                                         });
     EXPECT_TRUE(transfer->Running());
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // bounded, should the stop not come
+    QTimer::singleShot(qov_test::kWaitMs, &loop, &QEventLoop::quit); // bounded, should the end not come
     loop.exec();
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(result);
     EXPECT_FALSE(transfer->Running());

@@ -5,6 +5,7 @@
 #include "host/file_centre_page.h"
 #include "tests/host/host_test_support.h"
 #include "host/shared/qov_catalogue.h"
+#include "tests/support/test_waits.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -291,7 +292,7 @@ TEST_F(FileCentreTest, EditsAreWrittenAtCloseAndReadBack)
 
     // Ctrl+Down on the first row, then on the last (nothing), Ctrl+Up back.
     page()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page(), qov_test::kWaitMs));
     page()->List->setFocus();
     selectRow(0);
     QTest::keyClick(page()->List, Qt::Key_Down, Qt::ControlModifier);
@@ -575,7 +576,7 @@ TEST_F(FileCentreTest, TreeNodesOpenWhenTheUserSelectsThem)
                    "[B :: Regions]\nTotal=1\n Region 000=B1\n");
     start(true);
     page()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page(), qov_test::kWaitMs));
     QTreeWidget* tree = page()->Tree;
     const auto click = [&](QTreeWidgetItem* n) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(n).center());
@@ -602,7 +603,7 @@ TEST_F(FileCentreTest, InsAndDelStandBesideTheirItemsAndWork)
     writeCatalogue("[Countries]\nTotal=1\nCountry 000=A\n");
     start(true);
     page()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page(), qov_test::kWaitMs));
 
     // As on desktops that hide keys in context menus unless an item asks.
     const bool hiding = QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus);

@@ -5,6 +5,7 @@
 #include "platform/qov_ini.h"
 #include "platform/qov_window.h"
 #include "host/splash_screen.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -321,11 +322,11 @@ TEST_F(MainWindow, ASilentNewsServerHoldsUpNeitherTheStartNorTheUser)
     ASSERT_NE(news, nullptr);
     EXPECT_TRUE(news->isVisible());
     EXPECT_TRUE(news->Refreshing()) << "the main window is up before the page has come";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Held() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Held() > 0; }, qov_test::kWaitMs));
 
     main()->Tool_Bar->Button("Plugins")->click();
     EXPECT_TRUE(plugins()->isVisible());
     EXPECT_TRUE(news->Refreshing()) << "the click was handled while the fetch went on";
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !news->Refreshing(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !news->Refreshing(); }, qov_test::kWaitMs));
 }

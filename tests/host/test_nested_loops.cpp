@@ -11,6 +11,7 @@
 #include "host/splash_screen.h"
 #include "platform/qov_ini.h"
 #include "platform/qov_pending_paint.h"
+#include "tests/support/test_waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +82,7 @@ TEST(PaintPending, RepaintsTheWindowsAndDeliversNothingElse)
     Painted w;
     w.resize(120, 80);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, qov_test::kWaitMs));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     w.Paints = 0;
@@ -107,12 +108,7 @@ TEST(PaintPending, RepaintsTheWindowsAndDeliversNothingElse)
     EXPECT_FALSE(deleted) << "no deferred deletion";
 
     // Nothing was lost: the event loop delivers it all afterwards.
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    EXPECT_TRUE(timer && queued && w.Message && w.Key && deleted);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer && queued && w.Message && w.Key && deleted; }, qov_test::kWaitMs));
 }
 
 class NestedLoops : public HostFixture {

@@ -3,6 +3,7 @@
 // its test control (QOV_TEST_CONTROL=1), which also reports when it is ready.
 #include "tests/host/host_test_support.h"
 #include "platform/qov_ini.h"
+#include "tests/support/test_waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ using namespace host_test;
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
+constexpr int kTimeoutMs = qov_test::kWaitMs;
 
 class Program {
 public:

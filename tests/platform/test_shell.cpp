@@ -1,5 +1,6 @@
 // Shell open, the user's name and the busy cursor.
 #include "platform/qov_shell.h"
+#include "tests/support/test_waits.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -44,7 +45,7 @@ TEST(UserName, IsTheLoginNameOfTheProcessOwner)
 {
     QProcess id;
     id.start("id", {"-un"});
-    ASSERT_TRUE(id.waitForFinished(10000));
+    ASSERT_TRUE(id.waitForFinished(qov_test::kWaitMs));
     const std::string expected = id.readAllStandardOutput().trimmed().toStdString();
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(UserName(), std::optional<std::string>(expected));

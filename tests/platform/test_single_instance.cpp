@@ -1,5 +1,6 @@
 // One running host per user and program file.
 #include "platform/qov_single_instance.h"
+#include "tests/support/test_waits.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -12,7 +13,7 @@ using qov_platform::SingleInstance;
 
 namespace {
 
-constexpr int kWaitMs = 5000; // generous; a pass returns as soon as the answer is there
+using qov_test::kWaitMs;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:

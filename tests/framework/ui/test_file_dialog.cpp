@@ -1,5 +1,6 @@
 #include "framework/ui/file_dialog.h"
 #include "file_dialog_probe.h"
+#include "tests/support/test_waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,7 +25,7 @@ bool waitUntil(const std::function<bool()>& test)
     QElapsedTimer timer;
     timer.start();
     while (!test()) {
-        if (timer.elapsed() > 5000)
+        if (timer.elapsed() > qov_test::kWaitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -52,7 +53,8 @@ TEST(FileDialog, EnterWithTheCompletersPopUpOpenClosesBothTogether)
     QAbstractItemView* popup = name->completer()->popup();
 
     // The user types a name; the completer offers the file.
-    QTest::qWait(300); // the folder's listing comes in the background
+    // The folder's listing comes in the background.
+    ASSERT_TRUE(waitUntil([&] { return qov_test::Listed_File_Names(dialog).find("beta.qd5") != std::string::npos; }));
     QTest::keyClicks(name, QStringLiteral("beta.q"));
     ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); })) << "the pop-up opened";
     QTest::keyClicks(popup, QStringLiteral("d5"));

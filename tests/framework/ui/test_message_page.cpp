@@ -1,5 +1,6 @@
 #include "framework/ui/message_page.h"
 #include "tests/support/qt_test_environment.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QImage>
@@ -44,7 +45,7 @@ struct Seen {
 
 // Opens the page with ShowPage and lets `act` look at it and answer it as a
 // user would. A page that never shows, or is never answered, is closed after
-// a few seconds so the test fails instead of hanging.
+// a generous wait so the test fails instead of hanging.
 int showPage(TQOV_Message_Page& page, Seen& seen, const QString& msg, const QString& caption, int icon,
              const QList<int>& results, const QStringList& buttons,
              const std::function<void(TQOV_Message_Page&)>& act)
@@ -82,7 +83,7 @@ int showPage(TQOV_Message_Page& page, Seen& seen, const QString& msg, const QStr
         page.done(-1000);
     });
     poll.start();
-    guard.start(5000);
+    guard.start(qov_test::kWaitMs);
     const int result = page.ShowPage(msg, caption, icon, results, buttons);
     EXPECT_FALSE(timedOut) << "the page was not answered";
     return result;

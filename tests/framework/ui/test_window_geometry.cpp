@@ -1,4 +1,5 @@
 #include "framework/ui/window_geometry.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ bool waitUntil(const std::function<bool()>& test)
     QElapsedTimer timer;
     timer.start();
     while (!test()) {
-        if (timer.elapsed() > 5000)
+        if (timer.elapsed() > qov_test::kWaitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

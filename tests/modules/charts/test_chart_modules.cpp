@@ -516,7 +516,10 @@ TEST_F(ChartModules, RankEntriesSkipTheExtraRowWhenSentDraggedOrHighlighted)
     selectRows(view, {2, 0});
     const QPoint start = view->visualRect(view->model()->index(0, 1)).center();
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
+    QObject::connect(&cancel, &QTimer::timeout, [this] {
+        // Only once the drag is under way, however late a busy machine gets there.
+        if (record()->Kind == 0)
+            return;
         if (QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                            : QApplication::focusWidget())
             QTest::keyClick(w, Qt::Key_Escape);

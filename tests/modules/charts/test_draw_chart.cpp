@@ -2,6 +2,7 @@
 #include "modules/charts/draw_chart.h"
 #include "tests/support/qt_test_environment.h"
 #include "generators/sample_db/sample_db.h"
+#include "tests/support/test_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(db.SaveToFile(loc));
         chart.resize(900, 420);
         chart.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart, qov_test::kWaitMs));
         chart.Plot_Draws(&db, true);
     }
 
@@ -364,7 +365,7 @@ TEST(DrawChartKinds, OffsetsPastTheExactRangeAreNeitherDrawnNorNamed)
     Chart chart;
     chart.resize(700, 300);
     chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart, qov_test::kWaitMs));
     chart.Plot_Draws(&keno, true);
     EXPECT_TRUE(chart.Points(Chart::Draw_Series).empty());
     chart.Show_Selected_Draw(0);

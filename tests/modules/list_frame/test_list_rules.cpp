@@ -1,6 +1,7 @@
 // Sorting and selection of the list frame, in-process.
 #include "modules/list_frame/list_sort.h"
 #include "tests/modules/list_frame/list_test_fixtures.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -306,7 +307,7 @@ TEST(ListSelect, ShortcutsReachTheFocusedListOfAWindow)
     layout->addWidget(left);
     layout->addWidget(right);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, qov_test::kWaitMs));
     window.activateWindow();
 
     QWidget* leftRows = left->findChild<QWidget*>(QStringLiteral("ListView1"));

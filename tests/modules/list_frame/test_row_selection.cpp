@@ -3,6 +3,7 @@
 // a stock table), the selection following its rows through sorts and row
 // changes, and the changes the frame announces.
 #include "tests/modules/list_frame/list_test_fixtures.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -33,7 +34,7 @@ struct Shown_List {
         frame = std::make_unique<TQOV_List_Frame>(QOV_List_Module{}, QOV_List_Kind{}, model);
         frame->resize(320, 600);
         frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), qov_test::kWaitMs));
     }
     QAbstractItemView* view() const { return frame->findChild<QAbstractItemView*>(QStringLiteral("ListView1")); }
     QWidget* viewport() const { return view()->viewport(); }

@@ -3,6 +3,7 @@
 #include "tests/support/selected_rows.h"
 #include "tests/host/host_fixture.h"
 #include "tests/modules/statistics/stats_fixtures.h"
+#include "tests/support/test_waits.h"
 
 #include <QAction>
 #include <QDir>
@@ -113,11 +114,8 @@ protected:
     void pump()
     {
         HostFixture::pump();
-        for (int i = 0; i < 20000 && pages_ && counting(); ++i) {
-            QThread::msleep(1);
-            QCoreApplication::processEvents();
-        }
-        ASSERT_FALSE(pages_ && counting()) << "a count never ended";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !pages_ || !counting(); }, qov_test::kWaitMs))
+            << "a count never ended";
         HostFixture::pump();
     }
 
@@ -596,7 +594,7 @@ TEST_F(Searches, TheKeysListTheDrawsOfTheHighlightedCombination)
     box->setFocus();
     struct Step {
         Qt::Key key;       // a key pressed, or
-        const char* typed; // text typed after a pause
+        const char* typed; // text typed after a pause, as one search
         QString shown;
         std::vector<int> draws;
         const char* times;
@@ -613,8 +611,7 @@ TEST_F(Searches, TheKeysListTheDrawsOfTheHighlightedCombination)
         if (s.key != Qt::Key_unknown) {
             QTest::keyClick(box, s.key);
         } else {
-            QTest::qWait(QApplication::keyboardInputInterval() + 100);
-            QTest::keyClicks(box, QString::fromLatin1(s.typed));
+            qov_test::Type_New_Search(box, QString::fromLatin1(s.typed));
         }
         pump();
         EXPECT_EQ(box->currentIndex().data().toString(), s.shown) << what;
@@ -1284,12 +1281,9 @@ TEST_F(Searches, ASwitchReloadOrCloseAtAnyMomentOfACountIsSafe)
     };
     // Pumps without waiting for the counts: the module may be gone meanwhile.
     auto settle = [this](const QPointer<QWidget>& Window) {
-        for (int i = 0; i < 20000; ++i) {
-            HostFixture::pump();
-            if (!Window || !counting())
-                break;
-            QThread::msleep(1);
-        }
+        HostFixture::pump();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Window || !counting(); }, qov_test::kWaitMs))
+            << "a count never ended";
         HostFixture::pump();
     };
 

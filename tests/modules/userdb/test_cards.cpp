@@ -2,6 +2,7 @@
 // cards show, and the painted card a user clicks on.
 #include "tests/support/lotto_fixtures.h"
 #include "modules/userdb/udbase_cards.h"
+#include "tests/support/test_waits.h"
 
 #include <QImage>
 #include <QTest>
@@ -229,7 +230,7 @@ protected:
         frame.BuildCards(db);
         frame.resize(frame.sizeHint());
         frame.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, qov_test::kWaitMs));
     }
 
     static QPoint centre(int col, int row)

@@ -3,6 +3,7 @@
 #include "tests/modules/userdb/userdb_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "file_dialog_probe.h"
+#include "tests/support/test_waits.h"
 
 #include "platform/qov_dropfiles.h"
 #include "platform/qov_ini.h"
@@ -583,7 +584,7 @@ TEST_F(Files, TheFileDialogsShowEachFilterOnceAndAllFilesFindsEveryKind)
     open.show();
     auto names = [&] { return qov_test::Listed_File_Names(open); };
     const std::string expected = "a.qd5 b.qd4 c.qd3";
-    QTest::qWaitFor([&] { return names() == expected; }, 5000);
+    QTest::qWaitFor([&] { return names() == expected; }, qov_test::kWaitMs);
     EXPECT_EQ(names(), expected);
 }
 

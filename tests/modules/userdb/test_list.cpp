@@ -4,6 +4,7 @@
 #include "modules/userdb/udbase_buttons.h"
 #include "modules/userdb/udbase_list.h"
 #include "tests/modules/userdb/userdb_fixture.h"
+#include "tests/support/test_waits.h"
 
 #include <QAction>
 #include <QDir>
@@ -129,7 +130,7 @@ TEST_F(Entry_List, TabLeavesTheListForTheNextControl)
     layout->addWidget(after);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, qov_test::kWaitMs));
     auto* view = list->findChild<QTableView*>(QStringLiteral("ListView1"));
     QWidget::setTabOrder(before, view);
     QWidget::setTabOrder(view, after);

@@ -8,6 +8,7 @@
 #include "platform/qov_messages.h"
 #include "framework/ui/qt_text.h"
 #include "framework/user_dbase.h"
+#include "tests/support/test_waits.h"
 
 #include <QAction>
 #include <QDir>
@@ -241,7 +242,7 @@ TEST_F(Tessaly, CtrlSSavesAnEditBeforeTheFileMenuWasEverOpened)
     pump();
     EXPECT_TRUE(action("Save_QD5_DBase")->isEnabled());
     window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window(), qov_test::kWaitMs));
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
     pump();
     TQOV_User_Lotto_DBase back(folder_.File("Databases/default.qvx"), location_);
@@ -377,7 +378,7 @@ protected:
         pump();
         QOV_Plugin_Data_Framework* entry = entryOf(plugins()->Button_List(), 0);
         QWidget* window = entry ? qov_platform::WidgetOf(entry->Window) : nullptr;
-        if (window && QTest::qWaitForWindowExposed(window))
+        if (window && QTest::qWaitForWindowExposed(window, qov_test::kWaitMs))
             pump();
         return window;
     }

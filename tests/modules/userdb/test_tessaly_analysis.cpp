@@ -6,6 +6,7 @@
 #include "tests/host/host_fixture.h"
 #include "platform/qov_ini.h"
 #include "generators/sample_db/sample_db.h"
+#include "tests/support/test_waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QChartView>
 #include <QBarSeries>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -444,12 +444,8 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
     auto* cancel = search->findChild<QPushButton*>(QStringLiteral("CancelButton"));
     ASSERT_NE(cancel, nullptr);
     auto counted = [cancel] {
-        QElapsedTimer waited;
-        waited.start();
-        do
-            pump();
-        while (cancel->isVisible() && waited.elapsed() < 20000);
-        return !cancel->isVisible();
+        pump();
+        return QTest::qWaitFor([cancel] { return !cancel->isVisible(); }, qov_test::kWaitMs);
     };
     ASSERT_EQ(sizes->count(), 5);
     sizes->setCurrentIndex(0);
@@ -498,18 +494,15 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchsKeysSelectTheEntriesOfTheHighlight
     auto* found = search->findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
     auto* cancel = search->findChild<QPushButton*>(QStringLiteral("CancelButton"));
     sizes->setCurrentIndex(0);
-    QElapsedTimer waited;
-    waited.start();
-    do
-        pump();
-    while (cancel->isVisible() && waited.elapsed() < 20000);
+    pump();
+    ASSERT_TRUE(QTest::qWaitFor([cancel] { return !cancel->isVisible(); }, qov_test::kWaitMs));
     ASSERT_EQ(lines(found), (QStringList{"01 - 02", "02 - 03", "05 - 06"}));
     QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualRect(found->model()->index(0, 0)).center());
     pump();
     ASSERT_EQ(selectedRows(), (QList<int>{0, 1}));
     struct Step {
         Qt::Key key;       // a key pressed, or
-        const char* typed; // text typed after a pause
+        const char* typed; // text typed after a pause, as one search
         QList<int> entries;
     };
     const Step steps[] = {
@@ -520,8 +513,7 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchsKeysSelectTheEntriesOfTheHighlight
         if (s.key != Qt::Key_unknown) {
             QTest::keyClick(found, s.key);
         } else {
-            QTest::qWait(QApplication::keyboardInputInterval() + 100);
-            QTest::keyClicks(found, QString::fromLatin1(s.typed));
+            qov_test::Type_New_Search(found, QString::fromLatin1(s.typed));
         }
         pump();
         EXPECT_EQ(selectedRows(), s.entries) << found->currentIndex().data().toString().toStdString();

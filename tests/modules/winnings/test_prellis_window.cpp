@@ -144,7 +144,7 @@ protected:
                               cell.center());
             pump();
         }
-        QTest::qWait(50); // the window announces its selection once the click is handled
+        // The window announces its selection from a zero timer once the click is handled.
         pump();
     }
 

@@ -6,6 +6,7 @@
 #include "tools/builder/setup_frames.h"
 #include "framework/ui/qt_text.h"
 #include "tools/builder/windiv_frames.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -359,7 +360,7 @@ TEST_F(Quitting, ALoadedDatabaseAsksOnlyWhenChanged)
 TEST_F(WizardWindow, KeyboardEnterAndFirstFields)
 {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), qov_test::kWaitMs));
     EXPECT_TRUE(window->Button1->hasFocus());
     QTest::keyClick(window->Button1, Qt::Key_Return);
     ASSERT_EQ(window->CurrentPage(), 1);

@@ -1,6 +1,7 @@
 #include "tests/tools/builder/wizard_support.h"
 
 #include "tests/support/qt_test_environment.h"
+#include "tests/support/test_waits.h"
 #include "framework/ui/qt_text.h"
 
 #include <QAbstractButton>
@@ -28,7 +29,8 @@ namespace wizard_test {
 
 namespace {
 
-constexpr int kDialogDeadlineMs = 5000;
+// A dialog no handler answers is closed after this long, so the test fails instead of hanging.
+constexpr int kDialogDeadlineMs = qov_test::kWaitMs;
 
 class AnswererRun : public QObject {
 public:

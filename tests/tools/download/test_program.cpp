@@ -1,6 +1,7 @@
 // The program itself: a second start brings the running one to the front and
 // ends without showing anything.
 #include "tests/host/host_test_support.h"
+#include "tests/support/test_waits.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,22 +43,22 @@ TEST(QuorrelProgram, ASecondStartReachesTheFirstAndEnds)
     first.setProcessEnvironment(env);
     first.setWorkingDirectory(folder.Path());
     first.start(program, {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(waitForLine(first, "ready", 20000)) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(first.waitForStarted(qov_test::kWaitMs));
+    ASSERT_TRUE(waitForLine(first, "ready", qov_test::kWaitMs)) << first.readAllStandardError().toStdString();
     // Its start wrote the built-in news page into its own folder.
     EXPECT_TRUE(QFile::exists(folder.Path() + QStringLiteral("/data/qov_news.qdn")));
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(program, {});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(second.waitForFinished(qov_test::kWaitMs));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
-    EXPECT_TRUE(waitForLine(first, "restored", 10000));
+    EXPECT_TRUE(waitForLine(first, "restored", qov_test::kWaitMs));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.kill();
-    first.waitForFinished(10000);
+    first.waitForFinished(qov_test::kWaitMs);
 }
 
 } // namespace

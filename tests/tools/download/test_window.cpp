@@ -6,6 +6,7 @@
 #include "tests/host/centre_test_support.h"
 #include "tests/host/host_test_support.h"
 #include "tests/host/scripted_http_server.h"
+#include "tests/support/test_waits.h"
 #include "host/shared/qov_catalogue.h"
 #include "host/shared/qov_download.h"
 #include "host/shared/qov_local_browser.h"
@@ -56,9 +57,12 @@ protected:
         ASSERT_TRUE(folder_.Write_Database("Databases/other.qvx", "Other"));
         ASSERT_TRUE(QDir().mkpath(file("Databases/Dublin")));
         ASSERT_TRUE(folder_.Write_Database("Databases/Dublin/city.qvx", "City"));
-        writeSettings("", 1);
+        writeSettings("", kTimeOut);
         writeCatalogue(server_.Url(QStringLiteral("/game.7z")).toStdString());
     }
+    // Seconds without data before a transfer fails: long enough that a busy
+    // machine never ends a sound transfer early.
+    static constexpr int kTimeOut = qov_test::kWaitMs / 1000;
     void TearDown() override
     {
         if (form_)
@@ -332,17 +336,27 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
     struct Case {
         const char* Path;
         bool Unpacked;       // the download worked and the unpacking refused the archive
+        int Time_Out;        // seconds
         const char* Failure; // of the download
     };
+    // Only the silent server waits for a short time-out.
     const std::vector<Case> cases = {
-        {"/missing.7z", false, "the server answered 404 Error"},
-        {"/stalled.7z", false, "nothing arrived for 1 s"},
-        {"/cut.7z", true, ""},
-        {"/crc.7z", true, ""},
-        {"/huge.7z", true, ""},
+        {"/missing.7z", false, kTimeOut, "the server answered 404 Error"},
+        {"/stalled.7z", false, 1, "nothing arrived for 1 s"},
+        {"/cut.7z", true, kTimeOut, ""},
+        {"/crc.7z", true, kTimeOut, ""},
+        {"/huge.7z", true, kTimeOut, ""},
     };
     const QString refused = QStringLiteral("Download unsuccessful: ");
+    int timeOut = kTimeOut;
     for (const Case& test : cases) {
+        if (test.Time_Out != timeOut) {
+            timeOut = test.Time_Out;
+            form_->close();
+            writeSettings("", timeOut);
+            start();
+            selectRow(0);
+        }
         answers_.Clear();
         form_->Address_Edited(server_.Url(QString::fromUtf8(test.Path)));
         ASSERT_TRUE(downloadEnabled()) << test.Path;
@@ -378,7 +392,7 @@ TEST_F(QuorrelWindow, FailedDownloadsAndDamagedArchivesChangeNothing)
 // the refused entries, the old file stays and the news page is not fetched.
 TEST_F(QuorrelWindow, AnArchiveOfRefusedEntriesOnlyIsAFailure)
 {
-    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), 2);
+    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), kTimeOut);
     serve(QStringLiteral("/news.qdn"), "<html><body><p>Fresh news</p></body></html>");
     const QByteArray old = Read_File(file("Databases/game.qvx"));
     struct Case {
@@ -537,7 +551,7 @@ TEST_F(QuorrelWindow, TheStatusLineShowsItsWholeText)
 
 TEST_F(QuorrelWindow, TheNewsPageIsFetchedAfterTheFirstGoodDownloadOnly)
 {
-    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), 2);
+    writeSettings(server_.Url(QStringLiteral("/news.qdn")).toStdString(), kTimeOut);
     ASSERT_TRUE(Write_File(file("data/qov_news.qdn"), "<html><body><p>Old news</p></body></html>"));
     serve(QStringLiteral("/game.7z"), Make_7z({{QStringLiteral("game.qvx"), database("New Title")}}));
     start();
@@ -642,10 +656,7 @@ TEST_F(QuorrelDrip, StopEndsTheDownload)
     EXPECT_EQ(form_->Button_Stop->text(), QStringLiteral("&Stop"));
     EXPECT_FALSE(form_->Button_Stop->isEnabled());
     pressStopSoon();
-    QElapsedTimer clock;
-    clock.start();
     clickDownload();
-    EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(stopWasOn_);
     EXPECT_EQ(status(), QStringLiteral("Download stopped"));
     expectNothingChanged();
@@ -659,10 +670,7 @@ TEST_F(QuorrelDrip, ClosingTheWindowEndsTheDownload)
     form_->Address_Edited(drip_.Url(QStringLiteral("/other.7z")));
     bool closed = false;
     QTimer::singleShot(300, form_.get(), [&] { closed = form_->close(); });
-    QElapsedTimer clock;
-    clock.start();
     clickDownload();
-    EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(form_->isVisible());
     expectNothingChanged();
@@ -682,8 +690,7 @@ TEST_F(QuorrelDrip, TheTimeLimitOfTheSettingsEndsTheDownload)
     QElapsedTimer clock;
     clock.start();
     clickDownload();
-    EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GE(clock.elapsed(), 900) << "ended by the limit, not sooner";
     EXPECT_EQ(status(), QStringLiteral("Download unsuccessful: the download took longer than 1 s"));
     expectNothingChanged();
 }

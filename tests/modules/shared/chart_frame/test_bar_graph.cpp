@@ -2,6 +2,7 @@
 // values on its bars and its axis show a user, and that it keeps one chart.
 #include "modules/shared/chart_frame/bar_graph.h"
 #include "tests/support/qt_test_environment.h"
+#include "tests/support/test_waits.h"
 
 #include <QApplication>
 #include <QBarSeries>
@@ -138,14 +139,21 @@ protected:
         graph_ = std::make_unique<TQOV_Bar_Graph>();
         graph_->resize(600, 220);
         graph_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph_.get(), qov_test::kWaitMs));
     }
     void TearDown() override
     {
         QToolTip::hideText();
         graph_.reset();
     }
-    void settle() { QTest::qWait(50); }
+    // The chart lays itself out from posted events: a few passes of them, however long each takes.
+    static void settle()
+    {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
 
     std::unique_ptr<TQOV_Bar_Graph> graph_;
 };
@@ -201,8 +209,8 @@ TEST_F(BarGraph, AHintKeepsItsLinesAndTagsAndStaysWhileTheMouseRests)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(graph_->viewport(), &leave);
     EXPECT_TRUE(graph_->Hint_Text().isEmpty());
-    QTest::qWait(600);
-    EXPECT_EQ(tipLabel(), nullptr) << "and goes when the mouse leaves";
+    EXPECT_TRUE(QTest::qWaitFor([] { return tipLabel() == nullptr; }, qov_test::kWaitMs))
+        << "and goes when the mouse leaves";
 }
 
 // Qt narrows a short tool tip to look compact, which wrapped a hint's longer

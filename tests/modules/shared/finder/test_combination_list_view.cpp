@@ -3,6 +3,7 @@
 
 #include "modules/shared/finder/combination_list_view.h"
 #include "qt_test_environment.h"
+#include "tests/support/test_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -244,8 +245,6 @@ protected:
         return rows;
     }
     QPoint centreOf(int row) const { return view_.visualRect(model_.index(row, 0)).center(); }
-    // A new text starts after a pause longer than the one that joins keys.
-    static void pause() { QTest::qWait(QApplication::keyboardInputInterval() + 100); }
 
     Sorted_Triples model_;
     TQOV_Combination_List_View view_;
@@ -316,13 +315,13 @@ TEST_F(ChoosingRows, TypedTextFindsItsRowByHalvingTheList)
         {"the last row", "01 - 02 - 03", "78 - 79 - 8", "78 - 79 - 80"},
     };
     for (const Case& c : cases) {
-        pause();
         const int start = model_.rowOf(QString::fromLatin1(c.start));
         ASSERT_GE(start, 0) << c.start;
         view_.setCurrentIndex(model_.index(start, 0));
         chosen();
         model_.asked = 0;
-        QTest::keyClicks(view_.viewport(), QString::fromLatin1(c.typed));
+        // Each text starts anew, after a pause longer than the one that joins keys.
+        qov_test::Type_New_Search(view_.viewport(), QString::fromLatin1(c.typed));
         const QString want = QString::fromLatin1(c.found ? c.found : c.start);
         EXPECT_EQ(currentText(), want) << c.what;
         EXPECT_EQ(selectedRow(), model_.rowOf(want)) << c.what << ": the found row is highlighted";

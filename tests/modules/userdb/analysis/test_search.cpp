@@ -2,6 +2,7 @@
 #include "tests/modules/userdb/analysis/analysis_fixture.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/shared/finder/combination_list_model.h"
+#include "tests/support/test_waits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,11 +63,8 @@ void Twenty_Of_80(analysis_test::Test_Host& host, int Entries, unsigned Seed)
 
 void settle(TQOV_Tessaly_ComboSearch_Page& page)
 {
-    for (int i = 0; i < 20000 && (page.Counting(1) || page.Counting(2)); ++i) {
-        QThread::msleep(1);
-        QCoreApplication::processEvents();
-    }
-    ASSERT_FALSE(page.Counting(1) || page.Counting(2)) << "a count never ended";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.Counting(1) && !page.Counting(2); }, qov_test::kWaitMs))
+        << "a count never ended";
 }
 
 class Search_Test : public ::testing::Test {
@@ -358,10 +356,8 @@ TEST(Search_Moments, CloseOrEditAtAnyMomentOfACountIsSafe)
                 }
                 act();
             }
-            for (int i = 0; i < 20000 && page && page->Counting(1); ++i) {
-                QThread::msleep(1);
-                QCoreApplication::processEvents();
-            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !page || !page->Counting(1); }, qov_test::kWaitMs))
+                << "a count never ended";
             QCoreApplication::processEvents();
             if (moment == kInside || close)
                 EXPECT_EQ(page.isNull(), close);

@@ -5,6 +5,7 @@
 #include "modules/userdb/analysis/frequency_graph.h"
 #include "modules/userdb/analysis/summary_list.h"
 #include "modules/list_frame/csv_writer.h"
+#include "tests/support/test_waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -358,7 +359,7 @@ TEST(Summary, WithoutAStoredSizeTheWindowOpensAsWideAsItsColumnsNeed)
     page.RebuildTabs();
     page.Stats_Geometry = {70, 70, 200, 0}; // no "Stats Width" stored
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, qov_test::kWaitMs));
     QCoreApplication::processEvents();
     for (int tab = 0; tab < page.PageControl1->count(); ++tab) {
         page.PageControl1->setCurrentIndex(tab);
@@ -376,7 +377,7 @@ TEST(Summary, WithoutAStoredSizeTheWindowOpensAsWideAsItsColumnsNeed)
     // A stored width is the user's.
     page.Stats_Geometry.Width = 480;
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, qov_test::kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(page.frameGeometry().width(), 480);
 }
