@@ -44,4 +44,12 @@ inline QString Caption_Text(QString Text)
     return Text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// A failed save's message and, on a line of its own, the reason the system
+// gave (a full disk, a folder that cannot be written), where it gave one.
+inline QString With_Reason(const QString& Msg, const std::string& Reason)
+{
+    // The system's texts are in the locale's encoding.
+    return Reason.empty() ? Msg : Msg + QLatin1Char('\r') + QString::fromLocal8Bit(Reason);
+}
+
 } // namespace qov_text

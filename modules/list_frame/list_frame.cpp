@@ -985,10 +985,10 @@ QString withCrLf(QString text)
     return text;
 }
 
-bool writeWhole(const QString& fileName, const QByteArray& bytes)
+bool writeWhole(const QString& fileName, const QByteArray& bytes, std::string& reason)
 {
     return qov_file::WriteAtomically(qov_text::ToPath(fileName), bytes.constData(),
-                                     static_cast<std::size_t>(bytes.size()));
+                                     static_cast<std::size_t>(bytes.size()), reason);
 }
 
 } // namespace
@@ -996,6 +996,7 @@ bool writeWhole(const QString& fileName, const QByteArray& bytes)
 bool TQOV_List_Frame::SaveHtmlFile(const QString& TemplateFile, const QString& OutputFile)
 {
     setLocation(kind_.Locations.Html);
+    std::string reason;
     try {
         if (!QFileInfo(TemplateFile).isFile()) {
             const QString text = QStringLiteral("Unable to save to HTML file: \r") + OutputFile +
@@ -1015,11 +1016,11 @@ bool TQOV_List_Frame::SaveHtmlFile(const QString& TemplateFile, const QString& O
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("template unreadable");
         const QString page = PageProducer1.Content(QString::fromUtf8(file.readAll()));
-        if (!writeWhole(OutputFile, withCrLf(page).toUtf8()))
+        if (!writeWhole(OutputFile, withCrLf(page).toUtf8(), reason))
             throw std::runtime_error("output not written");
         return true;
     } catch (...) {
-        report(QStringLiteral("Error saving to HTML File: ") + TemplateFile);
+        report(qov_text::With_Reason(QStringLiteral("Error saving to HTML File: ") + TemplateFile, reason));
         return false;
     }
 }
@@ -1053,6 +1054,7 @@ bool TQOV_List_Frame::Export_Csv(const QString& FileName)
 {
     QOV_Busy_Cursor busy;
     bool written = false;
+    std::string reason;
     try {
         setLocation(kind_.Locations.Csv_Header);
         QOV_Csv_Line line;
@@ -1076,12 +1078,13 @@ bool TQOV_List_Frame::Export_Csv(const QString& FileName)
             line.Append_To(content);
         }
         // Written whole or not at all: a failure leaves an older file as it was.
-        if (!qov_file::WriteAtomically(qov_text::ToPath(FileName), content.data(), content.size()))
+        if (!qov_file::WriteAtomically(qov_text::ToPath(FileName), content.data(), content.size(), reason))
             throw std::runtime_error("file not written");
         written = true;
     } catch (...) {
         busy.Release();
-        report(QStringLiteral("Error saving to CSV File: ") + QFileInfo(FileName).fileName());
+        report(qov_text::With_Reason(QStringLiteral("Error saving to CSV File: ") + QFileInfo(FileName).fileName(),
+                                     reason));
         return false;
     }
     return written;

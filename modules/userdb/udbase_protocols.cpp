@@ -51,12 +51,6 @@ void appendEntries(DynArray<TQOV_User_Database_Structure>& To, DynArray<TQOV_Use
 
 } // namespace
 
-QString With_Reason(const QString& Msg, const std::string& Reason)
-{
-    // The system's texts are in the locale's encoding.
-    return Reason.empty() ? Msg : Msg + QLatin1Char('\r') + QString::fromLocal8Bit(Reason);
-}
-
 TMainFrame_UDBase_Protocols::TMainFrame_UDBase_Protocols(UDBase_Views& Views, UDBase_Dialogs Dialogs,
                                                          UDBase_File_Kinds Kinds)
     : views_(Views), dialogs_(std::move(Dialogs)), kinds_(std::move(Kinds)), working_(new TQOV_User_Lotto_DBase()),
@@ -523,7 +517,7 @@ bool TMainFrame_UDBase_Protocols::writeTo(const std::string& FileName)
     std::string location, reason;
     if (working_->SaveToFile(FileName, location, reason))
         return true;
-    report(With_Reason(QStringLiteral("Error while saving QD5 File: ") + FromPath(FileName), reason));
+    report(qov_text::With_Reason(QStringLiteral("Error while saving QD5 File: ") + FromPath(FileName), reason));
     return false;
 }
 

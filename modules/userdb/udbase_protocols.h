@@ -43,10 +43,6 @@ inline constexpr int Icon_Error = 1;
 inline constexpr int Icon_Information = 2;
 inline constexpr int Icon_Question = 3;
 
-// A failed save's message and, on a line of its own, the reason the system
-// gave (a full disk, a folder that cannot be written), where it gave one.
-QString With_Reason(const QString& Msg, const std::string& Reason);
-
 // What the protocols ask of the windows around them. Every call has a default
 // that does nothing, so each module implements only what it shows.
 class UDBase_Views {

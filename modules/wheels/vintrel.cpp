@@ -383,7 +383,7 @@ private:
                     if (r.Outcome == qov_wheel::WheelOutcome::Refused)
                         refuse(r.Message);
                     else if (r.Outcome == qov_wheel::WheelOutcome::Failed)
-                        report(false, qov_userdb::With_Reason(failure, r.Reason));
+                        report(false, qov_text::With_Reason(failure, r.Reason));
                 });
     }
 

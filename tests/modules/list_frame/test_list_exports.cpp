@@ -1,6 +1,7 @@
 // The HTML and CSV exports of the list frame, in-process.
 #include "tests/host/host_test_support.h"
 #include "tests/modules/list_frame/list_test_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "framework/lotto.h"
 #include "framework/ui/message_page.h"
 #include "host/shared/qov_error_report.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include <memory>
@@ -250,6 +253,28 @@ TEST_F(ListExport, AFailedCsvExportKeepsTheOlderFileAndNamesIt)
     EXPECT_FALSE(frame_->Export_Csv(path("taken.csv")));
     EXPECT_TRUE(QFileInfo(path("taken.csv")).isDir());
     EXPECT_TRUE(log().contains("Error saving to CSV File: taken.csv")) << log().toStdString();
+}
+
+// A disk that fills during an export: the log names the system's reason beside the file, and the
+// older file stays.
+TEST_F(ListExport, AnExportTheDiskRefusesSaysWhy)
+{
+    writeAll(path("html/Test_List.html"), "<#DBase_Seq> and text enough to pass the limit");
+    writeAll(path("out.html"), "older report");
+    writeAll(path("out.csv"), "older list");
+    frame_->Kind().Csv_Rows = QOV_List_Kind::Rows::All;
+    {
+        qov_test::File_Size_Limit full(8);
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(frame_->SaveHtmlFile(frame_->Template_File(), path("out.html")));
+        EXPECT_FALSE(frame_->Export_Csv(path("out.csv")));
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_TRUE(log().contains("Error saving to HTML File: " + frame_->Template_File() + " " + reason))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains("Error saving to CSV File: out.csv " + reason)) << log().toStdString();
+    EXPECT_EQ(readAll(path("out.html")), "older report");
+    EXPECT_EQ(readAll(path("out.csv")), "older list");
 }
 
 TEST(ListCsv, HeaderNamesEachNumberOfASetOrTheSetAlone)

@@ -208,6 +208,16 @@ protected:
         return nullptr;
     }
     QWidget* rangeLimits() const { return topLevel("TQOV_Statistics_Search_Sensitivity_Page"); }
+    // "Set Range Limits" from the combination list's menu.
+    QWidget* openRangeLimits()
+    {
+        auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        if (!menu)
+            return nullptr;
+        menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
+        pump();
+        return rangeLimits();
+    }
     QString rangeLabel(const char* name) const
     {
         QWidget* w = rangeLimits();
@@ -649,11 +659,7 @@ TEST_F(Searches, CombosCountTheCombinationsOfTheGamesOwnNumbers)
             [](TQOV_Lotto& db) { db.Main_Number_Sets[0].Lowest_Value = 5; });
     open();
     choose("ComboBox5", "2 Main");
-    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    ASSERT_NE(menu, nullptr);
-    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
-    pump();
-    ASSERT_NE(rangeLimits(), nullptr);
+    ASSERT_NE(openRangeLimits(), nullptr);
     const std::pair<const char*, const char*> sizes[] = {
         {"2 Main", "630"}, {"3 Main", "7,140"}, {"4 Main", "58,905"}, {"5 Main", "376,992"}};
     for (const auto& [size, combos] : sizes) {
@@ -677,11 +683,7 @@ TEST_F(Searches, CombosOfAGameFromZeroCountZeroAsANumber)
             [](TQOV_Lotto& db) { db.Main_Number_Sets[0].Lowest_Value = 0; });
     open();
     choose("ComboBox5", "2 Main");
-    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    ASSERT_NE(menu, nullptr);
-    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
-    pump();
-    ASSERT_NE(rangeLimits(), nullptr);
+    ASSERT_NE(openRangeLimits(), nullptr);
     EXPECT_EQ(rangeLabel("Label11"), "45");
     // Listed from one draw on, the count finds them all.
     auto* value = rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"));
@@ -767,9 +769,7 @@ TEST_F(Searches, TwentyOf80ListsWhatABruteForceCountFindsAndRefusesWhatMemoryCan
     choose("ComboBox5", "10 Main");
     const QStringList tens = boxTexts("ListBox1");
     ASSERT_FALSE(tens.isEmpty());
-    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
-    pump();
+    ASSERT_NE(openRangeLimits(), nullptr);
     EXPECT_EQ(rangeLabel("Label11"), "1,646,492,110,120");
     EXPECT_EQ(rangeLabel("Label5"), "1");
     auto* value = rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"));
@@ -853,9 +853,7 @@ TEST_F(Searches, ACancelClearsRangeLimits)
     writeDb("Keno", {{"Main", 20, 80, false}}, twentyOf80(3000, 7));
     open();
     choose("ComboBox5", "2 Main");
-    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
-    pump();
+    ASSERT_NE(openRangeLimits(), nullptr);
     ASSERT_TRUE(rangeLimits() && rangeLimits()->isVisible());
     ASSERT_EQ(rangeLabel("Label4"), "3,160") << "every pair of 80 is held twice or more";
     auto* sizes = child<QComboBox>("ComboBox5");
@@ -903,9 +901,7 @@ TEST_F(Searches, ReListRunsAtOnceWhenEveryCountIsAboveTheDefaultThreshold)
     open();
     choose("ComboBox5", "2 Main");
     ASSERT_EQ(boxTexts("ListBox1").size(), 15);
-    auto* menu = child<QAbstractItemView>("ListBox1")->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-    menu->findChild<QAction*>(QStringLiteral("SetRangeLimits1"))->trigger();
-    pump();
+    ASSERT_NE(openRangeLimits(), nullptr);
     ASSERT_NE(rangeLimits(), nullptr);
     EXPECT_EQ(rangeLabel("Label5"), "3");
     EXPECT_EQ(rangeLimits()->findChild<QLineEdit*>(QStringLiteral("SpinEdit1"))->text(), "3");
