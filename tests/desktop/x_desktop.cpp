@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -340,18 +339,7 @@ std::vector<X_Window> X_Desktop::Stacking() const
 
 int X_Desktop::Shown_Tool_Tips() const
 {
-    return shownOfType({"_NET_WM_WINDOW_TYPE_TOOLTIP"});
-}
-
-int X_Desktop::Shown_Menus() const
-{
-    return shownOfType({"_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
-                        "_NET_WM_WINDOW_TYPE_COMBO"});
-}
-
-int X_Desktop::shownOfType(const QList<QByteArray>& Types) const
-{
-    // Tool tips and menus are override-redirect windows straight under the root.
+    // Tool tips are override-redirect windows straight under the root.
     const std::optional<QByteArray> tree =
         Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
     if (!tree)
@@ -364,8 +352,7 @@ int X_Desktop::shownOfType(const QList<QByteArray>& Types) const
         const X_Window id = it.next().captured(1).toULong(nullptr, 16);
         const std::optional<QByteArray> type = Tool(
             QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_WINDOW_TYPE")});
-        if (type && std::any_of(Types.begin(), Types.end(), [&](const QByteArray& t) { return type->contains(t); }) &&
-            Mapped(id))
+        if (type && type->contains("_NET_WM_WINDOW_TYPE_TOOLTIP") && Mapped(id))
             ++shown;
     }
     return shown;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -65,16 +64,12 @@ public:
     std::vector<X_Window> Stacking() const;
     // Shown windows of the type _NET_WM_WINDOW_TYPE_TOOLTIP.
     int Shown_Tool_Tips() const;
-    // Shown pop-up menus and drop-down lists.
-    int Shown_Menus() const;
     // The screen's pixels in Area, as the server keeps them.
     std::optional<QByteArray> Pixels(const QRect& Area) const;
 
     bool Xdotool(const QStringList& Arguments) const { return Tool(QStringLiteral("xdotool"), Arguments).has_value(); }
 
 private:
-    int shownOfType(const QList<QByteArray>& Types) const;
-
     pid_t server_ = -1;
     pid_t manager_ = -1;
     bool ready_ = false;

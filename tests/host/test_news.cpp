@@ -255,9 +255,12 @@ TEST_F(NewsTest, StepsAsideForEveryModalBoxAndComesBackWhereItWas)
     host_->Main_Window()->show();
     start(QString());
     TQOV_Add_Page* page = part_->Page();
-    page->move(300, 320);
+    // Wholly on the screen, where the page's refit each second leaves it
+    // however long the boxes take.
+    page->move(20, 30);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page, qov_test::kWaitMs));
     const QRect shown = page->frameGeometry();
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(shown));
 
     struct Case {
         const char* Name;
