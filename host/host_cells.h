@@ -51,15 +51,15 @@ struct QOV_Host_Cells {
             *slot = Lotto;
     }
 
-    // Closes this handle on a cell. The last handle first frees what the
-    // arrays in it hold; while another holder (a second host in the same
-    // process, say) still has the cell, they stay whole for it.
+    // Closes this handle on a cell whose record the host filled. What the
+    // arrays in it hold is freed when the cell goes, by whichever handle
+    // closes last: another holder (a second host in the same process, or a
+    // reader that outlives the host) still finds them whole until then.
     template <typename T>
     static void Release(qov_platform::SharedCell& cell)
     {
-        if (cell.IsLastHandle())
-            if (T* content = cell.As<T>())
-                content->~T();
+        if (cell.As<T>())
+            cell.SetContentRelease([](void* Data) { static_cast<T*>(Data)->~T(); });
         cell.Close();
     }
 

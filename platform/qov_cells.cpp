@@ -131,14 +131,17 @@ void SharedCell::Close() noexcept
     *node->Link = node->Next;
     if (node->Next)
         node->Next->Link = node->Link;
+    if (node->Release_Content)
+        node->Release_Content(node->Data);
     std::free(node->Data);
     std::free(node->Name);
     std::free(node);
 }
 
-bool SharedCell::IsLastHandle() const noexcept
+void SharedCell::SetContentRelease(void (*Release)(void* Data)) noexcept
 {
-    return node_ && node_->Opens == 1;
+    if (node_)
+        node_->Release_Content = Release;
 }
 
 void* SharedCell::Data() const noexcept

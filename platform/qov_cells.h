@@ -41,8 +41,9 @@ public:
     void Close() noexcept;
 
     bool IsOpen() const noexcept { return node_ != nullptr; }
-    // Open and no other handle holds the cell: closing this one frees it.
-    bool IsLastHandle() const noexcept;
+    // What frees the content's own memory (arrays a record points at): run
+    // once, by whichever handle closes the cell last, before the block goes.
+    void SetContentRelease(void (*Release)(void* Data)) noexcept;
     void* Data() const noexcept;
     std::size_t Size() const noexcept;
 

@@ -20,6 +20,9 @@ struct SharedCell::Node {
     std::size_t Capacity;
     int64_t Opens;
     void* Data; // calloc'ed, Capacity bytes
+    // Frees what the content holds before the last close frees the block; set
+    // by the host's code, which outlives every module.
+    void (*Release_Content)(void* Data);
 };
 
 struct SharedTable {

@@ -52,3 +52,28 @@ TEST(HostCells, ACellHeldTwiceKeepsItsArraysUntilTheLastHolderReleasesIt)
     EXPECT_EQ(third.Groups().Length(), 0);
     EXPECT_EQ(third.Button_List().Length(), 0);
 }
+
+// A reader that keeps its handle past the host's release (a test, or a module
+// closed late): the arrays are freed when that last handle closes, so nothing
+// of them is lost to the process (the sanitizers' leak check holds this) and
+// the reader sees them whole until then.
+TEST(HostCells, TheArraysOfACellGoWithItsLastHandleWhoeverHoldsIt)
+{
+    QOV_Host_Cells host;
+    ASSERT_TRUE(openAll(host));
+    qov_platform::SharedCell reader;
+    ASSERT_TRUE(reader.Open(qov_cell::Track_DragDrop, 4));
+    host.DragDrop_Record().Indices.SetLength(5);
+    host.DragDrop_Record().Indices[4] = 9;
+
+    QOV_Host_Cells::Release<DragDrop_Framework>(host.DragDrop);
+    auto* record = reader.As<DragDrop_Framework>();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->Indices.Length(), 5);
+    EXPECT_EQ(record->Indices[4], 9);
+
+    reader.Close();
+    qov_platform::SharedCell again;
+    ASSERT_TRUE(again.Open(qov_cell::Track_DragDrop, 4));
+    EXPECT_EQ(again.As<DragDrop_Framework>()->Indices.Length(), 0) << "a new cell starts empty";
+}

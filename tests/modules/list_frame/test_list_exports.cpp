@@ -255,8 +255,8 @@ TEST_F(ListExport, AFailedCsvExportKeepsTheOlderFileAndNamesIt)
     EXPECT_TRUE(log().contains("Error saving to CSV File: taken.csv")) << log().toStdString();
 }
 
-// A disk that fills during an export: the log names the system's reason beside the file, and the
-// older file stays.
+// A disk that fills during an export: the error names the system's reason on a line after the
+// file, and the older file stays.
 TEST_F(ListExport, AnExportTheDiskRefusesSaysWhy)
 {
     writeAll(path("html/Test_List.html"), "<#DBase_Seq> and text enough to pass the limit");
@@ -269,10 +269,16 @@ TEST_F(ListExport, AnExportTheDiskRefusesSaysWhy)
         EXPECT_FALSE(frame_->SaveHtmlFile(frame_->Template_File(), path("out.html")));
         EXPECT_FALSE(frame_->Export_Csv(path("out.csv")));
     }
+    // The limit holds for the log too, so the boxes tell.
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-    EXPECT_TRUE(log().contains("Error saving to HTML File: " + frame_->Template_File() + " " + reason))
-        << log().toStdString();
-    EXPECT_TRUE(log().contains("Error saving to CSV File: out.csv " + reason)) << log().toStdString();
+    const auto shown = [&](const QString& message) {
+        for (const auto& dialog : answers_.Dialogs())
+            if (dialog.Text.contains(message) && dialog.Text.contains(reason))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shown("Error saving to HTML File: " + frame_->Template_File()));
+    EXPECT_TRUE(shown("Error saving to CSV File: out.csv"));
     EXPECT_EQ(readAll(path("out.html")), "older report");
     EXPECT_EQ(readAll(path("out.csv")), "older list");
 }
