@@ -1,6 +1,7 @@
 #include "modules/charts/draw_chart.h"
 
 #include "framework/combinatorics.h"
+#include "framework/set_numbers.h"
 #include "modules/shared/matrix_offsets/matrix_offsets.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
@@ -242,9 +243,11 @@ void TMainFrame_Calvory_Graphs::Plot_Borders()
     s.Clear();
     if (lotto_ && chartDb_ && lotto_->Main_Number_Sets.InRange(0)) {
         const int32_t kind = qov_offsets::ExactGameKind(*lotto_);
-        const int32_t L0 = std::max(1, lotto_->Main_Number_Sets[0].Lowest_Value);
-        const int32_t N0 = lotto_->Main_Number_Sets[0].Highest_Value;
-        const int32_t K0 = lotto_->Main_Number_Sets[0].Total_Selections;
+        // Offsets count the numbers from 1, so a block led by 0 has none.
+        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(lotto_->Main_Number_Sets[0]);
+        const int32_t L0 = std::max(1, numbers.Lowest);
+        const int32_t N0 = numbers.Highest;
+        const int32_t K0 = qov_numbers::SelectionsOf(lotto_->Main_Number_Sets[0]);
         if ((kind == 1 || kind == 2) && N0 - K0 + 1 >= L0) {
             // Blocks led by numbers below the game's first are never drawn.
             for (int32_t v = L0 + 1; v <= N0 - K0 + 2; ++v) {
@@ -278,7 +281,7 @@ int32_t TMainFrame_Calvory_Graphs::Append_Dropped_Entries(const TQOV_User_DBase&
     const DynArray<Lotto_Numbers_Framework>& shapes = lotto_ ? lotto_->User_Number_Sets : chartDb_->Number_Sets;
     std::vector<int32_t> lengths(static_cast<std::size_t>(shapes.Length()));
     for (int32_t j = 0; j < shapes.Length(); ++j)
-        lengths[static_cast<std::size_t>(j)] = std::max(0, shapes[j].Total_Selections);
+        lengths[static_cast<std::size_t>(j)] = qov_numbers::SelectionsOf(shapes[j]);
 
     std::string loc;
     const int32_t base = chartDb_->Entries.Length();
@@ -291,7 +294,7 @@ int32_t TMainFrame_Calvory_Graphs::Append_Dropped_Entries(const TQOV_User_DBase&
         const TQOV_User_Database_Structure& from = Source.Entries[valid[i]];
         for (int32_t j = 0; j < chartDb_->Number_Sets.Length() && j < entry.Numbers.Length(); ++j) {
             DynArray<uint8_t>& to = entry.Numbers[j];
-            const int32_t positions = std::min(chartDb_->Number_Sets[j].Total_Selections, to.Length());
+            const int32_t positions = std::min(qov_numbers::SelectionsOf(chartDb_->Number_Sets[j]), to.Length());
             for (int32_t k = 0; k < positions; ++k)
                 to[k] = from.Numbers.InRange(j) && from.Numbers[j].InRange(k) ? from.Numbers[j][k] : 0;
         }

@@ -21,15 +21,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-int positionsOf(const Lotto_Numbers_Framework& set)
-{
-    return std::clamp(set.Total_Selections, 0, qov_stats::kMaxNumber);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Model
 
@@ -224,7 +215,7 @@ void TMainFrame_LottoList::Prepare_Columns()
         int positions = 1;
         if (lotto) {
             const Lotto_Numbers_Framework& set = lotto->Main_Number_Sets[s];
-            positions = std::max(1, positionsOf(set));
+            positions = std::max(1, qov_numbers::SelectionsOf(set));
             const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
             for (int32_t n = numbers.Lowest; n <= numbers.Highest; ++n) {
                 const QString label = qov_text::FromLatin1(qov_numbers::NumberLabelOf(set, n));

@@ -23,15 +23,6 @@ int32_t hitLength(int32_t Lowest, int32_t Highest)
 
 } // namespace
 
-namespace {
-
-int32_t positionCount(const Lotto_Numbers_Framework& Set)
-{
-    return qov_numbers::SelectionsOf(Set);
-}
-
-} // namespace
-
 std::vector<Number_Group> Build_Groups(const TQOV_Lotto_DBase& Lotto)
 {
     std::vector<Number_Group> groups;
@@ -67,7 +58,7 @@ bool Record_Fits(const Static_Stats_Framework& Stats, const TQOV_Lotto_DBase& Lo
         const Lotto_Numbers_Framework& set = Lotto.Main_Number_Sets[s];
         const qov_numbers::Set_Numbers own = qov_numbers::NumbersOf(set);
         const int32_t numbers = hitLength(own.Lowest, own.Highest);
-        if (Stats.Set_Hits[s].Length() != numbers || Stats.Position_Hits[s].Length() != positionCount(set))
+        if (Stats.Set_Hits[s].Length() != numbers || Stats.Position_Hits[s].Length() != qov_numbers::SelectionsOf(set))
             return false;
         for (const DynArray<int32_t>& counts : Stats.Position_Hits[s]) {
             if (counts.Length() != numbers)
@@ -159,7 +150,7 @@ void Draw_Rows::Reset(const TQOV_Lotto_DBase& Lotto)
     stride_ = 0;
     for (const Lotto_Numbers_Framework& set : Lotto.Main_Number_Sets) {
         offsets_.push_back(stride_);
-        positions_.push_back(positionCount(set));
+        positions_.push_back(qov_numbers::SelectionsOf(set));
         stride_ += positions_.back();
     }
 }
@@ -210,10 +201,10 @@ void List_Draws_With_Ball(const TQOV_Lotto_DBase& Lotto, int32_t Ball, const Gra
         const std::vector<int32_t> groupOf = qov_stats::Set_Groups(Lotto);
         for (int32_t s = 0; s < sets; ++s) {
             if (groupOf[static_cast<std::size_t>(s)] == Target.Index)
-                scans.push_back({s, 0, positionCount(Lotto.Main_Number_Sets[s]) - 1});
+                scans.push_back({s, 0, qov_numbers::SelectionsOf(Lotto.Main_Number_Sets[s]) - 1});
         }
     } else if (Target.Index >= 0 && Target.Index < sets) {
-        const int32_t positions = positionCount(Lotto.Main_Number_Sets[Target.Index]);
+        const int32_t positions = qov_numbers::SelectionsOf(Lotto.Main_Number_Sets[Target.Index]);
         if (Target.Position > 0) {
             if (Target.Position <= positions)
                 scans.push_back({Target.Index, Target.Position - 1, Target.Position - 1});

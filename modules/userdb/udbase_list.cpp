@@ -5,6 +5,7 @@
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/qt_text.h"
+#include "framework/set_numbers.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -42,8 +43,8 @@ void TQOV_UDBase_List_Model::Build_Columns()
     packable_.assign(static_cast<std::size_t>(sets_), 0);
     for (int s = 0; s < sets_; ++s) {
         const Lotto_Numbers_Framework& set = db_->Number_Sets[s];
-        const double bits = std::log2(double(std::clamp(set.Highest_Value, 1, 255)) + 1.0);
-        packable_[static_cast<std::size_t>(s)] = set.Total_Selections >= 0 && bits * set.Total_Selections <= 62.0;
+        const double bits = std::log2(double(std::max(qov_numbers::NumbersOf(set).Highest, 1)) + 1.0);
+        packable_[static_cast<std::size_t>(s)] = bits * qov_numbers::SelectionsOf(set) <= 62.0;
     }
     endResetModel();
     Reload();
@@ -107,11 +108,12 @@ std::optional<int64_t> TQOV_UDBase_List_Model::Integer_Value(int SourceRow, int 
     if (!numbers.InRange(s))
         return std::nullopt;
     const Lotto_Numbers_Framework& set = db_->Number_Sets[s];
-    const int highest = std::clamp(set.Highest_Value, 1, 255);
+    const int highest = std::max(qov_numbers::NumbersOf(set).Highest, 1);
     const uint64_t base = uint64_t(highest) + 1;
     const DynArray<uint8_t>& values = numbers[s];
     uint64_t key = 0;
-    for (int32_t j = 0; j < set.Total_Selections; ++j) {
+    const int32_t places = qov_numbers::SelectionsOf(set);
+    for (int32_t j = 0; j < places; ++j) {
         const uint64_t v = j < values.Length() ? std::min<uint64_t>(values[j], uint64_t(highest)) : 0;
         key = key * base + v;
     }
@@ -137,7 +139,7 @@ void TQOV_UDBase_List_Model::Csv_Row(int SourceRow, QOV_Csv_Line& Line) const
     Line.Text(QString::number(Row_Number(SourceRow)));
     std::string location, text;
     for (int s = 0; s < sets_; ++s) {
-        const int32_t count = db_->Number_Sets[s].Total_Selections;
+        const int32_t count = qov_numbers::SelectionsOf(db_->Number_Sets[s]);
         const DynArray<DynArray<uint8_t>>& numbers = db_->Entries[SourceRow].Numbers;
         for (int32_t j = 0; j < count; ++j) {
             // A short entry (a damaged source) writes empty fields, not a failure.
@@ -209,7 +211,7 @@ void TMainFrame_UDBase_List::BuildColumns()
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     const int fontSize = std::max(1, font().pointSize() > 0 ? font().pointSize() : 9);
     for (int s = 0; s < model_->Set_Count(); ++s) {
-        const int32_t count = model_->Database()->Number_Sets[s].Total_Selections;
+        const int32_t count = qov_numbers::SelectionsOf(model_->Database()->Number_Sets[s]);
         // Never narrower than its caption, so a one-number set's title stays readable.
         const int caption = header->fontMetrics().horizontalAdvance(model_->Column_Caption(s + 1)) + 16;
         header->resizeSection(s + 1, std::max({50, caption, (fontSize - 1) * 4 * std::max(0, count - 1),
@@ -230,8 +232,8 @@ int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
     if (!db || !db->Number_Sets.InRange(SetIndex))
         return 0;
     const Lotto_Numbers_Framework& set = db->Number_Sets[SetIndex];
-    const int32_t K = set.Total_Selections;
-    if (K <= 0 || K > 255)
+    const int32_t K = qov_numbers::SelectionsOf(set);
+    if (K <= 0)
         return 0;
     TQOV_User_Lotto_DBase probe;
     probe.Number_Sets = db->Number_Sets;
@@ -240,7 +242,8 @@ int TMainFrame_UDBase_List::widestNumbersText(int SetIndex) const
     probe.Entries[0].Numbers[SetIndex].SetLength(K);
     const QFontMetrics metrics = List_Font_Metrics();
     int widest = 0;
-    for (int32_t n = std::max(0, set.Lowest_Value); n <= std::min(255, set.Highest_Value); ++n) {
+    const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
+    for (int32_t n = numbers.Lowest; n <= numbers.Highest; ++n) {
         for (uint8_t& v : probe.Entries[0].Numbers[SetIndex])
             v = static_cast<uint8_t>(n);
         std::string location, text;

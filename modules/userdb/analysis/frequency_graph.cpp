@@ -3,6 +3,7 @@
 
 #include "framework/combinatorics.h"
 #include "framework/lotto.h"
+#include "framework/set_numbers.h"
 #include "framework/ui/number_text.h"
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/qt_text.h"
@@ -133,7 +134,7 @@ void TMainFrame_UDBase_Graph::BuildBallMenu()
     try {
         const TQOV_User_Lotto_DBase* db = tabs_.Host().Database();
         const int picks = db && !isGroup() && db->Number_Sets.InRange(index())
-                              ? std::clamp(db->Number_Sets[index()].Total_Selections, 0, qov_stats::kMaxNumber)
+                              ? qov_numbers::SelectionsOf(db->Number_Sets[index()])
                               : 0;
         const bool offered = picks >= 2;
         Build_Ball_Menu(offered, offered ? qov_text::FromShort(db->Number_Sets[index()].Title) : QString(), picks,
