@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using namespace desktop_test;
 
@@ -234,6 +235,12 @@ struct Close_Case {
     bool Asks_To_Save;
     Close_By How;
 };
+
+// Named in the test's name and output by its case name.
+void PrintTo(const Close_Case& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class Desktop_Close : public ::testing::TestWithParam<Close_Case> {
 protected:
