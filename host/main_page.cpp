@@ -701,12 +701,20 @@ void TQOV_Main_Page::ApplySettings()
 
 void TQOV_Main_Page::Reload_Database_With_Restart()
 {
-    if (deferredWhileNested([this] { Reload_Database_With_Restart(); }))
+    reloadWithRestart(nullptr);
+}
+
+void TQOV_Main_Page::reloadWithRestart(const std::function<bool()>& Still_Wanted)
+{
+    if (deferredWhileNested([this, Still_Wanted] { reloadWithRestart(Still_Wanted); }))
         return;
     if (!manager_)
         return;
     const TQOV_Module_Manager::Host_Work work(*manager_);
     if (!manager_->PluginsCanClose())
+        return;
+    // A module's question may have taken a while.
+    if (Still_Wanted && !Still_Wanted())
         return;
     QOV_Busy_Cursor busy;
     manager_->UnloadPlugins();
@@ -745,14 +753,24 @@ void TQOV_Main_Page::databaseChangedOnDisk(const qov_host::File_Stamp& Stamp)
                                                "loaded before stay open."));
         return;
     }
+    // Read again only as it was read above: a file written meanwhile is the
+    // watch's next state (and may be half written now).
+    const auto unchanged = [this, file, Stamp] {
+        if (qov_host::File_Stamp::Of(file) == Stamp)
+            return true;
+        handledStamp_ = {};
+        return false;
+    };
     if (sameNumberSets(*lotto_, changed)) {
+        if (!unchanged())
+            return;
         // As WM_DATABASE_CHANGED_1: read again into the open object, then
         // the open modules refresh.
         LoadDatabase();
         manager_->Tell_Open_Modules(WM_DATABASE_CHANGED_1);
     } else {
         // As WM_RESTART_DATABASE; a module that refuses keeps the open draws.
-        Reload_Database_With_Restart();
+        reloadWithRestart(unchanged);
     }
 }
 

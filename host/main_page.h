@@ -183,6 +183,9 @@ private:
     // not; a file that cannot be read keeps the open draws and is reported
     // once for that state of the file.
     void databaseChangedOnDisk(const qov_host::File_Stamp& Stamp);
+    // The reload with restart; once the modules agreed, only while
+    // Still_Wanted (when given) holds.
+    void reloadWithRestart(const std::function<bool()>& Still_Wanted);
     void buildToolBar();
     void rebuildModuleButtons();
     void fitToToolBar();

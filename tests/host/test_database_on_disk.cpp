@@ -5,6 +5,7 @@
 // once.
 #include "tests/host/host_fixture.h"
 #include "tests/support/test_waits.h"
+#include "framework/stats_record.h"
 #include "platform/qov_ini.h"
 
 #include <QFile>
@@ -80,6 +81,9 @@ TEST_F(DatabaseOnDisk, NewDrawsWrittenOverTheOpenFileReachTheCaptionAndTheOpenMo
     ASSERT_TRUE(waitFor([&] { return main()->Lotto()->Draws.Length() == 7; })) << "read again by itself";
     EXPECT_EQ(main()->windowTitle().toStdString(), "Q.O.V - Test Lotto 6/49 Later");
     // The statistics record the modules read holds the new draws too.
+    const Static_Stats_Framework* record = host_->Cells().Stats.Record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Draw_Summaries.Length(), 7);
     EXPECT_TRUE(waitFor([&] { return countOf(events("Watcher"), "msg 0x626 w=1") == 1; }))
         << "the open module is told to refresh";
     const std::vector<std::string> got = events("Watcher");
