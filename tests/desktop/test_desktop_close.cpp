@@ -164,10 +164,15 @@ const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample dat
 enum class Close_By {
     Task_Bar,         // _NET_CLOSE_WINDOW, as wmctrl -c and task bars send it
     Title_Bar_Button, // a click on openbox's close button
+    Alt_F4,           // openbox's key for the active window's close
 };
 
 bool closeFromDesktop(X_Desktop& desk, X_Window window, Close_By how)
 {
+    if (how == Close_By::Alt_F4)
+        return desk.Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) &&
+               Wait_Until([&] { return desk.Active() == window; }, kTimeoutMs) &&
+               desk.Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     if (how == Close_By::Task_Bar)
         return desk
             .Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window)})
@@ -302,5 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Close_Case{"Confirm_Deletion_Task_Bar", askToDelete, QStringLiteral("Confirm Deletion"), "Yes",
                                  true, Close_By::Task_Bar},
                       Close_Case{"Open_Dialog_Title_Bar", askForAFile, QStringLiteral("Load Q.O.V File (*.qd5)"),
-                                 "Cancel", false, Close_By::Title_Bar_Button}),
+                                 "Cancel", false, Close_By::Title_Bar_Button},
+                      Close_Case{"Open_Dialog_Alt_F4", askForAFile, QStringLiteral("Load Q.O.V File (*.qd5)"), "Cancel",
+                                 false, Close_By::Alt_F4}),
     [](const ::testing::TestParamInfo<Close_Case>& info) { return std::string(info.param.Name); });
