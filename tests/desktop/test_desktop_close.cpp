@@ -1,5 +1,5 @@
 // The desktop's close of the host's strip (a task bar's close, the title-bar
-// button) while one of the editor's boxes or its file dialog waits: the
+// button, Alt+F4) while one of the editor's boxes or its file dialog waits: the
 // close is kept and carried out once the box is answered, with the editor's
 // own question first and a clean end after.
 #include "tests/desktop/x_desktop.h"
