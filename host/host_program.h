@@ -3,6 +3,7 @@
 // hook. The program's entry makes one of these; tests make their own.
 #pragma once
 
+#include "host/desktop_close.h"
 #include "host/host_cells.h"
 #include "host/host_part.h"
 #include "host/main_page.h"
@@ -45,6 +46,8 @@ public:
     TQOV_Draw_List_Part* Draw_List() const { return drawList_; }
     QWidget* Application_Window() const { return appWindow_.get(); }
     QOV_Host_Cells& Cells() { return cells_; }
+    // Keeps the desktop's closes that a modal window would make Qt drop.
+    TQOV_Desktop_Close& Desktop_Close() { return desktopClose_; }
 
 private:
     qov_host::Host_Options options_;
@@ -59,4 +62,5 @@ private:
     std::unique_ptr<TQOV_Module_Manager> manager_;
     std::unique_ptr<TQOV_Plugins_Page> plugins_;
     std::unique_ptr<qov_platform::MessageHook> hook_;
+    TQOV_Desktop_Close desktopClose_;
 };

@@ -40,6 +40,28 @@ using qov_host::QOV_Location;
 namespace {
 
 constexpr int kCaptionLimit = 48;
+
+// Whether Other holds the same number sets (and is for the same modules) as
+// Open: then the open modules can go on with the new draws.
+bool sameNumberSets(const TQOV_Lotto& Open, const TQOV_Lotto& Other)
+{
+    const auto sameSets = [](const DynArray<Lotto_Numbers_Framework>& a, const DynArray<Lotto_Numbers_Framework>& b) {
+        if (a.Length() != b.Length())
+            return false;
+        for (int32_t i = 0; i < a.Length(); ++i) {
+            const Lotto_Numbers_Framework& x = a[i];
+            const Lotto_Numbers_Framework& y = b[i];
+            if (!(x.Title == y.Title) || x.Total_Selections != y.Total_Selections ||
+                x.User_Selections != y.User_Selections || x.Highest_Value != y.Highest_Value ||
+                x.Lowest_Value != y.Lowest_Value || x.Separate_Draw != y.Separate_Draw || x.Multiplier != y.Multiplier)
+                return false;
+        }
+        return true;
+    };
+    return Open.Kind == Other.Kind && Open.Has_Sub_Kind == Other.Has_Sub_Kind && Open.Sub_Kind == Other.Sub_Kind &&
+           sameSets(Open.Main_Number_Sets, Other.Main_Number_Sets) &&
+           sameSets(Open.User_Number_Sets, Other.User_Number_Sets);
+}
 constexpr int kStatusLimit = 55;
 
 // Every built-in picture fills the whole 32x32 square: a style that has only
@@ -224,6 +246,8 @@ TQOV_Main_Page::TQOV_Main_Page(const qov_host::Host_Options& Options)
         Restore_Application();
         return 1;
     });
+    watch_ = new TQOV_Database_Watch([this](const qov_host::File_Stamp& Stamp) { databaseChangedOnDisk(Stamp); }, this);
+    watch_->Set_Settle_Ms(options_.Database_Settle_Ms);
     // Modules' windows stay above this one.
     if (QWidget* app = qov_platform::WidgetOf(qov_platform::ApplicationWindow()))
         qov_ui::Set_Module_Owner(*app, this);
@@ -490,12 +514,17 @@ void TQOV_Main_Page::loadDatabase(Load_Reason Reason)
         qov_platform::Process_Events_But_Input();
     }
 
+    // Taken before the read: a write during it leaves a later state to read.
+    const QString file = qov_text::FromPath(lotto_->File_Name.View());
+    const qov_host::File_Stamp stamp = qov_host::File_Stamp::Of(file);
     // The statistics record is rebuilt before any module hears of the new draws.
     if (!lotto_->LoadFromFile(false, QOV_Location) || !cells_->Stats.Rebuild(*lotto_)) {
-        const QString name = QFileInfo(qov_text::FromPath(lotto_->File_Name.View())).fileName();
+        const QString name = QFileInfo(file).fileName();
         Report_Error(true, QStringLiteral("Error while loading database file: ") + name);
         return;
     }
+    loadedStamp_ = stamp;
+    watch_->Watch(file);
     finishLoad(Reason);
 }
 
@@ -569,6 +598,7 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
         Report_Error(false, why);
     auto chosen = std::make_unique<TQOV_Lotto>();
     chosen->File_Name = FileName;
+    const qov_host::File_Stamp stamp = qov_host::File_Stamp::Of(qov_text::FromPath(FileName));
     if (!chosen->LoadFromFile(false, QOV_Location)) {
         splash_->Set_Status(QString());
         splash_->close();
@@ -593,6 +623,9 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
                                QFileInfo(qov_text::FromPath(FileName)).fileName());
         return false;
     }
+    loadedStamp_ = stamp;
+    handledStamp_ = {};
+    watch_->Watch(qov_text::FromPath(FileName));
     finishLoad(Load_Reason::Switch);
     previous.reset();
 
@@ -668,12 +701,20 @@ void TQOV_Main_Page::ApplySettings()
 
 void TQOV_Main_Page::Reload_Database_With_Restart()
 {
-    if (deferredWhileNested([this] { Reload_Database_With_Restart(); }))
+    reloadWithRestart(nullptr);
+}
+
+void TQOV_Main_Page::reloadWithRestart(const std::function<bool()>& Still_Wanted)
+{
+    if (deferredWhileNested([this, Still_Wanted] { reloadWithRestart(Still_Wanted); }))
         return;
     if (!manager_)
         return;
     const TQOV_Module_Manager::Host_Work work(*manager_);
     if (!manager_->PluginsCanClose())
+        return;
+    // A module's question may have taken a while.
+    if (Still_Wanted && !Still_Wanted())
         return;
     QOV_Busy_Cursor busy;
     manager_->UnloadPlugins();
@@ -682,6 +723,55 @@ void TQOV_Main_Page::Reload_Database_With_Restart()
     loadDatabase(Load_Reason::Restart);
     qov_platform::Process_Events_But_Input();
     qov_platform::PostMessage(qov_platform::ApplicationWindow(), WM_PLUGINS_RELOADED, 0, 0);
+}
+
+void TQOV_Main_Page::databaseChangedOnDisk(const qov_host::File_Stamp& Stamp)
+{
+    // Not under a module's loop, a switch or a reload: it runs once they are over.
+    if (deferredWhileNested([this, Stamp] { databaseChangedOnDisk(Stamp); }))
+        return;
+    if (closed_ || !Database_Ready || !lotto_ || !manager_)
+        return;
+    // The host read this state itself meanwhile (a module's reload after its own save).
+    if (Stamp == loadedStamp_ || Stamp == handledStamp_)
+        return;
+    const QString file = qov_text::FromPath(lotto_->File_Name.View());
+    // Written again since it settled: the watch hands on the later state.
+    if (qov_host::File_Stamp::Of(file) != Stamp)
+        return;
+    handledStamp_ = Stamp;
+
+    QOV_Location = "QOV Main 001003";
+    // Read into an object of its own first: a file that cannot be read, or
+    // that the modules refuse to go with, must not cost the open draws.
+    TQOV_Lotto changed;
+    changed.File_Name = lotto_->File_Name;
+    if (!Stamp.Exists || !changed.LoadFromFile(false, QOV_Location)) {
+        const QString name = QFileInfo(file).fileName();
+        Report_Error(false, QStringLiteral("Error while loading database file: ") + name +
+                                QStringLiteral("\rThe file was changed on disk and cannot be read now: the draws "
+                                               "loaded before stay open."));
+        return;
+    }
+    // Read again only as it was read above: a file written meanwhile is the
+    // watch's next state (and may be half written now).
+    const auto unchanged = [this, file, Stamp] {
+        if (qov_host::File_Stamp::Of(file) == Stamp)
+            return true;
+        handledStamp_ = {};
+        return false;
+    };
+    if (sameNumberSets(*lotto_, changed)) {
+        if (!unchanged())
+            return;
+        // As WM_DATABASE_CHANGED_1: read again into the open object, then
+        // the open modules refresh.
+        LoadDatabase();
+        manager_->Tell_Open_Modules(WM_DATABASE_CHANGED_1);
+    } else {
+        // As WM_RESTART_DATABASE; a module that refuses keeps the open draws.
+        reloadWithRestart(unchanged);
+    }
 }
 
 void TQOV_Main_Page::Restore_Application()
@@ -746,6 +836,7 @@ void TQOV_Main_Page::closeForGood()
 {
     QOV_Location = "QOV Main 001000";
     closed_ = true;
+    watch_->Stop();
     std::optional<TQOV_Module_Manager::Host_Work> work;
     if (manager_)
         work.emplace(*manager_);

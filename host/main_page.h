@@ -4,6 +4,7 @@
 // window, and it decides when the host may close.
 #pragma once
 
+#include "host/database_watch.h"
 #include "host/host_location.h"
 #include "host/host_part.h"
 #include "host/host_settings.h"
@@ -40,6 +41,9 @@ struct Host_Options {
     // The file centre and the news window; tests of the part mechanism alone
     // leave them out.
     bool Centre_Parts = true;
+    // How long the open database's file must stand unchanged after another
+    // program wrote it before it is read again.
+    int Database_Settle_Ms = TQOV_Database_Watch::Default_Settle_Ms;
 };
 
 } // namespace qov_host
@@ -173,6 +177,15 @@ protected:
 private:
     using Load_Reason = TQOV_Host_Part::Load_Reason;
 
+    // The open database's file was rewritten by another program and has
+    // settled: read again with the modules kept open when its number sets
+    // are the same, with a module restart (the modules asked first) when
+    // not; a file that cannot be read keeps the open draws and is reported
+    // once for that state of the file.
+    void databaseChangedOnDisk(const qov_host::File_Stamp& Stamp);
+    // The reload with restart; once the modules agreed, only while
+    // Still_Wanted (when given) holds.
+    void reloadWithRestart(const std::function<bool()>& Still_Wanted);
     void buildToolBar();
     void rebuildModuleButtons();
     void fitToToolBar();
@@ -213,4 +226,9 @@ private:
     bool closed_ = false;
     // The data folder could not be written at start, and the user was told so.
     bool dataUnwritable_ = false;
+    TQOV_Database_Watch* watch_ = nullptr;
+    // The open file's state when it was last read, and the last state the
+    // watch handed on (read, refused by a module or reported).
+    qov_host::File_Stamp loadedStamp_;
+    qov_host::File_Stamp handledStamp_;
 };

@@ -155,6 +155,9 @@ public:
     void Run_Menu_Item(int Position, bool In_Sub);
 
     // Messages.
+    // Sends a notification to every open module's window (wParam 1), as the
+    // hook forwards one after the host has acted on it.
+    void Tell_Open_Modules(uint32_t Message) { forwardBroadcast(Message); }
     bool ApplicationHook(qov_platform::MessageRecord& Message);
     // What the manager window answers to a message sent or posted to it
     // directly; nothing for messages it does not handle.

@@ -251,6 +251,9 @@ void Attach_Test_Control(TQOV_Host& Host)
     else
         QObject::connect(main, &TQOV_Main_Page::First_Show_Done, main, announce);
 
+    // A desktop close that waits for a box or dialog to go.
+    QObject::connect(&Host.Desktop_Close(), &TQOV_Desktop_Close::Close_Kept, main,
+                     [](QWindow* window) { Test_Trace(("close kept " + window->title().toUtf8()).constData()); });
     auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     // Owned by the connection, so it goes with the notifier.
     auto pending = std::make_shared<QByteArray>();

@@ -4,7 +4,8 @@
 //     cancelled) and writes "QOV-TEST dialog <caption>: <text>" to stderr;
 //   - writes "QOV-TEST ready <caption>" to stdout once the main window has
 //     been shown, "QOV-TEST restored" when a later start brought it back, and
-//     "QOV-TEST closed" when it has closed;
+//     "QOV-TEST closed" when it has closed, "QOV-TEST close kept <title>"
+//     when the desktop's close of a window waits for a modal box to go;
 //   - reads commands from stdin, one per line: "close", "hide", "minimize",
 //     "press <caption>", which clicks the first button or command of a shown
 //     window with that caption that a user could press (enabled and visible,

@@ -37,6 +37,7 @@ protected:
         qov_host::Host_Options options;
         options.Program_Folder = folder_.Path();
         options.Progress_Pause_Ms = 0;
+        options.Database_Settle_Ms = settleMs_;
         // A test that brings its own parts looks at those alone.
         options.Centre_Parts = parts.empty();
         host_ = std::make_unique<TQOV_Host>(options, std::move(parts));
@@ -80,6 +81,8 @@ protected:
     }
 
     Program_Folder folder_;
+    // How long the open database must stand after another program wrote it.
+    int settleMs_ = qov_host::Host_Options{}.Database_Settle_Ms;
     Dialog_Answerer answers_;
     std::unique_ptr<TQOV_Host> host_;
     QString saved_;
