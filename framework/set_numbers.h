@@ -25,6 +25,8 @@ struct Set_Numbers {
 
     int32_t Count() const { return Highest - Lowest + 1; }
     bool Holds(int32_t Number) const { return Number >= Lowest && Number <= Highest; }
+    // Where Number stands in the set, from 1 for Lowest; 0 when it holds no such number.
+    int32_t Place(int32_t Number) const { return Holds(Number) ? Number - Lowest + 1 : 0; }
     // The sum of its K lowest (highest) numbers; K is cut to 0 .. Count().
     int64_t Smallest_Sum(int32_t K) const;
     int64_t Largest_Sum(int32_t K) const;
