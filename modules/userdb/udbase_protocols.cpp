@@ -263,6 +263,14 @@ bool TMainFrame_UDBase_Protocols::FileSuitable(const std::string& FileName, bool
     return false;
 }
 
+bool TMainFrame_UDBase_Protocols::FileReadable(const std::string& FileName) const
+{
+    if (!lotto_ || !isUserFile(FileName))
+        return true;
+    std::string location;
+    return UserFileHeaderFit(*lotto_, FileName, location) != User_File_Fit::Unreadable;
+}
+
 bool TMainFrame_UDBase_Protocols::readInto(TQOV_User_Lotto_DBase& Target, const std::string& FileName)
 {
     std::string location;
