@@ -108,7 +108,10 @@ public:
     // Whether a reopen slot's file suits the present game; without it every file does.
     void Set_Reopen_Rule(std::function<bool(const std::string& File)> Suitable) { suitable_ = std::move(Suitable); }
     // Whether an existing reopen slot's file can still be read at all; without it every one can.
-    void Set_Reopen_Read_Rule(std::function<bool(const std::string& File)> Readable) { readable_ = std::move(Readable); }
+    void Set_Reopen_Read_Rule(std::function<bool(const std::string& File)> Readable)
+    {
+        readable_ = std::move(Readable);
+    }
 
     // Buttons 2 to 5 and the menu items follow the rules: whenever what they
     // look at changes (card clicks, selections, loads, edits, saves).

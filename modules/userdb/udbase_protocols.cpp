@@ -459,8 +459,8 @@ void TMainFrame_UDBase_Protocols::showBadEntries()
 {
     if (badEntries_.isEmpty())
         return;
-    ask(QString::fromLatin1(qov_entries::kLeftOutHeading) + QStringLiteral("\r\r") + badEntries_, QStringLiteral("Error"),
-        Icon_Error, kOkResult, kOk);
+    ask(QString::fromLatin1(qov_entries::kLeftOutHeading) + QStringLiteral("\r\r") + badEntries_,
+        QStringLiteral("Error"), Icon_Error, kOkResult, kOk);
     badEntries_.clear();
 }
 

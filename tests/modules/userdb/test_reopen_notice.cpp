@@ -16,11 +16,17 @@ using namespace host_test;
 namespace {
 
 struct Module_Case {
-    const char* name;    // the module's folder and settings file
+    const char* name; // the module's folder and settings file
     const char* library;
-    bool button;         // opened by a tool button (else from the Plugins menu)
-    const char* ext;     // the lists it keeps
+    bool button;     // opened by a tool button (else from the Plugins menu)
+    const char* ext; // the lists it keeps
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Module_Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Reopen_Notice : public HostFixture, public ::testing::WithParamInterface<Module_Case> {
 protected:
@@ -94,8 +100,8 @@ TEST_P(Reopen_Notice, AListThatCanNoLongerBeReadSaysWhichAndWhy)
     }
     const std::string missing = file("missing");
     {
-        qov_platform::IniFile ini(folder_.File(std::string("modules/") + GetParam().name + "/" + GetParam().name +
-                                               ".ini"));
+        qov_platform::IniFile ini(
+            folder_.File(std::string("modules/") + GetParam().name + "/" + GetParam().name + ".ini"));
         const std::string section = User_Prefix() + "Q.O.V Plugins";
         ini.WriteString(section, "Fast Load 1", damaged);
         ini.WriteString(section, "Fast Load 2", good);
@@ -142,6 +148,8 @@ const Module_Case kModules[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, Reopen_Notice, ::testing::ValuesIn(kModules),
-                         [](const ::testing::TestParamInfo<Module_Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Module_Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -21,10 +21,16 @@ namespace {
 struct Game_Case {
     const char* name;
     int total, lowest, highest, columns;
-    int marked;              // the number clicked on the main card
-    const char* count;       // "Possible Combinations"
-    int played;              // the wheel's size: the highest position it names
+    int marked;        // the number clicked on the main card
+    const char* count; // "Possible Combinations"
+    int played;        // the wheel's size: the highest position it names
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Game_Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VintrelSizes : public HostFixture, public ::testing::WithParamInterface<Game_Case> {
 protected:

@@ -494,9 +494,8 @@ TEST(WinningsCheck, EqualsAPlainPerDivisionReferenceOnRandomGames)
             // Every ninth entry may hold a number twice: those are left out as
             // the editor leaves them out, and the reference checks what loaded.
             int32_t leftOut = 0;
-            Loaded_Files files = LoadGroups(db, {Group("ALL", {a}), Group("d2", {b, a}), Group("d3", {b}),
-                                                 Group("d2", {b})},
-                                            &leftOut);
+            Loaded_Files files =
+                LoadGroups(db, {Group("ALL", {a}), Group("d2", {b, a}), Group("d3", {b}), Group("d2", {b})}, &leftOut);
             for (std::size_t f = 1; f < files.size(); ++f)
                 for (int32_t e = 0; e < files[f].User_Database->Entries.Length(); ++e)
                     ASSERT_EQ(qov_entries::EntryNumbersProblem(*files[f].User_Database, e), "");

@@ -87,9 +87,12 @@ TEST(WinningsDamagedEntries, TenAreNamedTheRestCountedBesideTheFilesThatFailed)
     QOV_Winnings_Display_FrameWork totals;
     const File_Problems problems = Read_Loaded_Files(db, files, totals);
     const std::string message = File_Problems_Message(problems);
-    EXPECT_EQ(message.rfind("Error while loading database file(s):\r" + missing + "\r\r\r"
-                            "Entries with unusable numbers were left out:\r\r" + qd5 + "\r"
-                            "Entry 1, Pick: 50 is not a number from 1 to 49.\r",
+    EXPECT_EQ(message.rfind("Error while loading database file(s):\r" + missing +
+                                "\r\r\r"
+                                "Entries with unusable numbers were left out:\r\r" +
+                                qd5 +
+                                "\r"
+                                "Entry 1, Pick: 50 is not a number from 1 to 49.\r",
                             0),
               0u)
         << message;

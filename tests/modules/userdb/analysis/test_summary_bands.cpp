@@ -19,16 +19,25 @@ TEST(SummaryBands, EachColumnNamesTheNumbersItHolds)
         QStringList counts;
     };
     const Case cases[] = {
-        {1, 49, {3, 11, 17, 28, 36, 44}, {"01 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49"},
+        {1,
+         49,
+         {3, 11, 17, 28, 36, 44},
+         {"01 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49"},
          {"1", "2", "1", "1", "1"}},
         {0, 29, {0, 9, 10, 21, 28, 29}, {"00 - 09", "10 - 19", "20 - 29"}, {"2", "1", "3"}},
-        {5, 40, {5, 9, 10, 33, 39, 40}, {"05 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49"},
+        {5,
+         40,
+         {5, 9, 10, 33, 39, 40},
+         {"05 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49"},
          {"2", "1", "0", "2", "1"}},
-        {12, 60, {12, 19, 20, 45, 59, 60}, {"12 - 19", "20 - 29", "30 - 39", "40 - 49", "50 - 59", "60 - 69"},
+        {12,
+         60,
+         {12, 19, 20, 45, 59, 60},
+         {"12 - 19", "20 - 29", "30 - 39", "40 - 49", "50 - 59", "60 - 69"},
          {"2", "1", "0", "1", "1", "1"}},
     };
-    const QString out =
-        QDir::temp().absoluteFilePath(QStringLiteral("summary_bands_from_%1.html").arg(QCoreApplication::applicationPid()));
+    const QString out = QDir::temp().absoluteFilePath(
+        QStringLiteral("summary_bands_from_%1.html").arg(QCoreApplication::applicationPid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lowest) + ".." + std::to_string(c.highest));
         analysis_test::Test_Host host;

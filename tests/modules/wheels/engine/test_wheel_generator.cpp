@@ -143,8 +143,13 @@ TEST(WheelSummary, NoWheelPlaysMoreThanTheNumbersOfItsSet)
         std::optional<int64_t> lines;
     };
     const Case cases[] = {
-        {5, 9, 5, 10}, {5, 9, 6, std::nullopt}, {5, 9, 9, std::nullopt},
-        {0, 9, 10, 120}, {0, 9, 11, std::nullopt}, {12, 60, 49, 18424}, {12, 60, 50, std::nullopt},
+        {5, 9, 5, 10},
+        {5, 9, 6, std::nullopt},
+        {5, 9, 9, std::nullopt},
+        {0, 9, 10, 120},
+        {0, 9, 11, std::nullopt},
+        {12, 60, 49, 18424},
+        {12, 60, 50, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.played) + " of " + std::to_string(c.lowest) + ".." + std::to_string(c.highest));
