@@ -1,5 +1,7 @@
 #include "framework/set_numbers.h"
 
+#include "framework/combinatorics.h"
+
 #include <algorithm>
 
 namespace qov_numbers {
@@ -26,6 +28,12 @@ int64_t runSum(int64_t From, int64_t K, int64_t Step)
 }
 
 } // namespace
+
+std::string Band_Caption(const Set_Numbers& Numbers, int32_t Band)
+{
+    const int32_t first = Band * 10;
+    return TwoDigitText(std::max(first, Numbers.Lowest)) + " - " + TwoDigitText(first + 9);
+}
 
 std::optional<Count128> ExactBinomial(int64_t N, int64_t K)
 {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace qov_numbers {
 
@@ -25,13 +26,25 @@ struct Set_Numbers {
 
     int32_t Count() const { return Highest - Lowest + 1; }
     bool Holds(int32_t Number) const { return Number >= Lowest && Number <= Highest; }
+    // Where Number stands in the set, from 1 for Lowest; 0 when it holds no such number.
+    int32_t Place(int32_t Number) const { return Holds(Number) ? Number - Lowest + 1 : 0; }
     // The sum of its K lowest (highest) numbers; K is cut to 0 .. Count().
     int64_t Smallest_Sum(int32_t K) const;
     int64_t Largest_Sum(int32_t K) const;
+    // Ten-number bands: band b holds the numbers 10b .. 10b + 9. A set's bands
+    // run from the band of Lowest to that of Highest (one when it holds none),
+    // so no band of it is empty.
+    int32_t First_Band() const { return Lowest / 10; }
+    int32_t Band_Count() const { return Highest < Lowest ? 1 : Highest / 10 - Lowest / 10 + 1; }
     // C(Count(), K): the different combinations of K of its numbers.
     std::optional<Count128> Combinations(int32_t K) const { return ExactBinomial(Count(), K); }
     bool operator==(const Set_Numbers&) const = default;
 };
+
+// The caption of band Band (10 x Band .. 10 x Band + 9), "0#": from the set's
+// lowest number when the band starts below it ("01 - 09", "05 - 09",
+// "12 - 19"), else from the band's first ("20 - 29").
+std::string Band_Caption(const Set_Numbers& Numbers, int32_t Band);
 
 // Numbers are stored in bytes, so a set holds the byte values 0 .. 255 that
 // lie in Lowest_Value .. Highest_Value; a damaged header (Highest below

@@ -178,21 +178,35 @@ std::vector<int32_t> Summary_Sets(const TQOV_Lotto_DBase& Lotto, int32_t Tag)
     return sets;
 }
 
+namespace {
+
+// Every number of the list's sets: from the lowest of them to the highest.
+qov_numbers::Set_Numbers listNumbers(const TQOV_Lotto_DBase& Lotto, const std::vector<int32_t>& Sets)
+{
+    qov_numbers::Set_Numbers all;
+    bool any = false;
+    for (int32_t s : Sets) {
+        const qov_numbers::Set_Numbers n = qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]);
+        if (n.Count() <= 0)
+            continue;
+        all.Lowest = any ? std::min(all.Lowest, n.Lowest) : n.Lowest;
+        all.Highest = any ? std::max(all.Highest, n.Highest) : n.Highest;
+        any = true;
+    }
+    return all;
+}
+
+} // namespace
+
 int32_t Band_Count(const TQOV_Lotto_DBase& Lotto, int32_t Tag)
 {
-    int32_t highest = 0;
-    for (int32_t s : Summary_Sets(Lotto, Tag))
-        highest = std::max(highest, qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]).Highest);
-    return highest / 10 + 1;
+    return listNumbers(Lotto, Summary_Sets(Lotto, Tag)).Band_Count();
 }
 
 std::string Band_Caption(const TQOV_Lotto_DBase& Lotto, int32_t Tag, int32_t Band)
 {
-    if (Band > 0)
-        return std::to_string(Band) + "0 - " + std::to_string(Band) + "9";
-    const std::vector<int32_t> sets = Summary_Sets(Lotto, Tag);
-    const int32_t lowest = sets.empty() ? 1 : qov_numbers::NumbersOf(Lotto.Main_Number_Sets[sets.front()]).Lowest;
-    return "0" + std::to_string(lowest) + " - 09";
+    const qov_numbers::Set_Numbers numbers = listNumbers(Lotto, Summary_Sets(Lotto, Tag));
+    return qov_numbers::Band_Caption(numbers, numbers.First_Band() + Band);
 }
 
 Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase& Lotto, int32_t Tag,
@@ -205,14 +219,15 @@ Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto
     const TQOV_Database_Structure& d = Lotto.Draws[Draw];
     row.Offset = d.Matrix_Offset;
     const std::vector<int32_t> sets = Summary_Sets(Lotto, Tag);
+    const int32_t first = listNumbers(Lotto, sets).First_Band();
     for (int32_t s : sets) {
         if (!d.Numbers.InRange(s))
             continue;
         const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]);
         for (uint8_t n : d.Numbers[s]) {
-            const std::size_t band = n / 10u;
-            if (band < row.Bands.size() && numbers.Holds(n))
-                ++row.Bands[band];
+            const int32_t band = n / 10 - first;
+            if (numbers.Holds(n) && band >= 0 && static_cast<std::size_t>(band) < row.Bands.size())
+                ++row.Bands[static_cast<std::size_t>(band)];
         }
     }
     const Draw_Split split = Split_Of(Tag < 0 ? Record : nullptr, Lotto, Draw);

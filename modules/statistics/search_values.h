@@ -54,11 +54,12 @@ Draw_Split Split_Of(const Static_Stats_Framework* Record, const TQOV_Lotto_DBase
 // The sets a summary list counts: set s for a Tag s >= 0; for the combined
 // list of group g (Tag -(g+1)) the sets of that group that are no multiplier.
 std::vector<int32_t> Summary_Sets(const TQOV_Lotto_DBase& Lotto, int32_t Tag);
-// Ten-number bands of a list: the largest highest number of its sets div 10 + 1,
-// so every number of a combined list has its band.
+// Ten-number bands of a list: from the band of the lowest number of its sets
+// to that of the highest, so every number of a combined list has its band and
+// no band is empty (qov_numbers::Set_Numbers::Band_Count).
 int32_t Band_Count(const TQOV_Lotto_DBase& Lotto, int32_t Tag);
-// Caption of band d: "01 - 09" (the lowest value of the list's first set
-// after the "0"), then "10 - 19", "20 - 29", ...
+// Caption of the list's band d (0 = its first band), by the numbers it holds:
+// "01 - 09", "10 - 19", ...; "12 - 19" first on a game from 12.
 std::string Band_Caption(const TQOV_Lotto_DBase& Lotto, int32_t Tag, int32_t Band);
 
 struct Summary_Row {

@@ -48,6 +48,11 @@ QIcon TMainFrame_UDBase_Buttons::Missing_File_Icon()
     return standard(QStyle::SP_MessageBoxWarning);
 }
 
+QString TMainFrame_UDBase_Buttons::Unreadable_Suffix()
+{
+    return QStringLiteral(" (cannot be read)");
+}
+
 TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(Parent)
 {
     setObjectName(QStringLiteral("TMainFrame_UDBase_Buttons"));
@@ -104,6 +109,7 @@ TMainFrame_UDBase_Buttons::TMainFrame_UDBase_Buttons(QWidget* Parent) : QWidget(
     Reopen1 = PopupMenu1->addMenu(QStringLiteral("Reopen"));
     Reopen1->setObjectName(QStringLiteral("Reopen1"));
     Reopen1->menuAction()->setEnabled(false);
+    Reopen1->setToolTipsVisible(true); // each item's full path, and why it cannot be opened
     for (int k = 0; k < Reopen_List::Slots; ++k) {
         QAction* item = Reopen1->addAction(QStringLiteral("Fast%1").arg(k + 1));
         item->setObjectName(QStringLiteral("Fast%1").arg(k + 1));
@@ -236,10 +242,24 @@ void TMainFrame_UDBase_Buttons::RefreshReopenMenu(const Reopen_List& List)
         if (file.empty())
             continue;
         QAction* item = Fast[static_cast<std::size_t>(shown++)];
-        item->setText(qov_text::FromPath(qov_names::FileNameOnly(file)));
+        const bool exists = qov_file::Exists(file);
+        const bool readable = !exists || !readable_ || readable_(file);
+        const bool suitable = suitable_ ? suitable_(file) : true;
+        // A list that can no longer be opened says which file it is and why,
+        // in the menu itself: a greyed name alone tells the user nothing.
+        QString why;
+        if (!exists)
+            why = QStringLiteral("The file no longer exists.");
+        else if (!readable)
+            why = QStringLiteral("The file cannot be read: it is damaged or cut short.");
+        else if (!suitable)
+            why = QStringLiteral("File not suitable for current Lotto.");
+        const QString path = qov_text::FromPath(file);
+        item->setText(qov_text::FromPath(qov_names::FileNameOnly(file)) + (readable ? QString() : Unreadable_Suffix()));
+        item->setToolTip(why.isEmpty() ? path : path + QLatin1Char('\n') + why);
         item->setVisible(true);
-        item->setEnabled(suitable_ ? suitable_(file) : true);
-        item->setIcon(qov_file::Exists(file) ? QIcon() : Missing_File_Icon());
+        item->setEnabled(suitable);
+        item->setIcon(exists ? QIcon() : Missing_File_Icon());
     }
     for (int k = shown; k < Reopen_List::Slots; ++k)
         Fast[static_cast<std::size_t>(k)]->setVisible(false);

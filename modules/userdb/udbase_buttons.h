@@ -107,6 +107,11 @@ public:
     void Set_Inputs(std::function<UDBase_Command_Inputs()> Inputs) { inputs_ = std::move(Inputs); }
     // Whether a reopen slot's file suits the present game; without it every file does.
     void Set_Reopen_Rule(std::function<bool(const std::string& File)> Suitable) { suitable_ = std::move(Suitable); }
+    // Whether an existing reopen slot's file can still be read at all; without it every one can.
+    void Set_Reopen_Read_Rule(std::function<bool(const std::string& File)> Readable)
+    {
+        readable_ = std::move(Readable);
+    }
 
     // Buttons 2 to 5 and the menu items follow the rules: whenever what they
     // look at changes (card clicks, selections, loads, edits, saves).
@@ -118,6 +123,8 @@ public:
 
     // The picture a reopen item shows when its file is gone.
     static QIcon Missing_File_Icon();
+    // What a reopen item of a file that cannot be read adds to its name.
+    static QString Unreadable_Suffix();
 
 signals:
     // The commands, one per button or menu item.
@@ -142,6 +149,7 @@ private:
     UDBase_Command_States states() const;
     std::function<UDBase_Command_Inputs()> inputs_;
     std::function<bool(const std::string& File)> suitable_;
+    std::function<bool(const std::string& File)> readable_;
     const Reopen_List* reopen_ = nullptr; // the last list shown; not owned
 };
 

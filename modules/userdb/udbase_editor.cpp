@@ -403,6 +403,7 @@ void UDBase_Editor_Module::wireFileCommands(bool Settle_Before_Save)
     TMainFrame_UDBase_Buttons& b = *page_->Buttons;
     b.Set_Inputs([this] { return Inputs(); });
     b.Set_Reopen_Rule([this](const std::string& File) { return protocols_->FileSuitable(File, false); });
+    b.Set_Reopen_Read_Rule([this](const std::string& File) { return protocols_->FileReadable(File); });
     const auto save = [this, Settle_Before_Save](const char* Number, bool (TMainFrame_UDBase_Protocols::*Step)()) {
         return [this, Settle_Before_Save, Number, Step] {
             command(code(Number),

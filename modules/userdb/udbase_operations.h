@@ -4,6 +4,7 @@
 // after each call.
 #pragma once
 
+#include "framework/entry_numbers.h"
 #include "modules/userdb/card_marks.h"
 #include "framework/lotto.h"
 #include "framework/user_dbase.h"
@@ -29,10 +30,8 @@ void Update_Matrix_Offset(TQOV_User_Lotto_DBase& DB, int32_t Entry, std::string&
 // The same for every entry from First on: files hold no offsets.
 void Update_Matrix_Offsets(TQOV_User_Lotto_DBase& DB, int32_t First, std::string& Location);
 
-// What makes the entry's numbers unusable, or empty when nothing does: a
-// number outside its set's Lowest_Value .. Highest_Value, or one that repeats
-// in its set.
-std::string EntryNumbersProblem(const TQOV_User_DBase& DB, int32_t Entry);
+// The one rule for unusable entry numbers lives with the user database.
+using qov_entries::EntryNumbersProblem;
 
 // "Add Numbers": a new entry holding the cards' marks; its index.
 int32_t AddCardEntry(TQOV_User_Lotto_DBase& DB, const TQOV_Lotto_DBase* Lotto, const Card_Marks& Cards,

@@ -1,6 +1,7 @@
 #include "modules/userdb/udbase_protocols.h"
 
 #include "framework/combinatorics.h"
+#include "framework/entry_numbers.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/file_io.h"
 #include "framework/ui/message_page.h"
@@ -262,6 +263,14 @@ bool TMainFrame_UDBase_Protocols::FileSuitable(const std::string& FileName, bool
     return false;
 }
 
+bool TMainFrame_UDBase_Protocols::FileReadable(const std::string& FileName) const
+{
+    if (!lotto_ || !isUserFile(FileName))
+        return true;
+    std::string location;
+    return UserFileHeaderFit(*lotto_, FileName, location) != User_File_Fit::Unreadable;
+}
+
 bool TMainFrame_UDBase_Protocols::readInto(TQOV_User_Lotto_DBase& Target, const std::string& FileName)
 {
     std::string location;
@@ -436,25 +445,11 @@ bool TMainFrame_UDBase_Protocols::LoadMultipleFiles(const std::vector<std::strin
 
 void TMainFrame_UDBase_Protocols::admitEntries(TQOV_User_Lotto_DBase& Read, const std::string& FileName)
 {
-    // A handful of lines tell the user what is wrong; the rest are counted.
-    constexpr int kShown = 10;
-    std::vector<int32_t> bad;
-    QString lines;
-    for (int32_t e = 0; e < Read.Entries.Length(); ++e) {
-        const std::string problem = EntryNumbersProblem(Read, e);
-        if (problem.empty())
-            continue;
-        if (static_cast<int>(bad.size()) < kShown)
-            lines += QStringLiteral("Entry %1, ").arg(e + 1) + qov_text::FromLatin1(problem) + QLatin1Char('\r');
-        bad.push_back(e);
-    }
-    if (!bad.empty()) {
-        DeleteEntries(Read, bad);
+    const qov_entries::Left_Out left = qov_entries::LeaveOutUnusableEntries(Read);
+    if (left.Count > 0) {
         if (!badEntries_.isEmpty())
             badEntries_ += QLatin1Char('\r');
-        badEntries_ += FromPath(FileName) + QLatin1Char('\r') + lines;
-        if (static_cast<int>(bad.size()) > kShown)
-            badEntries_ += QStringLiteral("and %1 more.\r").arg(static_cast<int>(bad.size()) - kShown);
+        badEntries_ += FromPath(FileName) + QLatin1Char('\r') + qov_text::FromLatin1(left.Lines());
     }
     std::string location;
     Update_Matrix_Offsets(Read, 0, location);
@@ -464,8 +459,8 @@ void TMainFrame_UDBase_Protocols::showBadEntries()
 {
     if (badEntries_.isEmpty())
         return;
-    ask(QStringLiteral("Entries with unusable numbers were left out:\r\r") + badEntries_, QStringLiteral("Error"),
-        Icon_Error, kOkResult, kOk);
+    ask(QString::fromLatin1(qov_entries::kLeftOutHeading) + QStringLiteral("\r\r") + badEntries_,
+        QStringLiteral("Error"), Icon_Error, kOkResult, kOk);
     badEntries_.clear();
 }
 

@@ -194,6 +194,9 @@ public:
     bool LoadMultipleFiles(const std::vector<std::string>& Files, bool Replace, bool FromReopen,
                            int32_t ReopenIndex);
     bool FileSuitable(const std::string& FileName, bool CollectErrors);
+    // False for an existing list whose header cannot be read (damaged or cut
+    // short); the older lists have no header and always pass.
+    bool FileReadable(const std::string& FileName) const;
     // The Save command: to the current file, or Save As when there is none or
     // several files are loaded. True when the database is saved.
     bool Save();

@@ -3,6 +3,7 @@
 // not numbers) into its entry list or a text file, and saves the list as a
 // wheel file (.qvw) for the wheel plug-in. Built from the editor's frames; its
 // working database is published in "QOV_Mem_Map_Vintrel".
+#include "framework/set_numbers.h"
 #include "framework/combinatorics.h"
 #include "platform/qov_pending_paint.h"
 #include "framework/ui/file_dialog.h"
@@ -258,14 +259,21 @@ private:
         Label->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     }
 
-    // Wheel_Picks: the number marked on each set's card (0 when none).
+    // Wheel_Picks: the place of the number marked on each set's card (0 when
+    // none). The n-th number of a set marks a wheel of n whatever the set's
+    // lowest number, so no wheel names a position beyond its set.
     std::vector<int32_t> wheelPicks() const
     {
         std::vector<int32_t> picks;
         const qov_userdb::Card_Marks& marks = page_->Cards->Marks();
+        const auto& sets = protocols_->Working().Number_Sets;
         for (int32_t s = 0; s < marks.Set_Count(); ++s) {
             const std::vector<uint8_t> marked = marks.Marked_Numbers(s);
-            picks.push_back(marked.empty() ? 0 : marked.front());
+            if (marked.empty() || !sets.InRange(s)) {
+                picks.push_back(0);
+                continue;
+            }
+            picks.push_back(qov_numbers::NumbersOf(sets[s]).Place(marked.front()));
         }
         return picks;
     }

@@ -107,9 +107,8 @@ void UDBase_Summary_Model::SetupColumns()
     else if (db && db->Number_Sets.InRange(set_))
         set = &db->Number_Sets[set_];
     beginResetModel();
-    const qov_numbers::Set_Numbers numbers = set ? qov_numbers::NumbersOf(*set) : qov_numbers::Set_Numbers{};
-    decades_ = std::max(numbers.Highest, 0) / 10 + 1;
-    lowest_ = numbers.Lowest;
+    numbers_ = set ? qov_numbers::NumbersOf(*set) : qov_numbers::Set_Numbers{};
+    decades_ = numbers_.Band_Count();
     endResetModel();
 }
 
@@ -137,10 +136,8 @@ QString UDBase_Summary_Model::Column_Caption(int Column) const
     if (Column == 0)
         return QStringLiteral("Seq.");
     const int d = Column - 1;
-    if (d == 0)
-        return QStringLiteral("0%1 - 09").arg(lowest_);
     if (d < decades_)
-        return QString::number(d) + QStringLiteral("0 - ") + QString::number(d) + QStringLiteral("9");
+        return QString::fromStdString(qov_numbers::Band_Caption(numbers_, numbers_.First_Band() + d));
     switch (d - decades_) {
     case 0:
         return QStringLiteral("Sum");
@@ -162,7 +159,7 @@ std::optional<int64_t> UDBase_Summary_Model::Integer_Value(int SourceRow, int Co
         return std::nullopt;
     const int d = Column - 1;
     if (d < decades_)
-        return DecadeCount(*db, SourceRow, set_, d);
+        return DecadeCount(*db, SourceRow, set_, numbers_.First_Band() + d);
     switch (d - decades_) {
     case 0:
         return NumbersSum(*db, SourceRow, set_);

@@ -6,6 +6,7 @@
 // appended, rewritten or removed in place, and only bulk changes reset a list.
 #pragma once
 
+#include "framework/set_numbers.h"
 #include "modules/userdb/analysis/analysis_host.h"
 #include "modules/userdb/column_fit.h"
 #include "modules/list_frame/list_frame.h"
@@ -48,7 +49,8 @@ class UDBase_Summary_Model : public TQOV_List_Model {
 public:
     UDBase_Summary_Model(UDBase_Analysis_Host& Host, int32_t SetIndex, QObject* parent = nullptr);
 
-    // SetupColumns: the decade columns of set SetIndex of the draw database.
+    // SetupColumns: the decade columns of set SetIndex of the draw database,
+    // from the decade of its lowest number to that of its highest.
     void SetupColumns();
     int32_t Set_Index() const { return set_; }
     int32_t Decade_Columns() const { return decades_; }
@@ -82,7 +84,7 @@ private:
     UDBase_Analysis_Host& host_;
     int32_t set_;
     int32_t decades_ = 0;
-    int32_t lowest_ = 1;
+    qov_numbers::Set_Numbers numbers_;
     int rows_ = 0;
 };
 

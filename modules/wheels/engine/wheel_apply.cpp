@@ -5,6 +5,7 @@
 #include "framework/set_numbers.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace qov_wheel {
 
@@ -13,7 +14,8 @@ namespace {
 constexpr const char kOrbelLabel[] = "Orbel Generated";
 constexpr const char kNotSuitableText[] = "File(s) not suitable for current Lotto.";
 constexpr const char kLoadErrorText[] = "Error while loading database file(s):";
-constexpr const char kDamagedText[] = "Damaged Orbel file(s), a position is 0 or beyond the numbers of its set:";
+constexpr const char kDamagedText[] =
+    "Damaged Orbel file(s), a position is 0, twice in one line or beyond the numbers of its set:";
 constexpr const char kDamagedPicksText[] = "Damaged Orbel file, a position lies beyond the picked numbers.";
 constexpr const char kNoWheelText[] = "No Orbel file is applied.";
 constexpr int64_t kProgressEvery = 1 << 16;
@@ -26,15 +28,20 @@ Orbel_Wheels_FrameWork notLoaded(const TQOV_Lotto_DBase& db, const std::string& 
     return row;
 }
 
-// Every position within 1 .. the number of values of its set's pool.
+// Every position within 1 .. the number of values of its set's pool, and
+// none twice in one set of a line: applied, a repeat would play one number
+// twice on a ticket.
 bool positionsValid(const TQOV_Lotto_DBase& db, const TQOV_User_DBase& wheel)
 {
     for (const TQOV_User_Database_Structure& entry : wheel.Entries)
         for (int32_t i = 0; i < entry.Numbers.Length(); ++i) {
             const int32_t pool = qov_numbers::NumbersOf(db.User_Number_Sets[i]).Count();
-            for (uint8_t p : entry.Numbers[i])
-                if (p < 1 || p > pool)
+            std::bitset<256> seen;
+            for (uint8_t p : entry.Numbers[i]) {
+                if (p < 1 || p > pool || seen.test(p))
                     return false;
+                seen.set(p);
+            }
         }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/combinatorics.h"
 #include "framework/file_io.h"
+#include "framework/set_numbers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,7 +40,9 @@ bool shapesOf(const DynArray<Lotto_Numbers_Framework>& sets, const std::vector<i
     for (int32_t i = 0; i < sets.Length(); ++i) {
         const int32_t ki = sets[i].Total_Selections;
         const int32_t ni = picks[static_cast<std::size_t>(i)];
-        if (ki < 0 || ni < ki || ni > kMaxPosition)
+        // A wheel plays at most every number of its set: a position past them
+        // maps onto no pick.
+        if (ki < 0 || ni < ki || ni > kMaxPosition || ni > qov_numbers::NumbersOf(sets[i]).Count())
             return false;
         k.push_back(ki);
         n.push_back(ni);

@@ -37,7 +37,7 @@ std::optional<int64_t> WheelLineCount(const DynArray<Lotto_Numbers_Framework>& s
                                       const std::vector<int32_t>& Wheel_Picks);
 
 enum class WheelStatus {
-    Incomplete, // no sets, a count per set missing, or some n_i below k_i (or above 255)
+    Incomplete, // no sets, a count per set missing, or some n_i below k_i or above the set's numbers
     TooLarge,   // more than kMaxWheelLines lines
     Ready,
 };

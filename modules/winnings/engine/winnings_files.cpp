@@ -58,7 +58,19 @@ void File_Problems::Add_Unreadable(const std::string& FileName)
     ++Unreadable_Count;
 }
 
-std::string File_Problems_Message(const File_Problems& Problems)
+void File_Problems::Add_Left_Out(const std::string& FileName, const qov_entries::Left_Out& Entries)
+{
+    if (Entries.Count == 0)
+        return;
+    if (!Left_Out.empty())
+        Left_Out += "\r";
+    Left_Out += FileName + "\r" + Entries.Lines();
+    Left_Out_Count += Entries.Count;
+}
+
+namespace {
+
+std::string filesMessage(const File_Problems& Problems)
 {
     const bool unsuitable = Problems.Unsuitable_Count > 0;
     const bool unreadable = Problems.Unreadable_Count > 0;
@@ -70,6 +82,19 @@ std::string File_Problems_Message(const File_Problems& Problems)
     if (unreadable)
         return "Error while loading database file(s):\r" + Problems.Unreadable;
     return std::string();
+}
+
+} // namespace
+
+std::string File_Problems_Message(const File_Problems& Problems)
+{
+    std::string text = filesMessage(Problems);
+    if (Problems.Left_Out_Count > 0) {
+        if (!text.empty())
+            text += "\r\r";
+        text += std::string(qov_entries::kLeftOutHeading) + "\r\r" + Problems.Left_Out;
+    }
+    return text;
 }
 
 bool Dates_Less(std::string_view a, std::string_view b)
@@ -340,8 +365,10 @@ bool Read_Entry_File(const TQOV_Lotto_DBase& db, const std::string& FileName, TQ
     if (!read) {
         Record.Entries.Clear();
         Problems.Add_Unreadable(FileName);
+        return false;
     }
-    return read;
+    Problems.Add_Left_Out(FileName, qov_entries::LeaveOutUnusableEntries(Record));
+    return true;
 }
 
 File_Problems Read_Loaded_Files(const TQOV_Lotto_DBase& db, Loaded_Files& Files,

@@ -10,6 +10,7 @@
 // is reported and leaves its record empty, and the others are still read.
 #pragma once
 
+#include "framework/entry_numbers.h"
 #include "framework/lotto.h"
 #include "framework/user_dbase.h"
 
@@ -62,16 +63,22 @@ struct QD5_DBase_File_Array_FrameWork {
 
 using Loaded_Files = std::vector<QD5_DBase_File_Array_FrameWork>;
 
-// Files that could not be used, each name followed by "\r".
+// Files that could not be used, each name followed by "\r", and the entries
+// left out of the files that were read.
 struct File_Problems {
     std::string Unsuitable;
     int32_t Unsuitable_Count = 0;
     std::string Unreadable; // missing or unreadable
     int32_t Unreadable_Count = 0;
+    // Per file: its name and the lines of qov_entries::Left_Out, files apart
+    // by an empty line.
+    std::string Left_Out;
+    int32_t Left_Out_Count = 0;
 
-    bool Empty() const { return Unsuitable_Count == 0 && Unreadable_Count == 0; }
+    bool Empty() const { return Unsuitable_Count == 0 && Unreadable_Count == 0 && Left_Out_Count == 0; }
     void Add_Unsuitable(const std::string& FileName);
     void Add_Unreadable(const std::string& FileName);
+    void Add_Left_Out(const std::string& FileName, const qov_entries::Left_Out& Entries);
 };
 
 // The text of the problem message ("" when there is no problem).
@@ -168,6 +175,8 @@ File_Problems Read_Loaded_Files(const TQOV_Lotto_DBase& db, Loaded_Files& Files,
 
 // Reads one file into Record's user database, replacing its entries; false
 // (and no entries) when it cannot be used, with the reason in Problems.
+// Entries with numbers the game cannot play (outside their set, or one twice)
+// are left out by the editor's rule and named in Problems.
 bool Read_Entry_File(const TQOV_Lotto_DBase& db, const std::string& FileName, TQOV_User_DBase_Files& Record,
                      File_Problems& Problems);
 

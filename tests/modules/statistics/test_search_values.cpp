@@ -128,6 +128,57 @@ TEST(SearchValues, TheFirstBandCountsTheGamesOwnLowestNumbers)
     }
 }
 
+// The bands of a game from 10 or more start at the band of its lowest number,
+// each named by the numbers it holds: no "012 - 09" and no empty first band.
+TEST(SearchValues, BandsRunFromTheBandOfTheLowestNumber)
+{
+    struct Case {
+        int lowest, highest;
+        std::vector<int> numbers;
+        std::vector<std::string> captions;
+        std::vector<int32_t> bands;
+    };
+    const Case cases[] = {
+        {1, 49, {3, 11, 17, 28, 36}, {"01 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49"}, {1, 2, 1, 1, 0}},
+        {0, 29, {0, 9, 10, 21, 29}, {"00 - 09", "10 - 19", "20 - 29"}, {2, 1, 2}},
+        {5, 40, {5, 9, 10, 33, 40}, {"05 - 09", "10 - 19", "20 - 29", "30 - 39", "40 - 49"}, {2, 1, 0, 1, 1}},
+        {12,
+         60,
+         {12, 19, 20, 45, 60},
+         {"12 - 19", "20 - 29", "30 - 39", "40 - 49", "50 - 59", "60 - 69"},
+         {2, 1, 0, 1, 0, 1}},
+        {10, 19, {10, 11, 12, 18, 19}, {"10 - 19"}, {5}},
+        {25, 44, {25, 26, 30, 31, 44}, {"25 - 29", "30 - 39", "40 - 49"}, {2, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lowest) + ".." + std::to_string(c.highest));
+        TQOV_Lotto db;
+        stats_test::Make(db, "bands", {{"Main", 5, c.highest, false}}, {{c.numbers}});
+        db.Main_Number_Sets[0].Lowest_Value = c.lowest;
+        const int32_t bands = Band_Count(db, 0);
+        ASSERT_EQ(bands, static_cast<int32_t>(c.captions.size()));
+        std::vector<std::string> captions;
+        for (int32_t d = 0; d < bands; ++d)
+            captions.push_back(Band_Caption(db, 0, d));
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(Summarize_Row(nullptr, db, 0, 0, bands).Bands, c.bands);
+    }
+    // A combined list takes its bands from the lowest and highest number of its sets.
+    TQOV_Lotto db;
+    stats_test::Make(db, "two drums", {{"A", 5, 50, false}, {"B", 1, 30, true}, {"C", 1, 45, false}},
+                     {{{12, 20, 33, 41, 50}, {7}, {15}}});
+    for (int32_t s : {0, 2})
+        db.Main_Number_Sets[s].Lowest_Value = 12;
+    db.Main_Number_Sets[1].Lowest_Value = 5;
+    ASSERT_EQ(Summary_Sets(db, -2), (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(Band_Count(db, -2), 5) << "5 .. 45";
+    EXPECT_EQ(Band_Caption(db, -2, 0), "05 - 09");
+    EXPECT_EQ(Band_Caption(db, -2, 4), "40 - 49");
+    EXPECT_EQ(Summarize_Row(nullptr, db, -2, 0, 5).Bands, (std::vector<int32_t>{1, 1, 0, 0, 0}));
+    ASSERT_EQ(Band_Count(db, -1), 5) << "12 .. 50";
+    EXPECT_EQ(Band_Caption(db, -1, 0), "12 - 19");
+}
+
 TEST(SearchValues, ARecordOfAnotherShapeIsNotRead)
 {
     TQOV_Lotto db;

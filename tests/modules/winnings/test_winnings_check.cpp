@@ -14,13 +14,19 @@ using namespace winnings_test;
 
 namespace {
 
-// Loads the groups' files for db; fails the test on any problem.
-Loaded_Files LoadGroups(const TQOV_Lotto_DBase& db, const File_Groups& groups)
+// Loads the groups' files for db; fails the test on any problem (but entries
+// left out, when LeftOut is given: it receives how many were).
+Loaded_Files LoadGroups(const TQOV_Lotto_DBase& db, const File_Groups& groups, int32_t* LeftOut = nullptr)
 {
     Loaded_Files files = Load_Checked_Files(db, groups);
     QOV_Winnings_Display_FrameWork totals;
     const File_Problems problems = Read_Loaded_Files(db, files, totals);
-    EXPECT_TRUE(problems.Empty()) << File_Problems_Message(problems);
+    if (LeftOut) {
+        *LeftOut = problems.Left_Out_Count;
+        EXPECT_EQ(problems.Unsuitable_Count + problems.Unreadable_Count, 0) << File_Problems_Message(problems);
+    } else {
+        EXPECT_TRUE(problems.Empty()) << File_Problems_Message(problems);
+    }
     return files;
 }
 
@@ -485,8 +491,14 @@ TEST(WinningsCheck, EqualsAPlainPerDivisionReferenceOnRandomGames)
                                     std::to_string(std::get<1>(shape.main[0]));
             const std::string a = SaveEntries(db, "rand_a" + tag + ".qd5", entries(300));
             const std::string b = SaveEntries(db, "rand_b" + tag + ".qd5", entries(200));
-            Loaded_Files files = LoadGroups(db, {Group("ALL", {a}), Group("d2", {b, a}), Group("d3", {b}),
-                                                 Group("d2", {b})});
+            // Every ninth entry may hold a number twice: those are left out as
+            // the editor leaves them out, and the reference checks what loaded.
+            int32_t leftOut = 0;
+            Loaded_Files files =
+                LoadGroups(db, {Group("ALL", {a}), Group("d2", {b, a}), Group("d3", {b}), Group("d2", {b})}, &leftOut);
+            for (std::size_t f = 1; f < files.size(); ++f)
+                for (int32_t e = 0; e < files[f].User_Database->Entries.Length(); ++e)
+                    ASSERT_EQ(qov_entries::EntryNumbersProblem(*files[f].User_Database, e), "");
             const int32_t dropped[] = {3, 4, 5};
             Append_Dropped_Draws(*files[0].User_Database, db, dropped, 3);
 

@@ -160,6 +160,8 @@ TEST(OrbelApply, DamagedFilesAreRefusedWithAMessage)
     zero[kOneSetHeader + 6 * 5 + 2] = 0; // a position 0 in line 6
     Bytes beyond = good;
     beyond.back() = 50; // more numbers than the set has
+    Bytes twice = good;
+    twice[kOneSetHeader + 4] = 4; // line 1 reads 1, 2, 3, 4, 4, 6
     Bytes truncated(good.begin(), good.end() - 1);
     Bytes header(good.begin(), good.begin() + 10);
     Bytes shape = good;
@@ -167,6 +169,7 @@ TEST(OrbelApply, DamagedFilesAreRefusedWithAMessage)
     const Case cases[] = {
         {"zero.qvw", zero, OrbelRead::Damaged, "Damaged Orbel file(s)"},
         {"beyond.qvw", beyond, OrbelRead::Damaged, "Damaged Orbel file(s)"},
+        {"twice.qvw", twice, OrbelRead::Damaged, "Damaged Orbel file(s)"},
         {"truncated.qvw", truncated, OrbelRead::ReadFailed, "Error while loading database file(s):\r"},
         {"header.qvw", header, OrbelRead::ReadFailed, "File(s) not suitable for current Lotto.\r"},
         {"shape.qvw", shape, OrbelRead::NotSuitable, "Unable to load file(s):\r"},

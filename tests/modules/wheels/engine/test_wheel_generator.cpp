@@ -133,6 +133,40 @@ TEST(WheelSummary, IncompletePicksGiveNothing)
     }
 }
 
+// A set of 5..9 holds five numbers: a wheel of six would name a position
+// that maps onto no pick, whatever the set's highest number is.
+TEST(WheelSummary, NoWheelPlaysMoreThanTheNumbersOfItsSet)
+{
+    struct Case {
+        int lowest, highest;
+        int32_t played;
+        std::optional<int64_t> lines;
+    };
+    const Case cases[] = {
+        {5, 9, 5, 10},
+        {5, 9, 6, std::nullopt},
+        {5, 9, 9, std::nullopt},
+        {0, 9, 10, 120},
+        {0, 9, 11, std::nullopt},
+        {12, 60, 49, 18424},
+        {12, 60, 50, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.played) + " of " + std::to_string(c.lowest) + ".." + std::to_string(c.highest));
+        DynArray<Lotto_Numbers_Framework> sets = MakeSets({{3, c.highest}});
+        sets[0].Lowest_Value = c.lowest;
+        const WheelSummary s = SummariseWheel(sets, {c.played});
+        EXPECT_EQ(s.Status, c.lines ? WheelStatus::Ready : WheelStatus::Incomplete);
+        EXPECT_EQ(s.Possible_Combinations, c.lines);
+        if (c.lines)
+            continue;
+        TQOV_User_Lotto_DBase db;
+        db.Number_Sets = sets;
+        EXPECT_EQ(GenerateWheelIntoDatabase(db, {c.played}).Outcome, WheelOutcome::Refused);
+        EXPECT_EQ(db.Entries.Length(), 0);
+    }
+}
+
 TEST(WheelSummary, ListAndSizeLimitsAtTheirBoundaries)
 {
     struct Case {
