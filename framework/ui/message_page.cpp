@@ -168,7 +168,11 @@ void TQOV_Message_Page::layOut()
 
     // No box is larger than the screen's work area, whatever its text: a
     // line too long is broken, a text too tall scrolls.
-    const QSize room = qov_ui::Client_Room(*this);
+    // Before the window manager framed any window of the program the frame
+    // is not known: room is left for a title bar and borders all the same.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QMargins unknownFrame = frame.isNull() ? QMargins(4, titleBar + 4, 4, 4) : QMargins();
+    const QSize room = qov_ui::Client_Room(*this).shrunkBy(unknownFrame);
     const int maxOuterWidth = room.isValid() ? room.width() + frame.left() + frame.right() : QWIDGETSIZE_MAX;
     const int maxOuterHeight = room.isValid() ? room.height() + frame.top() + frame.bottom() : QWIDGETSIZE_MAX;
     // A few pixels spare: a label is a little wider than its lines' advance.
