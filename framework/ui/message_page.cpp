@@ -94,16 +94,6 @@ TQOV_Message_Page::TQOV_Message_Page(QWidget* parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
-    // Holds the message only when it is taller than the screen has room for.
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_->setWidgetResizable(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->hide();
-
     const QStyle::StandardPixmap kinds[4] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
                                              QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
     for (int i = 0; i < 4; ++i)
@@ -182,6 +172,16 @@ void TQOV_Message_Page::layOut()
     Label1->setText(wrapped(text_, metrics, maxLabelWidth));
     Label1->adjustSize();
     const bool scrolls = Label1->height() > maxLabelHeight;
+    if (scrolls && !scroll_) {
+        // Made for the first text taller than the screen has room for.
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setWidgetResizable(false);
+        scroll_->viewport()->setAutoFillBackground(false);
+    }
     if (scrolls) {
         const int bar = scroll_->verticalScrollBar()->sizeHint().width();
         Label1->setText(wrapped(text_, metrics, std::max(1, maxLabelWidth - bar)));
@@ -192,12 +192,13 @@ void TQOV_Message_Page::layOut()
         scroll_->verticalScrollBar()->setValue(0);
         scroll_->show();
     } else {
-        if (scroll_->widget() == Label1) {
+        if (scroll_ && scroll_->widget() == Label1) {
             scroll_->takeWidget();
             Label1->setParent(this);
             Label1->show();
         }
-        scroll_->hide();
+        if (scroll_)
+            scroll_->hide();
         Label1->move(labelLeft, kLabelTop);
     }
     const QSize textArea = scrolls ? scroll_->size() : Label1->size();

@@ -47,7 +47,7 @@ protected:
 private:
     void layOut();
 
-    QScrollArea* scroll_ = nullptr;
+    QScrollArea* scroll_ = nullptr; // "ScrollBox1", made for the first text that needs it
     QString text_; // the message, its line breaks as "\n"
     QList<QPushButton*> buttons_;
     int iconType_ = 0;

@@ -276,7 +276,8 @@ TEST_F(MessagePage, EveryTextFitsTheScreen)
         else
             EXPECT_EQ(shown.replace('\n', ' '), test.Msg) << test.Name;
         EXPECT_GT(s.labelText.count('\n'), 10) << test.Name << ": the text is broken into lines";
-        ASSERT_NE(scroll, nullptr);
+        if (test.Scrolls)
+            ASSERT_NE(scroll, nullptr) << test.Name;
         EXPECT_EQ(barMaximum > 0, test.Scrolls) << test.Name;
         if (!test.Scrolls) {
             // The text stands whole inside the box.
