@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -23,6 +25,52 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 5;
 constexpr int kStripBottom = 13;
 constexpr int kExtraHeight = 55;
+
+// The longest start of Word that is at most Width wide; one character at
+// least, so every line takes something.
+qsizetype fittingLength(const QFontMetrics& Metrics, const QString& Word, int Width)
+{
+    qsizetype low = 1, high = Word.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (Metrics.horizontalAdvance(Word.left(mid)) <= Width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+// Text broken into lines of at most Width: at blanks where there are any, a
+// word longer than a line wherever it has to be. Lines that fit stay as they are.
+QString wrapped(const QString& Text, const QFontMetrics& Metrics, int Width)
+{
+    QStringList lines;
+    for (const QString& line : Text.split(QLatin1Char('\n'))) {
+        if (Metrics.horizontalAdvance(line) <= Width) {
+            lines << line;
+            continue;
+        }
+        QString current;
+        for (QString word : line.split(QLatin1Char(' '))) {
+            const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (Metrics.horizontalAdvance(joined) <= Width) {
+                current = joined;
+                continue;
+            }
+            if (!current.isEmpty())
+                lines << current;
+            while (Metrics.horizontalAdvance(word) > Width) {
+                const qsizetype n = fittingLength(Metrics, word, Width);
+                lines << word.left(n);
+                word.remove(0, n);
+            }
+            current = word;
+        }
+        lines << current;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -62,7 +110,7 @@ int TQOV_Message_Page::ShowPage(const QString& Msg, const QString& Caption, int 
     QString text = Msg;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Label1->setText(text);
+    text_ = text;
     iconType_ = IconType;
 
     for (qsizetype i = 0; i < Results.size(); ++i) {
@@ -101,8 +149,6 @@ void TQOV_Message_Page::layOut()
     const QMargins frame = qov_ui::Frame_Margins(*this);
 
     const int labelLeft = iconType_ == IconNone ? kLabelLeftNoIcon : kLabelLeft;
-    Label1->adjustSize();
-    Label1->move(labelLeft, kLabelTop);
 
     const int n = static_cast<int>(buttons_.size());
     const int buttonWidth = n > 0 ? buttons_.first()->width() : kButtonWidth;
@@ -110,10 +156,57 @@ void TQOV_Message_Page::layOut()
     const int stripWidth = n > 0 ? n * buttonWidth + (n - 1) * kButtonGap : 0;
     const int stripHeight = buttonHeight + 1;
 
-    const int w = Label1->width() + labelLeft + Image1->width();
-    const int outerWidth = w > stripWidth ? w : stripWidth + buttonWidth / 2;
-    const int outerHeight = stripHeight + kExtraHeight +
-                            std::max(Label1->height() + kLabelTop, Image1->y() + Image1->height());
+    // No box is larger than the screen's work area, whatever its text: a
+    // line too long is broken, a text too tall scrolls.
+    // Before the window manager framed any window of the program the frame
+    // is not known: room is left for a title bar and borders all the same.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QMargins unknownFrame = frame.isNull() ? QMargins(4, titleBar + 4, 4, 4) : QMargins();
+    const QSize room = qov_ui::Client_Room(*this).shrunkBy(unknownFrame);
+    const int maxOuterWidth = room.isValid() ? room.width() + frame.left() + frame.right() : QWIDGETSIZE_MAX;
+    const int maxOuterHeight = room.isValid() ? room.height() + frame.top() + frame.bottom() : QWIDGETSIZE_MAX;
+    // A few pixels spare: a label is a little wider than its lines' advance.
+    const int maxLabelWidth = std::max(1, maxOuterWidth - labelLeft - Image1->width() - 4);
+    const int maxLabelHeight = std::max(1, maxOuterHeight - stripHeight - kExtraHeight - kLabelTop);
+    const QFontMetrics metrics = Label1->fontMetrics();
+    Label1->setText(wrapped(text_, metrics, maxLabelWidth));
+    Label1->adjustSize();
+    const bool scrolls = Label1->height() > maxLabelHeight;
+    if (scrolls && !scroll_) {
+        // Made for the first text taller than the screen has room for.
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setWidgetResizable(false);
+        scroll_->viewport()->setAutoFillBackground(false);
+    }
+    if (scrolls) {
+        const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+        Label1->setText(wrapped(text_, metrics, std::max(1, maxLabelWidth - bar)));
+        Label1->adjustSize();
+        if (scroll_->widget() != Label1)
+            scroll_->setWidget(Label1);
+        scroll_->setGeometry(labelLeft, kLabelTop, Label1->width() + bar, maxLabelHeight);
+        scroll_->verticalScrollBar()->setValue(0);
+        scroll_->show();
+    } else {
+        if (scroll_ && scroll_->widget() == Label1) {
+            scroll_->takeWidget();
+            Label1->setParent(this);
+            Label1->show();
+        }
+        if (scroll_)
+            scroll_->hide();
+        Label1->move(labelLeft, kLabelTop);
+    }
+    const QSize textArea = scrolls ? scroll_->size() : Label1->size();
+
+    const int w = textArea.width() + labelLeft + Image1->width();
+    const int outerWidth = std::min(maxOuterWidth, w > stripWidth ? w : stripWidth + buttonWidth / 2);
+    const int outerHeight =
+        stripHeight + kExtraHeight + std::max(textArea.height() + kLabelTop, Image1->y() + Image1->height());
 
     const int clientWidth = outerWidth - frame.left() - frame.right();
     const int clientHeight = outerHeight - frame.top() - frame.bottom();

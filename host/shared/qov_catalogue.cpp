@@ -84,6 +84,24 @@ std::string expand(const std::string& Name, const std::string& ProgramFolder)
     return (std::filesystem::path(ProgramFolder) / Name).lexically_normal().string();
 }
 
+// How a file inside the program folder is stored: "./" and its path below
+// the folder, so the catalogue holds while the folder moves; empty for a file
+// outside it (or a name that is not a full path), which stays as it is.
+std::string relativeName(const std::string& Name, const std::string& ProgramFolder)
+{
+    namespace fs = std::filesystem;
+    std::string folder = ProgramFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const fs::path name = fs::path(Name).lexically_normal();
+    if (folder.empty() || !name.is_absolute() || !fs::path(folder).is_absolute())
+        return std::string();
+    const fs::path below = name.lexically_relative(fs::path(folder).lexically_normal());
+    if (below.empty() || below == "." || *below.begin() == "..")
+        return std::string();
+    return "./" + below.string();
+}
+
 void readFiles(const IniFile& Ini, const std::string& Section, const std::string& FileKey,
                const std::string& DownloadKey, const std::string& ProgramFolder,
                std::vector<Lotto_Database_File_Framework>& Files, Stored_Names* Stored)
@@ -371,6 +389,12 @@ bool Save(const std::string& FileName, const std::string& ProgramFolder, const L
     Read(ini, ProgramFolder, disk, Location, Codes, &stored);
     // Without a file there is nothing of the other side to keep.
     Lotto_DBase_Catalogue result = existed ? Merge(Mine, Base, disk, Side) : Mine;
+    // Files inside the program folder are stored relative to it, however they came in.
+    forEachFile(result, [&](const File_Key&, const Lotto_Database_File_Framework& file) {
+        if (stored.count(file.File_Name) == 0)
+            if (std::string relative = relativeName(file.File_Name, ProgramFolder); !relative.empty())
+                stored.emplace(file.File_Name, std::move(relative));
+    });
 
     if (!Write(ini, result, Location, Codes, &stored) || !ini.UpdateFile())
         return false;

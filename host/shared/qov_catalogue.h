@@ -91,9 +91,9 @@ enum class Save_Side {
 // file ("<file>.lock") the file is read again, this side's changes since Base
 // are applied to it, and the whole file is replaced at once. Base is the
 // catalogue as this side last read or wrote it; on success it and Written
-// hold what is now on disk. File names the file gives relative to the
-// program folder stay relative. False when the lock, the read or the write failed;
-// the file is unchanged then.
+// hold what is now on disk. Files inside the program folder are written
+// relative to it ("./Databases/..."), those outside by their full path. False when the lock, the read or the write
+// failed; the file is unchanged then.
 bool Save(const std::string& FileName, const std::string& ProgramFolder, const Lotto_DBase_Catalogue& Mine,
           Lotto_DBase_Catalogue& Base, Save_Side Side, std::string& Location, const Location_Codes& Codes,
           Lotto_DBase_Catalogue* Written = nullptr, int Lock_Wait_Ms = 5000);

@@ -147,6 +147,15 @@ QString incomplete(const QNetworkReply& Reply, qint64 Written)
     return {};
 }
 
+// Why a reply the server closed before its end failed, in how much of it came.
+QString cutShort(const QNetworkReply& Reply, qint64 Written)
+{
+    const qint64 stated = statedLength(Reply);
+    if (stated >= 0)
+        return QStringLiteral("the reply ended after %1 of its %2 bytes").arg(Written).arg(stated);
+    return QStringLiteral("the reply broke off after %1 bytes").arg(Written);
+}
+
 // Why the network side ended the reply.
 QString errorText(const QNetworkReply& Reply)
 {
@@ -223,7 +232,10 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
         const int status = httpStatus(*reply);
         if (status >= 400) {
             s.fail(answerText(*reply));
-            reply->abort();
+            // Qt reports an error status itself once this signal returns:
+            // an abort from within it would be a second report of the same
+            // end. Its body is not taken meanwhile (readyRead).
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
         } else if (s.Max_Bytes > 0 && status >= 200 && status < 300 && statedLength(*reply) > s.Max_Bytes &&
                    !s.Too_Large) {
             s.Too_Large = true;
@@ -260,6 +272,13 @@ Transfer::Transfer(const QString& Address, const QString& FileName, const Downlo
                 ok = false;
                 s.fail(why);
             }
+        } else if (status >= 200 && status < 300 && !s.Timed_Out && !s.Write_Failed && !s.Too_Large &&
+                   reply->error() == QNetworkReply::RemoteHostClosedError) {
+            // Cut short: how much of it came says more than the network's
+            // words. What came is counted, not kept; write() says when it
+            // was too much.
+            if (s.write(reply->readAll()))
+                s.fail(cutShort(*reply, s.Written));
         } else if (reply->error() != QNetworkReply::NoError) {
             s.fail(errorText(*reply));
         } else {

@@ -7,6 +7,8 @@
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "host/shared/qov_lottolist_map.h"
+#include "framework/combinatorics.h"
+#include "framework/ui/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -85,6 +88,11 @@ TQOV_Lotto_Calvory_Page::TQOV_Lotto_Calvory_Page(qov_kit::Module_Frame& Frame) :
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(true);
+    Label1 = new QLabel(StatusBar1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->hide();
+    StatusBar1->addWidget(Label1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +129,12 @@ void TQOV_Lotto_Calvory_Page::Setup_Chart()
     TMainFrame_Calvory_Graphs* chart = Frame_Calvory_Graphs;
     try {
         chart->Plot_Draws(lotto(), true);
+        // Offsets past their exact range place no draw: the chart says why it is empty.
+        const std::string why = lotto() ? NoOffsetsReason(*lotto()) : std::string();
+        Label1->setText(why.empty() ? QString()
+                                    : qov_text::FromLatin1(why) +
+                                          QStringLiteral(", so its draws cannot be placed on the chart."));
+        Label1->setVisible(!why.empty());
     } catch (...) {
         frame_.Report_Error(false, QStringLiteral("Error while Setting up Q.O.V Lotto Calvory Data."));
     }

@@ -46,6 +46,7 @@ public:
     QCheckBox* CheckBox4 = nullptr; // "Show Border Captions"
     QMenu* PopupMenu1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QLabel* Label1 = nullptr; // on the status bar: why no draw is on the chart
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -181,6 +181,16 @@ void TQOV_Statistics_Search_Sensitivity_Page::setVisible(bool Visible)
     QWidget::setVisible(Visible);
 }
 
+void TQOV_Statistics_Search_Sensitivity_Page::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is "&Close", as in every box with one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button3->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TQOV_Statistics_Search_Sensitivity_Page::valueChanged()
 {
     int32_t v = 0;

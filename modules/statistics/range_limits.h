@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +51,9 @@ signals:
 
 public:
     void setVisible(bool Visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void valueChanged();

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -673,6 +674,16 @@ TQOV_Datepick_Page::TQOV_Datepick_Page(QWidget* parent) : QWidget(parent, Qt::To
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
     showCaption();
+}
+
+void TQOV_Datepick_Page::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is "&Close", as in every box with one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtn2->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString TQOV_Datepick_Page::Chosen_Date_Text() const

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QCalendarWidget;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -55,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showCaption();

@@ -368,7 +368,8 @@ TEST_F(CatalogueTest, RelativeNamesTheUserLeftAloneAreSavedAsTheyWere)
         EXPECT_EQ(ini.ReadString("A :: Region :: 000", "Region File 000", ""), "./Databases/../Databases/r.qvx");
         if (side == Save_Side::Structure) {
             EXPECT_EQ(ini.ReadString(section, "Country File 001", ""), "/db/chosen.qvx");
-            EXPECT_EQ(ini.ReadString(section, "Country File 003", ""), folder() + "/Databases/added.qvx");
+            // Added inside the program folder: stored relative to it.
+            EXPECT_EQ(ini.ReadString(section, "Country File 003", ""), "./Databases/added.qvx");
         } else {
             EXPECT_EQ(ini.ReadString(section, "Country File Download 000", ""), "http://example.org/d.7z");
         }

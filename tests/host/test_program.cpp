@@ -356,7 +356,8 @@ TEST_F(ProgramTest, CountsPast32BitsKeepTheCatalogueAndTheModuleList)
     EXPECT_EQ(catalogue.ReadString("Countries", "Total", ""), "1");
     EXPECT_EQ(catalogue.ReadString("Countries", "Country 000", ""), "Sample");
     EXPECT_EQ(catalogue.ReadString("Countries :: Sample", "Files Total", ""), "1");
-    EXPECT_EQ(catalogue.ReadString("Countries :: Sample", "Country File 000", ""), database);
+    // Inside the program folder: stored relative to it.
+    EXPECT_EQ(catalogue.ReadString("Countries :: Sample", "Country File 000", ""), "./Databases/default.qvx");
 }
 
 // A program folder whose data/ cannot be written: one message at start names

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -227,6 +229,78 @@ TEST_F(MessagePage, HasNoBorderIconsAndOpensCentred)
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(s.outer.center().x() - desk.center().x()), 1);
     EXPECT_LE(std::abs(s.outer.center().y() - desk.center().y()), 1);
+}
+
+// However long or tall the text, the box lies on the screen's work area, the
+// whole text in it: a line too wide is broken (at blanks where it has any),
+// a text too tall scrolls.
+TEST_F(MessagePage, EveryTextFitsTheScreen)
+{
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList names;
+    for (int i = 0; i < 2000; ++i)
+        names << QStringLiteral("Databases/entry-%1.qvx (a link)").arg(i);
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows << QStringLiteral("Row %1").arg(i);
+    const QString path = QStringLiteral("/") + QString(1500, QLatin1Char('p'));
+    struct Case {
+        const char* Name;
+        QString Msg;
+        QString Joined; // the label's text with its breaks taken out
+        bool Scrolls;
+    };
+    const Case cases[] = {
+        {"one long line", "No entry of the archive could be unpacked: " + names.join(", "), {}, true},
+        {"one word wider than the screen", path, {}, false},
+        {"many lines", rows.join("\r"), {}, true},
+    };
+    for (const Case& test : cases) {
+        Seen s;
+        QScrollArea* scroll = nullptr;
+        int barMaximum = 0;
+        showPage(page, s, test.Msg, "Error", 1, {1}, {"&OK"}, [&](TQOV_Message_Page& p) {
+            scroll = p.findChild<QScrollArea*>("ScrollBox1");
+            if (scroll && scroll->isVisible())
+                barMaximum = scroll->verticalScrollBar()->maximum();
+            press("&OK")(p);
+        });
+        ASSERT_TRUE(s.shown) << test.Name;
+        EXPECT_TRUE(desk.contains(s.outer)) << test.Name << ": " << s.outer.x() << "," << s.outer.y() << " "
+                                            << s.outer.width() << "x" << s.outer.height();
+        QString shown = s.labelText;
+        if (QString(test.Name) == "one word wider than the screen")
+            EXPECT_EQ(shown.remove('\n'), test.Msg) << test.Name;
+        else if (QString(test.Name) == "many lines")
+            EXPECT_EQ(shown, QString(test.Msg).replace('\r', '\n')) << test.Name;
+        else
+            EXPECT_EQ(shown.replace('\n', ' '), test.Msg) << test.Name;
+        EXPECT_GT(s.labelText.count('\n'), 10) << test.Name << ": the text is broken into lines";
+        if (test.Scrolls)
+            ASSERT_NE(scroll, nullptr) << test.Name;
+        EXPECT_EQ(barMaximum > 0, test.Scrolls) << test.Name;
+        if (!test.Scrolls) {
+            // The text stands whole inside the box.
+            EXPECT_LE(s.label.right(), s.client.width()) << test.Name;
+            EXPECT_LE(s.label.bottom(), s.strip.top()) << test.Name;
+        } else {
+            EXPECT_LE(scroll->geometry().right(), s.client.width()) << test.Name;
+            EXPECT_LE(scroll->geometry().bottom(), s.strip.top()) << test.Name;
+        }
+        // The buttons stay inside the box.
+        EXPECT_LE(s.strip.bottom(), s.client.height()) << test.Name;
+        EXPECT_GE(s.strip.left(), 0) << test.Name;
+    }
+
+    // A short text afterwards is laid out as before, without the scroll box.
+    Seen s;
+    showPage(page, s, "Saved.", "HTML Information", 4, {1}, {"&OK"}, press("&OK"));
+    ASSERT_TRUE(s.shown);
+    EXPECT_EQ(s.label.topLeft(), QPoint(25, 13));
+    EXPECT_EQ(s.labelText, "Saved.");
+    EXPECT_EQ(s.outer.height(), expectedHeight(s));
+    EXPECT_FALSE(page.findChild<QScrollArea*>("ScrollBox1")->isVisible());
+    EXPECT_EQ(page.Label1->parentWidget(), &page);
 }
 
 // The icon area of the page's picture (in device pixels).
