@@ -61,22 +61,37 @@ std::string Read_Place::Text() const
     const std::string i = std::to_string(Index + 1);
     const std::string draw = "Draw " + i + " of " + std::to_string(Of);
     switch (Where) {
-    case Stage::Header: return "The title or kind";
+    case Stage::Header:
+        return "The title or kind";
     // Before a list's elements (Of 0) the reader is at its count.
-    case Stage::Main_Set: return Of ? "Main number set " + i + " of " + std::to_string(Of) : "The number of main sets";
-    case Stage::Text_Grid: return Of ? "Text grid " + i + " of " + std::to_string(Of) : "The text grids";
-    case Stage::Draw_Days: return "The draw days";
-    case Stage::Game: return Of ? "Game " + i + " of " + std::to_string(Of) : "The number of games";
-    case Stage::Flags: return "The payout and machine flags";
-    case Stage::User_Set: return Of ? "User number set " + i + " of " + std::to_string(Of) : "The number of user sets";
-    case Stage::Draw_Count: return "The number of draws";
-    case Stage::Date: return draw + ", its date";
-    case Stage::Offset: return draw + ", its combination index";
-    case Stage::Numbers: return draw + ", its numbers";
-    case Stage::Payouts: return draw + ", its payouts";
-    case Stage::Amounts: return draw + ", its draw amounts";
-    case Stage::Machine: return draw + ", its machine and ball set";
-    case Stage::Text_Cells: return draw + ", its text cells";
+    case Stage::Main_Set:
+        return Of ? "Main number set " + i + " of " + std::to_string(Of) : "The number of main sets";
+    case Stage::Text_Grid:
+        return Of ? "Text grid " + i + " of " + std::to_string(Of) : "The text grids";
+    case Stage::Draw_Days:
+        return "The draw days";
+    case Stage::Game:
+        return Of ? "Game " + i + " of " + std::to_string(Of) : "The number of games";
+    case Stage::Flags:
+        return "The payout and machine flags";
+    case Stage::User_Set:
+        return Of ? "User number set " + i + " of " + std::to_string(Of) : "The number of user sets";
+    case Stage::Draw_Count:
+        return "The number of draws";
+    case Stage::Date:
+        return draw + ", its date";
+    case Stage::Offset:
+        return draw + ", its combination index";
+    case Stage::Numbers:
+        return draw + ", its numbers";
+    case Stage::Payouts:
+        return draw + ", its payouts";
+    case Stage::Amounts:
+        return draw + ", its draw amounts";
+    case Stage::Machine:
+        return draw + ", its machine and ball set";
+    case Stage::Text_Cells:
+        return draw + ", its text cells";
     }
     return {};
 }
@@ -573,7 +588,8 @@ bool qov_lotto::Load_From_File(TQOV_Lotto_Files& Lotto, bool HeaderOnly, std::st
             }
         }
         if (!readable) {
-            Reason = std::string("The file cannot be read") + (errno ? std::string(": ") + std::strerror(errno) : "") + ".";
+            Reason =
+                std::string("The file cannot be read") + (errno ? std::string(": ") + std::strerror(errno) : "") + ".";
         } else if (whole) {
             try {
                 ByteReader in(bytes.data(), bytes.size());

@@ -107,8 +107,7 @@ TEST(DrawRule, TheNoticeNamesTheFirstTenDrawsAndCountsTheRest)
 // numbers: the draw 03-09-27-28-37 of a game from 5 holds four.
 TEST(DrawRule, TheSummaryAndTheBallCountsLeaveOutTheSameNumbers)
 {
-    const TQOV_Lotto db =
-        gameOf(setOf("Main", 5, 5, 40), {{3, 9, 27, 28, 37}, {9, 9, 10, 11, 12}, {5, 6, 7, 8, 40}});
+    const TQOV_Lotto db = gameOf(setOf("Main", 5, 5, 40), {{3, 9, 27, 28, 37}, {9, 9, 10, 11, 12}, {5, 6, 7, 8, 40}});
     Draw_Summary_Record summary;
     qov_stats::Summarize_Draw(db, db.Draws[0], summary);
     EXPECT_EQ(summary.Sums[0], 9 + 27 + 28 + 37);

@@ -80,7 +80,8 @@ TEST(DrawDatabaseReason, AFailedReadNamesTheRecordAndWhatIsWrong)
     const std::string more = "its count is more than the rest of the file can hold (it is ";
     const Case cases[] = {
         {"cut in the title", cut(20), false, "The title or kind: the file ends there (it is 20 bytes long)."},
-        {"too many main sets", count(41 + 41 + 1, 1000), true, "The number of main sets: " + more + size + " bytes long)."},
+        {"too many main sets", count(41 + 41 + 1, 1000), true,
+         "The number of main sets: " + more + size + " bytes long)."},
         {"too many divisions", count(kDivisions, 1000), true, "Game 1 of 1: " + more + size + " bytes long)."},
         {"cut in the draw count", cut(header + 2), false,
          "The number of draws: the file ends there (it is 380 bytes long)."},
