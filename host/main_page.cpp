@@ -543,7 +543,8 @@ void TQOV_Main_Page::noticeFaultyDraws()
     const QString text = QStringLiteral("Draws of ") + name +
                          QStringLiteral(" hold numbers that cannot be drawn:\r\r") +
                          qov_text::FromLatin1(qov_numbers::Faulty_Draws_Text(*lotto_, faulty)) +
-                         QStringLiteral("\rThose numbers are left out of every count, graph, list and entry.");
+                         QStringLiteral("\rThe counts, graphs and summaries leave those numbers out, and such a draw "
+                                        "makes no entry.");
     // Shown once the load is over, so no box waits inside a switch or reload.
     QTimer::singleShot(0, this, [self = QPointer<TQOV_Main_Page>(this), text] {
         if (self && !self->closed_ && self->messagePage_)
