@@ -2,27 +2,19 @@
 
 #include "framework/set_numbers.h"
 
-#include <bitset>
 #include <utility>
 
 namespace qov_entries {
 
 std::string EntryNumbersProblem(const TQOV_User_DBase& DB, int32_t Entry)
 {
+    // The draws' rule, so an entry the editor keeps is one a draw could be.
     const DynArray<DynArray<uint8_t>>& sets = DB.Entries.At(Entry).Numbers;
     for (int32_t s = 0; s < sets.Length() && s < DB.Number_Sets.Length(); ++s) {
-        const Lotto_Numbers_Framework& set = DB.Number_Sets[s];
-        const std::string where = set.Title.Length() > 0 ? set.Title.Str() : "set " + std::to_string(s + 1);
-        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(set);
-        std::bitset<256> seen;
-        for (uint8_t n : sets[s]) {
-            if (!numbers.Holds(n))
-                return where + ": " + std::to_string(n) + " is not a number from " + std::to_string(numbers.Lowest) +
-                       " to " + std::to_string(numbers.Highest) + ".";
-            if (seen.test(n))
-                return where + ": " + std::to_string(n) + " is there twice.";
-            seen.set(n);
-        }
+        std::string problem = qov_numbers::Numbers_Problem(
+            DB.Number_Sets[s], s, std::span<const uint8_t>(sets[s].Data(), static_cast<std::size_t>(sets[s].Length())));
+        if (!problem.empty())
+            return problem;
     }
     return {};
 }

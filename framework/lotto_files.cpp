@@ -4,8 +4,12 @@
 #include "framework/byte_io.h"
 #include "framework/file_io.h"
 #include "framework/lotto.h"
+#include "framework/lotto_load.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,95 @@ constexpr int64_t kGameMinBytes = 21 + 4 + 4;
 constexpr int64_t kCostMinBytes = 8 + 4;
 constexpr int64_t kPayoutCellBytes = 8 + 4;
 constexpr int64_t kTextCellBytes = ShortString<50>::StoredSize;
+
+// Which record the reader is in, kept as a stage and an index so that a read
+// of many draws formats nothing unless it fails.
+struct Read_Place {
+    enum class Stage {
+        Header,
+        Main_Set,
+        Text_Grid,
+        Draw_Days,
+        Game,
+        Flags,
+        User_Set,
+        Draw_Count,
+        Date,
+        Offset,
+        Numbers,
+        Payouts,
+        Amounts,
+        Machine,
+        Text_Cells
+    };
+    Stage Where = Stage::Header;
+    int32_t Index = 0;
+    int32_t Of = 0;
+
+    void At(Stage S, int32_t I = 0, int32_t N = 0)
+    {
+        Where = S;
+        Index = I;
+        Of = N;
+    }
+    std::string Text() const;
+};
+
+std::string Read_Place::Text() const
+{
+    const std::string i = std::to_string(Index + 1);
+    const std::string draw = "Draw " + i + " of " + std::to_string(Of);
+    switch (Where) {
+    case Stage::Header:
+        return "The title or kind";
+    // Before a list's elements (Of 0) the reader is at its count.
+    case Stage::Main_Set:
+        return Of ? "Main number set " + i + " of " + std::to_string(Of) : "The number of main sets";
+    case Stage::Text_Grid:
+        return Of ? "Text grid " + i + " of " + std::to_string(Of) : "The text grids";
+    case Stage::Draw_Days:
+        return "The draw days";
+    case Stage::Game:
+        return Of ? "Game " + i + " of " + std::to_string(Of) : "The number of games";
+    case Stage::Flags:
+        return "The payout and machine flags";
+    case Stage::User_Set:
+        return Of ? "User number set " + i + " of " + std::to_string(Of) : "The number of user sets";
+    case Stage::Draw_Count:
+        return "The number of draws";
+    case Stage::Date:
+        return draw + ", its date";
+    case Stage::Offset:
+        return draw + ", its combination index";
+    case Stage::Numbers:
+        return draw + ", its numbers";
+    case Stage::Payouts:
+        return draw + ", its payouts";
+    case Stage::Amounts:
+        return draw + ", its draw amounts";
+    case Stage::Machine:
+        return draw + ", its machine and ball set";
+    case Stage::Text_Cells:
+        return draw + ", its text cells";
+    }
+    return {};
+}
+
+// The reader's fault in the user's words.
+std::string faultText(const ByteFormatError& Error, std::size_t FileSize)
+{
+    const std::string what = Error.what();
+    if (what == "unexpected end of data")
+        return "the file ends there (it is " + std::to_string(FileSize) + " bytes long).";
+    if (what == "count exceeds the data")
+        return "its count is more than the rest of the file can hold (it is " + std::to_string(FileSize) +
+               " bytes long).";
+    if (what == "negative count" || what == "negative selection count")
+        return "its count is negative.";
+    if (what == "impossible text grid size")
+        return "its grid size is impossible.";
+    return what + ".";
+}
 
 void readLabels(ByteReader& in, Selection_Grid_Selection_Framework& axis, int32_t count)
 {
@@ -95,49 +188,64 @@ void readGame(ByteReader& in, Game_Plays_Framework& game, int32_t mainSets)
     }
 }
 
-void readHeader(ByteReader& in, TQOV_Lotto_DBase& db)
+void readHeader(ByteReader& in, TQOV_Lotto_DBase& db, Read_Place& at)
 {
+    at.At(Read_Place::Stage::Header);
     in.Short(db.Title);
     in.Short(db.Kind);
     db.Has_Sub_Kind = in.Bool();
     if (db.Has_Sub_Kind)
         in.Short(db.Sub_Kind);
 
+    at.At(Read_Place::Stage::Main_Set);
     const int32_t mainSets = in.Count(kMainSetMinBytes);
     db.Main_Number_Sets.SetLength(mainSets);
     db.Main_Grid_Horizontal = in.Bool();
-    for (Lotto_Numbers_Framework& set : db.Main_Number_Sets)
-        readNumberSet(in, set, false);
+    for (int32_t s = 0; s < mainSets; ++s) {
+        at.At(Read_Place::Stage::Main_Set, s, mainSets);
+        readNumberSet(in, db.Main_Number_Sets[s], false);
+    }
 
+    at.At(Read_Place::Stage::Text_Grid, 0, 0);
     db.Has_Text_Grids = in.Bool();
     if (db.Has_Text_Grids) {
         db.Text_Grid_Option_1 = in.U8();
         db.Text_Grid_Option_2 = in.U8();
         const int32_t grids = in.Count(kTextGridBytes);
         db.Text_Grids.SetLength(grids);
-        for (Selection_Grid_Framework& g : db.Text_Grids) {
+        for (int32_t t = 0; t < grids; ++t) {
+            Selection_Grid_Framework& g = db.Text_Grids[t];
+            at.At(Read_Place::Stage::Text_Grid, t, grids);
             in.Short(g.Title);
             g.Columns.Count = in.I32();
             g.Rows.Count = in.I32();
         }
     }
 
+    at.At(Read_Place::Stage::Draw_Days);
     for (int d = 1; d <= 7; ++d)
         db.Draw_Days[d] = in.Bool();
 
+    at.At(Read_Place::Stage::Game);
     const int32_t games = in.Count(kGameMinBytes);
     db.Games.SetLength(games);
-    for (Game_Plays_Framework& game : db.Games)
-        readGame(in, game, mainSets);
+    for (int32_t g = 0; g < games; ++g) {
+        at.At(Read_Place::Stage::Game, g, games);
+        readGame(in, db.Games[g], mainSets);
+    }
 
+    at.At(Read_Place::Stage::Flags);
     db.No_Payout_Data = in.Bool();
     db.Has_Machine_BallSet = in.Bool();
 
+    at.At(Read_Place::Stage::User_Set);
     const int32_t userSets = in.Count(kUserSetMinBytes);
     db.User_Number_Sets.SetLength(userSets);
     db.User_Grid_Horizontal = in.Bool();
-    for (Lotto_Numbers_Framework& set : db.User_Number_Sets)
-        readNumberSet(in, set, true);
+    for (int32_t u = 0; u < userSets; ++u) {
+        at.At(Read_Place::Stage::User_Set, u, userSets);
+        readNumberSet(in, db.User_Number_Sets[u], true);
+    }
 }
 
 int64_t textCellsOf(const Selection_Grid_Framework& grid)
@@ -176,8 +284,9 @@ int64_t drawMemory(const TQOV_Lotto_DBase& db)
     return tally.Bytes();
 }
 
-void readDraws(ByteReader& in, TQOV_Lotto_DBase& db)
+void readDraws(ByteReader& in, TQOV_Lotto_DBase& db, Read_Place& at)
 {
+    at.At(Read_Place::Stage::Draw_Count);
     const int32_t mainSets = db.Main_Number_Sets.Length();
     int64_t numbersPerDraw = 0;
     for (const Lotto_Numbers_Framework& set : db.Main_Number_Sets) {
@@ -195,17 +304,25 @@ void readDraws(ByteReader& in, TQOV_Lotto_DBase& db)
             draw.Numbers[s].SetLength(db.Main_Number_Sets[s].Total_Selections);
     }
 
-    for (TQOV_Database_Structure& draw : db.Draws)
-        in.Short(draw.Date);
-    for (TQOV_Database_Structure& draw : db.Draws)
-        draw.Matrix_Offset = in.I32();
-    for (TQOV_Database_Structure& draw : db.Draws)
-        for (DynArray<uint8_t>& numbers : draw.Numbers)
+    for (int32_t d = 0; d < count; ++d) {
+        at.At(Read_Place::Stage::Date, d, count);
+        in.Short(db.Draws[d].Date);
+    }
+    for (int32_t d = 0; d < count; ++d) {
+        at.At(Read_Place::Stage::Offset, d, count);
+        db.Draws[d].Matrix_Offset = in.I32();
+    }
+    for (int32_t d = 0; d < count; ++d) {
+        at.At(Read_Place::Stage::Numbers, d, count);
+        for (DynArray<uint8_t>& numbers : db.Draws[d].Numbers)
             in.Bytes(numbers.Data(), static_cast<std::size_t>(numbers.Length()));
+    }
 
     if (!db.No_Payout_Data) {
         const int32_t games = db.Games.Length();
-        for (TQOV_Database_Structure& draw : db.Draws) {
+        for (int32_t d = 0; d < count; ++d) {
+            TQOV_Database_Structure& draw = db.Draws[d];
+            at.At(Read_Place::Stage::Payouts, d, count);
             draw.Payouts.SetLength(games);
             for (int32_t g = 0; g < games; ++g) {
                 const Game_Plays_Framework& def = db.Games[g];
@@ -223,14 +340,18 @@ void readDraws(ByteReader& in, TQOV_Lotto_DBase& db)
                 }
             }
         }
-        for (TQOV_Database_Structure& draw : db.Draws) {
+        for (int32_t d = 0; d < count; ++d) {
+            TQOV_Database_Structure& draw = db.Draws[d];
+            at.At(Read_Place::Stage::Amounts, d, count);
             draw.Draw_Amount_1 = in.F64();
             draw.Draw_Amount_2 = in.F64();
         }
     }
 
     if (db.Has_Machine_BallSet) {
-        for (TQOV_Database_Structure& draw : db.Draws) {
+        for (int32_t d = 0; d < count; ++d) {
+            TQOV_Database_Structure& draw = db.Draws[d];
+            at.At(Read_Place::Stage::Machine, d, count);
             in.Short(draw.Machine);
             in.Short(draw.BallSet);
         }
@@ -238,7 +359,9 @@ void readDraws(ByteReader& in, TQOV_Lotto_DBase& db)
 
     if (db.Has_Text_Grids) {
         const int32_t grids = db.Text_Grids.Length();
-        for (TQOV_Database_Structure& draw : db.Draws) {
+        for (int32_t d = 0; d < count; ++d) {
+            TQOV_Database_Structure& draw = db.Draws[d];
+            at.At(Read_Place::Stage::Text_Cells, d, count);
             draw.Text_Cells.SetLength(grids);
             for (int32_t t = 0; t < grids; ++t) {
                 const int64_t cells = textCellsOf(db.Text_Grids[t]);
@@ -428,10 +551,19 @@ void writeFile(ByteWriter& out, const TQOV_Lotto_DBase& db)
 
 bool TQOV_Lotto_Files::LoadFromFile(bool HeaderOnly, std::string& Location)
 {
+    std::string reason;
+    return qov_lotto::Load_From_File(*this, HeaderOnly, Location, reason);
+}
+
+bool qov_lotto::Load_From_File(TQOV_Lotto_Files& Lotto, bool HeaderOnly, std::string& Location, std::string& Reason)
+{
     Location = "QOV SubMain-Files 001002";
-    const std::string path = File_Name.Str();
-    if (!qov_file::Exists(path))
+    Reason.clear();
+    const std::string path = Lotto.File_Name.Str();
+    if (!qov_file::Exists(path)) {
+        Reason = "The file does not exist.";
         return false;
+    }
 
     bool ok = false;
     try {
@@ -440,34 +572,49 @@ bool TQOV_Lotto_Files::LoadFromFile(bool HeaderOnly, std::string& Location)
         // A header fits in the first few kilobytes of almost every file; the draws
         // that follow are not needed for a header-only read.
         constexpr std::size_t kHeaderGuess = 64 * 1024;
+        errno = 0;
         bool readable = whole ? qov_file::ReadAll(path, bytes) : qov_file::ReadPrefix(path, kHeaderGuess, bytes);
         whole = whole || bytes.size() < kHeaderGuess;
+        Read_Place at;
         if (readable && !whole) {
             try {
                 ByteReader in(bytes.data(), bytes.size());
-                readHeader(in, *this);
+                readHeader(in, Lotto, at);
                 ok = true;
             } catch (const ByteFormatError&) {
+                errno = 0;
                 readable = qov_file::ReadAll(path, bytes); // a header larger than the guess
                 whole = true;
             }
         }
-        if (readable && whole) {
-            ByteReader in(bytes.data(), bytes.size());
-            readHeader(in, *this);
-            if (!HeaderOnly)
-                readDraws(in, *this);
-            ok = true;
+        if (!readable) {
+            Reason =
+                std::string("The file cannot be read") + (errno ? std::string(": ") + std::strerror(errno) : "") + ".";
+        } else if (whole) {
+            try {
+                ByteReader in(bytes.data(), bytes.size());
+                readHeader(in, Lotto, at);
+                if (!HeaderOnly)
+                    readDraws(in, Lotto, at);
+                ok = true;
+            } catch (const ByteFormatError& e) {
+                Reason = at.Text() + ": " + faultText(e, bytes.size());
+            }
         }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        Reason = "There is not enough memory to read it.";
     } catch (...) {
         ok = false;
     }
     // The derived lists follow whatever the object now holds, also after a failure.
     try {
-        BuildMachineStats(Location);
+        Lotto.BuildMachineStats(Location);
     } catch (...) {
         ok = false;
     }
+    if (!ok && Reason.empty())
+        Reason = "The file cannot be read.";
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/combinatorics.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace qov_numbers {
 
@@ -97,6 +98,109 @@ Sum_Range SumSearchRange(const Lotto_Numbers_Framework& First, const Lotto_Numbe
     const Set_Numbers n0 = NumbersOf(First), n1 = NumbersOf(Second);
     const int64_t smallest = n0.Smallest_Sum(First.Total_Selections) + n1.Smallest_Sum(Second.Total_Selections);
     return {std::min<int64_t>(1, smallest), a.End + b.End};
+}
+
+int32_t Counted_Numbers(const Set_Numbers& Numbers, std::span<const uint8_t> Drawn, uint8_t* Out)
+{
+    std::bitset<256> seen;
+    int32_t kept = 0;
+    for (const uint8_t n : Drawn) {
+        if (!Numbers.Holds(n) || seen[n])
+            continue;
+        seen[n] = true;
+        Out[kept++] = n;
+    }
+    return kept;
+}
+
+std::vector<uint8_t> Counted_Numbers(const Set_Numbers& Numbers, std::span<const uint8_t> Drawn)
+{
+    std::vector<uint8_t> kept(Drawn.size());
+    kept.resize(static_cast<std::size_t>(Counted_Numbers(Numbers, Drawn, kept.data())));
+    return kept;
+}
+
+bool All_Counted(const Set_Numbers& Numbers, std::span<const uint8_t> Drawn)
+{
+    std::bitset<256> seen;
+    for (const uint8_t n : Drawn) {
+        if (!Numbers.Holds(n) || seen[n])
+            return false;
+        seen[n] = true;
+    }
+    return true;
+}
+
+std::string Numbers_Problem(const Lotto_Numbers_Framework& Set, int32_t SetIndex, std::span<const uint8_t> Numbers)
+{
+    const Set_Numbers numbers = NumbersOf(Set);
+    const std::string where = Set.Title.Length() > 0 ? Set.Title.Str() : "set " + std::to_string(SetIndex + 1);
+    std::bitset<256> seen;
+    for (const uint8_t n : Numbers) {
+        if (!numbers.Holds(n))
+            return where + ": " + std::to_string(n) + " is not a number from " + std::to_string(numbers.Lowest) +
+                   " to " + std::to_string(numbers.Highest) + ".";
+        if (seen[n])
+            return where + ": " + std::to_string(n) + " is there twice.";
+        seen[n] = true;
+    }
+    return {};
+}
+
+namespace {
+
+std::span<const uint8_t> numbersOf(const DynArray<uint8_t>& Numbers)
+{
+    return {Numbers.Data(), static_cast<std::size_t>(Numbers.Length())};
+}
+
+} // namespace
+
+std::vector<int32_t> Faulty_Draws(const TQOV_Lotto_DBase& Lotto)
+{
+    std::vector<Set_Numbers> sets;
+    for (const Lotto_Numbers_Framework& set : Lotto.Main_Number_Sets)
+        sets.push_back(NumbersOf(set));
+    std::vector<int32_t> faulty;
+    for (int32_t d = 0; d < Lotto.Draws.Length(); ++d) {
+        const TQOV_Database_Structure& draw = Lotto.Draws[d];
+        const int32_t count = std::min<int32_t>(draw.Numbers.Length(), static_cast<int32_t>(sets.size()));
+        for (int32_t s = 0; s < count; ++s) {
+            if (!All_Counted(sets[static_cast<std::size_t>(s)], numbersOf(draw.Numbers[s]))) {
+                faulty.push_back(d);
+                break;
+            }
+        }
+    }
+    return faulty;
+}
+
+std::string Draw_Problem(const TQOV_Lotto_DBase& Lotto, int32_t Draw)
+{
+    if (!Lotto.Draws.InRange(Draw))
+        return {};
+    const TQOV_Database_Structure& draw = Lotto.Draws[Draw];
+    std::string text = "Draw " + std::to_string(Draw + 1);
+    if (draw.Date.Length() > 0)
+        text += " (" + draw.Date.Str() + ")";
+    const int32_t count = std::min(draw.Numbers.Length(), Lotto.Main_Number_Sets.Length());
+    for (int32_t s = 0; s < count; ++s) {
+        const std::string problem = Numbers_Problem(Lotto.Main_Number_Sets[s], s, numbersOf(draw.Numbers[s]));
+        if (!problem.empty())
+            text += ", " + problem;
+    }
+    return text;
+}
+
+std::string Faulty_Draws_Text(const TQOV_Lotto_DBase& Lotto, const std::vector<int32_t>& Draws, int32_t Shown)
+{
+    std::string text;
+    const std::size_t shown = std::min(Draws.size(), static_cast<std::size_t>(std::max(Shown, 0)));
+    for (std::size_t i = 0; i < shown; ++i)
+        text += Draw_Problem(Lotto, Draws[i]) + "\r";
+    if (Draws.size() > shown)
+        text += "... and " + std::to_string(Draws.size() - shown) + " more\r";
+    return text;
 }
 
 } // namespace qov_numbers

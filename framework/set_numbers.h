@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace qov_numbers {
 
@@ -64,5 +66,33 @@ struct Sum_Range {
 Sum_Range SumSearchRange(const Lotto_Numbers_Framework& Set);
 // Two sets drawn from one pool, searched by the sum of both.
 Sum_Range SumSearchRange(const Lotto_Numbers_Framework& First, const Lotto_Numbers_Framework& Second);
+
+// Drawn numbers come from files, so a draw may hold a number its set does not
+// (130 in 1..49) or one number twice. One rule serves every count, list and
+// entry: a number counts only where its set holds it and it is not among the
+// set's earlier numbers of the same draw; it is left out, the rest of the
+// draw still counts (so a ball graph, a summary row and a combination count
+// agree). Writes the numbers that count, in stored order, to Out (room for
+// 256, or for Drawn.size() when that is less) and gives how many.
+int32_t Counted_Numbers(const Set_Numbers& Numbers, std::span<const uint8_t> Drawn, uint8_t* Out);
+std::vector<uint8_t> Counted_Numbers(const Set_Numbers& Numbers, std::span<const uint8_t> Drawn);
+// True when every number of Drawn counts.
+bool All_Counted(const Set_Numbers& Numbers, std::span<const uint8_t> Drawn);
+
+// What the rule leaves out of one set's numbers, in the user's words: the
+// set's title (or "set N"), then "130 is not a number from 1 to 49." or
+// "7 is there twice."; empty when every number counts.
+std::string Numbers_Problem(const Lotto_Numbers_Framework& Set, int32_t SetIndex, std::span<const uint8_t> Numbers);
+
+// The draws of a database (0-based, ascending) that hold a number the rule
+// leaves out, in any main set.
+std::vector<int32_t> Faulty_Draws(const TQOV_Lotto_DBase& Lotto);
+// One line for such a draw: "Draw 12 (01/02/2020), Main: 130 is not ...".
+std::string Draw_Problem(const TQOV_Lotto_DBase& Lotto, int32_t Draw);
+// The lines of the first Shown draws of Draws, each ended by "\r", then
+// "... and N more" for the rest; empty when Draws is.
+constexpr int32_t kFaultyDrawsShown = 10;
+std::string Faulty_Draws_Text(const TQOV_Lotto_DBase& Lotto, const std::vector<int32_t>& Draws,
+                              int32_t Shown = kFaultyDrawsShown);
 
 } // namespace qov_numbers

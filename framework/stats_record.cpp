@@ -4,7 +4,9 @@
 #include "framework/set_numbers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace qov_stats {
@@ -108,10 +110,14 @@ void Ball_Hit_Counter::Add_Draw(int32_t Index)
         Pool& group = groups_[static_cast<std::size_t>(groupOf_[static_cast<std::size_t>(s)])];
         std::vector<std::vector<int32_t>>& positions = positions_[static_cast<std::size_t>(s)];
         const int32_t count = std::min(numbers.Length(), static_cast<int32_t>(positions.size()));
+        // The draws' one rule (qov_numbers::Counted_Numbers): a number outside
+        // its set, or again in the same set, is left out.
+        std::bitset<256> drawn;
         for (int32_t p = 0; p < count; ++p) {
             const int32_t n = numbers[p];
-            if (n < set.Lowest || n > set.Highest)
+            if (n < set.Lowest || n > set.Highest || drawn[static_cast<std::size_t>(n)])
                 continue;
+            drawn[static_cast<std::size_t>(n)] = true;
             const std::size_t i = static_cast<std::size_t>(n);
             ++positions[static_cast<std::size_t>(p)][i];
             for (Pool* pool : {&set, &group}) {
@@ -185,10 +191,15 @@ void Summarize_Draw(const TQOV_Lotto_DBase& Lotto, const TQOV_Database_Structure
     Summary.Odd_Counts.SetLength(sets);
     Summary.Even_Counts.SetLength(sets);
     Summary.Sums.SetLength(sets);
+    uint8_t counted[256];
     for (int32_t s = 0; s < sets; ++s) {
         int32_t odd = 0, even = 0, sum = 0;
         if (Draw.Numbers.InRange(s)) {
-            for (uint8_t n : Draw.Numbers[s]) {
+            const DynArray<uint8_t>& drawn = Draw.Numbers[s];
+            const int32_t kept = qov_numbers::Counted_Numbers(
+                qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]),
+                std::span<const uint8_t>(drawn.Data(), static_cast<std::size_t>(drawn.Length())), counted);
+            for (const uint8_t n : std::span<const uint8_t>(counted, static_cast<std::size_t>(kept))) {
                 if (n % 2 != 0)
                     ++odd;
                 else

@@ -3,6 +3,8 @@
 #include "host/host_cells.h"
 #include "host/shared/qov_unpack_staging.h"
 #include "framework/lotto.h"
+#include "framework/lotto_load.h"
+#include "framework/set_numbers.h"
 #include "framework/ui/message_page.h"
 #include "host/plugins_page.h"
 #include "host/shared/settings_folder.h"
@@ -518,9 +520,10 @@ void TQOV_Main_Page::loadDatabase(Load_Reason Reason)
     const QString file = qov_text::FromPath(lotto_->File_Name.View());
     const qov_host::File_Stamp stamp = qov_host::File_Stamp::Of(file);
     // The statistics record is rebuilt before any module hears of the new draws.
-    if (!lotto_->LoadFromFile(false, QOV_Location) || !cells_->Stats.Rebuild(*lotto_)) {
+    std::string why;
+    if (!qov_lotto::Load_From_File(*lotto_, false, QOV_Location, why) || !cells_->Stats.Rebuild(*lotto_)) {
         const QString name = QFileInfo(file).fileName();
-        Report_Error(true, QStringLiteral("Error while loading database file: ") + name);
+        Report_Error(true, qov_text::With_Reason(QStringLiteral("Error while loading database file: ") + name, why));
         return;
     }
     loadedStamp_ = stamp;
@@ -557,6 +560,26 @@ void TQOV_Main_Page::finishLoad(Load_Reason Reason)
         splash_->close();
     }
     Database_Ready = true;
+    noticeFaultyDraws();
+}
+
+void TQOV_Main_Page::noticeFaultyDraws()
+{
+    const std::vector<int32_t> faulty = qov_numbers::Faulty_Draws(*lotto_);
+    if (faulty.empty())
+        return;
+    const QString name = QFileInfo(qov_text::FromPath(lotto_->File_Name.View())).fileName();
+    const QString text = QStringLiteral("Draws of ") + name +
+                         QStringLiteral(" hold numbers that cannot be drawn:\r\r") +
+                         qov_text::FromLatin1(qov_numbers::Faulty_Draws_Text(*lotto_, faulty)) +
+                         QStringLiteral("\rThe counts, graphs and summaries leave those numbers out, and such a draw "
+                                        "makes no entry.");
+    // Shown once the load is over, so no box waits inside a switch or reload.
+    QTimer::singleShot(0, this, [self = QPointer<TQOV_Main_Page>(this), text] {
+        if (self && !self->closed_ && self->messagePage_)
+            self->messagePage_->ShowPage(text, QStringLiteral("Information"), TQOV_Message_Page::IconInformation,
+                                         QList<int>{1}, QStringList{QStringLiteral("&OK")});
+    });
 }
 
 bool TQOV_Main_Page::deferredWhileNested(const std::function<void()>& Request)
@@ -599,12 +622,13 @@ bool TQOV_Main_Page::Switch_Database(const std::string& FileName)
     auto chosen = std::make_unique<TQOV_Lotto>();
     chosen->File_Name = FileName;
     const qov_host::File_Stamp stamp = qov_host::File_Stamp::Of(qov_text::FromPath(FileName));
-    if (!chosen->LoadFromFile(false, QOV_Location)) {
+    std::string why;
+    if (!qov_lotto::Load_From_File(*chosen, false, QOV_Location, why)) {
         splash_->Set_Status(QString());
         splash_->close();
         busy.Release();
         const QString name = QFileInfo(qov_text::FromPath(FileName)).fileName();
-        Report_Error(false, QStringLiteral("Error while loading database file: ") + name);
+        Report_Error(false, qov_text::With_Reason(QStringLiteral("Error while loading database file: ") + name, why));
         return false;
     }
 

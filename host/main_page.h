@@ -201,6 +201,8 @@ private:
     // What follows a good load of the host's object: caption, the parts,
     // with the progress window shown the module restart, then Database_Ready.
     void finishLoad(Load_Reason Reason);
+    // Names the draws whose numbers their sets cannot hold, once per load.
+    void noticeFaultyDraws();
     template <typename Step>
     void forEachPart(Step step) const;
 

@@ -270,9 +270,14 @@ void TQOV_Combination_Search::startCount(int List, int32_t KeepFrom, After Then)
         return;
     }
     static const DynArray<uint8_t> none;
+    // Each draw with only the numbers that count (qov_numbers::Counted_Numbers),
+    // so the count never holds a number the set lacks, as "Combo's" does not.
+    uint8_t counted[256];
     for (const TQOV_Database_Structure& d : l->Draws) {
         const DynArray<uint8_t>& numbers = d.Numbers.InRange(c.Set) ? d.Numbers[c.Set] : none;
-        result->finder.AddDraw(std::span<const uint8_t>(numbers.Data(), static_cast<std::size_t>(numbers.Length())));
+        const int32_t kept = qov_numbers::Counted_Numbers(
+            own, std::span<const uint8_t>(numbers.Data(), static_cast<std::size_t>(numbers.Length())), counted);
+        result->finder.AddDraw(std::span<const uint8_t>(counted, static_cast<std::size_t>(kept)));
     }
     c.Fingerprint = drawsFingerprint(c.Set);
     c.Keep = KeepFrom;

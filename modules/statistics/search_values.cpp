@@ -223,10 +223,13 @@ Summary_Row Summarize_Row(const Static_Stats_Framework* Record, const TQOV_Lotto
     for (int32_t s : sets) {
         if (!d.Numbers.InRange(s))
             continue;
-        const qov_numbers::Set_Numbers numbers = qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]);
-        for (uint8_t n : d.Numbers[s]) {
+        const DynArray<uint8_t>& drawn = d.Numbers[s];
+        // The numbers Sum, Even and Odd count, and no others.
+        for (const uint8_t n : qov_numbers::Counted_Numbers(
+                 qov_numbers::NumbersOf(Lotto.Main_Number_Sets[s]),
+                 std::span<const uint8_t>(drawn.Data(), static_cast<std::size_t>(drawn.Length())))) {
             const int32_t band = n / 10 - first;
-            if (numbers.Holds(n) && band >= 0 && static_cast<std::size_t>(band) < row.Bands.size())
+            if (band >= 0 && static_cast<std::size_t>(band) < row.Bands.size())
                 ++row.Bands[static_cast<std::size_t>(band)];
         }
     }

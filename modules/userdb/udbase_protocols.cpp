@@ -2,6 +2,7 @@
 
 #include "framework/combinatorics.h"
 #include "framework/entry_numbers.h"
+#include "framework/set_numbers.h"
 #include "framework/ui/file_dialog.h"
 #include "framework/file_io.h"
 #include "framework/ui/message_page.h"
@@ -664,17 +665,53 @@ int32_t TMainFrame_UDBase_Protocols::addDroppedEntries(const qov_receive::Drop_S
     };
 
     if (const TQOV_Lotto_DBase* lotto = Source.Draws()) {
-        const int32_t first = Append_User_Entries(to, lotto_, static_cast<int32_t>(valid.size()), *location_);
+        // A draw holding a number its set lacks, or one number twice, would
+        // make an entry a number short (or one the editor refuses): it makes
+        // none, and the user hears which draws were left out and why.
+        std::vector<int32_t> kept;
+        QString left;
+        int32_t leftCount = 0;
+        for (const int32_t row : valid) {
+            const TQOV_Database_Structure& draw = lotto->Draws[row];
+            std::string problem;
+            for (int32_t s = 0; s < std::min(sets, draw.Numbers.Length()) && problem.empty(); ++s) {
+                const std::span<const uint8_t> numbers(draw.Numbers[s].Data(),
+                                                       static_cast<std::size_t>(draw.Numbers[s].Length()));
+                if (qov_numbers::All_Counted(qov_numbers::NumbersOf(to.Number_Sets[s]), numbers))
+                    continue;
+                // Named as the draw's own set is.
+                Lotto_Numbers_Framework set = to.Number_Sets[s];
+                if (lotto->Main_Number_Sets.InRange(s))
+                    set.Title = lotto->Main_Number_Sets[s].Title;
+                problem = qov_numbers::Numbers_Problem(set, s, numbers);
+            }
+            if (problem.empty()) {
+                kept.push_back(row);
+                continue;
+            }
+            if (leftCount++ < qov_numbers::kFaultyDrawsShown)
+                left +=
+                    QStringLiteral("Draw %1").arg(row + 1) +
+                    (draw.Date.Length() > 0 ? QStringLiteral(" (") + qov_text::FromShort(draw.Date) + QLatin1Char(')')
+                                            : QString()) +
+                    QStringLiteral(", ") + qov_text::FromLatin1(problem) + QLatin1Char('\r');
+        }
+        const int32_t first = Append_User_Entries(to, lotto_, static_cast<int32_t>(kept.size()), *location_);
         const ShortString<25> label(lotto->Title.View());
-        for (std::size_t i = 0; i < valid.size(); ++i) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
             TQOV_User_Database_Structure& entry = to.Entries[first + static_cast<int32_t>(i)];
-            const TQOV_Database_Structure& draw = lotto->Draws[valid[i]];
+            const TQOV_Database_Structure& draw = lotto->Draws[kept[i]];
             for (int32_t s = 0; s < std::min(sets, draw.Numbers.Length()); ++s)
                 copySet(entry.Numbers[s], draw.Numbers[s], to.Number_Sets[s], true);
             entry.Label = label;
             Update_Matrix_Offset(to, first + static_cast<int32_t>(i), *location_);
         }
-        return static_cast<int32_t>(valid.size());
+        if (leftCount > qov_numbers::kFaultyDrawsShown)
+            left += QStringLiteral("... and %1 more\r").arg(leftCount - qov_numbers::kFaultyDrawsShown);
+        if (leftCount > 0)
+            ask(QStringLiteral("Draws whose numbers cannot be drawn were not added:\r\r") + left,
+                QStringLiteral("Information"), Icon_Information, kOkResult, kOk);
+        return static_cast<int32_t>(kept.size());
     }
 
     const TQOV_User_Lotto_DBase* from = Source.Entries();

@@ -442,13 +442,16 @@ TEST(StatsRecord, DamagedDrawsAndHeadersAreCountedSafely)
     qov_stats::Build_Static_Stats(db, r);
     EXPECT_EQ(r.Set_Hits[0][3].Count, 1);
     EXPECT_EQ(r.Group_Hits[0][3].Count, 1);
-    EXPECT_EQ(r.Position_Hits[0][1][3], 1);
+    EXPECT_EQ(r.Position_Hits[0][0][3], 1);
+    EXPECT_EQ(r.Position_Hits[0][1][3], 0) << "the same number again is left out at its place too";
     for (int n = 0; n < 10; ++n) {
         if (n != 3) {
             EXPECT_EQ(r.Set_Hits[0][n].Count, 0) << "number " << n + 1;
         }
     }
-    EXPECT_EQ(r.Draw_Summaries[0].Sums[0], 266) << "the summaries keep the draw's own numbers";
+    EXPECT_EQ(r.Draw_Summaries[0].Sums[0], 0) << "the summaries count what the hits count";
+    EXPECT_EQ(r.Draw_Summaries[0].Even_Counts[0] + r.Draw_Summaries[0].Odd_Counts[0], 0);
+    EXPECT_EQ(r.Draw_Summaries[1].Sums[0], 4);
     EXPECT_EQ(r.Draw_Summaries[2].Sums[0], 0);
 
     // A header that claims more numbers or positions than bytes can hold.

@@ -2,6 +2,7 @@
 
 #include "tools/builder/builder_common.h"
 #include "tools/builder/dates_frames.h"
+#include "framework/lotto_load.h"
 #include "framework/ui/file_dialog.h"
 #include "tools/builder/grid_frames.h"
 #include "framework/ui/jpeg_image.h"
@@ -330,9 +331,9 @@ void TDunmora_Main::Button1Click()
     goToPage(1);
 }
 
-void TDunmora_Main::failLoading(const QString& path)
+void TDunmora_Main::failLoading(const QString& path, const std::string& Reason)
 {
-    ShowMessage(this, kLoadError + QFileInfo(path).fileName());
+    ShowMessage(this, qov_text::With_Reason(kLoadError + QFileInfo(path).fileName(), Reason));
     if (EndProgram)
         EndProgram();
 }
@@ -353,14 +354,15 @@ void TDunmora_Main::Button2Click()
     newDatabase();
     db_->File_Name = qov_text::ToPath(path);
     bool loaded = false;
+    std::string why;
     try {
         std::string location;
-        loaded = db_->LoadFromFile(false, location);
+        loaded = qov_lotto::Load_From_File(*db_, false, location, why);
     } catch (const std::exception&) {
         loaded = false;
     }
     if (!loaded) {
-        failLoading(path);
+        failLoading(path, why);
         return;
     }
 

@@ -101,7 +101,8 @@ private:
     void showButtons();
     void focusFirstField();
     bool fillPages();
-    void failLoading(const QString& path);
+    // Reason: why the file could not be read, on a line of its own; may be empty.
+    void failLoading(const QString& path, const std::string& Reason = {});
     bool saveDatabase();
     bool mayClose();
 

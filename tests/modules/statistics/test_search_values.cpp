@@ -239,3 +239,25 @@ TEST(SearchValues, ACombinedListOfALaterGroupCountsThatGroupsSets)
         EXPECT_EQ(row.Odd, c.Odd);
     }
 }
+
+// A draw's bands, Sum, Even and Odd count the same numbers: a number outside
+// the game (3 in 5..40) or one drawn twice is in none of them.
+TEST(SearchValues, ASummaryRowOfADamagedDrawCountsTheSameNumbersEverywhere)
+{
+    TQOV_Lotto db;
+    stats_test::Make(db, "5/5..40", {{"Main", 5, 40, false}}, {{{3, 9, 27, 28, 37}}, {{9, 9, 27, 28, 37}}});
+    db.Main_Number_Sets[0].Lowest_Value = 5;
+    Static_Stats_Framework record;
+    qov_stats::Build_Static_Stats(db, record);
+    const Static_Stats_Framework* const records[] = {nullptr, &record};
+    for (const Static_Stats_Framework* r : records) {
+        for (int32_t d = 0; d < 2; ++d) {
+            SCOPED_TRACE(testing::Message() << "draw " << d + 1 << (r ? " with the record" : " counted"));
+            const Summary_Row row = Summarize_Row(r, db, r ? -1 : 0, d, Band_Count(db, 0));
+            EXPECT_EQ(row.Bands, (std::vector<int32_t>{1, 0, 2, 1, 0}));
+            EXPECT_EQ(row.Sum, 9 + 27 + 28 + 37);
+            EXPECT_EQ(row.Even, 1);
+            EXPECT_EQ(row.Odd, 3);
+        }
+    }
+}

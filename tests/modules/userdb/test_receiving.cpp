@@ -94,6 +94,42 @@ TEST_F(Receiving, ADrawnZeroOfAGameFromZeroIsKept)
     EXPECT_EQ(NumbersOf(0), (std::vector<int>{0, 4, 5, 6, 7, 9}));
 }
 
+// A draw the game cannot have drawn (a number off the card, one number twice)
+// makes no entry: "03-09-27-28-37" of a game from 5 must not become an entry
+// of four numbers and a 0. The user hears which draws were left out.
+TEST_F(Receiving, DrawsWithNumbersTheirSetLacksMakeNoEntryAndAreNamed)
+{
+    W().Number_Sets[0].Lowest_Value = 5;
+    W().Number_Sets[0].Highest_Value = 40;
+    const std::vector<std::vector<int>> draws = {
+        {3, 9, 27, 28, 37, 40}, {9, 27, 9, 28, 37, 40}, {9, 27, 28, 37, 40, 5}};
+    for (std::size_t d = 0; d < draws.size(); ++d) {
+        lotto.Draws[static_cast<int32_t>(d)].Date = "0" + std::to_string(d + 1) + "/02/2021";
+        for (int j = 0; j < 6; ++j)
+            lotto.Draws[static_cast<int32_t>(d)].Numbers[0][j] =
+                static_cast<uint8_t>(draws[d][static_cast<std::size_t>(j)]);
+    }
+    Send(DragDrop_Kind_Draws, "QOV_Mem_Map", {0, 2, 1});
+    EXPECT_EQ(protocols->ReceiveDropData(), 1);
+    ASSERT_EQ(W().Entries.Length(), 1);
+    EXPECT_EQ(NumbersOf(0), (std::vector<int>{5, 9, 27, 28, 37, 40}));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].Msg, QStringLiteral("Draws whose numbers cannot be drawn were not added:\r\r"
+                                           "Draw 1 (01/02/2021), Main Numbers: 3 is not a number from 5 to 40.\r"
+                                           "Draw 2 (02/02/2021), Main Numbers: 9 is there twice.\r"));
+    EXPECT_TRUE(protocols->Modified());
+
+    // Many such draws: ten named, the rest counted.
+    pages.clear();
+    std::vector<int32_t> many(12, 0);
+    Send(DragDrop_Kind_Draws, "QOV_Mem_Map", many);
+    EXPECT_EQ(protocols->ReceiveDropData(), 0);
+    EXPECT_EQ(W().Entries.Length(), 1);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].Msg.count(QStringLiteral("Draw 1 (")), 10);
+    EXPECT_TRUE(pages[0].Msg.endsWith(QStringLiteral("\r... and 2 more\r"))) << pages[0].Msg.toStdString();
+}
+
 struct Refusal {
     const char* Name;
     int32_t Kind;

@@ -485,6 +485,9 @@ TEST_F(Loading, AFailedLoadReportsAndEndsTheProgram)
     struct Case {
         const char* name;
         std::function<void(const QString&)> make;
+        // Why the file could not be read, on a line of its own; none for a
+        // file that reads but does not describe a game.
+        const char* reason = "";
     };
     const Case cases[] = {
         {"cut.qvx",
@@ -493,7 +496,8 @@ TEST_F(Loading, AFailedLoadReportsAndEndsTheProgram)
              WriteDatabase(*db, path);
              QFile f(path);
              ASSERT_TRUE(f.resize(120));
-         }},
+         },
+         "\nThe number of main sets: its count is more than the rest of the file can hold (it is 120 bytes long)."},
         {"nogames.qvx",
          [](const QString& path) {
              auto db = SampleDatabase();
@@ -506,7 +510,7 @@ TEST_F(Loading, AFailedLoadReportsAndEndsTheProgram)
              db->Games[0].Costs.SetLength(0);
              WriteDatabase(*db, path);
          }},
-        {"missing.qvx", [](const QString&) {}},
+        {"missing.qvx", [](const QString&) {}, "\nThe file does not exist."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,7 +520,9 @@ TEST_F(Loading, AFailedLoadReportsAndEndsTheProgram)
         c.make(path);
         Load(path);
         ASSERT_EQ(Answerer().Messages.size(), 1);
-        EXPECT_EQ(Answerer().Messages[0], QStringLiteral("Error while Loading from file: ") + c.name);
+        EXPECT_EQ(
+            Answerer().Messages[0].toStdString(),
+            (QStringLiteral("Error while Loading from file: ") + c.name + QString::fromLatin1(c.reason)).toStdString());
         EXPECT_EQ(endCalls, 1);
         EXPECT_EQ(window->CurrentPage(), 0);
     }
