@@ -1,6 +1,7 @@
 #include "modules/winnings/engine/winnings_check.h"
 
 #include "framework/combinatorics.h"
+#include "framework/set_numbers.h"
 
 #include <algorithm>
 #include <bit>
@@ -173,8 +174,33 @@ __attribute__((target_clones("popcnt", "default"))) void scanWide(const Mask128*
     }
 }
 
+// A draw's main sets by the rule every window follows: a number its set
+// lacks, or one drawn twice, is no hit.
+struct Counted_Draw {
+    std::vector<std::vector<uint8_t>> Numbers; // per main set
+    Sets_View Sets;                             // over Numbers
+
+    Counted_Draw(const TQOV_Lotto_DBase& db, int32_t Draw, int32_t Main_Sets)
+    {
+        const DynArray<DynArray<uint8_t>>& drawn = db.Draws[Draw].Numbers;
+        for (int32_t m = 0; m < Main_Sets; ++m) {
+            const DynArray<uint8_t>* set = numbersOf(drawn, m);
+            if (!set || !db.Main_Number_Sets.InRange(m)) {
+                Numbers.emplace_back();
+                continue;
+            }
+            Numbers.push_back(qov_numbers::Counted_Numbers(
+                qov_numbers::NumbersOf(db.Main_Number_Sets[m]),
+                std::span<const uint8_t>(set->Data(), static_cast<std::size_t>(set->Length()))));
+        }
+        for (const std::vector<uint8_t>& n : Numbers)
+            Sets.Sets.push_back(n.empty() ? Span{} : Span{n.data(), static_cast<int32_t>(n.size())});
+    }
+};
+
 struct Selected_Draw {
     int32_t Index = 0;
+    std::vector<std::vector<uint8_t>> Counted; // what Sets points into
     Sets_View Sets;
     std::vector<Mask128> Masks; // per main set
     bool Exact = false;         // compared number by number
@@ -271,10 +297,11 @@ void Check_Winnings(const TQOV_Lotto_DBase& db, const Loaded_Files& Files, const
         }
         Selected_Draw& d = draws.emplace_back();
         d.Index = Indexes[i];
-        for (int32_t m = 0; m < plan.Main_Sets; ++m) {
-            d.Sets.Sets.push_back(spanOf(numbersOf(db.Draws[d.Index].Numbers, m)));
-            d.Masks.push_back(maskOf(d.Sets.Sets.back(), &d.Exact));
-        }
+        Counted_Draw counted(db, d.Index, plan.Main_Sets);
+        d.Counted = std::move(counted.Numbers);
+        d.Sets = std::move(counted.Sets);
+        for (const Span& set : d.Sets.Sets)
+            d.Masks.push_back(maskOf(set, &d.Exact));
         for (const Mask128& m : d.Masks)
             wide = wide || (!d.Exact && m.Hi != 0);
     }
@@ -429,9 +456,8 @@ std::vector<std::vector<uint8_t>> Row_Marks(const TQOV_Lotto_DBase& db, const Lo
         Files[static_cast<std::size_t>(Row.File_Index)].User_Database &&
         Files[static_cast<std::size_t>(Row.File_Index)].User_Database->Entries.InRange(Row.Entry_Index) &&
         Row.Game >= 0 && static_cast<std::size_t>(Row.Game) < plan.Games.size()) {
-        Sets_View draw;
-        for (int32_t m = 0; m < plan.Main_Sets; ++m)
-            draw.Sets.push_back(spanOf(numbersOf(db.Draws[Row.Draw_Index].Numbers, m)));
+        const Counted_Draw counted(db, Row.Draw_Index, plan.Main_Sets);
+        const Sets_View& draw = counted.Sets;
         const Sets_View entry =
             viewOfEntry(Files[static_cast<std::size_t>(Row.File_Index)].User_Database->Entries[Row.Entry_Index]);
         markHits(plan, plan.Games[static_cast<std::size_t>(Row.Game)], draw, entry, offsets, lengths, flat.data());

@@ -326,7 +326,8 @@ struct Ref_Result {
     std::vector<std::vector<int64_t>> hits;
 };
 
-// Entry_Wins_Division literally: number by number, for one division.
+// Entry_Wins_Division literally: number by number, for one division, each
+// drawn number counted once and only when its set holds it.
 bool RefWins(const TQOV_Lotto_DBase& db, const TQOV_Database_Structure& d, const TQOV_User_Database_Structure& e,
              int32_t g, int32_t m, int32_t groups, std::vector<std::vector<uint8_t>>& marks)
 {
@@ -338,7 +339,13 @@ bool RefWins(const TQOV_Lotto_DBase& db, const TQOV_Database_Structure& d, const
         const bool always = i == 0 || db.Main_Number_Sets[i].Separate_Draw;
         if (s >= e.Numbers.Length())
             continue;
-        for (uint8_t v : d.Numbers[i]) {
+        const Lotto_Numbers_Framework& set = db.Main_Number_Sets[i];
+        for (int32_t a = 0; a < d.Numbers[i].Length(); ++a) {
+            const uint8_t v = d.Numbers[i][a];
+            // A number the set lacks, or drawn a second time, is no hit.
+            if (v < set.Lowest_Value || v > set.Highest_Value ||
+                std::find(&d.Numbers[i][0], &d.Numbers[i][0] + a, v) != &d.Numbers[i][0] + a)
+                continue;
             if (!always) {
                 bool compare = false;
                 for (const Devision_Framework& div : game.Divisions)
@@ -471,6 +478,8 @@ TEST(WinningsCheck, EqualsAPlainPerDivisionReferenceOnRandomGames)
                     sets.push_back(Pick(rnd, total, a % 4 == 0 ? std::min(highest, total + 6) : highest, true));
                 if (a == 7 && sets[0].size() > 1)
                     sets[0][1] = sets[0][0]; // a damaged draw: a number twice
+                if (a == 11)
+                    sets[0][0] = std::get<1>(shape.main[0]) + 3; // and one its set lacks
                 std::vector<std::vector<double>> pay(2);
                 for (int g = 0; g < 2; ++g)
                     for (int m = 0; m < db.Games[g].Divisions.Length(); ++m)
@@ -506,6 +515,7 @@ TEST(WinningsCheck, EqualsAPlainPerDivisionReferenceOnRandomGames)
             for (int i = 0; i < 25; ++i)
                 indexes.push_back(static_cast<int32_t>(rnd() % 44) - 2);
             indexes.push_back(7);
+            indexes.push_back(11);
 
             const Ref_Result ref = Reference(db, files, indexes);
             Check_Result got;
