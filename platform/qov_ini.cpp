@@ -176,6 +176,7 @@ void IniFile::indexKeys(Block& block)
     if (block.Keys || block.Lines.size() < kIndexedFrom || &block == &blocks_.front())
         return;
     block.Keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    block.Keys->reserve(block.Lines.size());
     for (std::size_t i = 1; i < block.Lines.size(); ++i) {
         std::string_view name;
         std::string_view value;
@@ -315,6 +316,22 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
     return keys;
 }
 
+std::vector<IniFile::KeyValue> IniFile::Keys(std::string_view section) const
+{
+    std::vector<KeyValue> keys;
+    const Block* block = findSection(section);
+    if (!block)
+        return keys;
+    keys.reserve(block->Lines.size());
+    for (std::size_t i = 1; i < block->Lines.size(); ++i) {
+        std::string_view name;
+        std::string_view value;
+        if (keyOf(block->Lines[i].Text, name, value))
+            keys.push_back(KeyValue{name, value});
+    }
+    return keys;
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const
 {
     KeyLine found;
@@ -326,32 +343,38 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const
 {
     KeyLine found;
-    if (!findKey(section, key, found))
-        return def;
-    std::string_view text = found.Value;
+    return findKey(section, key, found) ? IntegerValue(found.Value, def) : def;
+}
+
+int32_t IniFile::IntegerValue(std::string_view value, int32_t def)
+{
+    std::string_view text = value;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    int32_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return def;
-    return value;
+    return n;
 }
 
 uint64_t IniFile::ReadCount(std::string_view section, std::string_view key) const
 {
     KeyLine found;
-    if (!findKey(section, key, found))
-        return 0;
-    std::string_view text = found.Value;
+    return findKey(section, key, found) ? CountValue(found.Value) : 0;
+}
+
+uint64_t IniFile::CountValue(std::string_view value)
+{
+    std::string_view text = value;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
         return UINT64_MAX;
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     (void)end;
-    return error == std::errc() ? value : UINT64_MAX;
+    return error == std::errc() ? n : UINT64_MAX;
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const
