@@ -309,7 +309,9 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
     const auto less = [](const NumberedKey& a, const NumberedKey& b) {
         return a.Number.size() != b.Number.size() ? a.Number.size() < b.Number.size() : a.Number < b.Number;
     };
-    std::stable_sort(keys.begin(), keys.end(), less);
+    // The order a file is written in needs no sort (nor its buffer).
+    if (!std::is_sorted(keys.begin(), keys.end(), less))
+        std::stable_sort(keys.begin(), keys.end(), less);
     keys.erase(std::unique(keys.begin(), keys.end(),
                            [](const NumberedKey& a, const NumberedKey& b) { return a.Number == b.Number; }),
                keys.end());
