@@ -60,7 +60,9 @@ bool keyOf(std::string_view line, std::string_view& key, std::string_view& value
 
 bool hasLineBreak(std::string_view s)
 {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+    // Not find_first_of: it calls memchr for every character, and a catalogue
+    // checks every one of its names and file names at each save.
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 } // namespace
@@ -300,7 +302,7 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
             !SameName(name.substr(0, head.size()), head) || !SameName(name.substr(name.size() - tail.size()), tail))
             continue;
         const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         std::string_view number = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
         keys.push_back(NumberedKey{std::string(digits), std::string(number), std::string(value)});

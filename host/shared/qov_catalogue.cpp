@@ -166,7 +166,9 @@ bool writeFiles(IniFile& Ini, const std::string& Section, const std::string& Fil
 
 bool hasLineBreak(std::string_view s)
 {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+    // Not find_first_of: it calls memchr for every character, and a catalogue
+    // checks every one of its names and file names at each save.
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 bool isBlank(char c)
@@ -284,9 +286,11 @@ const std::string_view* find(const File_Map& Map, const File_Key& Key)
 
 std::string Index_Text(std::size_t Index)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%03zu", Index);
-    return buffer;
+    // Written by hand: a save numbers every key of the catalogue.
+    std::string text = std::to_string(Index);
+    if (text.size() < 3)
+        text.insert(0, 3 - text.size(), '0');
+    return text;
 }
 
 void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
