@@ -210,31 +210,18 @@ bool TQOV_List_Model::orderByIntegers(int Column, bool Caption, bool Ascending)
         ++starts[static_cast<std::size_t>(k >> shift) + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    if (shift == 0) {
-        for (std::size_t r = 0; r < b.narrow.size(); ++r)
-            b.order[next[b.narrow[r]]++] = static_cast<int32_t>(r);
-        return true;
+    for (std::size_t r = 0; r < b.narrow.size(); ++r)
+        b.order[next[b.narrow[r] >> shift]++] = static_cast<int32_t>(r);
+    if (shift > 0) {
+        for (std::size_t d = 0; d + 1 < starts.size(); ++d)
+            sortGroup(starts[d], starts[d + 1], shift, true);
     }
-    // The rest of each key goes beside its row: read by row, the keys of one
-    // group lie a page apart each, and ten million rows would wait on memory
-    // for most of the sort.
-    b.placed.resize(b.narrow.size());
-    const uint32_t rest = (uint32_t{1} << shift) - 1;
-    for (std::size_t r = 0; r < b.narrow.size(); ++r) {
-        const uint32_t k = b.narrow[r];
-        const std::size_t at = next[k >> shift]++;
-        b.order[at] = static_cast<int32_t>(r);
-        b.placed[at] = k & rest;
-    }
-    for (std::size_t d = 0; d + 1 < starts.size(); ++d)
-        sortGroup(starts[d], starts[d + 1], shift, true, true);
-    std::vector<uint32_t>().swap(b.placed);
     return true;
 }
 
 // Orders the rows order[First..End), whose keys agree above their lowest
 // Bits bits, by key and then by row.
-void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending, bool Placed)
+void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending)
 {
     Sort_Buffers& b = sort_;
     if (End - First < 2)
@@ -253,8 +240,8 @@ void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits, bo
         b.group.resize(size);
         for (std::size_t i = 0; i < size; ++i) {
             const int32_t row = begin[static_cast<std::ptrdiff_t>(i)];
-            const uint32_t key = Placed ? b.placed[First + i] : b.narrow[static_cast<std::size_t>(row)];
-            b.group[i] = static_cast<uint64_t>(key & mask) << 32 | static_cast<uint32_t>(row);
+            b.group[i] = static_cast<uint64_t>(b.narrow[static_cast<std::size_t>(row)] & mask) << 32 |
+                         static_cast<uint32_t>(row);
         }
         if (RowsAscending) {
             // Rows in order: a stable pass per digit of the key's low bits.
@@ -290,7 +277,7 @@ void TQOV_List_Model::sortGroup(std::size_t First, std::size_t End, int Bits, bo
     for (auto at = begin; at != end; ++at)
         ++starts[digitOf(*at) + 1];
     if (std::find(starts.begin() + 1, starts.end(), size) != starts.end()) {
-        sortGroup(First, End, shift, RowsAscending, Placed); // one digit value for all: nothing to move
+        sortGroup(First, End, shift, RowsAscending); // one digit value for all: nothing to move
         return;
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());

@@ -87,12 +87,9 @@ private:
         std::vector<int32_t> missing;  // rows without a key, ascending
         std::vector<int32_t> order;    // the new display order
         std::vector<uint64_t> group, spare; // (key << 32 | row) of one small group of rows
-        std::vector<uint32_t> placed;       // during a sort: order[i]'s key below the first digit
     };
     bool orderByIntegers(int Column, bool Caption, bool Ascending);
-    // Placed: the keys are read from sort_.placed by place (only before any
-    // move of these rows), else from sort_.narrow by row.
-    void sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending, bool Placed = false);
+    void sortGroup(std::size_t First, std::size_t End, int Bits, bool RowsAscending);
     // Shows sort_.order (Reordered) or the module's order.
     void applyOrder(bool Reordered);
 
