@@ -60,7 +60,9 @@ bool keyOf(std::string_view line, std::string_view& key, std::string_view& value
 
 bool hasLineBreak(std::string_view s)
 {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+    // Not find_first_of: it calls memchr for every character, and a catalogue
+    // checks every one of its names and file names at each save.
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 } // namespace
@@ -176,6 +178,7 @@ void IniFile::indexKeys(Block& block)
     if (block.Keys || block.Lines.size() < kIndexedFrom || &block == &blocks_.front())
         return;
     block.Keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    block.Keys->reserve(block.Lines.size());
     for (std::size_t i = 1; i < block.Lines.size(); ++i) {
         std::string_view name;
         std::string_view value;
@@ -299,7 +302,7 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
             !SameName(name.substr(0, head.size()), head) || !SameName(name.substr(name.size() - tail.size()), tail))
             continue;
         const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         std::string_view number = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
         keys.push_back(NumberedKey{std::string(digits), std::string(number), std::string(value)});
@@ -308,10 +311,28 @@ std::vector<IniFile::NumberedKey> IniFile::NumberedKeys(std::string_view section
     const auto less = [](const NumberedKey& a, const NumberedKey& b) {
         return a.Number.size() != b.Number.size() ? a.Number.size() < b.Number.size() : a.Number < b.Number;
     };
-    std::stable_sort(keys.begin(), keys.end(), less);
+    // The order a file is written in needs no sort (nor its buffer).
+    if (!std::is_sorted(keys.begin(), keys.end(), less))
+        std::stable_sort(keys.begin(), keys.end(), less);
     keys.erase(std::unique(keys.begin(), keys.end(),
                            [](const NumberedKey& a, const NumberedKey& b) { return a.Number == b.Number; }),
                keys.end());
+    return keys;
+}
+
+std::vector<IniFile::KeyValue> IniFile::Keys(std::string_view section) const
+{
+    std::vector<KeyValue> keys;
+    const Block* block = findSection(section);
+    if (!block)
+        return keys;
+    keys.reserve(block->Lines.size());
+    for (std::size_t i = 1; i < block->Lines.size(); ++i) {
+        std::string_view name;
+        std::string_view value;
+        if (keyOf(block->Lines[i].Text, name, value))
+            keys.push_back(KeyValue{name, value});
+    }
     return keys;
 }
 
@@ -326,32 +347,38 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const
 {
     KeyLine found;
-    if (!findKey(section, key, found))
-        return def;
-    std::string_view text = found.Value;
+    return findKey(section, key, found) ? IntegerValue(found.Value, def) : def;
+}
+
+int32_t IniFile::IntegerValue(std::string_view value, int32_t def)
+{
+    std::string_view text = value;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    int32_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return def;
-    return value;
+    return n;
 }
 
 uint64_t IniFile::ReadCount(std::string_view section, std::string_view key) const
 {
     KeyLine found;
-    if (!findKey(section, key, found))
-        return 0;
-    std::string_view text = found.Value;
+    return findKey(section, key, found) ? CountValue(found.Value) : 0;
+}
+
+uint64_t IniFile::CountValue(std::string_view value)
+{
+    std::string_view text = value;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
         return UINT64_MAX;
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     (void)end;
-    return error == std::errc() ? value : UINT64_MAX;
+    return error == std::errc() ? n : UINT64_MAX;
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const

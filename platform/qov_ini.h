@@ -61,6 +61,15 @@ public:
     // compared without overflow.
     std::vector<NumberedKey> NumberedKeys(std::string_view section, std::string_view prefix,
                                           std::string_view suffix = {}) const;
+    // One key line of a section: its name and value, blanks around them dropped.
+    struct KeyValue {
+        std::string_view Key;
+        std::string_view Value;
+    };
+    // Every key line of the section in the order of the file, a name that
+    // stands twice as often as it stands, for a reader that sorts a long
+    // section into its lists in one pass. The texts live until the next write.
+    std::vector<KeyValue> Keys(std::string_view section) const;
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // A value that is not a whole decimal number in range gives the default.
@@ -70,6 +79,10 @@ public:
     // UINT64_MAX for a value that is no count (a sign, text, nothing), so a
     // damaged count never empties the list its keys hold.
     uint64_t ReadCount(std::string_view section, std::string_view key) const;
+    // A value read as ReadCount reads the one it finds.
+    static uint64_t CountValue(std::string_view value);
+    // A value read as ReadInteger reads the one it finds.
+    static int32_t IntegerValue(std::string_view value, int32_t def);
     // The value read as an integer, true when it is not 0.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 

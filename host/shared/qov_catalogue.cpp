@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <map>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -57,31 +59,79 @@ std::vector<List_Entry> listEntries(const IniFile& Ini, const std::string& Secti
                                     std::initializer_list<std::string_view> Prefixes)
 {
     const uint64_t total = Ini.ReadCount(Section, CountKey);
-    std::map<uint64_t, List_Entry> entries;
+    // Each prefix's keys come in the order of their numbers: merged into the
+    // entries so far in one pass.
+    std::vector<List_Entry> entries;
     std::size_t k = 0;
     for (std::string_view prefix : Prefixes) {
+        std::vector<List_Entry> merged;
+        std::size_t at = 0;
         for (IniFile::NumberedKey& key : Ini.NumberedKeys(Section, prefix)) {
             if (!key.Within(total))
                 break;
-            List_Entry& entry = entries[key.Index()];
-            entry.Index = static_cast<std::size_t>(key.Index());
-            entry.Values.resize(Prefixes.size());
-            entry.Values[k] = std::move(key.Value);
+            const std::size_t index = static_cast<std::size_t>(key.Index());
+            while (at < entries.size() && entries[at].Index < index)
+                merged.push_back(std::move(entries[at++]));
+            if (at < entries.size() && entries[at].Index == index) {
+                merged.push_back(std::move(entries[at++]));
+            } else {
+                merged.emplace_back();
+                merged.back().Index = index;
+                merged.back().Values.resize(Prefixes.size());
+            }
+            merged.back().Values[k] = std::move(key.Value);
         }
+        while (at < entries.size())
+            merged.push_back(std::move(entries[at++]));
+        entries = std::move(merged);
         ++k;
     }
-    std::vector<List_Entry> result;
-    result.reserve(entries.size());
-    for (auto& [number, entry] : entries)
-        result.push_back(std::move(entry));
-    return result;
+    return entries;
 }
 
-std::string expand(const std::string& Name, const std::string& ProgramFolder)
+// The program folder a file name beginning with "." is taken against, and
+// that folder in the form its names come out in.
+struct Program_Folder {
+    explicit Program_Folder(const std::string& Folder)
+        : Given(Folder), Normal(std::filesystem::path(Folder).lexically_normal().string())
+    {
+    }
+    std::string Given;
+    std::string Normal;
+};
+
+// Whether Rest ("Databases/x.qvx") is a relative path that normalizing
+// leaves as it is: no empty, "." or ".." part, no separator at its end.
+bool plainRelative(std::string_view Rest)
+{
+    if (Rest.empty() || Rest.back() == '/')
+        return false;
+    for (std::size_t start = 0; start <= Rest.size();) {
+        const std::size_t end = std::min(Rest.find('/', start), Rest.size());
+        const std::string_view part = Rest.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string expand(const std::string& Name, const Program_Folder& Folder)
 {
     if (Name.empty() || Name.front() != '.')
         return Name;
-    return (std::filesystem::path(ProgramFolder) / Name).lexically_normal().string();
+    // The shipped entries are "./Databases/...": joined as they are, which is
+    // what normalizing the joined path gives for a folder already normal.
+    const std::string_view rest = std::string_view(Name).substr(std::min<std::size_t>(2, Name.size()));
+    if (Name.size() > 2 && Name[1] == '/' && Folder.Given == Folder.Normal && !Folder.Normal.empty() &&
+        Folder.Normal != "." && plainRelative(rest)) {
+        std::string joined = Folder.Normal;
+        if (joined.back() != '/')
+            joined.push_back('/');
+        joined.append(rest);
+        return joined;
+    }
+    return (std::filesystem::path(Folder.Given) / Name).lexically_normal().string();
 }
 
 // How a file inside the program folder is stored: "./" and its path below
@@ -103,7 +153,7 @@ std::string relativeName(const std::string& Name, const std::string& ProgramFold
 }
 
 void readFiles(const IniFile& Ini, const std::string& Section, const std::string& FileKey,
-               const std::string& DownloadKey, const std::string& ProgramFolder,
+               const std::string& DownloadKey, const Program_Folder& ProgramFolder,
                std::vector<Lotto_Database_File_Framework>& Files, Stored_Names* Stored)
 {
     Files.clear();
@@ -134,7 +184,9 @@ bool writeFiles(IniFile& Ini, const std::string& Section, const std::string& Fil
 
 bool hasLineBreak(std::string_view s)
 {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+    // Not find_first_of: it calls memchr for every character, and a catalogue
+    // checks every one of its names and file names at each save.
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 bool isBlank(char c)
@@ -206,12 +258,23 @@ private:
     int fd_ = -1;
 };
 
-using File_Key = std::pair<std::string, int>;
+// A file's name and how many files of that name come before it; the name
+// is viewed in the catalogue visited, which outlives the maps made of it.
+using File_Key = std::pair<std::string_view, int>;
+
+struct File_Key_Hash {
+    std::size_t operator()(const File_Key& Key) const
+    {
+        return std::hash<std::string_view>()(Key.first) * 31 + static_cast<std::size_t>(Key.second);
+    }
+};
+
+using File_Map = std::unordered_map<File_Key, std::string_view, File_Key_Hash>;
 
 template <class Catalogue, class Visit>
 void forEachFile(Catalogue& C, Visit visit)
 {
-    std::map<std::string, int> seen;
+    std::unordered_map<std::string_view, int> seen;
     for (auto& country : C) {
         for (auto& region : country.Regions) {
             for (auto& file : region.Files)
@@ -222,16 +285,16 @@ void forEachFile(Catalogue& C, Visit visit)
     }
 }
 
-std::map<File_Key, std::string> downloadsOf(const Lotto_DBase_Catalogue& C)
+File_Map downloadsOf(const Lotto_DBase_Catalogue& C)
 {
-    std::map<File_Key, std::string> result;
+    File_Map result;
     forEachFile(C, [&](const File_Key& key, const Lotto_Database_File_Framework& file) {
         result.emplace(key, file.Download);
     });
     return result;
 }
 
-const std::string* find(const std::map<File_Key, std::string>& Map, const File_Key& Key)
+const std::string_view* find(const File_Map& Map, const File_Key& Key)
 {
     const auto it = Map.find(Key);
     return it == Map.end() ? nullptr : &it->second;
@@ -241,9 +304,11 @@ const std::string* find(const std::map<File_Key, std::string>& Map, const File_K
 
 std::string Index_Text(std::size_t Index)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%03zu", Index);
-    return buffer;
+    // Written by hand: a save numbers every key of the catalogue.
+    std::string text = std::to_string(Index);
+    if (text.size() < 3)
+        text.insert(0, 3 - text.size(), '0');
+    return text;
 }
 
 void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Catalogue& Catalogue,
@@ -253,11 +318,12 @@ void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Cata
     Catalogue.clear();
     if (Stored)
         Stored->clear();
+    const Program_Folder folder(ProgramFolder);
     for (List_Entry& entry : listEntries(Ini, kCountries, "Total", {"Country "})) {
         Lotto_DBase_File_Country_Framework country;
         country.Name = std::move(entry.Values[0]);
-        readFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", ProgramFolder,
-                  country.Files, Stored);
+        readFiles(Ini, filesSection(country.Name), "Country File ", "Country File Download ", folder, country.Files,
+                  Stored);
 
         const std::string regions = regionsSection(country.Name);
         // The writer puts a blank before "Region"; the INI class ignores it.
@@ -265,7 +331,7 @@ void Read(const IniFile& Ini, const std::string& ProgramFolder, Lotto_DBase_Cata
             Lotto_DBase_File_Region_Framework region;
             region.Name = std::move(r.Values[0]);
             readFiles(Ini, regionSection(country.Name, Index_Text(r.Index)), "Region File ", "Region File Download ",
-                      ProgramFolder, region.Files, Stored);
+                      folder, region.Files, Stored);
             country.Regions.push_back(std::move(region));
         }
         Catalogue.push_back(std::move(country));
@@ -338,20 +404,19 @@ bool Write(IniFile& Ini, const Lotto_DBase_Catalogue& Catalogue, std::string& Lo
 Lotto_DBase_Catalogue Merge(const Lotto_DBase_Catalogue& Mine, const Lotto_DBase_Catalogue& Base,
                             const Lotto_DBase_Catalogue& Disk, Save_Side Side)
 {
-    const std::map<File_Key, std::string> base = downloadsOf(Base);
-    static const std::string kNone;
-    const auto baseOf = [&](const File_Key& key) -> const std::string& {
-        const std::string* b = find(base, key);
-        return b ? *b : kNone;
+    const File_Map base = downloadsOf(Base);
+    const auto baseOf = [&](const File_Key& key) {
+        const std::string_view* b = find(base, key);
+        return b ? *b : std::string_view();
     };
 
     if (Side == Save_Side::Structure) {
         // Our tree; addresses the other side changed meanwhile win over ours
         // where we left them as they were.
-        const std::map<File_Key, std::string> disk = downloadsOf(Disk);
+        const File_Map disk = downloadsOf(Disk);
         Lotto_DBase_Catalogue result = Mine;
         forEachFile(result, [&](const File_Key& key, Lotto_Database_File_Framework& file) {
-            const std::string* now = find(disk, key);
+            const std::string_view* now = find(disk, key);
             if (now && file.Download == baseOf(key))
                 file.Download = *now;
         });
@@ -359,10 +424,10 @@ Lotto_DBase_Catalogue Merge(const Lotto_DBase_Catalogue& Mine, const Lotto_DBase
     }
 
     // The tree on disk; only the addresses we changed are ours.
-    const std::map<File_Key, std::string> mine = downloadsOf(Mine);
+    const File_Map mine = downloadsOf(Mine);
     Lotto_DBase_Catalogue result = Disk;
     forEachFile(result, [&](const File_Key& key, Lotto_Database_File_Framework& file) {
-        const std::string* ours = find(mine, key);
+        const std::string_view* ours = find(mine, key);
         if (ours && *ours != baseOf(key))
             file.Download = *ours;
     });
@@ -432,9 +497,32 @@ Name_Check Check_Region_Name(const Lotto_DBase_File_Country_Framework& Country, 
 
 namespace {
 
-template <class Free>
-std::string uniqueName(const std::string& Base, Free isFree)
+// Names hashed and compared as sections compare them: the letters a to z
+// without case.
+struct Folded_Hash {
+    std::size_t operator()(std::string_view Name) const
+    {
+        std::size_t h = 14695981039346656037ull;
+        for (char c : Name)
+            h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) * 1099511628211ull;
+        return h;
+    }
+};
+struct Folded_Equal {
+    bool operator()(std::string_view A, std::string_view B) const { return qov_platform::SameName(A, B); }
+};
+
+// Base, or else Base + " 2", " 3" ... : the first that no name in Items takes
+// (or that the file could not hold, which Check_*_Name reports apart). The
+// names are gathered once, so a list full of unrenamed entries is one pass.
+template <class Items>
+std::string uniqueName(const Items& Names, const std::string& Base, bool Country)
 {
+    std::unordered_set<std::string_view, Folded_Hash, Folded_Equal> taken;
+    taken.reserve(Names.size());
+    for (const auto& item : Names)
+        taken.insert(item.Name);
+    const auto isFree = [&](const std::string& name) { return !storableName(name, Country) || !taken.count(name); };
     if (isFree(Base))
         return Base;
     for (int n = 2;; ++n) {
@@ -448,12 +536,12 @@ std::string uniqueName(const std::string& Base, Free isFree)
 
 std::string Unique_Country_Name(const Lotto_DBase_Catalogue& Catalogue, const std::string& Base)
 {
-    return uniqueName(Base, [&](const std::string& n) { return Check_Country_Name(Catalogue, n) != Name_Check::Taken; });
+    return uniqueName(Catalogue, Base, true);
 }
 
 std::string Unique_Region_Name(const Lotto_DBase_File_Country_Framework& Country, const std::string& Base)
 {
-    return uniqueName(Base, [&](const std::string& n) { return Check_Region_Name(Country, n) != Name_Check::Taken; });
+    return uniqueName(Country.Regions, Base, false);
 }
 
 void Organize(Lotto_DBase_Catalogue& Catalogue, const std::function<bool(const std::string&, const std::string&)>& Less)

@@ -77,16 +77,25 @@ QString Title_Of(const std::string& FileName, bool* Readable)
     return qov_text::FromLatin1(title);
 }
 
+namespace {
+
+void setUpNode(QTreeWidgetItem& Node, const std::string& Name, bool Editable, const QIcon& Icon)
+{
+    Node.setText(0, From_Name(Name));
+    Node.setIcon(0, Icon);
+    Node.setData(0, Picture_Role, Picture_Node);
+    if (Editable)
+        Node.setFlags(Node.flags() | Qt::ItemIsEditable);
+    else
+        Node.setFlags(Node.flags() & ~Qt::ItemIsEditable);
+}
+
+} // namespace
+
 QTreeWidgetItem* Add_Node(QTreeWidget& Tree, QTreeWidgetItem* Parent, const std::string& Name, bool Editable)
 {
     auto* node = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(&Tree);
-    node->setText(0, From_Name(Name));
-    node->setIcon(0, nodeIcon());
-    node->setData(0, Picture_Role, Picture_Node);
-    if (Editable)
-        node->setFlags(node->flags() | Qt::ItemIsEditable);
-    else
-        node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+    setUpNode(*node, Name, Editable, nodeIcon());
     return node;
 }
 
@@ -102,11 +111,20 @@ void Set_Up_Tree(QTreeWidget& Tree)
 void Fill_Tree(QTreeWidget& Tree, const Lotto_DBase_Catalogue& Catalogue, bool Editable)
 {
     Tree.clear();
+    // The nodes are made apart and handed to the tree at once, with one icon:
+    // a catalogue may hold tens of thousands of countries, and the style
+    // makes each icon anew, and the tree announces each node it is given.
+    const QIcon icon = nodeIcon();
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(static_cast<qsizetype>(Catalogue.size()));
     for (const Lotto_DBase_File_Country_Framework& country : Catalogue) {
-        QTreeWidgetItem* node = Add_Node(Tree, nullptr, country.Name, Editable);
+        auto* node = new QTreeWidgetItem();
+        setUpNode(*node, country.Name, Editable, icon);
         for (const Lotto_DBase_File_Region_Framework& region : country.Regions)
-            Add_Node(Tree, node, region.Name, Editable);
+            setUpNode(*new QTreeWidgetItem(node), region.Name, Editable, icon);
+        nodes.append(node);
     }
+    Tree.addTopLevelItems(nodes);
 }
 
 Node_Position Position_Of(const QTreeWidget& Tree, const QTreeWidgetItem* Node)

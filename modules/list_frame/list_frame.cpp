@@ -214,12 +214,15 @@ void TQOV_List_View::Repaint_Spans(const QOV_Row_Spans& Selected, const QOV_Row_
     int bottom = rowAt(viewport()->height() - 1);
     if (bottom < 0)
         bottom = model()->rowCount() - 1;
+    // The runs are ascending and apart: the first that ends at or below the
+    // top row is the one that may be shown. "Select Even" names half a
+    // million runs, which are not walked.
     for (const QOV_Row_Spans* spans : {&Selected, &Deselected}) {
-        for (const QOV_Row_Span& span : *spans) {
-            if (span.Last >= top && span.First <= bottom) {
-                viewport()->update();
-                return;
-            }
+        const auto shown = std::lower_bound(spans->begin(), spans->end(), top,
+                                            [](const QOV_Row_Span& span, int row) { return span.Last < row; });
+        if (shown != spans->end() && shown->First <= bottom) {
+            viewport()->update();
+            return;
         }
     }
 }
