@@ -1,7 +1,8 @@
 // The desktop's close of the host's strip (a task bar's close, the title-bar
-// button, Alt+F4) while one of the editor's boxes or its file dialog waits: the
-// close is kept and carried out once the box is answered, with the editor's
-// own question first and a clean end after.
+// button) while one of the editor's boxes or its file dialog waits: the close
+// is kept and carried out once the box is answered, with the editor's own
+// question first and a clean end after. Alt+F4 is not tried: Qt hands the
+// activation of a blocked window on to its box, so the key reaches the box.
 #include "tests/desktop/x_desktop.h"
 
 #include <QCoreApplication>
@@ -164,15 +165,10 @@ const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample dat
 enum class Close_By {
     Task_Bar,         // _NET_CLOSE_WINDOW, as wmctrl -c and task bars send it
     Title_Bar_Button, // a click on openbox's close button
-    Alt_F4,           // openbox's key for the active window's close
 };
 
 bool closeFromDesktop(X_Desktop& desk, X_Window window, Close_By how)
 {
-    if (how == Close_By::Alt_F4)
-        return desk.Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) &&
-               Wait_Until([&] { return desk.Active() == window; }, kTimeoutMs) &&
-               desk.Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     if (how == Close_By::Task_Bar)
         return desk
             .Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window)})
@@ -307,7 +303,5 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Close_Case{"Confirm_Deletion_Task_Bar", askToDelete, QStringLiteral("Confirm Deletion"), "Yes",
                                  true, Close_By::Task_Bar},
                       Close_Case{"Open_Dialog_Title_Bar", askForAFile, QStringLiteral("Load Q.O.V File (*.qd5)"),
-                                 "Cancel", false, Close_By::Title_Bar_Button},
-                      Close_Case{"Open_Dialog_Alt_F4", askForAFile, QStringLiteral("Load Q.O.V File (*.qd5)"), "Cancel",
-                                 false, Close_By::Alt_F4}),
+                                 "Cancel", false, Close_By::Title_Bar_Button}),
     [](const ::testing::TestParamInfo<Close_Case>& info) { return std::string(info.param.Name); });
