@@ -1289,6 +1289,9 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
     uint32_t lowest = 0, highest = 0;
     uint8_t values[kMaxHighest];
     const double passes = static_cast<double>((possible + slice - 1) / slice);
+    // Progress is asked every 64K subsets or so: a draw may hold many.
+    const std::size_t tickDraws = static_cast<std::size_t>(
+        std::max<Count128>(1, Count128(65536) / (plan.estimate.subsets / std::max<std::size_t>(drawCount, 1) + 1)));
 
     auto countIn = [&](auto* count) {
         int32_t pass = 0;
@@ -1301,7 +1304,7 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
                 auto addOne = [count](uint64_t r) { ++count[r]; };
                 Batch<uint64_t, decltype(fetch), decltype(addOne)> counting(fetch, addOne);
                 for (std::size_t i = 0; i < drawCount; ++i) {
-                    if (i % 1024 == 0 &&
+                    if (i % tickDraws == 0 &&
                         !ticker.At((pass + 0.5 * static_cast<double>(i) / static_cast<double>(drawCount)) / passes))
                         return FinderStatus::kCancelled;
                     const int32_t m = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
@@ -1332,7 +1335,7 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
             };
             Batch<Met, decltype(fetch), decltype(list)> listing(fetch, list);
             for (std::size_t i = 0; i < drawCount; ++i) {
-                if (i % 1024 == 0 &&
+                if (i % tickDraws == 0 &&
                     !ticker.At((pass + 0.5 + 0.5 * static_cast<double>(i) / static_cast<double>(drawCount)) / passes))
                     return FinderStatus::kCancelled;
                 const int32_t draw = f.usable_[i];
@@ -1404,6 +1407,11 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
         parts.push_back({start, from - start});
         from = start;
     }
+    // Progress is asked every 64K subsets or so, and at every row of pairs.
+    const int32_t tickDraws =
+        pairs ? 1
+              : static_cast<int32_t>(std::max<Count128>(
+                    1, Count128(65536) / (plan.estimate.subsets / static_cast<uint32_t>(std::max(drawCount, 1)) + 1)));
     uint64_t doneWidth = 0;
     bool fresh = true;
     while (!parts.empty()) {
@@ -1430,7 +1438,7 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
                     counting.Add(key);
             };
             for (int32_t a = 0; a < drawCount && !table.Overflowed(); ++a) {
-                if (a % 256 == 0 && !at(static_cast<double>(a) / static_cast<double>(drawCount)))
+                if (a % tickDraws == 0 && !at(static_cast<double>(a) / static_cast<double>(drawCount)))
                     return FinderStatus::kCancelled;
                 const int32_t drawIndex = f.usable_[static_cast<std::size_t>(a)];
                 const Mask ma = masks[static_cast<std::size_t>(a)];

@@ -362,6 +362,42 @@ INSTANTIATE_TEST_SUITE_P(Histories, FinderInPassesAgainstCounting,
                                            PassesCase{"TenOf80FromZero", 80, 10, 400, 34, 40, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A count in passes stops when its progress asks, in any method, and leaves
+// no table behind.
+TEST(CombinationFinder, CountInPassesCanBeCancelled)
+{
+    const Draws draws = history(80, 20, 300, 35, 20);
+    CombinationFinder f;
+    load(f, 80, draws);
+    for (const FinderMethod method : {FinderMethod::kRankTable, FinderMethod::kSubsetHash, FinderMethod::kDrawPairs}) {
+        SCOPED_TRACE(methodName(method));
+        SearchOptions options;
+        options.method = method;
+        const int32_t k = method == FinderMethod::kDrawPairs ? 8 : 4;
+        SearchEstimate e = f.Estimate(k, options);
+        while (e.status == FinderStatus::kOk && e.passes < 2) {
+            options.memory_limit = e.memory_bytes - 1;
+            e = f.Estimate(k, options);
+        }
+        ASSERT_EQ(e.status, FinderStatus::kOk);
+        // Past the planning (up to 20) and within the passes (up to 90).
+        int32_t last = 0;
+        EXPECT_EQ(f.Search(k, options,
+                           [&last](int32_t percent) {
+                               last = percent;
+                               return percent < 40;
+                           }),
+                  FinderStatus::kCancelled);
+        EXPECT_GE(last, 40);
+        EXPECT_LT(last, 90);
+        EXPECT_TRUE(f.Table().empty());
+        EXPECT_EQ(f.Size(), 0);
+        // And counts in full when let run.
+        ASSERT_EQ(f.Search(k, options, [](int32_t) { return true; }), FinderStatus::kOk);
+        EXPECT_FALSE(f.Table().empty());
+    }
+}
+
 // More draws than 16-bit counters hold, one pair in every draw: the rank
 // table counts past 65,535 and gives the subset hash's table; a few hundred
 // draws count in the narrower counters to the same table.
