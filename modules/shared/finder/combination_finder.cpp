@@ -727,19 +727,27 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         if (c.method == FinderMethod::kDrawPairs)
             kept = std::min(kept, c.table);
         const Count128 result = satMul(kept, kEntryBytes + Count128(options.listing_bytes));
-        if (result >= options.memory_limit)
+        if (result >= options.memory_limit) {
+            // What a refusal names: the kept combinations and the least table.
+            c.memory = satAdd(result, kMinPassTable * kEntryBytes);
+            c.kept = kept;
             return false;
+        }
         const Count128 room = options.memory_limit - result;
         Count128 passes = 0;
         Count128 table = 0;
         Count128 walks = 0;
         if (c.method == FinderMethod::kRankTable) {
-            if (e.possible > kMaxRankPasses)
+            if (e.possible > kMaxRankPasses) {
+                c.memory = kMax128;
                 return false;
+            }
             const Count128 width = drawCount <= 0xffff ? sizeof(uint16_t) : sizeof(uint32_t);
             const Count128 slice = room / width;
-            if (slice < kMinPassTable)
+            if (slice < kMinPassTable) {
+                c.memory = kMax128;
                 return false;
+            }
             passes = (e.possible + slice - 1) / slice;
             table = (e.possible + passes - 1) / passes; // counters of one pass
             c.memory = satAdd(result, table * width);
@@ -749,8 +757,10 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
             Count128 slots = kMinPassTable;
             while (slots * 2 * kEntryBytes <= room)
                 slots *= 2;
-            if (slots * kEntryBytes > room)
+            if (slots * kEntryBytes > room) {
+                c.memory = kMax128;
                 return false;
+            }
             const Count128 entries = c.method == FinderMethod::kDrawPairs ? c.table : e.distinct_bound;
             const Count128 perPass = slots * 3 / 4;
             passes = std::max<Count128>(1, (entries + perPass - 1) / perPass);
@@ -759,8 +769,10 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
             walks =
                 c.method == FinderMethod::kDrawPairs ? satAdd(pairBase, satMul(p.pairHits, 24)) : satMul(e.subsets, 24);
         }
-        if (passes > kMaxPasses)
+        if (passes > kMaxPasses) {
+            c.memory = kMax128;
             return false;
+        }
         c.allowed = true;
         c.passes = static_cast<int32_t>(passes);
         c.passTable = static_cast<uint64_t>(table);
@@ -814,16 +826,19 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
                 chosen = &rank;
             if (pairs.allowed && pairs.memory < chosen->memory)
                 chosen = &pairs;
+            for (const Candidate* c : {&rankPasses, &hashPasses, &pairPasses})
+                if (c->memory < chosen->memory)
+                    chosen = c;
         }
         break;
     case FinderMethod::kRankTable:
-        chosen = best == &rankPasses ? best : &rank;
+        chosen = best == &rankPasses || rankPasses.memory < rank.memory ? &rankPasses : &rank;
         break;
     case FinderMethod::kSubsetHash:
-        chosen = best == &hashPasses ? best : &hash;
+        chosen = best == &hashPasses || hashPasses.memory < hash.memory ? &hashPasses : &hash;
         break;
     case FinderMethod::kDrawPairs:
-        chosen = best == &pairPasses ? best : &pairs;
+        chosen = best == &pairPasses || pairPasses.memory < pairs.memory ? &pairPasses : &pairs;
         break;
     }
     e.method = chosen->method;

@@ -330,6 +330,10 @@ TEST_P(FinderInPassesAgainstCounting, EveryMethodMatchesInSeveralPasses)
                 if (e.status != FinderStatus::kOk) {
                     // Only a limit below what the kept combinations need refuses.
                     EXPECT_EQ(e.status, FinderStatus::kMemoryLimit);
+                    // It names the least it could run in: more than the limit,
+                    // never more than one table for all.
+                    EXPECT_GT(e.memory_bytes, options.memory_limit);
+                    EXPECT_LE(e.memory_bytes, single.memory_bytes);
                     EXPECT_LT(Count128(options.memory_limit),
                               single.result_bound * sizeof(FoundCombination) + 2 * 4096 * sizeof(FoundCombination));
                     continue;
