@@ -402,6 +402,37 @@ TEST(CombinationFinder, CountInPassesCanBeCancelled)
     }
 }
 
+// Rank ranges in passes count in 32-bit counters past 65,535 draws too
+// (keeping single subsets, so no pairs are walked for a bound).
+TEST(CombinationFinder, RankPassesCountPastSixteenBits)
+{
+    std::mt19937 rng(70001);
+    Draws draws;
+    for (int32_t d = 0; d < 70000; ++d)
+        draws.push_back({1, 2, 3, 4 + static_cast<int32_t>(rng() % 46)});
+    CombinationFinder f;
+    load(f, 49, draws);
+    SearchOptions hash, rank;
+    hash.method = FinderMethod::kSubsetHash;
+    rank.method = FinderMethod::kRankTable;
+    hash.keep_from = rank.keep_from = 1;
+    ASSERT_EQ(f.Search(3, hash), FinderStatus::kOk);
+    const std::vector<Row> expected = rowsOf(f);
+    SearchEstimate e = f.Estimate(3, rank);
+    while (e.status == FinderStatus::kOk && e.passes < 2) {
+        rank.memory_limit = e.memory_bytes - 1;
+        e = f.Estimate(3, rank);
+    }
+    ASSERT_EQ(e.status, FinderStatus::kOk);
+    ASSERT_EQ(f.Search(3, rank), FinderStatus::kOk);
+    EXPECT_GE(f.LastEstimate().passes, 2);
+    EXPECT_EQ(rowsOf(f), expected);
+    ASSERT_FALSE(f.Table().empty());
+    EXPECT_EQ(f.Table().front().Text(), "01 - 02 - 03");
+    EXPECT_EQ(f.Table().front().count, 70000);
+    EXPECT_EQ(f.Maximum(), 70000);
+}
+
 // More draws than 16-bit counters hold, one pair in every draw: the rank
 // table counts past 65,535 and gives the subset hash's table; a few hundred
 // draws count in the narrower counters to the same table.
