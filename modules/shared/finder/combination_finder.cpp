@@ -27,6 +27,13 @@ constexpr int32_t kMaxPairDraws = 92681;
 constexpr uint32_t kListed = 0x80000000u;
 // Working sets above this size miss the caches on most lookups.
 constexpr uint64_t kCacheBytes = uint64_t{8} << 20;
+// Counting in passes: each pass walks every subset again, so past this many
+// the search takes too long to be worth it; and a pass's table is never
+// smaller than this many counters or slots.
+constexpr Count128 kMaxPasses = 256;
+constexpr Count128 kMinPassTable = 4096;
+// Rank-table passes need 64-bit ranks.
+constexpr Count128 kMaxRankPasses = Count128{1} << 40;
 
 Mask bitOf(int32_t number) { return Mask{1} << (number - 1); }
 
@@ -402,6 +409,10 @@ struct CombinationFinder::Impl {
         bool pairsCounted = false;
         Count128 tableEntries = 0;  // hash entries needed, at most
         uint64_t listingBytes = 0;  // per kept combination, beside the table
+        // Counted in passes (even if one): the kept combinations at most, and
+        // each pass's rank-table counters or hash slots; 0 for one table.
+        Count128 keptEntries = 0;
+        uint64_t passTable = 0;
     };
 
     static Plan plan(const CombinationFinder& f, int32_t k, const SearchOptions& options, Ticker& ticker);
@@ -411,6 +422,9 @@ struct CombinationFinder::Impl {
                                 Ticker& ticker);
     static FinderStatus runPairs(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
                                  uint64_t limit, Ticker& ticker);
+    static FinderStatus runRankPasses(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan, Ticker& ticker);
+    static FinderStatus runHashPasses(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan, Ticker& ticker,
+                                      bool pairs);
     static bool finish(CombinationFinder& f, int32_t keep, Ticker& ticker);
 };
 
@@ -577,6 +591,8 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         Count128 cost = kMax128;
         Count128 kept = 0;
         Count128 table = 0;
+        int32_t passes = 1;
+        uint64_t passTable = 0;
     };
     // Costs in rough nanoseconds, as measured: a counter update (twice per
     // subset: counting and listing), a hash probe (three times a counter update
@@ -650,7 +666,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         }
         break;
     case FinderMethod::kRankTable:
-        if (!rank.allowed) {
+        if (!rank.allowed && e.possible > kMaxRankPasses) {
             e.status = FinderStatus::kMethodUnavailable;
             return p;
         }
@@ -666,9 +682,9 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         break;
     }
 
-    if (wantPairs) {
-        // Every subset held by c >= 2 draws is met c(c - 1) / 2 times among the
-        // common numbers of pairs; their total bounds what the table must hold.
+    // Every subset held by c >= 2 draws is met c(c - 1) / 2 times among the
+    // common numbers of pairs; their total bounds what the table must hold.
+    auto countPairHits = [&]() {
         std::vector<int32_t> partners(static_cast<std::size_t>(drawCount));
         std::vector<int32_t> commons(static_cast<std::size_t>(drawCount));
         std::vector<Mask> masks(static_cast<std::size_t>(drawCount));
@@ -678,10 +694,8 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         const double total = static_cast<double>(pairCount) + 1.0;
         double done = 0;
         for (int32_t a = 0; a < drawCount; ++a) {
-            if (!ticker.At(done / total)) {
-                e.status = FinderStatus::kCancelled;
-                return p;
-            }
+            if (!ticker.At(done / total))
+                return false;
             const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data(), commons.data());
             for (int32_t i = 0; i < n; ++i)
                 hits = satAdd(hits, choose(commons[static_cast<std::size_t>(i)], k));
@@ -689,9 +703,116 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
         }
         p.pairHits = hits;
         p.pairsCounted = true;
+        return true;
+    };
+
+    if (wantPairs) {
+        if (!countPairHits()) {
+            e.status = FinderStatus::kCancelled;
+            return p;
+        }
         pairs.allowed = true;
-        pricePairs(pairs, hits);
+        pricePairs(pairs, p.pairHits);
         consider(pairs);
+    }
+
+    // Counting in passes, where one table would not fit: the kept
+    // combinations are held throughout, beside one pass's table; each pass
+    // walks every subset (or pair) again and counts only those of its part.
+    auto inPasses = [&](Candidate& c) {
+        c.passes = 1;
+        Count128 kept = keptBound;
+        if (p.pairsCounted && keep >= 2)
+            kept = std::min(kept, p.pairHits);
+        if (c.method == FinderMethod::kDrawPairs)
+            kept = std::min(kept, c.table);
+        const Count128 result = satMul(kept, kEntryBytes + Count128(options.listing_bytes));
+        if (result >= options.memory_limit) {
+            // What a refusal names: the kept combinations and the least table.
+            c.memory = satAdd(result, kMinPassTable * kEntryBytes);
+            c.kept = kept;
+            return false;
+        }
+        const Count128 room = options.memory_limit - result;
+        Count128 passes = 0;
+        Count128 table = 0;
+        Count128 walks = 0;
+        if (c.method == FinderMethod::kRankTable) {
+            if (e.possible > kMaxRankPasses) {
+                c.memory = kMax128;
+                return false;
+            }
+            const Count128 width = drawCount <= 0xffff ? sizeof(uint16_t) : sizeof(uint32_t);
+            const Count128 slice = room / width;
+            if (slice < kMinPassTable) {
+                c.memory = kMax128;
+                return false;
+            }
+            passes = (e.possible + slice - 1) / slice;
+            table = (e.possible + passes - 1) / passes; // counters of one pass
+            c.memory = satAdd(result, table * width);
+            // Two walks a pass: counting, then listing in draw order.
+            walks = satMul(e.subsets, 2 * 6);
+        } else {
+            Count128 slots = kMinPassTable;
+            while (slots * 2 * kEntryBytes <= room)
+                slots *= 2;
+            if (slots * kEntryBytes > room) {
+                c.memory = kMax128;
+                return false;
+            }
+            const Count128 entries = c.method == FinderMethod::kDrawPairs ? c.table : e.distinct_bound;
+            const Count128 perPass = slots * 3 / 4;
+            passes = std::max<Count128>(1, (entries + perPass - 1) / perPass);
+            table = slots;
+            c.memory = satAdd(result, slots * kEntryBytes);
+            walks =
+                c.method == FinderMethod::kDrawPairs ? satAdd(pairBase, satMul(p.pairHits, 24)) : satMul(e.subsets, 24);
+        }
+        if (passes > kMaxPasses) {
+            c.memory = kMax128;
+            return false;
+        }
+        c.allowed = true;
+        c.passes = static_cast<int32_t>(passes);
+        c.passTable = static_cast<uint64_t>(table);
+        c.kept = kept;
+        c.cost = satAdd(satMul(walks, passes), sortCost(kept));
+        return c.memory <= options.memory_limit;
+    };
+    Candidate rankPasses{FinderMethod::kRankTable};
+    Candidate hashPasses{FinderMethod::kSubsetHash};
+    Candidate pairPasses{FinderMethod::kDrawPairs};
+    const bool wanted = options.method == FinderMethod::kAuto ? !best : [&] {
+        const Candidate& single = options.method == FinderMethod::kRankTable    ? rank
+                                  : options.method == FinderMethod::kSubsetHash ? hash
+                                                                                : pairs;
+        return !affordable(single);
+    }();
+    if (wanted) {
+        // The pairs bound the kept combinations far below the subsets.
+        if (!p.pairsCounted && pairsPossible && !countPairHits()) {
+            e.status = FinderStatus::kCancelled;
+            return p;
+        }
+        if (p.pairsCounted && !pairs.allowed) {
+            pairs.allowed = true;
+            pricePairs(pairs, p.pairHits);
+        }
+        const Candidate* cheapest = nullptr;
+        auto offer = [&](Candidate& c, bool asked) {
+            if (asked && inPasses(c) && (!cheapest || c.cost < cheapest->cost))
+                cheapest = &c;
+        };
+        const bool any = options.method == FinderMethod::kAuto;
+        offer(rankPasses, any || options.method == FinderMethod::kRankTable);
+        offer(hashPasses, any || options.method == FinderMethod::kSubsetHash);
+        if (pairs.allowed) {
+            pairPasses.table = pairs.table;
+            offer(pairPasses, any || options.method == FinderMethod::kDrawPairs);
+        }
+        if (cheapest)
+            best = cheapest;
     }
 
     const Candidate* chosen = nullptr;
@@ -705,22 +826,28 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
                 chosen = &rank;
             if (pairs.allowed && pairs.memory < chosen->memory)
                 chosen = &pairs;
+            for (const Candidate* c : {&rankPasses, &hashPasses, &pairPasses})
+                if (c->memory < chosen->memory)
+                    chosen = c;
         }
         break;
     case FinderMethod::kRankTable:
-        chosen = &rank;
+        chosen = best == &rankPasses || rankPasses.memory < rank.memory ? &rankPasses : &rank;
         break;
     case FinderMethod::kSubsetHash:
-        chosen = &hash;
+        chosen = best == &hashPasses || hashPasses.memory < hash.memory ? &hashPasses : &hash;
         break;
     case FinderMethod::kDrawPairs:
-        chosen = &pairs;
+        chosen = best == &pairPasses || pairPasses.memory < pairs.memory ? &pairPasses : &pairs;
         break;
     }
     e.method = chosen->method;
     e.result_bound = chosen->kept;
     e.memory_bytes = saturate64(chosen->memory);
+    e.passes = chosen->passes;
     p.tableEntries = chosen->table;
+    p.keptEntries = chosen->kept;
+    p.passTable = chosen->passTable;
     if (chosen->memory > options.memory_limit)
         e.status = FinderStatus::kMemoryLimit;
     return p;
@@ -749,18 +876,25 @@ FinderStatus CombinationFinder::Search(int32_t k, const SearchOptions& options, 
     const int32_t keep = std::max(options.keep_from, 1);
     ticker.Stretch(plan.pairsCounted ? 20 : 0, 90);
     FinderStatus status = FinderStatus::kOk;
-    switch (plan.estimate.method) {
-    case FinderMethod::kRankTable:
-        status = Impl::runRankTable(*this, k, keep, plan, options.memory_limit, ticker);
-        break;
-    case FinderMethod::kSubsetHash:
-        status = Impl::runHash(*this, k, keep, plan, options.memory_limit, ticker);
-        break;
-    case FinderMethod::kDrawPairs:
-        status = Impl::runPairs(*this, k, keep, plan, options.memory_limit, ticker);
-        break;
-    case FinderMethod::kAuto:
-        break;
+    if (plan.passTable != 0) {
+        status =
+            plan.estimate.method == FinderMethod::kRankTable
+                ? Impl::runRankPasses(*this, k, keep, plan, ticker)
+                : Impl::runHashPasses(*this, k, keep, plan, ticker, plan.estimate.method == FinderMethod::kDrawPairs);
+    } else {
+        switch (plan.estimate.method) {
+        case FinderMethod::kRankTable:
+            status = Impl::runRankTable(*this, k, keep, plan, options.memory_limit, ticker);
+            break;
+        case FinderMethod::kSubsetHash:
+            status = Impl::runHash(*this, k, keep, plan, options.memory_limit, ticker);
+            break;
+        case FinderMethod::kDrawPairs:
+            status = Impl::runPairs(*this, k, keep, plan, options.memory_limit, ticker);
+            break;
+        case FinderMethod::kAuto:
+            break;
+        }
     }
     if (status != FinderStatus::kOk) {
         clearResult();
@@ -964,7 +1098,12 @@ namespace {
 // (every subset has at least two numbers).
 class MaskTable {
 public:
-    MaskTable(FoundCombination* slots, std::size_t capacity) : slots_(slots), mask_(capacity - 1) {}
+    // At most `most` entries (all slots when 0); a new subset beyond them is
+    // not kept, and Overflowed() tells.
+    MaskTable(FoundCombination* slots, std::size_t capacity, std::size_t most = 0)
+        : slots_(slots), mask_(capacity - 1), most_(most == 0 ? capacity : most)
+    {
+    }
 
     struct Key {
         Mask subset;
@@ -986,6 +1125,11 @@ public:
             if (s.low == lo && s.high == hi)
                 return s;
             if ((s.low | s.high) == 0) {
+                if (used_ == most_) {
+                    overflowed_ = true;
+                    spare_ = {};
+                    return spare_;
+                }
                 s.low = lo;
                 s.high = hi;
                 s.first_draw = drawIndex;
@@ -997,11 +1141,15 @@ public:
     }
 
     std::size_t Used() const { return used_; }
+    bool Overflowed() const { return overflowed_; }
 
 private:
     FoundCombination* slots_;
     std::size_t mask_;
+    std::size_t most_;
     std::size_t used_ = 0;
+    bool overflowed_ = false;
+    FoundCombination spare_{};
 };
 
 } // namespace
@@ -1120,6 +1268,248 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
     }
     f.table_->size = written;
     f.distinct_ = single + table.Used();
+    f.minimum_ = lowest;
+    f.maximum_ = highest;
+    return finish(f, keep, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;
+}
+
+namespace {
+
+// Turns a pair tally t = c(c - 1) / 2 back into the count c.
+int32_t countOfPairs(uint64_t t)
+{
+    uint64_t c = static_cast<uint64_t>((1.0 + std::sqrt(1.0 + 8.0 * static_cast<double>(t))) / 2.0);
+    while (c * (c - 1) / 2 > t)
+        --c;
+    while ((c + 1) * c / 2 <= t)
+        ++c;
+    return static_cast<int32_t>(c);
+}
+
+} // namespace
+
+FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
+                                                    Ticker& ticker)
+{
+    const uint64_t possible = static_cast<uint64_t>(plan.estimate.possible);
+    const uint64_t slice = plan.passTable;
+    const std::size_t drawCount = f.usable_.size();
+    if (!f.table_->entries.Allocate(static_cast<std::size_t>(plan.keptEntries), false))
+        return FinderStatus::kMemoryLimit;
+    FoundCombination* out = f.table_->entries.Data();
+    // The plan's bound holds every kept combination.
+    const std::size_t kept = static_cast<std::size_t>(plan.keptEntries);
+    std::size_t written = 0;
+    Count128 distinct = 0;
+    uint32_t lowest = 0, highest = 0;
+    uint8_t values[kMaxHighest];
+    const double passes = static_cast<double>((possible + slice - 1) / slice);
+    // Progress is asked every 64K subsets or so: a draw may hold many.
+    const std::size_t tickDraws = static_cast<std::size_t>(
+        std::max<Count128>(1, Count128(65536) / (plan.estimate.subsets / std::max<std::size_t>(drawCount, 1) + 1)));
+
+    auto countIn = [&](auto* count) {
+        int32_t pass = 0;
+        for (uint64_t from = 0; from < possible; from += slice, ++pass) {
+            const uint64_t n = std::min(slice, possible - from);
+            if (pass > 0)
+                std::memset(count, 0, static_cast<std::size_t>(n) * sizeof(*count));
+            {
+                auto fetch = [count](uint64_t r) { __builtin_prefetch(count + r, 1); };
+                auto addOne = [count](uint64_t r) { ++count[r]; };
+                Batch<uint64_t, decltype(fetch), decltype(addOne)> counting(fetch, addOne);
+                for (std::size_t i = 0; i < drawCount; ++i) {
+                    if (i % tickDraws == 0 &&
+                        !ticker.At((pass + 0.5 * static_cast<double>(i) / static_cast<double>(drawCount)) / passes))
+                        return FinderStatus::kCancelled;
+                    const int32_t m = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
+                    forEachSubset<true>(values, m, k, 0, 0, 0, [&](Mask, uint64_t rank) {
+                        if (rank - from < n)
+                            counting.Add(rank - from);
+                    });
+                }
+            }
+            // The first meeting of each subset in draw order lists it; its
+            // counter is then cleared, so later meetings pass it by.
+            struct Met {
+                Mask subset;
+                uint64_t at;
+                int32_t draw;
+            };
+            auto fetch = [count](const Met& m) { __builtin_prefetch(count + m.at, 1); };
+            auto list = [&](const Met& m) {
+                const uint32_t c = count[m.at];
+                if (c == 0)
+                    return;
+                count[m.at] = 0;
+                ++distinct;
+                lowest = lowest == 0 ? c : std::min(lowest, c);
+                highest = std::max(highest, c);
+                if (c >= static_cast<uint32_t>(keep) && written < kept)
+                    out[written++] = {lowHalf(m.subset), highHalf(m.subset), static_cast<int32_t>(c), m.draw};
+            };
+            Batch<Met, decltype(fetch), decltype(list)> listing(fetch, list);
+            for (std::size_t i = 0; i < drawCount; ++i) {
+                if (i % tickDraws == 0 &&
+                    !ticker.At((pass + 0.5 + 0.5 * static_cast<double>(i) / static_cast<double>(drawCount)) / passes))
+                    return FinderStatus::kCancelled;
+                const int32_t draw = f.usable_[i];
+                const int32_t m = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
+                forEachSubset<true>(values, m, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
+                    if (rank - from < n)
+                        listing.Add({subset, rank - from, draw});
+                });
+            }
+        }
+        return FinderStatus::kOk;
+    };
+    FinderStatus status;
+    if (drawCount <= 0xffff) {
+        ZeroBuffer<uint16_t> counters;
+        if (!counters.Allocate(static_cast<std::size_t>(slice)))
+            return FinderStatus::kMemoryLimit;
+        status = countIn(counters.Data());
+    } else {
+        ZeroBuffer<uint32_t> counters;
+        if (!counters.Allocate(static_cast<std::size_t>(slice)))
+            return FinderStatus::kMemoryLimit;
+        status = countIn(counters.Data());
+    }
+    if (status != FinderStatus::kOk)
+        return status;
+    f.table_->size = written;
+    f.distinct_ = distinct;
+    f.minimum_ = static_cast<int32_t>(lowest);
+    f.maximum_ = static_cast<int32_t>(highest);
+    return finish(f, keep, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;
+}
+
+FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan,
+                                                    Ticker& ticker, bool pairs)
+{
+    const std::size_t slots = static_cast<std::size_t>(plan.passTable);
+    if (!f.table_->entries.Allocate(static_cast<std::size_t>(plan.keptEntries), false))
+        return FinderStatus::kMemoryLimit;
+    ZeroBuffer<FoundCombination> work;
+    if (!work.Allocate(slots))
+        return FinderStatus::kMemoryLimit;
+    FoundCombination* out = f.table_->entries.Data();
+    std::size_t written = 0;
+    Count128 distinct = 0;
+    Count128 heldByMany = 0; // pairs: the counts of the repeated subsets
+    int32_t lowest = 0, highest = 0;
+
+    const int32_t drawCount = static_cast<int32_t>(f.usable_.size());
+    std::vector<Mask> masks(static_cast<std::size_t>(drawCount));
+    for (int32_t i = 0; i < drawCount; ++i)
+        masks[static_cast<std::size_t>(i)] = f.masks_[static_cast<std::size_t>(f.usable_[static_cast<std::size_t>(i)])];
+    std::vector<int32_t> partners(pairs ? static_cast<std::size_t>(drawCount) : 0);
+    std::vector<int32_t> commons(pairs ? static_cast<std::size_t>(drawCount) : 0);
+    uint8_t values[kMaxHighest];
+
+    // A part is a range of the upper 32 bits of the subsets' hashes (the
+    // lower bits place a subset in its slot). A part that holds more than
+    // the table takes is split in two and both halves are counted again.
+    struct Part {
+        uint64_t from, width;
+    };
+    std::vector<Part> parts;
+    const uint64_t all = uint64_t{1} << 32;
+    const uint64_t passes = static_cast<uint64_t>(plan.estimate.passes);
+    const uint64_t width = (all + passes - 1) / passes;
+    for (uint64_t from = all; from > 0;) {
+        const uint64_t start = from > width ? from - width : 0;
+        parts.push_back({start, from - start});
+        from = start;
+    }
+    // Progress is asked every 64K subsets or so, and at every row of pairs.
+    const int32_t tickDraws =
+        pairs ? 1
+              : static_cast<int32_t>(std::max<Count128>(
+                    1, Count128(65536) / (plan.estimate.subsets / static_cast<uint32_t>(std::max(drawCount, 1)) + 1)));
+    uint64_t doneWidth = 0;
+    bool fresh = true;
+    while (!parts.empty()) {
+        const Part part = parts.back();
+        parts.pop_back();
+        if (!fresh)
+            std::memset(static_cast<void*>(work.Data()), 0, slots * sizeof(FoundCombination));
+        fresh = false;
+        MaskTable table(work.Data(), slots, slots - slots / 8);
+        auto fetch = [&table](const MaskTable::Key& key) { table.Fetch(key); };
+        auto addOne = [&table](const MaskTable::Key& key) {
+            FoundCombination& e = table.Find(key);
+            e.count = static_cast<int32_t>(static_cast<uint32_t>(e.count) + 1u);
+        };
+        auto at = [&](double fraction) {
+            return ticker.At((static_cast<double>(doneWidth) + fraction * static_cast<double>(part.width)) /
+                             static_cast<double>(all));
+        };
+        {
+            Batch<MaskTable::Key, decltype(fetch), decltype(addOne)> counting(fetch, addOne);
+            auto offer = [&](Mask subset, int32_t drawIndex) {
+                const MaskTable::Key key = table.KeyOf(subset, drawIndex);
+                if ((key.hash >> 32) - part.from < part.width)
+                    counting.Add(key);
+            };
+            for (int32_t a = 0; a < drawCount && !table.Overflowed(); ++a) {
+                if (a % tickDraws == 0 && !at(static_cast<double>(a) / static_cast<double>(drawCount)))
+                    return FinderStatus::kCancelled;
+                const int32_t drawIndex = f.usable_[static_cast<std::size_t>(a)];
+                const Mask ma = masks[static_cast<std::size_t>(a)];
+                if (!pairs) {
+                    const int32_t n = numbersOf(ma, values);
+                    forEachSubset<false>(values, n, k, 0, 0, 0,
+                                         [&](Mask subset, uint64_t) { offer(subset, drawIndex); });
+                    continue;
+                }
+                const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data(), commons.data());
+                for (int32_t q = 0; q < n; ++q) {
+                    const int32_t common =
+                        numbersOf(ma & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(q)])], values);
+                    forEachSubset<false>(values, common, k, 0, 0, 0,
+                                         [&](Mask subset, uint64_t) { offer(subset, drawIndex); });
+                }
+            }
+            counting.Flush();
+        }
+        if (table.Overflowed()) {
+            if (part.width < 2)
+                return FinderStatus::kMemoryLimit;
+            const uint64_t half = part.width / 2;
+            parts.push_back({part.from + half, part.width - half});
+            parts.push_back({part.from, half});
+            continue;
+        }
+        const FoundCombination* s = work.Data();
+        for (std::size_t i = 0; i < slots; ++i) {
+            if ((s[i].low | s[i].high) == 0)
+                continue;
+            const int32_t c = pairs ? countOfPairs(static_cast<uint32_t>(s[i].count)) : s[i].count;
+            heldByMany += static_cast<uint32_t>(c);
+            lowest = lowest == 0 ? c : std::min(lowest, c);
+            highest = std::max(highest, c);
+            if (c >= keep) {
+                if (written == plan.keptEntries)
+                    return FinderStatus::kMemoryLimit; // never: the plan's bound holds them all
+                out[written] = s[i];
+                out[written++].count = c;
+            }
+        }
+        distinct += table.Used();
+        doneWidth += part.width;
+    }
+    if (pairs) {
+        // What the pairs never meet is held by a single draw.
+        const Count128 single = plan.estimate.subsets - heldByMany;
+        if (single > 0) {
+            lowest = 1;
+            highest = std::max(highest, 1);
+        }
+        distinct += single;
+    }
+    f.table_->size = written;
+    f.distinct_ = distinct;
     f.minimum_ = lowest;
     f.maximum_ = highest;
     return finish(f, keep, ticker) ? FinderStatus::kOk : FinderStatus::kCancelled;

@@ -12,8 +12,12 @@
 //    counted (a subset held by c draws is met in c(c-1)/2 pairs). Subsets held
 //    by one draw are then not kept, only counted.
 // Before a search the finder predicts the subsets, the distinct subsets, the
-// kept combinations and the peak memory from upper bounds, and refuses a search
-// beyond its memory limit instead of running out.
+// kept combinations and the peak memory from upper bounds. Where the working
+// table of a method would not fit beside the kept combinations, the
+// combinations are split into parts (by rank range, or by a range of their
+// hashes) and each part is counted in a pass of its own in a table that fits;
+// only a search whose kept combinations alone would pass the memory limit is
+// refused instead of running out.
 //
 // The table is in listing order: by smallest number, then by first appearance
 // (the first draw holding it, and in that draw the order of its subsets by
@@ -83,6 +87,9 @@ struct SearchEstimate {
     Count128 distinct_bound = 0; // distinct subsets, at most
     Count128 result_bound = 0;   // combinations the table would keep, at most
     uint64_t memory_bytes = 0;   // predicted peak memory of the method
+    // Parts the combinations are counted in, one after another, where one
+    // table for all of them would not fit: a pass counts only its own part.
+    int32_t passes = 1;
 };
 
 // Called with 0..100 while a search runs (on every change and at least every few

@@ -271,6 +271,168 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"FiveOf128", 128, 5, 300, 15, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PassesCase {
+    const char* name;
+    int highest, picks, draws;
+    uint32_t seed;
+    int copyPercent;
+    bool fromZero; // the game's numbers run from 0: every number one lower
+    // Whether the pairs find enough repeats to need passes: few large draws.
+    bool pairsInPasses;
+};
+
+class FinderInPassesAgainstCounting : public ::testing::TestWithParam<PassesCase> {};
+
+// A memory limit that holds the kept combinations but not one table for all
+// subsets: the search runs in several passes, each counting one part of the
+// combinations, and still gives exactly what counting by hand gives, in the
+// same order. Every method is made to run in passes at some size.
+TEST_P(FinderInPassesAgainstCounting, EveryMethodMatchesInSeveralPasses)
+{
+    const PassesCase& pc = GetParam();
+    const Draws draws = history(pc.highest, pc.picks, pc.draws, pc.seed, pc.copyPercent);
+    CombinationFinder f;
+    if (pc.fromZero) {
+        ASSERT_EQ(f.Reset(pc.highest - 1, 0), FinderStatus::kOk);
+        for (std::vector<int32_t> d : draws) {
+            for (int32_t& v : d)
+                --v;
+            f.AddDraw(std::span<const int32_t>(d));
+        }
+    } else {
+        load(f, pc.highest, draws);
+    }
+
+    std::vector<FinderMethod> inPasses;
+    for (int k = 2; k <= pc.picks; ++k) {
+        const Reference ref = countByHand(draws, k);
+        for (const FinderMethod method :
+             {FinderMethod::kAuto, FinderMethod::kRankTable, FinderMethod::kSubsetHash, FinderMethod::kDrawPairs}) {
+            if (method == FinderMethod::kRankTable && *ExactBinomial(pc.highest, k) > 30'000'000)
+                continue;
+            for (const int keep : {1, 2}) {
+                if (method == FinderMethod::kDrawPairs && keep < 2)
+                    continue;
+                SCOPED_TRACE(std::string(methodName(method)) + ", k = " + std::to_string(k) + ", keep from " +
+                             std::to_string(keep));
+                SearchOptions options;
+                options.keep_from = keep;
+                options.method = method;
+                const SearchEstimate single = f.Estimate(k, options);
+                ASSERT_EQ(single.status, FinderStatus::kOk);
+                ASSERT_EQ(single.passes, 1);
+                // Halve the limit until the count no longer fits one table.
+                SearchEstimate e = single;
+                while (e.status == FinderStatus::kOk && e.passes < 2 && options.memory_limit > 1) {
+                    options.memory_limit /= 2;
+                    e = f.Estimate(k, options);
+                }
+                if (e.status != FinderStatus::kOk) {
+                    // Only a limit below what the kept combinations need refuses.
+                    EXPECT_EQ(e.status, FinderStatus::kMemoryLimit);
+                    // It names the least it could run in: more than the limit,
+                    // never more than one table for all.
+                    EXPECT_GT(e.memory_bytes, options.memory_limit);
+                    EXPECT_LE(e.memory_bytes, single.memory_bytes);
+                    EXPECT_LT(Count128(options.memory_limit),
+                              single.result_bound * sizeof(FoundCombination) + 2 * 4096 * sizeof(FoundCombination));
+                    continue;
+                }
+                EXPECT_LE(e.memory_bytes, options.memory_limit);
+                ASSERT_EQ(f.Search(k, options), FinderStatus::kOk);
+                EXPECT_EQ(f.LastEstimate().passes, e.passes);
+                if (method != FinderMethod::kAuto) {
+                    EXPECT_EQ(f.Method(), method);
+                    inPasses.push_back(method);
+                }
+                EXPECT_EQ(f.Size(), k);
+                EXPECT_EQ(differenceTo(f, ref, keep), "");
+                EXPECT_EQ(f.Minimum(), ref.minimum);
+                EXPECT_EQ(f.Maximum(), ref.maximum);
+                EXPECT_EQ(str(f.Distinct()), std::to_string(ref.groups.size()));
+            }
+        }
+    }
+    for (const FinderMethod method : {FinderMethod::kRankTable, FinderMethod::kSubsetHash, FinderMethod::kDrawPairs})
+        if (method != FinderMethod::kDrawPairs || pc.pairsInPasses)
+            EXPECT_NE(std::find(inPasses.begin(), inPasses.end(), method), inPasses.end())
+                << methodName(method) << " never ran in passes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, FinderInPassesAgainstCounting,
+                         ::testing::Values(PassesCase{"SixOf49", 49, 6, 2500, 31, 10, false, false},
+                                           PassesCase{"SixOf49FromZero", 49, 6, 2500, 32, 10, true, false},
+                                           PassesCase{"TwentyOf80", 80, 20, 5, 33, 70, false, true},
+                                           PassesCase{"TenOf80FromZero", 80, 10, 400, 34, 40, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A count in passes stops when its progress asks, in any method, and leaves
+// no table behind.
+TEST(CombinationFinder, CountInPassesCanBeCancelled)
+{
+    const Draws draws = history(80, 20, 300, 35, 20);
+    CombinationFinder f;
+    load(f, 80, draws);
+    for (const FinderMethod method : {FinderMethod::kRankTable, FinderMethod::kSubsetHash, FinderMethod::kDrawPairs}) {
+        SCOPED_TRACE(methodName(method));
+        SearchOptions options;
+        options.method = method;
+        const int32_t k = method == FinderMethod::kDrawPairs ? 8 : 4;
+        SearchEstimate e = f.Estimate(k, options);
+        while (e.status == FinderStatus::kOk && e.passes < 2) {
+            options.memory_limit = e.memory_bytes - 1;
+            e = f.Estimate(k, options);
+        }
+        ASSERT_EQ(e.status, FinderStatus::kOk);
+        // Past the planning (up to 20) and within the passes (up to 90).
+        int32_t last = 0;
+        EXPECT_EQ(f.Search(k, options,
+                           [&last](int32_t percent) {
+                               last = percent;
+                               return percent < 40;
+                           }),
+                  FinderStatus::kCancelled);
+        EXPECT_GE(last, 40);
+        EXPECT_LT(last, 90);
+        EXPECT_TRUE(f.Table().empty());
+        EXPECT_EQ(f.Size(), 0);
+        // And counts in full when let run.
+        ASSERT_EQ(f.Search(k, options, [](int32_t) { return true; }), FinderStatus::kOk);
+        EXPECT_FALSE(f.Table().empty());
+    }
+}
+
+// Rank ranges in passes count in 32-bit counters past 65,535 draws too
+// (keeping single subsets, so no pairs are walked for a bound).
+TEST(CombinationFinder, RankPassesCountPastSixteenBits)
+{
+    std::mt19937 rng(70001);
+    Draws draws;
+    for (int32_t d = 0; d < 70000; ++d)
+        draws.push_back({1, 2, 3, 4 + static_cast<int32_t>(rng() % 46)});
+    CombinationFinder f;
+    load(f, 49, draws);
+    SearchOptions hash, rank;
+    hash.method = FinderMethod::kSubsetHash;
+    rank.method = FinderMethod::kRankTable;
+    hash.keep_from = rank.keep_from = 1;
+    ASSERT_EQ(f.Search(3, hash), FinderStatus::kOk);
+    const std::vector<Row> expected = rowsOf(f);
+    SearchEstimate e = f.Estimate(3, rank);
+    while (e.status == FinderStatus::kOk && e.passes < 2) {
+        rank.memory_limit = e.memory_bytes - 1;
+        e = f.Estimate(3, rank);
+    }
+    ASSERT_EQ(e.status, FinderStatus::kOk);
+    ASSERT_EQ(f.Search(3, rank), FinderStatus::kOk);
+    EXPECT_GE(f.LastEstimate().passes, 2);
+    EXPECT_EQ(rowsOf(f), expected);
+    ASSERT_FALSE(f.Table().empty());
+    EXPECT_EQ(f.Table().front().Text(), "01 - 02 - 03");
+    EXPECT_EQ(f.Table().front().count, 70000);
+    EXPECT_EQ(f.Maximum(), 70000);
+}
+
 // More draws than 16-bit counters hold, one pair in every draw: the rank
 // table counts past 65,535 and gives the subset hash's table; a few hundred
 // draws count in the narrower counters to the same table.

@@ -138,9 +138,15 @@ TEST(FinderMemory, TheLimitCoversTheListAsWellAsTheCount)
     const SearchEstimate both = draws(80, 20, 300, 3)->finder.Estimate(4, listing);
     EXPECT_GE(both.memory_bytes, alone.memory_bytes + both.result_bound * kListingBytes);
 
-    // Room for the count alone: enough without a list, refused with one.
-    counting.memory_limit = alone.memory_bytes;
-    listing.memory_limit = alone.memory_bytes;
+    // Room for the kept combinations and a little more: enough to count them
+    // in passes without a list, refused with one, whose rows need more.
+    SearchOptions parts = listing;
+    parts.memory_limit = alone.memory_bytes;
+    const SearchEstimate inParts = draws(80, 20, 300, 3)->finder.Estimate(4, parts);
+    const uint64_t kept = static_cast<uint64_t>(inParts.result_bound);
+    ASSERT_GT(kept, 0u);
+    counting.memory_limit = kept * (sizeof(FoundCombination) + kListingBytes);
+    listing.memory_limit = counting.memory_limit;
     EXPECT_EQ(run(draws(80, 20, 300, 3), 4, counting)->status, FinderStatus::kOk);
     const std::unique_ptr<FinderResult> refused = run(draws(80, 20, 300, 3), 4, listing);
     EXPECT_EQ(refused->status, FinderStatus::kMemoryLimit);

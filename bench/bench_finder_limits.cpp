@@ -1,0 +1,215 @@
+// The combination finder against its limits: the editor's size-4 search on
+// 50,000 entries as a user meets it (the window shown, the size picked in its
+// box, until the list is filled), and the plain C++ limit of that search: the
+// fewest steps that give the same listing (counters indexed by lexicographic
+// rank, so that walking them is the text order) with nothing of the finder.
+// Goals: both searches under 25 ms and within 1.3 times the limit.
+#include "bench/bench_app.h"
+#include "framework/lotto.h"
+#include "framework/user_dbase.h"
+#include "generators/sample_db/sample_db.h"
+#include "modules/shared/finder/combination_list_model.h"
+#include "modules/userdb/analysis/combination_search.h"
+#include "modules/userdb/udbase_operations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace qov_analysis;
+
+constexpr int kEntries = 50000;
+
+struct Limits_Host : UDBase_Analysis_Host {
+    TQOV_Lotto lotto;
+    TQOV_User_Lotto_DBase db;
+    TQOV_User_Lotto_DBase* Database() override { return &db; }
+    TQOV_Lotto_Misc* Lotto() override { return &lotto; }
+
+    // Random entries of the bundled 6-of-49 game, numbers ascending.
+    Limits_Host()
+    {
+        qov_sample::MakeSampleDatabase(lotto, 0);
+        db.Number_Sets = lotto.User_Number_Sets;
+        std::mt19937 random(20261215);
+        std::string location;
+        const int32_t first = qov_userdb::Append_User_Entries(db, &lotto, kEntries, location);
+        std::vector<int> pool(49);
+        std::iota(pool.begin(), pool.end(), 1);
+        for (int32_t e = first; e < first + kEntries; ++e) {
+            std::shuffle(pool.begin(), pool.end(), random);
+            std::sort(pool.begin(), pool.begin() + 6);
+            for (int p = 0; p < 6; ++p)
+                db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
+            db.Entries[e].Numbers[1][0] = static_cast<uint8_t>(1 + random() % 10);
+            qov_userdb::Update_Matrix_Offset(db, e, location);
+        }
+    }
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Picks size `k` in tab 1's box, as a user does, and waits until the list
+// shows the count's result; the seconds it took.
+double pickInBox(TQOV_Tessaly_ComboSearch_Page& page, int k)
+{
+    QComboBox& box = *page.ComboBox[0];
+    const auto from = std::chrono::steady_clock::now();
+    box.setCurrentIndex(k - 2);
+    while (page.Counting(1)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The window shown with no size picked: the next pick searches.
+void unpick(TQOV_Tessaly_ComboSearch_Page& page)
+{
+    page.ComboBox[0]->blockSignals(true);
+    page.ComboBox[0]->setCurrentIndex(-1);
+    page.ComboBox[0]->blockSignals(false);
+}
+
+// The repeated search: size 4 picked again and again in the shown window.
+void BM_FinderBoxSearch(benchmark::State& state)
+{
+    qov_bench::Application();
+    Limits_Host host;
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.show();
+    QCoreApplication::processEvents();
+    pickInBox(page, 4); // the first search, measured on its own below
+    double cpu = 0;
+    for (auto _ : state) {
+        unpick(page);
+        const double before = cpuSeconds();
+        state.SetIterationTime(pickInBox(page, 4));
+        cpu += cpuSeconds() - before;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["found"] = page.Lines[0]->Listed();
+}
+BENCHMARK(BM_FinderBoxSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first search in a newly shown window, in a process of its own.
+int firstBoxSearch()
+{
+    qov_bench::Application();
+    Limits_Host host;
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.show();
+    QCoreApplication::processEvents();
+    const double before = cpuSeconds();
+    const double seconds = pickInBox(page, 4);
+    std::printf("%.9f %.9f %d\n", seconds, cpuSeconds() - before, page.Lines[0]->Listed());
+    return 0;
+}
+[[maybe_unused]] const bool firstBoxRegistered = qov_bench::Add_Child_Task("finder-first-box-search", firstBoxSearch);
+
+void BM_FinderBoxSearchFirst(benchmark::State& state)
+{
+    double cpu = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const QByteArray out = qov_bench::Run_In_Child("finder-first-box-search");
+        double seconds = 0, cpuSeconds = 0;
+        if (std::sscanf(out.constData(), "%lf %lf %d", &seconds, &cpuSeconds, &found) != 3) {
+            state.SkipWithError("the search in a process of its own failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        cpu += cpuSeconds;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_FinderBoxSearchFirst)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The limit: the same entries' numbers, every 4-subset counted at its
+// lexicographic rank with its first entry noted, then the ranks walked in
+// order, listing the subsets held twice or more, in text order.
+void BM_FinderBoxSearchLimit(benchmark::State& state)
+{
+    static const std::vector<std::array<uint8_t, 6>> entries = [] {
+        Limits_Host host;
+        std::vector<std::array<uint8_t, 6>> e(static_cast<std::size_t>(host.db.Entries.Length()));
+        for (std::size_t i = 0; i < e.size(); ++i)
+            for (int p = 0; p < 6; ++p)
+                e[i][static_cast<std::size_t>(p)] = host.db.Entries[static_cast<int32_t>(i)].Numbers[0][p];
+        return e;
+    }();
+    constexpr int H = 49, K = 4;
+    // Lexicographic rank: the subsets before a < b < c < d.
+    std::vector<std::array<uint32_t, H + 1>> before(K + 1);
+    auto choose = [](int n, int k) {
+        if (k < 0 || n < k)
+            return uint64_t{0};
+        uint64_t c = 1;
+        for (int i = 1; i <= k; ++i)
+            c = c * static_cast<uint64_t>(n - k + i) / static_cast<uint64_t>(i);
+        return c;
+    };
+    // Position j (1..K) holding v after a previous value p: the subsets with a
+    // smaller value there, summed from p + 1 to v - 1.
+    for (int j = 1; j <= K; ++j)
+        for (int v = 0; v <= H; ++v)
+            before[static_cast<std::size_t>(j)][static_cast<std::size_t>(v)] =
+                static_cast<uint32_t>(choose(H, K - j + 1) - choose(H - v, K - j + 1));
+    const std::size_t possible = choose(H, K);
+    struct Found {
+        uint32_t rank;
+        int32_t count, first;
+    };
+    std::vector<Found> listed;
+    for (auto _ : state) {
+        std::vector<uint16_t> count(possible);
+        std::vector<int32_t> first(possible);
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const auto& n = entries[e];
+            for (int a = 0; a < 3; ++a)
+                for (int b = a + 1; b < 4; ++b)
+                    for (int c = b + 1; c < 5; ++c)
+                        for (int d = c + 1; d < 6; ++d) {
+                            // before[j][v] - before[j][p] counts the subsets
+                            // between the previous number p and v at position j.
+                            const uint32_t r = before[1][n[a] - 1] + before[2][n[b] - 1] - before[2][n[a]] +
+                                               before[3][n[c] - 1] - before[3][n[b]] + before[4][n[d] - 1] -
+                                               before[4][n[c]];
+                            if (count[r]++ == 0)
+                                first[r] = static_cast<int32_t>(e);
+                        }
+        }
+        listed.clear();
+        for (std::size_t r = 0; r < possible; ++r)
+            if (count[r] >= 2)
+                listed.push_back({static_cast<uint32_t>(r), count[r], first[r]});
+        benchmark::DoNotOptimize(listed.data());
+    }
+    state.counters["found"] = static_cast<double>(listed.size());
+}
+BENCHMARK(BM_FinderBoxSearchLimit)->Unit(benchmark::kMillisecond);
+
+} // namespace
