@@ -74,6 +74,21 @@ protected:
         return list.InRange(i) ? qov_host::Find_Entry(plugins()->Groups(), list[i]) : nullptr;
     }
     std::vector<std::string> events(const std::string& caption) const { return folder_.Events(caption); }
+    // Opens the tool-bar module of that caption, as its button does, and
+    // gives its window; none when no button has that caption.
+    QWidget* openButtonModule(const std::string& Caption)
+    {
+        qov_host::Plugin_Entry_List& buttons = plugins()->Button_List();
+        for (int32_t i = 0; i < buttons.Length(); ++i) {
+            QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
+            if (entry && entry->Caption.Str() == Caption) {
+                manager()->Run_Entry(buttons[i]);
+                pump();
+                return qov_platform::WidgetOf(entry->Window);
+            }
+        }
+        return nullptr;
+    }
     static void pump()
     {
         for (int i = 0; i < 3; ++i)

@@ -155,19 +155,7 @@ namespace {
 class SendInHost : public host_test::HostFixture {
 protected:
     // Opens the list module and returns its window.
-    QWidget* openLister()
-    {
-        qov_host::Plugin_Entry_List& buttons = plugins()->Button_List();
-        for (int32_t i = 0; i < buttons.Length(); ++i) {
-            QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
-            if (entry && entry->Caption.Str() == "Lister") {
-                manager()->Run_Entry(buttons[i]);
-                pump();
-                return qov_platform::WidgetOf(entry->Window);
-            }
-        }
-        return nullptr;
-    }
+    QWidget* openLister() { return openButtonModule("Lister"); }
 
     // The captions of the "Send To" submenu after the pop-up menu opened
     // ("-" for a separator), and those of its "Plugin" submenu.

@@ -35,15 +35,7 @@ protected:
 
         folder_.Write_Module_List({addModule(QOV_STATISTICS_MODULE, "Statistics")});
         Start();
-        qov_host::Plugin_Entry_List& buttons = plugins()->Button_List();
-        for (int32_t i = 0; i < buttons.Length(); ++i) {
-            QOV_Plugin_Data_Framework* entry = entryOf(buttons, i);
-            if (entry && entry->Caption.Str() == "Statistics") {
-                manager()->Run_Entry(buttons[i]);
-                pump();
-                window_ = qov_platform::WidgetOf(entry->Window);
-            }
-        }
+        window_ = openButtonModule("Statistics");
         ASSERT_NE(window_, nullptr);
         pages_ = window_->findChild<QWidget*>(QStringLiteral("Frame_Stats_SearchPages"));
         ASSERT_NE(pages_, nullptr);
