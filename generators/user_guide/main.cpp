@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QString>
 #include <QTextDocument>
@@ -38,8 +39,13 @@ int main(int argc, char** argv)
     }
     document.setMetaInformation(QTextDocument::DocumentTitle, title);
 
+    // The body would carry the build machine's default font; the reader's
+    // browser knows his better.
+    const QString html = document.toHtml().replace(QRegularExpression(QStringLiteral("<body style=\"[^\"]*\">")),
+                                                   QStringLiteral("<body>"));
+
     QSaveFile page(QString::fromLocal8Bit(argv[2]));
-    if (!page.open(QIODevice::WriteOnly) || page.write(document.toHtml().toUtf8()) < 0 || !page.commit()) {
+    if (!page.open(QIODevice::WriteOnly) || page.write(html.toUtf8()) < 0 || !page.commit()) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
