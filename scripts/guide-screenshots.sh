@@ -63,16 +63,22 @@ away() { xdotool windowunmap --sync "$(window "$1")" >/dev/null 2>&1 || true; }
 # $3 pixels when the window is "root".
 shoot() {
   local name=$1 title=$2 id
-  sleep 1.5 # the window paints after it maps
-  if [ "$title" = root ]; then
-    import -window root -crop "1280x$3+0+0" "$work/shot.png"
-  else
-    id=$(window "$title")
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-    sleep 0.5
-    import -frame -window "$id" "$work/shot.png"
-  fi
-  convert "$work/shot.png" +repage -strip -colors 128 "PNG8:$pictures/$name.png"
+  [ "$title" = root ] || { id=$(window "$title"); xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true; }
+  # The window paints after it maps, and a busy machine takes its time: the
+  # picture is kept once two in a row are the same (a blinking text cursor
+  # never settles, so the tries are few).
+  rm -f "$work/shot.ppm"
+  for _ in $(seq 8); do
+    sleep 0.7
+    if [ "$title" = root ]; then
+      import -window root -crop "1280x$3+0+0" "$work/next.ppm"
+    else
+      import -frame -window "$id" "$work/next.ppm"
+    fi
+    [ -f "$work/shot.ppm" ] && cmp -s "$work/shot.ppm" "$work/next.ppm" && break
+    mv "$work/next.ppm" "$work/shot.ppm"
+  done
+  convert "$work/shot.ppm" +repage -strip -colors 128 "PNG8:$pictures/$name.png"
   say "$name.png ($(stat -c %s "$pictures/$name.png") bytes)"
 }
 
@@ -105,9 +111,15 @@ away "Q.O.V News"
 away "Lotto Database File Centre"
 
 send "press Statistics"
+# A click on a bar of the graph fills the draw list and the panel.
+sleep 1
+xdotool mousemove --window "$(window "Lotto Statistics")" 330 140 click 1
 shoot statistics "Lotto Statistics"
 away "Lotto Statistics"
 send "press Builder"
+window "User Database Builder" >/dev/null
+# A few entries, so the list and its graph show something.
+for _ in 1 2 3 4 5; do send "press Q.O.V Quick Pick"; done
 shoot tessaly "User Database Builder"
 away "User Database Builder"
 send "press Lotto Orbels Generator"
@@ -127,8 +139,12 @@ shoot ambrit "Lotto Ambrit (Quarvel)"
 send "press Setup The Stats"
 shoot ambrit-ranks "Lotto Ambrit (Quarvel)"
 away "Lotto Ambrit (Quarvel)"
-send "close"
+echo close >&3 # answered by "QOV-TEST closed"
 for _ in $(seq 300); do grep -q '^QOV-TEST closed' "$work/qov.out" && break; sleep 0.2; done
+# Its windows go with it before the next program is shot.
+exec 3>&-
+for _ in $(seq 100); do kill -0 "${pids[2]}" 2>/dev/null || break; sleep 0.2; done
+kill "${pids[2]}" 2>/dev/null || true
 
 # --- the builder and the download manager ---------------------------------
 # Each runs alone; its window is shot, then it is ended.
