@@ -41,8 +41,22 @@ int main(int argc, char** argv)
 
     // The body would carry the build machine's default font; the reader's
     // browser knows his better.
-    const QString html = document.toHtml().replace(QRegularExpression(QStringLiteral("<body style=\"[^\"]*\">")),
-                                                   QStringLiteral("<body>"));
+    QString html = document.toHtml().replace(QRegularExpression(QStringLiteral("<body style=\"[^\"]*\">")),
+                                             QStringLiteral("<body>"));
+    // Qt's reader gives only the first picture its text; every picture gets
+    // its own from the markdown.
+    const QRegularExpression picture(QStringLiteral("!\\[([^]]*)\\]\\(([^)\\s]+)\\)"));
+    for (const QRegularExpressionMatch& m : picture.globalMatch(markdown)) {
+        const QString source =
+            QStringLiteral("<img src=\"") + m.captured(2).toHtmlEscaped() + QStringLiteral("\" alt=\"");
+        const qsizetype at = html.indexOf(source);
+        if (at < 0)
+            continue;
+        const qsizetype from = at + source.size();
+        const qsizetype to = html.indexOf(QLatin1Char('"'), from);
+        if (to >= 0)
+            html.replace(from, to - from, m.captured(1).toHtmlEscaped());
+    }
 
     QSaveFile page(QString::fromLocal8Bit(argv[2]));
     if (!page.open(QIODevice::WriteOnly) || page.write(html.toUtf8()) < 0 || !page.commit()) {

@@ -38,6 +38,7 @@ TEST(UserGuide, TheProgramFolderShipsThePageAndEveryPictureItShows)
                                         QRegularExpression(QStringLiteral("!\\[[^]]*\\]\\(([^)\\s]+)\\)")));
     EXPECT_FALSE(named.isEmpty());
     EXPECT_EQ(shown, named) << "the page shows the guide's pictures";
+    EXPECT_FALSE(page.contains(QStringLiteral("alt=\"\""))) << "every picture says what it shows";
     for (const QString& picture : shown) {
         SCOPED_TRACE(picture.toStdString());
         EXPECT_FALSE(QDir::isAbsolutePath(picture)) << "the folder can be moved";
