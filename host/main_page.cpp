@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <cstdlib>
@@ -349,6 +350,11 @@ void TQOV_Main_Page::buildToolBar()
             qov_platform::ShellOpen(qov_text::FromPath(Settings.Host_Help_Address));
             return;
         }
+        // Without an address of his own the player gets the guide shipped in
+        // the program folder.
+        const QString guide = qov_text::FromPath(programFolder_) + QStringLiteral("/help/user-guide.html");
+        if (QFileInfo(guide).isFile() && qov_platform::ShellOpen(QUrl::fromLocalFile(guide).toString()))
+            return;
         // A click that did nothing would look like a fault.
         if (messagePage_)
             messagePage_->ShowPage(QStringLiteral("No help address is set. It is the key \"Help Address\" of the "

@@ -984,11 +984,13 @@ TEST_F(Every_Window, AtA15ScalingKeepsItsSavedSizeOverRestarts)
 // same, it stays on the screen with the strip it belongs to.
 TEST_F(Desktop, AModalBoxOffersNoMinimiseAndAMinimiseLeavesItAndTheStripShown)
 {
+    // Without the shipped guide "Help" answers in a box instead of a browser.
+    ASSERT_TRUE(QFile::remove(program_ + QStringLiteral("/help/user-guide.html")));
     Host_Run qov(program_, desk().Display(), QString(), true);
     ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
     const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
     ASSERT_TRUE(main);
-    // Without a help address "Help" tells so in the host's message page.
+    // Without a help address or guide "Help" tells so in the host's message page.
     ASSERT_TRUE(qov.Press(QStringLiteral("Help")));
     const std::optional<X_Window> box = desk().Wait_For_Window(QStringLiteral("Information"));
     ASSERT_TRUE(box);

@@ -8,6 +8,7 @@
 #include "tests/support/test_waits.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
@@ -19,8 +20,10 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <fstream>
+#include <vector>
 
 using namespace host_test;
 
@@ -266,11 +269,47 @@ TEST_F(MainWindow, ToolBarCaptionsAreShownWholeInTheirButtons)
     EXPECT_EQ(main()->Tool_Bar->Button("Statistics")->width(), 55);
 }
 
-TEST_F(MainWindow, HelpWithoutAnAddressSaysSo)
+namespace {
+
+// Takes the file addresses the host hands to the desktop.
+class File_Catcher : public QObject {
+    Q_OBJECT
+public:
+    File_Catcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~File_Catcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    std::vector<QUrl> Opened;
+public slots:
+    void open(const QUrl& url) { Opened.push_back(url); }
+};
+
+} // namespace
+
+TEST_F(MainWindow, HelpWithoutAnAddressOpensTheShippedGuide)
 {
+    const QString help = QDir::cleanPath(folder_.Path()) + QStringLiteral("/help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QFile page(help + QStringLiteral("/user-guide.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>Guide</body></html>");
+    page.close();
+    File_Catcher catcher;
     Start();
     main()->Tool_Bar->Button("Help")->click();
     pump();
+    ASSERT_EQ(catcher.Opened.size(), 1u);
+    EXPECT_EQ(catcher.Opened[0], QUrl::fromLocalFile(help + QStringLiteral("/user-guide.html")));
+    EXPECT_FALSE(answers_.Saw(QStringLiteral("No help address is set.")));
+}
+
+TEST_F(MainWindow, HelpWithoutAnAddressOrGuideSaysSo)
+{
+    // A folder of the guide's name is no page either.
+    ASSERT_TRUE(QDir().mkpath(folder_.Path() + QStringLiteral("/help/user-guide.html")));
+    File_Catcher catcher;
+    Start();
+    main()->Tool_Bar->Button("Help")->click();
+    pump();
+    EXPECT_TRUE(catcher.Opened.empty());
     EXPECT_TRUE(answers_.Saw(QStringLiteral("No help address is set.")));
 }
 
@@ -330,3 +369,5 @@ TEST_F(MainWindow, ASilentNewsServerHoldsUpNeitherTheStartNorTheUser)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !news->Refreshing(); }, qov_test::kWaitMs));
 }
+
+#include "test_main_window.moc"
