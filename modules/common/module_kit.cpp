@@ -5,6 +5,7 @@
 #include "platform/qov_shell.h"
 #include "framework/stats_record.h"
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
 #include "host/shared/settings_folder.h"
 
 #include <QApplication>
@@ -176,6 +177,11 @@ Module_Frame::~Module_Frame()
 void Module_Frame::Report_Error(bool Fatal, const QString& Msg)
 {
     reporter_.Report_Error(Fatal, Msg);
+}
+
+void Make_Companion_Window(QWidget& Window, qov_platform::Companion_Role Role)
+{
+    qov_platform::Make_Companion_Window(Window, Role);
 }
 
 QWidget* Module_Frame::Own_Window(std::unique_ptr<QWidget> Window)

@@ -1,0 +1,376 @@
+#include "platform/qov_window_manager.h"
+
+#include "platform/qov_x11_window.h"
+#include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace qov_platform {
+
+namespace {
+
+constexpr char kToolKindName[] = "qov_tool_kind";
+constexpr char kAsideName[] = "qov_modal_aside";
+constexpr char kAloneName[] = "qov_minimise_alone";
+constexpr char kModalWatchProperty[] = "qov_modal_watch";
+
+// The window system's own pixels, where they differ from the program's. At a
+// scaling that is not whole (1.5) the program's pixels name only every other
+// screen pixel, and Qt rounds each edge on its own: where a frame must meet a
+// screen edge exactly, it is read and set in the screen's pixels, on X
+// through the window manager.
+std::optional<X11_Window> screenPixels(const QWidget& window)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    if (std::abs(ratio - std::round(ratio)) < 1e-6)
+        return std::nullopt; // whole: the program's pixels name every screen pixel
+    X11_Window x(window);
+    if (!x.Usable())
+        return std::nullopt;
+    return x;
+}
+
+// Qt hands a window's kind to the window system only for a window made
+// already, and makes it anew without it: it is set again each time the
+// window is made, before it is mapped.
+class Tool_Kind : public QObject {
+public:
+    explicit Tool_Kind(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(kToolKindName));
+        window->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::WinIdChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        // A tool bar's window: openbox gives a utility window minimise and
+        // maximise whatever its flags ask, none to a tool bar's.
+        if (!window_->testAttribute(Qt::WA_WState_Created))
+            return;
+        window_->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
+        window_->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
+    }
+
+    QWidget* window_; // not owned: the parent
+};
+
+class Modal_Aside : public QObject {
+public:
+    explicit Modal_Aside(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(kAsideName));
+        window->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if (widget == window_) {
+            // Closed by its program while aside: it stays closed.
+            if (type == QEvent::Close)
+                aside_ = nullptr;
+            return false;
+        }
+        if (type == QEvent::Show && !aside_ && window_->isVisible() && widget->isWindow() && widget->isModal()) {
+            aside_ = widget;
+            active_ = QApplication::activeWindow();
+            window_->hide();
+        } else if ((type == QEvent::Hide || type == QEvent::Destroy) && aside_ && widget == aside_.data()) {
+            // Another modal window still shown keeps it aside.
+            QWidget* still = QApplication::activeModalWidget();
+            if (still && still != widget && still->isVisible()) {
+                aside_ = still;
+                return false;
+            }
+            aside_ = nullptr;
+            // Back where it was, leaving the focus to the window that has it.
+            const bool quiet = window_->testAttribute(Qt::WA_ShowWithoutActivating);
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            window_->show();
+            window_->raise();
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+            // Some platforms activate a window shown again whatever it asks:
+            // the window that was active before the box is again.
+            if (active_ && active_ != window_ && active_->isVisible())
+                active_->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_; // not owned: the parent
+    QPointer<QWidget> aside_; // the modal window it stepped aside for
+    QPointer<QWidget> active_; // the window active when it stepped aside
+};
+
+// Every modal window of the program, as it is shown and as it goes.
+class Modal_Watch : public QObject {
+public:
+    explicit Modal_Watch(QObject* application) : QObject(application) { application->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Destroy) || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (type == QEvent::Show) {
+            if (!widget->isWindow() || !widget->isModal())
+                return false;
+            // Minimised, it would take its owners with it and leave nothing
+            // on the screen that answers.
+            Offer_No_Minimise_Or_Maximise(*widget);
+            QWidget* active = QApplication::activeWindow();
+            if (active && active != widget)
+                before_[widget] = active;
+            return false;
+        }
+        const auto it = before_.find(widget);
+        if (it == before_.end())
+            return false;
+        const QPointer<QWidget> before = it->second;
+        before_.erase(it);
+        // The window manager gives the focus to the owners' first window
+        // (the strip), not to the tool window the box was asked from: asked
+        // once the box is off the screen, after the window manager chose.
+        if (type == QEvent::Hide && before) {
+            QTimer::singleShot(0, before, [before] {
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (before && before->isVisible() && !before->isMinimized() && (!modal || !modal->isVisible()))
+                    before->activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::map<QObject*, QPointer<QWidget>> before_; // by each shown box, the window active before it
+};
+
+// A window the window manager minimises alone: transient for its program's
+// group (WM_TRANSIENT_FOR the root window), which keeps it above the group's
+// other windows, rather than for its owner, whose minimise takes the owner
+// and every window the owner has.
+class Minimise_Alone_Watch : public QObject {
+public:
+    explicit Minimise_Alone_Watch(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(kAloneName));
+        window->installEventFilter(this);
+        watchOwner();
+        if (window->isVisible())
+            apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_) {
+            if (event->type() == QEvent::Show) {
+                // Qt names the owner again as the window is mapped: set after that.
+                QMetaObject::invokeMethod(this, [this] { apply(); }, Qt::QueuedConnection);
+            } else if (event->type() == QEvent::ParentChange) {
+                watchOwner();
+            }
+        } else if (watched == owner_ && event->type() == QEvent::WindowStateChange) {
+            followOwner();
+        }
+        return false;
+    }
+
+private:
+    void watchOwner()
+    {
+        QWidget* owner = window_->parentWidget() ? window_->parentWidget()->window() : nullptr;
+        if (owner == owner_)
+            return;
+        if (owner_)
+            owner_->removeEventFilter(this);
+        owner_ = owner;
+        if (owner_)
+            owner_->installEventFilter(this);
+    }
+
+    // It goes with its owner's minimise and comes back with it.
+    void followOwner()
+    {
+        if (!owner_)
+            return;
+        if (owner_->isMinimized()) {
+            if (window_->isVisible() && !window_->isMinimized()) {
+                followed_ = true;
+                window_->showMinimized();
+            }
+        } else if (followed_) {
+            followed_ = false;
+            if (window_->isVisible() && window_->isMinimized())
+                window_->showNormal();
+        }
+    }
+
+    void apply()
+    {
+        if (window_->isVisible())
+            X11_Window(*window_).Set_Transient_For_Group();
+    }
+
+    QWidget* window_; // not owned: the parent
+    QPointer<QWidget> owner_;
+    bool followed_ = false; // minimised with its owner
+};
+
+} // namespace
+
+void Watch_Modal_Windows()
+{
+    if (!qApp || qApp->property(kModalWatchProperty).toBool())
+        return;
+    qApp->setProperty(kModalWatchProperty, true);
+    new Modal_Watch(qApp);
+}
+
+void Minimise_Alone(QWidget& Window)
+{
+    if (!Window.findChild<QObject*>(QLatin1String(kAloneName), Qt::FindDirectChildrenOnly))
+        new Minimise_Alone_Watch(&Window);
+}
+
+void Keep_On_Screen(QWidget& Window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !Window.isVisible() || Window.isMinimized())
+        return;
+    const std::optional<X11_Window> pixels = screenPixels(Window);
+    if (pixels) {
+        const std::optional<QRect> frame = pixels->Frame();
+        const std::optional<QRect> area = pixels->Screen(false);
+        if (frame && area) {
+            const qov_ui::Frame_Geometry f = qov_ui::Frame_Geometry::Of(*frame);
+            const qov_ui::Frame_Geometry fitted = qov_ui::Fit_Frame(f, *area, area->top(), frame->size());
+            if (fitted.Left != f.Left || fitted.Top != f.Top)
+                pixels->Move_Frame(QPoint(fitted.Left, fitted.Top));
+            return;
+        }
+    }
+    const qov_ui::Frame_Geometry frame = qov_ui::Frame_Of(Window);
+    const QRect area = screen->geometry();
+    const qov_ui::Frame_Geometry fitted = qov_ui::Fit_Frame(frame, area, area.top(), frame.Rect().size());
+    // Shown and framed: move() names the frame's corner.
+    if (fitted.Left != frame.Left || fitted.Top != frame.Top)
+        Window.move(fitted.Left, fitted.Top);
+}
+
+int Work_Area_Client_Width(const QWidget& Window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QMargins m = qov_ui::Frame_Margins(Window);
+    return area.width() - m.left() - m.right();
+}
+
+void Span_Work_Area_Top(QWidget& Window, int Client_Height)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const std::optional<X11_Window> pixels = screenPixels(Window);
+    const std::optional<QMargins> margins = pixels && Window.isVisible() ? pixels->Margins() : std::nullopt;
+    const std::optional<QRect> work = margins ? pixels->Screen(true) : std::nullopt;
+    if (margins && work) {
+        // The client width in the screen's pixels lies between two widths
+        // in the program's: the window is let take it.
+        const qreal ratio = Window.devicePixelRatioF();
+        const int client = work->width() - margins->left() - margins->right();
+        Window.setFixedHeight(Client_Height);
+        Window.setMinimumWidth(static_cast<int>(std::floor(client / ratio)));
+        Window.setMaximumWidth(static_cast<int>(std::ceil(client / ratio)));
+        pixels->Fix_Width(client);
+        pixels->Move_Frame(work->topLeft(), client);
+        return;
+    }
+    Window.setFixedSize(Work_Area_Client_Width(Window), Client_Height);
+    Window.move(area.topLeft());
+}
+
+void Offer_No_Minimise_Or_Maximise(QWidget& Window)
+{
+    if (!Window.findChild<QObject*>(QLatin1String(kToolKindName), Qt::FindDirectChildrenOnly))
+        new Tool_Kind(&Window);
+}
+
+void Step_Aside_For_Modal_Windows(QWidget& Window)
+{
+    if (qApp && !Window.findChild<QObject*>(QLatin1String(kAsideName), Qt::FindDirectChildrenOnly))
+        new Modal_Aside(&Window);
+}
+
+Qt::WindowFlags companionFlags(Companion_Role Role)
+{
+    const Qt::WindowFlags titled = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (Role) {
+    case Companion_Role::Tool:
+        return titled | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    case Companion_Role::Progress:
+        return titled;
+    case Companion_Role::Minimisable:
+        return titled | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    case Companion_Role::Kept_On_Top:
+        break;
+    }
+    return titled | Qt::WindowStaysOnTopHint;
+}
+
+void Make_Companion_Window(QWidget& Window, Companion_Role Role, QWidget* Owner)
+{
+    if (Owner)
+        qov_ui::Set_Owner(Window, Owner);
+    Window.setWindowFlags(companionFlags(Role));
+    switch (Role) {
+    case Companion_Role::Minimisable:
+        Minimise_Alone(Window);
+        break;
+    case Companion_Role::Kept_On_Top:
+        // Kept on top, it must not hide what the user is asked.
+        Offer_No_Minimise_Or_Maximise(Window);
+        Step_Aside_For_Modal_Windows(Window);
+        break;
+    case Companion_Role::Tool:
+    case Companion_Role::Progress:
+        // Minimised, it would take its owner (and the owner's owners) with it.
+        Offer_No_Minimise_Or_Maximise(Window);
+        break;
+    }
+}
+
+} // namespace qov_platform
