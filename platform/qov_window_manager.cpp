@@ -32,14 +32,14 @@ constexpr char kModalWatchProperty[] = "qov_modal_watch";
 
 // The window system's own pixels, where they differ from the program's. At a
 // scaling that is not whole (1.5) the program's pixels name only every other
-// screen pixel, and Qt rounds each edge on its own: where a frame must meet a
-// screen edge exactly, it is read and set in the screen's pixels, on X
-// through the window manager.
+// screen pixel, and Qt rounds each edge on its own; at a whole one (2) the
+// frame's margins Qt reports are the window manager's pixels, not the
+// program's. Where a frame must meet a screen edge exactly, it is read and set
+// in the screen's pixels, on X through the window manager.
 std::optional<X11_Window> screenPixels(const QWidget& window)
 {
-    const qreal ratio = window.devicePixelRatioF();
-    if (std::abs(ratio - std::round(ratio)) < 1e-6)
-        return std::nullopt; // whole: the program's pixels name every screen pixel
+    if (std::abs(window.devicePixelRatioF() - 1.0) < 1e-6)
+        return std::nullopt; // the program's pixels are the screen's
     X11_Window x(window);
     if (!x.Usable())
         return std::nullopt;
@@ -179,10 +179,11 @@ private:
     std::map<QObject*, QPointer<QWidget>> before_; // by each shown box, the window active before it
 };
 
-// A window the window manager minimises alone: transient for its program's
-// group (WM_TRANSIENT_FOR the root window), which keeps it above the group's
-// other windows, rather than for its owner, whose minimise takes the owner
-// and every window the owner has.
+// A window the window manager minimises alone: transient for no window.
+// Transient for its owner, a minimise would take the owner and every window
+// the owner has; transient for the program's group (the root window), it
+// would stay above every window of the program. Its own, it goes below the
+// window the user activates.
 class Minimise_Alone_Watch : public QObject {
 public:
     explicit Minimise_Alone_Watch(QWidget* window) : QObject(window), window_(window)
@@ -243,7 +244,7 @@ private:
     void apply()
     {
         if (window_->isVisible())
-            X11_Window(*window_).Set_Transient_For_Group();
+            X11_Window(*window_).Clear_Transient_For();
     }
 
     QWidget* window_; // not owned: the parent
@@ -344,7 +345,10 @@ Qt::WindowFlags companionFlags(Companion_Role Role)
     case Companion_Role::Progress:
         return titled;
     case Companion_Role::Minimisable:
-        return titled | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        // A normal window: the window manager takes a utility window of the
+        // program's group for a transient of the whole group, kept above it.
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     case Companion_Role::Kept_On_Top:
         break;
     }

@@ -28,8 +28,9 @@ void Watch_Modal_Windows();
 
 // A window with a minimise box that goes with an owner (the plug-in manager,
 // the draw list): minimising it takes it alone, where the window manager
-// would take its owner and all the owner's windows with it; it stays above
-// the owner all the same, and goes and comes back with the owner's minimise.
+// would take its owner and all the owner's windows with it. A window of its
+// own to the window manager, it goes below a window the user activates, and
+// goes and comes back with the owner's minimise.
 void Minimise_Alone(QWidget& Window);
 
 // A window kept on top of the others steps aside (is hidden) while a modal
@@ -48,8 +49,8 @@ void Keep_On_Screen(QWidget& Window);
 int Work_Area_Client_Width(const QWidget& Window);
 // Puts the frame at the top left of the work area, as wide as it and
 // Client_Height high in its client area (the host's strip). At a scaling
-// that is not whole the screen's pixels are set once the window is framed,
-// which the program's own pixels cannot always name.
+// other than 1 the screen's pixels are set once the window is framed, which
+// the program's own pixels cannot always name.
 void Span_Work_Area_Top(QWidget& Window, int Client_Height);
 
 // What a companion window (a window that goes with a module window or the

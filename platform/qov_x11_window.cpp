@@ -150,12 +150,11 @@ void X11_Window::Fix_Width(int Width) const
     std::free(r);
 }
 
-void X11_Window::Set_Transient_For_Group() const
+void X11_Window::Clear_Transient_For() const
 {
     if (!Usable())
         return;
-    xcb_change_property(QOV_XCB, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                        &root_);
+    xcb_delete_property(QOV_XCB, window_, XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(QOV_XCB);
 }
 
@@ -188,7 +187,7 @@ void X11_Window::Move_Frame(const QPoint&, std::optional<int>) const
 void X11_Window::Fix_Width(int) const
 {
 }
-void X11_Window::Set_Transient_For_Group() const
+void X11_Window::Clear_Transient_For() const
 {
 }
 

@@ -34,8 +34,9 @@ public:
     void Move_Frame(const QPoint& Corner, std::optional<int> Width = std::nullopt) const;
     // The window's least and largest client width (WM_NORMAL_HINTS).
     void Fix_Width(int Width) const;
-    // Transient for the program's group (WM_TRANSIENT_FOR the root window).
-    void Set_Transient_For_Group() const;
+    // Transient for no window (no WM_TRANSIENT_FOR): a window of its own to
+    // the window manager, stacked and minimised as one.
+    void Clear_Transient_For() const;
 
 private:
     uint32_t atom(const char* Name) const;

@@ -400,7 +400,7 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     struct Tool_Window {
         QString Title;
         bool Host;  // placed by the host below its strip
-        bool Alone; // minimised alone: transient for the program's group, not for the main window
+        bool Alone; // minimised alone: transient for no window, stacked as one of its own
     };
     const std::vector<Tool_Window> hostTools{{QStringLiteral("Q.O.V Plugins / Addons"), true, true},
                                              {QStringLiteral("Lotto Database File Centre"), true, false},
@@ -412,8 +412,8 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
         const std::optional<X_Window> w = desk().Wait_For_Window(t.Title);
         ASSERT_TRUE(w) << t.Title.toStdString();
         if (t.Alone) {
-            EXPECT_TRUE(Wait_Until([&] { return desk().Transient_For(*w) == desk().Root(); }, 5000))
-                << t.Title.toStdString() << " goes with the program's group";
+            EXPECT_TRUE(Wait_Until([&] { return desk().Transient_For(*w) == 0; }, 5000))
+                << t.Title.toStdString() << " is a window of its own";
         } else {
             EXPECT_EQ(desk().Transient_For(*w), *main) << t.Title.toStdString() << " is owned by the main window";
         }
@@ -445,8 +445,11 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     const std::vector<X_Window> order = desk().Stacking();
     const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     ASSERT_LT(at(*main), static_cast<long>(order.size()));
-    for (std::size_t i = 0; i < tools.size(); ++i)
-        EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (!hostTools[i].Alone) {
+            EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
+        }
+    }
 
     EXPECT_TRUE(qov.Close());
 }
@@ -1060,7 +1063,7 @@ TEST_F(Desktop, MinimisingThePluginManagerOrTheDrawListTakesThatWindowAlone)
         ASSERT_TRUE(window) << what;
         ASSERT_TRUE(desk().Settled_Frame(*window)) << what;
         EXPECT_TRUE(desk().Allowed_Actions(*window).contains("_NET_WM_ACTION_MINIMIZE")) << what << " keeps its box";
-        ASSERT_TRUE(Wait_Until([&] { return desk().Transient_For(*window) == desk().Root(); }, 5000)) << what;
+        ASSERT_TRUE(Wait_Until([&] { return desk().Transient_For(*window) == 0; }, 5000)) << what;
 
         ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*window)})) << what;
         ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, 5000)) << what << " minimised";
@@ -1211,4 +1214,72 @@ TEST_F(Desktop, ACloseAskedForDuringADragOfTheEditorsRowsWaitsForTheDrop)
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("QOV-TEST dialog"), std::string::npos) << "nothing to ask at the close: " << errors;
+}
+
+// The plug-in manager and the draw list minimise alone and are windows of
+// their own for it: a module window the user activates comes above them,
+// where the window manager would otherwise keep them over the whole program.
+TEST_F(Desktop, AModuleWindowTheUserActivatesComesAboveThePluginManagerAndTheDrawList)
+{
+    settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}, {"Left", 300}, {"Top", 200}});
+    settings("data/qov.ini", "Q.O.V Draw List", {{"Visible", 1}, {"Left", 350}, {"Top", 250}});
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 180}, {"Left", 250}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && statistics);
+    std::vector<std::pair<QString, X_Window>> alone;
+    for (const QString& title : {QStringLiteral("Q.O.V Plugins / Addons"), QStringLiteral("Draw List")}) {
+        const std::optional<X_Window> w = desk().Wait_For_Window(title);
+        ASSERT_TRUE(w) << title.toStdString();
+        ASSERT_TRUE(desk().Settled_Frame(*w)) << title.toStdString();
+        alone.emplace_back(title, *w);
+    }
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+
+    for (const auto& [title, window] : alone) {
+        const std::string what = title.toStdString();
+        // The user brings the tool window up, then clicks Statistics.
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}));
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                    QString::number(*statistics)}));
+        const auto above = [&] {
+            const std::vector<X_Window> order = desk().Stacking();
+            const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+            return at(*statistics) < static_cast<long>(order.size()) && at(window) < static_cast<long>(order.size()) &&
+                   at(*statistics) > at(window);
+        };
+        EXPECT_TRUE(Wait_Until(above, 5000)) << "Statistics, activated, comes above " << what;
+    }
+
+    // Minimised with the strip, they come back with its restore.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(alone[0].second) && !desk().Mapped(alone[1].second); }, 5000));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return desk().Mapped(alone[0].second) && desk().Mapped(alone[1].second); }, 5000));
+    EXPECT_TRUE(qov.Close());
+}
+
+// At a whole scaling of 2 the frame's margins are screen pixels, not the
+// program's: the strip's frame spans the work area exactly all the same.
+TEST_F(Desktop, AtA2ScalingTheStripSpansTheScreenExactly)
+{
+    X_Desktop large;
+    if (!large.Start(QSize(2560, 1440)))
+        GTEST_SKIP() << large.Why().toStdString();
+    Host_Run qov(program_, large.Display(), QStringLiteral("2"));
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = large.Wait_For_Window(kMainTitle);
+    ASSERT_TRUE(main);
+    const std::optional<QRect> area = large.Work_Area();
+    ASSERT_TRUE(area);
+    std::optional<QRect> strip;
+    EXPECT_TRUE(Wait_Until([&] {
+        strip = large.Settled_Frame(*main);
+        return strip && strip->left() == area->left() && strip->width() == area->width();
+    }, 5000)) << "the strip's frame " << (strip ? text(*strip) : std::string()) << " on " << text(*area);
+    EXPECT_EQ(strip ? strip->top() : -1, area->top());
+    EXPECT_TRUE(qov.Close());
 }
