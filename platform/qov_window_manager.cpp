@@ -134,15 +134,45 @@ private:
     QPointer<QWidget> active_; // the window active when it stepped aside
 };
 
-// Every modal window of the program, as it is shown and as it goes.
+// The modal window shown now, if any: what every other window waits on.
+QWidget* shownModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
+// Up where it can be seen: restored when it went with its owner, raised and
+// active.
+void bringUp(QWidget& modal)
+{
+    if (modal.isMinimized())
+        modal.setWindowState(modal.windowState() & ~Qt::WindowMinimized);
+    modal.show();
+    modal.raise();
+    modal.activateWindow();
+}
+
+// Every modal window of the program, as it is shown and as it goes. While
+// one is up no window that waits on it loses sight of it: a minimise of any
+// of the program's windows (which would take the box along with its owner,
+// or leave windows that ignore every click) is undone, and a window the user
+// activates brings the box up instead.
 class Modal_Watch : public QObject {
 public:
-    explicit Modal_Watch(QObject* application) : QObject(application) { application->installEventFilter(this); }
+    explicit Modal_Watch(QGuiApplication* application) : QObject(application)
+    {
+        application->installEventFilter(this);
+        connect(application, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) { focused(focus); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::WindowStateChange && watched->isWidgetType()) {
+            undoMinimise(*static_cast<QWidget*>(watched));
+            return false;
+        }
         if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Destroy) || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -176,6 +206,42 @@ protected:
     }
 
 private:
+    void undoMinimise(QWidget& window)
+    {
+        QWidget* modal = shownModal();
+        if (!modal || !window.isWindow() || !window.isMinimized())
+            return;
+        // Asked once the window manager is done with the minimise, which
+        // also takes the owner's other windows.
+        QTimer::singleShot(0, &window, [w = QPointer<QWidget>(&window)] {
+            QWidget* still = shownModal();
+            if (!still || !w || !w->isMinimized())
+                return;
+            if (w != still)
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            bringUp(*still);
+        });
+    }
+
+    void focused(QWindow* focus)
+    {
+        QWidget* modal = shownModal();
+        if (!modal || !focus || !modal->windowHandle() || focus == modal->windowHandle())
+            return;
+        // A window of the box's own (a drop-down, a box it asked) is not one
+        // that waits on it.
+        for (const QWindow* w = focus; w; w = w->transientParent()) {
+            if (w == modal->windowHandle())
+                return;
+        }
+        if (focus->flags().testFlag(Qt::Popup) || focus->modality() != Qt::NonModal)
+            return;
+        QTimer::singleShot(0, modal, [m = QPointer<QWidget>(modal)] {
+            if (m && m == shownModal())
+                bringUp(*m);
+        });
+    }
+
     std::map<QObject*, QPointer<QWidget>> before_; // by each shown box, the window active before it
 };
 

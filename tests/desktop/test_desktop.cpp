@@ -1283,3 +1283,48 @@ TEST_F(Desktop, AtA2ScalingTheStripSpansTheScreenExactly)
     EXPECT_EQ(strip ? strip->top() : -1, area->top());
     EXPECT_TRUE(qov.Close());
 }
+
+// A window that waits on a box never loses sight of it: a minimise of the
+// strip, which takes the box along, is undone while the box is up, and a
+// click on a window the box blocks brings the box up over it.
+TEST_F(Desktop, AWindowThatWaitsOnABoxNeverLosesSightOfIt)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 180}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display(), QString(), true);
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && statistics);
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(qov.Press(QStringLiteral("Help")));
+    const std::optional<X_Window> box = desk().Wait_For_Window(QStringLiteral("Information"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(desk().Settled_Frame(*box));
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    ASSERT_TRUE(handledBefore(desk(), *statistics));
+    EXPECT_TRUE(Wait_Until([&] { return desk().Mapped(*main) && desk().Mapped(*box); }, 5000))
+        << "the strip's minimise is undone while its box is up; strip " << desk().Mapped(*main) << ", box "
+        << desk().Mapped(*box);
+
+    // A click on Statistics, which the box blocks.
+    const QPoint inside = frame->center();
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
+                                QStringLiteral("click"), QStringLiteral("1")}));
+    const auto boxUp = [&] {
+        const std::vector<X_Window> order = desk().Stacking();
+        const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+        return desk().Mapped(*box) && desk().Active() == *box && at(*box) < static_cast<long>(order.size()) &&
+               at(*box) > at(*statistics);
+    };
+    EXPECT_TRUE(Wait_Until(boxUp, 5000)) << "the box comes up over the window clicked, active";
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*box),
+                                QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*box); }, 5000)) << "answered";
+    // With the box gone a minimise is the user's again.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*main); }, 5000)) << "the strip minimises";
+    EXPECT_TRUE(qov.Close());
+}
