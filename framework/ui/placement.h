@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <span>
 
 namespace qov_ui {
 
@@ -42,5 +43,18 @@ Frame_Geometry Fit_Frame(const Frame_Geometry& Geometry, const QRect& Area, int 
 // where the fitted frame (Fit_Frame) stays clear of it; Frame as it is when
 // it is clear already or no such place exists.
 Frame_Geometry Clear_Of(const Frame_Geometry& Frame, const QRect& Obstacle, const QRect& Area, int Strip_Bottom);
+
+// How far each window of a cascade goes down and right of the one before.
+inline constexpr int Cascade_Step = 30;
+
+// Where a window that has no frame of its own yet (a first start) goes,
+// fitted as Fit_Frame fits it, so that it covers none of Others (the
+// program's windows shown already): at its own place when that is clear,
+// else at the nearest place beside one of them where the frame keeps its
+// size and is clear of them all. Where the area has no such place, it
+// cascades: a Cascade_Step down and right of the last window that has the
+// same corner, so that no two frames lie corner on corner.
+Frame_Geometry Clear_Of_Others(const Frame_Geometry& Frame, std::span<const QRect> Others, const QRect& Area,
+                               int Strip_Bottom);
 
 } // namespace qov_ui

@@ -2,6 +2,7 @@
 
 #include "framework/ui/window_owner.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace qov_ui {
 
@@ -310,7 +312,36 @@ Frame_Geometry Frame_Of(const QWidget& Window)
     return toFrame(Window.frameGeometry());
 }
 
-void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of_Window)
+namespace {
+
+// The frames of the program's windows shown now that a new window should
+// leave clear: not the window itself, its strip (it goes below that anyway),
+// pop-ups, or a window kept on top (which steps aside itself).
+std::vector<QRect> shownFramesBesides(const QWidget& Window)
+{
+    std::vector<QRect> frames;
+    const QWidget* strip = Strip_Of(Window);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &Window || w == strip || !w->isVisible() || w->isMinimized())
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop ||
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        // One not framed yet counts where it goes, frame and all.
+        const Frame_Tracker* tracker = Frame_Tracker::Of(*w);
+        QRect frame;
+        QMargins margins;
+        if (tracker && tracker->Pending)
+            frame = tracker->Wanted;
+        else if (!liveFrame(*w, &frame, &margins))
+            frame = w->geometry().marginsAdded(marginsOf(*w));
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+void placeFrame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of_Window, bool New)
 {
     const QMargins m = marginsOf(Window);
     const QSize extra(m.left() + m.right(), m.top() + m.bottom());
@@ -343,6 +374,8 @@ void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& C
         const Frame_Geometry s = Frame_Of(*strip);
         stripBottom = s.Top + s.Height;
     }
+    if (New)
+        g = Clear_Of_Others(g, shownFramesBesides(Window), area, stripBottom);
     if (Clear_Of_Window.isValid())
         g = Clear_Of(g, Clear_Of_Window, area, stripBottom);
     const Frame_Geometry f = Fit_Frame(g, area, stripBottom, least + extra);
@@ -356,6 +389,18 @@ void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& C
     tracker.Own_Height = Geometry.Height <= 0;
     tracker.Area = area;
     tracker.Strip_Bottom = stripBottom;
+}
+
+} // namespace
+
+void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of_Window)
+{
+    placeFrame(Window, Geometry, Clear_Of_Window, false);
+}
+
+void Place_New_Frame(QWidget& Window, const Frame_Geometry& Geometry)
+{
+    placeFrame(Window, Geometry, QRect(), true);
 }
 
 void Open_At(QWidget& Window, const QPoint& Corner)

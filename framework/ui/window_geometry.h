@@ -147,6 +147,12 @@ Frame_Geometry Frame_Of(const QWidget& Window);
 // moves beside where there is room (Clear_Of below).
 void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of = QRect());
 
+// A window with no frame stored yet (a first start): placed as Place_Frame
+// places Geometry, its default, but clear of the program's windows shown
+// already while the work area has room, else a step on from them
+// (Clear_Of_Others), never corner on corner with one.
+void Place_New_Frame(QWidget& Window, const Frame_Geometry& Geometry);
+
 // Puts the window's frame corner at Corner (another window's corner, say),
 // at the size it was last shown with, or its own size the first time; fitted
 // as Place_Frame fits it.

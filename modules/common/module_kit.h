@@ -240,6 +240,7 @@ private:
     std::unique_ptr<QWidget> mainWindow_;
     std::vector<Open_Cell> cells_;
     qov_ui::Frame_Geometry stored_;
+    bool frameStored_ = false; // stored_ is a frame the window had, not the default
     bool mayClose_ = false;
     bool closed_ = false;
     bool shutDownPending_ = false;

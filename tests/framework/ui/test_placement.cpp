@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using qov_ui::Frame_Geometry;
 
 TEST(BelowStrip, TheRoomBelowTheStripOnTheWorkArea)
@@ -69,5 +71,47 @@ TEST(ClearOf, AFrameOverAWindowKeptOnTopMovesToTheNearestPlaceBesideIt)
     for (const Case& c : cases) {
         const Frame_Geometry out = qov_ui::Clear_Of(c.In, c.Obstacle, area, 125);
         EXPECT_EQ(out, c.Out) << c.Name << ": " << out.Left << "," << out.Top;
+    }
+}
+
+TEST(ClearOfOthers, ANewFrameGoesWhereItCoversNoneOfTheOthersWhileThereIsRoom)
+{
+    // Work area 1280 x 900, strip down to 125; frames are Top, Left, Height,
+    // Width, the others plain rectangles.
+    const QRect area(0, 0, 1280, 900);
+    const int strip = 125;
+    const QRect first(71, 145, 500, 400);
+    struct Case {
+        const char* Name;
+        Frame_Geometry In;
+        std::vector<QRect> Others;
+        Frame_Geometry Out;
+    };
+    const Case cases[] = {
+        {"none shown: its own place", {145, 71, 400, 500}, {}, {145, 71, 400, 500}},
+        {"its own place under the strip: below the strip", {70, 70, 400, 500}, {}, {125, 70, 400, 500}},
+        {"clear of one far off: its own place", {145, 71, 400, 500}, {QRect(800, 600, 300, 200)}, {145, 71, 400, 500}},
+        {"one at its place: right of it", {145, 71, 400, 500}, {first}, {145, 571, 400, 500}},
+        {"no room to the right: below it",
+         {145, 71, 355, 500},
+         {first, QRect(571, 145, 700, 300)},
+         {545, 71, 355, 500}},
+        {"no room beside two: a step down and right of the first",
+         {145, 71, 400, 500},
+         {first, QRect(571, 145, 500, 400)},
+         {175, 101, 400, 500}},
+        {"no room beside three: a step on from each that has the corner",
+         {145, 71, 400, 500},
+         {first, QRect(571, 145, 500, 400), QRect(101, 175, 500, 400)},
+         {205, 131, 400, 500}},
+        {"at the area's far corner: it stays there",
+         {500, 780, 400, 500},
+         {QRect(780, 500, 500, 400), QRect(0, 125, 1280, 375), QRect(0, 500, 780, 400)},
+         {500, 780, 400, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Frame_Geometry out = qov_ui::Clear_Of_Others(c.In, c.Others, area, strip);
+        EXPECT_EQ(out, c.Out) << out.Left << "," << out.Top << " " << out.Width << "x" << out.Height;
     }
 }
