@@ -147,9 +147,11 @@ void TQOV_Add_Page::Keep_On_Screen()
 
 void TQOV_Add_Page::closeEvent(QCloseEvent* event)
 {
-    // It goes with the host, not before.
+    // It goes with the host, not before; the close its title bar offers
+    // (which the window manager always draws) hides it until the host's
+    // next start.
     const QWidget* main = host_.Main_Window();
-    if (!closeAllowed_ && main && main->isVisible()) {
+    if (!closeAllowed_ && !event->spontaneous() && main && main->isVisible()) {
         event->ignore();
         return;
     }

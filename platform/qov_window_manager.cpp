@@ -17,9 +17,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace qov_platform {
 
@@ -89,6 +91,13 @@ public:
         qApp->installEventFilter(this);
     }
 
+    // Also steps aside for every other window of the program it would lie over.
+    void Also_For_Windows()
+    {
+        forWindows_ = true;
+        checkLater();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -98,10 +107,17 @@ protected:
         const QEvent::Type type = event->type();
         if (widget == window_) {
             // Closed by its program while aside: it stays closed.
-            if (type == QEvent::Close)
+            if (type == QEvent::Close) {
                 aside_ = nullptr;
+                hiddenForWindows_ = false;
+            } else if (type == QEvent::Show) {
+                checkLater();
+            }
             return false;
         }
+        if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) &&
+            opened(*widget))
+            checkLater();
         if (type == QEvent::Show && !aside_ && window_->isVisible() && widget->isWindow() && widget->isModal()) {
             aside_ = widget;
             active_ = QApplication::activeWindow();
@@ -124,12 +140,76 @@ protected:
             // the window that was active before the box is again.
             if (active_ && active_ != window_ && active_->isVisible())
                 active_->activateWindow();
+            checkLater();
         }
         return false;
     }
 
 private:
+    // A window the user opened: one of the program's windows on the screen
+    // other than pop-ups and modal boxes (which it stands aside for anyway).
+    bool opened(const QWidget& widget) const
+    {
+        if (&widget == window_ || !widget.isWindow() || widget.isModal())
+            return false;
+        const Qt::WindowType type = widget.windowType();
+        return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+    }
+
+    void checkLater()
+    {
+        if (!forWindows_ || checkPending_)
+            return;
+        checkPending_ = true;
+        QTimer::singleShot(0, this, [this] { stepAside(); });
+    }
+
+    // Nothing the user opened lies under it: it moves to the nearest place
+    // that covers none of those windows, and where the screen has none it
+    // stays hidden until there is one.
+    void stepAside()
+    {
+        checkPending_ = false;
+        if (aside_ || (!window_->isVisible() && !hiddenForWindows_))
+            return;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        std::vector<QRect> others;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (opened(*w) && w->isVisible() && !w->isMinimized())
+                others.push_back(qov_ui::Frame_Of(*w).Rect());
+        }
+        const QRect area = screen->availableGeometry();
+        const qov_ui::Frame_Geometry own = hiddenForWindows_ ? kept_ : qov_ui::Frame_Of(*window_);
+        const qov_ui::Frame_Geometry place = qov_ui::Clear_Of_Others(own, others, area, area.top());
+        const bool clear =
+            std::none_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(place.Rect()); });
+        if (!clear) {
+            if (!hiddenForWindows_) {
+                kept_ = own;
+                hiddenForWindows_ = true;
+                window_->hide();
+            }
+            return;
+        }
+        if (place == own && !hiddenForWindows_)
+            return;
+        qov_ui::Place_Frame(*window_, place);
+        if (hiddenForWindows_) {
+            hiddenForWindows_ = false;
+            const bool quiet = window_->testAttribute(Qt::WA_ShowWithoutActivating);
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            window_->show();
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        }
+    }
+
     QWidget* window_; // not owned: the parent
+    bool forWindows_ = false;
+    bool checkPending_ = false;
+    bool hiddenForWindows_ = false; // hidden: no place on the screen is clear of the user's windows
+    qov_ui::Frame_Geometry kept_;   // where it was when it was hidden so
     QPointer<QWidget> aside_; // the modal window it stepped aside for
     QPointer<QWidget> active_; // the window active when it stepped aside
 };
@@ -402,6 +482,15 @@ void Step_Aside_For_Modal_Windows(QWidget& Window)
         new Modal_Aside(&Window);
 }
 
+void Step_Aside_For_Windows(QWidget& Window)
+{
+    Step_Aside_For_Modal_Windows(Window);
+    auto* aside =
+        static_cast<Modal_Aside*>(Window.findChild<QObject*>(QLatin1String(kAsideName), Qt::FindDirectChildrenOnly));
+    if (aside)
+        aside->Also_For_Windows();
+}
+
 Qt::WindowFlags companionFlags(Companion_Role Role)
 {
     const Qt::WindowFlags titled = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -433,7 +522,7 @@ void Make_Companion_Window(QWidget& Window, Companion_Role Role, QWidget* Owner)
     case Companion_Role::Kept_On_Top:
         // Kept on top, it must not hide what the user is asked.
         Offer_No_Minimise_Or_Maximise(Window);
-        Step_Aside_For_Modal_Windows(Window);
+        Step_Aside_For_Windows(Window);
         break;
     case Companion_Role::Tool:
     case Companion_Role::Progress:

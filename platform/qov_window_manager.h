@@ -38,6 +38,10 @@ void Minimise_Alone(QWidget& Window);
 // it, and comes back where it was when that one goes. Closed meanwhile, it
 // stays closed.
 void Step_Aside_For_Modal_Windows(QWidget& Window);
+// As Step_Aside_For_Modal_Windows, and no other window of the program lies
+// under it either: it moves to the nearest place clear of them all, and is
+// hidden while the screen has none.
+void Step_Aside_For_Windows(QWidget& Window);
 
 // The window's frame, size kept, moved wholly onto its screen (the whole
 // screen, not the work area); a frame larger than the screen keeps its
@@ -66,7 +70,7 @@ enum class Companion_Role : uint8_t {
     // strip (the plug-in manager, the draw list).
     Minimisable,
     // Kept on top of the program's windows; steps aside for every modal
-    // box (the news).
+    // box and every window it would lie over (the news).
     Kept_On_Top,
 };
 
