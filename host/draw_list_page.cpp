@@ -8,6 +8,8 @@
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
+#include "platform/qov_window_manager.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -93,16 +95,14 @@ QVariant TQOV_Draw_List_Model::headerData(int section, Qt::Orientation orientati
 // Window
 
 TQOV_Draw_List_Page::TQOV_Draw_List_Page(QOV_Host_Cells& Cells, qov_host::Host_Settings& Settings)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      cells_(Cells), settings_(Settings)
+    : cells_(Cells), settings_(Settings)
 {
     setObjectName(QStringLiteral("TQOV_Draw_List_Page"));
     setWindowTitle(QStringLiteral("Draw List"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAttribute(Qt::WA_QuitOnClose, false);
     // Its minimise box takes it alone, not the host's strip and windows.
-    qov_ui::Minimise_Alone(*this);
+    qov_platform::Make_Companion_Window(*this, qov_platform::Companion_Role::Minimisable);
 
     Model = new TQOV_Draw_List_Model(this);
     List = new QTableView(this);

@@ -4,6 +4,8 @@
 #include "framework/ui/message_page.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
+#include "platform/qov_window_manager.h"
 #include "platform/qov_pending_paint.h"
 
 #include <QAction>
@@ -33,14 +35,12 @@ using qov_file_list::To_Name;
 // Window
 
 TQOV_DBase_FileCentre_Page::TQOV_DBase_FileCentre_Page(TQOV_File_Centre_Host& Host, Lotto_DBase_Catalogue& Catalogue)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      host_(Host), catalogue_(Catalogue)
+    : host_(Host), catalogue_(Catalogue)
 {
     setObjectName(QStringLiteral("TQOV_DBase_FileCentre_Page"));
     setWindowTitle(QStringLiteral("Lotto Database File Centre"));
     // Minimising it would take the host's strip, its owner, with it.
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_platform::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     setFixedWidth(Window_Width);
     setMinimumHeight(Minimum_Height);
     resize(Window_Width, Minimum_Height);

@@ -6,7 +6,7 @@
 #include "platform/qov_single_instance.h"
 #include "platform/qov_window.h"
 #include "host/test_control.h"
-#include "framework/ui/window_geometry.h"
+#include "platform/qov_window_manager.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Q.O.V"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The host's boxes and every module's, which share this application.
-    qov_ui::Watch_Modal_Windows();
+    qov_platform::Watch_Modal_Windows();
     const bool testControl = qov_host::Test_Control_Wanted();
     if (testControl)
         qov_host::Install_Test_Control();

@@ -14,6 +14,8 @@
 #include "framework/ui/qt_text.h"
 #include "host/splash_screen.h"
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
+#include "platform/qov_window_manager.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -375,10 +377,10 @@ void TQOV_Main_Page::fitToToolBar()
     // At the top of the screen, its frame as wide as it, as high as the tool
     // bar. The frame is known once the window is shown; the first show fits
     // it again.
-    const int width = qov_ui::Work_Area_Client_Width(*this);
+    const int width = qov_platform::Work_Area_Client_Width(*this);
     const int height = std::max(Tool_Bar->Height_For(width), TQOV_Tool_Bar::Button_Height);
     Tool_Bar->setGeometry(0, 0, width, height);
-    qov_ui::Span_Work_Area_Top(*this, height);
+    qov_platform::Span_Work_Area_Top(*this, height);
 }
 
 void TQOV_Main_Page::Hide_Tool_Bar()

@@ -4,39 +4,26 @@
 #include "platform/qov_shell.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
+#include "platform/qov_window_manager.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-QVariant TQOV_News_Browser::loadResource(int type, const QUrl& name)
-{
-    const QUrl url = document()->baseUrl().resolved(name);
-    if (!url.isLocalFile())
-        return QVariant();
-    return QTextBrowser::loadResource(type, url);
-}
-
-// ---------------------------------------------------------------------------
-
 TQOV_Add_Page::TQOV_Add_Page(TQOV_File_Centre_Host& Host)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      host_(Host)
+    : host_(Host)
 {
     setObjectName(QStringLiteral("TQOV_Add_Page"));
     setWindowTitle(QStringLiteral("Q.O.V News"));
     setMinimumSize(Minimum_Width, Minimum_Height);
     resize(Minimum_Width, Minimum_Height);
 
-    Browser = new TQOV_News_Browser(this);
+    Browser = new QOV_Local_Browser(this);
     Browser->setObjectName(QStringLiteral("WebBrowser1"));
-    Browser->setOpenLinks(false);
-    Browser->setOpenExternalLinks(false);
     connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { linkClicked(link); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,10 +32,8 @@ TQOV_Add_Page::TQOV_Add_Page(TQOV_File_Centre_Host& Host)
     Open_Link = [](const QUrl& url) { qov_platform::ShellOpen(url.toString()); };
 
     // No minimise or maximise: minimising it would take its owner, the
-    // host's strip, with it. Kept on top, it must not hide what the user is
-    // asked.
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
-    qov_ui::Step_Aside_For_Modal_Windows(*this);
+    // host's strip, with it.
+    qov_platform::Make_Companion_Window(*this, qov_platform::Companion_Role::Kept_On_Top);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -86,20 +71,6 @@ QRect TQOV_Add_Page::Frame_To_Show() const
     return QRect(Frame.Rect().topLeft(), size().grownBy(qov_ui::Frame_Margins(*this)));
 }
 
-bool TQOV_Add_Page::showFile(const QString& File, const QUrl& Base)
-{
-    QFile file(File);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    const QString html = decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
-    Browser->document()->setBaseUrl(Base);
-    Browser->setHtml(html);
-    shown_ = Base;
-    return true;
-}
-
 void TQOV_Add_Page::Refresh()
 {
     try {
@@ -113,7 +84,7 @@ void TQOV_Add_Page::Refresh()
         }
         // Meanwhile the local page: a silent server may keep the live one
         // away for the whole time-out, and the window is not left blank.
-        if (shown_.isEmpty())
+        if (Shown().isEmpty())
             showLocalPage();
         qov_download::Download_Options options;
         options.Time_Out_Ms = std::max(1, Time_Out_Seconds) * 1000;
@@ -134,10 +105,10 @@ void TQOV_Add_Page::fetched(bool Ok, const QString& Address)
 {
     try {
         // The fetched copy, read as the page at its address.
-        if (Ok && showFile(Downloaded_Copy(), QUrl(Address)))
+        if (Ok && Browser->Show_File(Downloaded_Copy(), QUrl(Address)))
             return;
         // The local page shown while waiting stays as the user left it.
-        if (shown_ != localPageUrl())
+        if (Shown() != localPageUrl())
             showLocalPage();
     } catch (...) {
     }
@@ -152,14 +123,14 @@ void TQOV_Add_Page::showLocalPage()
 {
     // Without one the browser keeps what it shows.
     if (QFileInfo(Local_Page()).isFile())
-        showFile(Local_Page(), localPageUrl());
+        Browser->Show_File(Local_Page(), localPageUrl());
 }
 
 void TQOV_Add_Page::linkClicked(const QUrl& Link)
 {
-    const QUrl target = shown_.resolved(Link);
+    const QUrl target = Shown().resolved(Link);
     // A mark on the page itself scrolls there.
-    if (target.adjusted(QUrl::RemoveFragment) == shown_.adjusted(QUrl::RemoveFragment) && target.hasFragment()) {
+    if (target.adjusted(QUrl::RemoveFragment) == Shown().adjusted(QUrl::RemoveFragment) && target.hasFragment()) {
         Browser->scrollToAnchor(target.fragment());
         return;
     }
@@ -171,14 +142,16 @@ void TQOV_Add_Page::Keep_On_Screen()
 {
     // Within the whole primary screen, its size kept; a window larger than
     // the screen keeps its corner on it.
-    qov_ui::Keep_On_Screen(*this);
+    qov_platform::Keep_On_Screen(*this);
 }
 
 void TQOV_Add_Page::closeEvent(QCloseEvent* event)
 {
-    // It goes with the host, not before.
+    // It goes with the host, not before; the close its title bar offers
+    // (which the window manager always draws) hides it until the host's
+    // next start.
     const QWidget* main = host_.Main_Window();
-    if (!closeAllowed_ && main && main->isVisible()) {
+    if (!closeAllowed_ && !event->spontaneous() && main && main->isVisible()) {
         event->ignore();
         return;
     }

@@ -8,9 +8,9 @@
 #include "host/file_centre_host.h"
 #include "host/host_part.h"
 #include "host/shared/qov_download.h"
+#include "host/shared/qov_local_browser.h"
 #include "framework/ui/window_geometry.h"
 
-#include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
 
@@ -20,13 +20,6 @@
 #include <string>
 
 class QTimer;
-
-// Loads only local resources (pictures beside a local page).
-class TQOV_News_Browser : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int type, const QUrl& name) override;
-};
 
 class TQOV_Add_Page : public QWidget {
 public:
@@ -59,7 +52,7 @@ public:
     bool Refreshing() const;
     // What the browser shows: the address or the local file; empty before
     // anything was shown.
-    QUrl Shown() const { return shown_; }
+    QUrl Shown() const { return Browser->Shown(); }
 
     // Every timer tick: back within the primary screen, fitted as every
     // window is (qov_ui::Fit_Frame), its size kept.
@@ -71,21 +64,19 @@ public:
     // Opens a clicked link; the user's browser unless a test replaces it.
     std::function<void(const QUrl&)> Open_Link;
 
-    TQOV_News_Browser* Browser = nullptr;
+    QOV_Local_Browser* Browser = nullptr;
     QTimer* Timer1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool showFile(const QString& File, const QUrl& Base);
     void showLocalPage();
     QUrl localPageUrl() const;
     void fetched(bool Ok, const QString& Address);
     void linkClicked(const QUrl& Link);
 
     TQOV_File_Centre_Host& host_;
-    QUrl shown_;
     bool closeAllowed_ = false;
     bool shownOnce_ = false;
     std::unique_ptr<qov_download::Transfer> fetch_;

@@ -7,6 +7,7 @@
 #include "platform/qov_window.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "platform/qov_window_manager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,16 +61,14 @@ Plugin_Entry_Index indexOf(const QVariant& value)
 
 TQOV_Plugins_Page::TQOV_Plugins_Page(TQOV_Module_Manager& Manager, TQOV_Module_Host& Host,
                                      qov_host::Host_Settings& Settings)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      manager_(Manager), host_(Host), settings_(Settings)
+    : manager_(Manager), host_(Host), settings_(Settings)
 {
     setObjectName(QStringLiteral("TQOV_Plugins_Page"));
     setWindowTitle(QStringLiteral("Q.O.V Plugins / Addons"));
     setMinimumSize(266, 400);
     setAttribute(Qt::WA_QuitOnClose, false);
     // Its minimise box takes it alone, not the host's strip and windows.
-    qov_ui::Minimise_Alone(*this);
+    qov_platform::Make_Companion_Window(*this, qov_platform::Companion_Role::Minimisable);
 
     for (int i = 0; i < 4; ++i)
         pictures_[i] = treePicture(i);

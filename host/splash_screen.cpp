@@ -2,6 +2,7 @@
 
 #include "framework/ui/jpeg_image.h"
 #include "framework/ui/window_geometry.h"
+#include "platform/qov_window_manager.h"
 
 #include <QByteArray>
 #include <QLabel>
@@ -43,7 +44,7 @@ TQOV_Splash_Screen::TQOV_Splash_Screen(QWidget* parent)
     Status_Bar->setIndent(4);
 
     // Nothing the user must answer is ever hidden behind it.
-    qov_ui::Step_Aside_For_Modal_Windows(*this);
+    qov_platform::Step_Aside_For_Modal_Windows(*this);
 }
 
 void TQOV_Splash_Screen::Show_Centred()

@@ -1,7 +1,7 @@
 // The progress window shown while the draw database loads: a borderless,
 // stay-on-top window with the host's picture, its version and a status line.
 // While a modal window (a message box, a report) is shown it steps aside
-// (qov_ui::Step_Aside_For_Modal_Windows), so nothing the user must answer is
+// (qov_platform::Step_Aside_For_Modal_Windows), so nothing the user must answer is
 // ever hidden behind it.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "framework/ui/window_geometry.h"
 
+#include "framework/ui/window_owner.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,21 +10,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,13 +25,7 @@ namespace qov_ui {
 namespace {
 
 constexpr char kTrackerName[] = "qov_frame_tracker";
-constexpr char kLentProperty[] = "qov_owned_elsewhere";
-constexpr char kModuleOwnerProperty[] = "qov_module_owner";
 constexpr char kMarginsProperty[] = "qov_frame_margins";
-constexpr char kToolKindName[] = "qov_tool_kind";
-constexpr char kAsideName[] = "qov_modal_aside";
-constexpr char kAloneName[] = "qov_minimise_alone";
-constexpr char kModalWatchProperty[] = "qov_modal_watch";
 
 // The frame margins last seen on any window of the program: the guess for a
 // window that has not been framed yet (the window manager draws the same
@@ -267,17 +255,6 @@ QMargins marginsOf(const QWidget& window)
     return shown;
 }
 
-// The program's strip: the first owner of the window's owners, while shown.
-const QWidget* stripOf(const QWidget& window)
-{
-    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    while (owner && owner->parentWidget())
-        owner = owner->parentWidget()->window();
-    if (!owner || !owner->isVisible() || owner->isMinimized())
-        return nullptr;
-    return owner;
-}
-
 QRect workArea(const QRect& frame)
 {
     const QScreen* screen = QGuiApplication::screenAt(frame.center());
@@ -285,179 +262,6 @@ QRect workArea(const QRect& frame)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
-
-// The window system's own pixels. At a scaling that is not whole (1.5) the
-// program's pixels name only every other screen pixel, and Qt rounds each
-// edge on its own: where a frame must meet a screen edge exactly, it is read
-// and set in the screen's pixels, on X through the window manager.
-class Screen_Pixels {
-public:
-    explicit Screen_Pixels(const QWidget& window)
-    {
-        const qreal ratio = window.devicePixelRatioF();
-        if (std::abs(ratio - std::round(ratio)) < 1e-6)
-            return; // whole: the program's pixels name every screen pixel
-#if QT_CONFIG(xcb)
-        auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        const QWindow* handle = window.windowHandle();
-        if (!x || !x->connection() || !handle || !window.testAttribute(Qt::WA_WState_Created))
-            return;
-        connection_ = x->connection();
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        window_ = static_cast<xcb_window_t>(handle->winId());
-#endif
-    }
-
-    bool Usable() const
-    {
-#if QT_CONFIG(xcb)
-        return connection_ != nullptr;
-#else
-        return false;
-#endif
-    }
-
-    // The frame the window manager drew, once it drew one.
-    std::optional<QRect> Frame() const
-    {
-#if QT_CONFIG(xcb)
-        if (!Usable())
-            return std::nullopt;
-        const std::vector<uint32_t> extents = cardinals(window_, "_NET_FRAME_EXTENTS");
-        if (extents.size() < 4)
-            return std::nullopt;
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr);
-        xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window_, root_, 0, 0), nullptr);
-        std::optional<QRect> frame;
-        if (g && t) {
-            const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
-            const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
-            frame = QRect(t->dst_x - left, t->dst_y - top, g->width + left + right, g->height + top + bottom);
-        }
-        std::free(g);
-        std::free(t);
-        return frame;
-#else
-        return std::nullopt;
-#endif
-    }
-
-    // The frame's margins, once the window manager drew them.
-    std::optional<QMargins> Margins() const
-    {
-#if QT_CONFIG(xcb)
-        const std::vector<uint32_t> e = Usable() ? cardinals(window_, "_NET_FRAME_EXTENTS") : std::vector<uint32_t>();
-        if (e.size() < 4)
-            return std::nullopt;
-        return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]));
-#else
-        return std::nullopt;
-#endif
-    }
-
-    // The screen or its work area, where the program has one screen.
-    std::optional<QRect> Screen(bool Work_Area) const
-    {
-#if QT_CONFIG(xcb)
-        if (!Usable() || QGuiApplication::screens().size() != 1)
-            return std::nullopt;
-        if (Work_Area) {
-            const std::vector<uint32_t> a = cardinals(root_, "_NET_WORKAREA");
-            if (a.size() >= 4)
-                return QRect(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
-                             static_cast<int>(a[3]));
-        }
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr);
-        std::optional<QRect> area;
-        if (g)
-            area = QRect(0, 0, g->width, g->height);
-        std::free(g);
-        return area;
-#else
-        return std::nullopt;
-#endif
-    }
-
-    // Asks the window manager to put the frame's corner at Corner and, when
-    // given, the client area Width wide.
-    void Move_Frame(const QPoint& Corner, std::optional<int> Width = std::nullopt) const
-    {
-#if QT_CONFIG(xcb)
-        if (!Usable())
-            return;
-        xcb_client_message_event_t message;
-        std::memset(&message, 0, sizeof(message));
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window_;
-        message.type = atom("_NET_MOVERESIZE_WINDOW");
-        // North-west gravity (the corner is the frame's), x and y given, from an application.
-        message.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (Width ? (1u << 10) : 0u) | (1u << 12);
-        message.data.data32[1] = static_cast<uint32_t>(Corner.x());
-        message.data.data32[2] = static_cast<uint32_t>(Corner.y());
-        message.data.data32[3] = Width ? static_cast<uint32_t>(*Width) : 0u;
-        xcb_send_event(connection_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection_);
-#endif
-    }
-
-    // The window's least and largest client width, in the screen's pixels:
-    // Qt names them in its own, rounded, and a window whose two differ gets
-    // a resize handle.
-    void Fix_Width(int Width) const
-    {
-#if QT_CONFIG(xcb)
-        if (!Usable())
-            return;
-        xcb_get_property_reply_t* r = xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
-            nullptr);
-        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 9 * 4) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-            std::vector<uint32_t> hints(v, v + xcb_get_property_value_length(r) / 4);
-            hints[0] |= 16u | 32u; // the least and largest sizes are given
-            hints[5] = hints[7] = static_cast<uint32_t>(Width);
-            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
-                                XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(hints.size()), hints.data());
-            xcb_flush(connection_);
-        }
-        std::free(r);
-#endif
-    }
-
-private:
-#if QT_CONFIG(xcb)
-    xcb_atom_t atom(const char* name) const
-    {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(r);
-        return a;
-    }
-
-    std::vector<uint32_t> cardinals(xcb_window_t w, const char* name) const
-    {
-        std::vector<uint32_t> values;
-        xcb_get_property_reply_t* r = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, w, atom(name), XCB_ATOM_CARDINAL, 0, 16), nullptr);
-        if (r && r->format == 32) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-            values.assign(v, v + xcb_get_property_value_length(r) / 4);
-        }
-        std::free(r);
-        return values;
-    }
-
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = 0;
-    xcb_window_t window_ = 0;
-#endif
-};
 
 void place(QWidget& window, const QRect& frame, bool centre = false)
 {
@@ -508,34 +312,36 @@ Frame_Geometry Frame_Of(const QWidget& Window)
     return toFrame(Window.frameGeometry());
 }
 
-Frame_Geometry Fit_Frame(const Frame_Geometry& g, const QRect& Area, int Strip_Bottom, const QSize& Minimum)
+namespace {
+
+// The frames of the program's windows shown now that a new window should
+// leave clear: not the window itself, its strip (it goes below that anyway),
+// pop-ups, or a window kept on top (which steps aside itself).
+std::vector<QRect> shownFramesBesides(const QWidget& Window)
 {
-    Frame_Geometry f = g;
-    if (Area.width() <= 0 || Area.height() <= 0)
-        return f;
-    const int areaRight = Area.x() + Area.width();
-    const int areaBottom = Area.y() + Area.height();
-
-    if (f.Width > Area.width())
-        f.Width = std::max(Area.width(), Minimum.width());
-    f.Left = f.Width <= Area.width() ? std::clamp(f.Left, Area.x(), areaRight - f.Width) : Area.x();
-
-    // Below the strip where there is room; the strip stays the program's
-    // own, so what is taller than the room below it shrinks first.
-    const int top = std::clamp(Strip_Bottom, Area.y(), areaBottom);
-    const int room = areaBottom - top;
-    if (f.Height > room)
-        f.Height = std::max(room, Minimum.height());
-    if (f.Height <= room)
-        f.Top = std::clamp(f.Top, top, areaBottom - f.Height);
-    else if (f.Height <= Area.height())
-        f.Top = areaBottom - f.Height;
-    else
-        f.Top = Area.y();
-    return f;
+    std::vector<QRect> frames;
+    const QWidget* strip = Strip_Of(Window);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &Window || w == strip || !w->isVisible() || w->isMinimized())
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop ||
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        // One not framed yet counts where it goes, frame and all.
+        const Frame_Tracker* tracker = Frame_Tracker::Of(*w);
+        QRect frame;
+        QMargins margins;
+        if (tracker && tracker->Pending)
+            frame = tracker->Wanted;
+        else if (!liveFrame(*w, &frame, &margins))
+            frame = w->geometry().marginsAdded(marginsOf(*w));
+        frames.push_back(frame);
+    }
+    return frames;
 }
 
-void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of_Window)
+void placeFrame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of_Window, bool New)
 {
     const QMargins m = marginsOf(Window);
     const QSize extra(m.left() + m.right(), m.top() + m.bottom());
@@ -564,10 +370,12 @@ void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& C
 
     const QRect area = workArea(g.Rect());
     int stripBottom = area.top();
-    if (const QWidget* strip = stripOf(Window)) {
+    if (const QWidget* strip = Strip_Of(Window)) {
         const Frame_Geometry s = Frame_Of(*strip);
         stripBottom = s.Top + s.Height;
     }
+    if (New)
+        g = Clear_Of_Others(g, shownFramesBesides(Window), area, stripBottom);
     if (Clear_Of_Window.isValid())
         g = Clear_Of(g, Clear_Of_Window, area, stripBottom);
     const Frame_Geometry f = Fit_Frame(g, area, stripBottom, least + extra);
@@ -581,6 +389,18 @@ void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& C
     tracker.Own_Height = Geometry.Height <= 0;
     tracker.Area = area;
     tracker.Strip_Bottom = stripBottom;
+}
+
+} // namespace
+
+void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of_Window)
+{
+    placeFrame(Window, Geometry, Clear_Of_Window, false);
+}
+
+void Place_New_Frame(QWidget& Window, const Frame_Geometry& Geometry)
+{
+    placeFrame(Window, Geometry, QRect(), true);
 }
 
 void Open_At(QWidget& Window, const QPoint& Corner)
@@ -635,332 +455,6 @@ void Centre_Frame(QWidget& Window)
     place(Window, frame, true);
 }
 
-namespace {
-
-// Qt hands a window's kind to the window system only for a window made
-// already, and makes it anew without it: it is set again each time the
-// window is made, before it is mapped.
-class Tool_Kind : public QObject {
-public:
-    explicit Tool_Kind(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QLatin1String(kToolKindName));
-        window->installEventFilter(this);
-        apply();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && event->type() == QEvent::WinIdChange)
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
-        // A tool bar's window: openbox gives a utility window minimise and
-        // maximise whatever its flags ask, none to a tool bar's.
-        if (!window_->testAttribute(Qt::WA_WState_Created))
-            return;
-        window_->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
-        window_->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
-    }
-
-    QWidget* window_; // not owned: the parent
-};
-
-class Modal_Aside : public QObject {
-public:
-    explicit Modal_Aside(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QLatin1String(kAsideName));
-        window->installEventFilter(this);
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        const QEvent::Type type = event->type();
-        if (widget == window_) {
-            // Closed by its program while aside: it stays closed.
-            if (type == QEvent::Close)
-                aside_ = nullptr;
-            return false;
-        }
-        if (type == QEvent::Show && !aside_ && window_->isVisible() && widget->isWindow() && widget->isModal()) {
-            aside_ = widget;
-            active_ = QApplication::activeWindow();
-            window_->hide();
-        } else if ((type == QEvent::Hide || type == QEvent::Destroy) && aside_ && widget == aside_.data()) {
-            // Another modal window still shown keeps it aside.
-            QWidget* still = QApplication::activeModalWidget();
-            if (still && still != widget && still->isVisible()) {
-                aside_ = still;
-                return false;
-            }
-            aside_ = nullptr;
-            // Back where it was, leaving the focus to the window that has it.
-            const bool quiet = window_->testAttribute(Qt::WA_ShowWithoutActivating);
-            window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            window_->show();
-            window_->raise();
-            window_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-            // Some platforms activate a window shown again whatever it asks:
-            // the window that was active before the box is again.
-            if (active_ && active_ != window_ && active_->isVisible())
-                active_->activateWindow();
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_; // not owned: the parent
-    QPointer<QWidget> aside_; // the modal window it stepped aside for
-    QPointer<QWidget> active_; // the window active when it stepped aside
-};
-
-// Every modal window of the program, as it is shown and as it goes.
-class Modal_Watch : public QObject {
-public:
-    explicit Modal_Watch(QObject* application) : QObject(application) { application->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Destroy) || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (type == QEvent::Show) {
-            if (!widget->isWindow() || !widget->isModal())
-                return false;
-            // Minimised, it would take its owners with it and leave nothing
-            // on the screen that answers.
-            Offer_No_Minimise_Or_Maximise(*widget);
-            QWidget* active = QApplication::activeWindow();
-            if (active && active != widget)
-                before_[widget] = active;
-            return false;
-        }
-        const auto it = before_.find(widget);
-        if (it == before_.end())
-            return false;
-        const QPointer<QWidget> before = it->second;
-        before_.erase(it);
-        // The window manager gives the focus to the owners' first window
-        // (the strip), not to the tool window the box was asked from: asked
-        // once the box is off the screen, after the window manager chose.
-        if (type == QEvent::Hide && before) {
-            QTimer::singleShot(0, before, [before] {
-                const QWidget* modal = QApplication::activeModalWidget();
-                if (before && before->isVisible() && !before->isMinimized() && (!modal || !modal->isVisible()))
-                    before->activateWindow();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::map<QObject*, QPointer<QWidget>> before_; // by each shown box, the window active before it
-};
-
-// A window the window manager minimises alone: transient for its program's
-// group (WM_TRANSIENT_FOR the root window), which keeps it above the group's
-// other windows, rather than for its owner, whose minimise takes the owner
-// and every window the owner has.
-class Minimise_Alone_Watch : public QObject {
-public:
-    explicit Minimise_Alone_Watch(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QLatin1String(kAloneName));
-        window->installEventFilter(this);
-        watchOwner();
-        if (window->isVisible())
-            apply();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_) {
-            if (event->type() == QEvent::Show) {
-                // Qt names the owner again as the window is mapped: set after that.
-                QMetaObject::invokeMethod(this, [this] { apply(); }, Qt::QueuedConnection);
-            } else if (event->type() == QEvent::ParentChange) {
-                watchOwner();
-            }
-        } else if (watched == owner_ && event->type() == QEvent::WindowStateChange) {
-            followOwner();
-        }
-        return false;
-    }
-
-private:
-    void watchOwner()
-    {
-        QWidget* owner = window_->parentWidget() ? window_->parentWidget()->window() : nullptr;
-        if (owner == owner_)
-            return;
-        if (owner_)
-            owner_->removeEventFilter(this);
-        owner_ = owner;
-        if (owner_)
-            owner_->installEventFilter(this);
-    }
-
-    // It goes with its owner's minimise and comes back with it.
-    void followOwner()
-    {
-        if (!owner_)
-            return;
-        if (owner_->isMinimized()) {
-            if (window_->isVisible() && !window_->isMinimized()) {
-                followed_ = true;
-                window_->showMinimized();
-            }
-        } else if (followed_) {
-            followed_ = false;
-            if (window_->isVisible() && window_->isMinimized())
-                window_->showNormal();
-        }
-    }
-
-    void apply()
-    {
-#if QT_CONFIG(xcb)
-        auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        const QWindow* handle = window_->windowHandle();
-        if (!x || !x->connection() || !handle || !window_->isVisible())
-            return;
-        xcb_connection_t* c = x->connection();
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(handle->winId()),
-                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
-        xcb_flush(c);
-#endif
-    }
-
-    QWidget* window_; // not owned: the parent
-    QPointer<QWidget> owner_;
-    bool followed_ = false; // minimised with its owner
-};
-
-} // namespace
-
-void Watch_Modal_Windows()
-{
-    if (!qApp || qApp->property(kModalWatchProperty).toBool())
-        return;
-    qApp->setProperty(kModalWatchProperty, true);
-    new Modal_Watch(qApp);
-}
-
-void Minimise_Alone(QWidget& Window)
-{
-    if (!Window.findChild<QObject*>(QLatin1String(kAloneName), Qt::FindDirectChildrenOnly))
-        new Minimise_Alone_Watch(&Window);
-}
-
-Frame_Geometry Clear_Of(const Frame_Geometry& Frame, const QRect& Obstacle, const QRect& Area, int Strip_Bottom)
-{
-    if (!Frame.Rect().intersects(Obstacle))
-        return Frame;
-    const Frame_Geometry candidates[] = {
-        {Obstacle.bottom() + 1, Frame.Left, Frame.Height, Frame.Width},
-        {Frame.Top, Obstacle.right() + 1, Frame.Height, Frame.Width},
-        {Obstacle.top() - Frame.Height, Frame.Left, Frame.Height, Frame.Width},
-        {Frame.Top, Obstacle.left() - Frame.Width, Frame.Height, Frame.Width},
-    };
-    std::optional<Frame_Geometry> best;
-    int bestMove = 0;
-    for (const Frame_Geometry& c : candidates) {
-        const Frame_Geometry f = Fit_Frame(c, Area, Strip_Bottom, Frame.Rect().size());
-        // Only a place where it keeps its size and leaves the obstacle clear.
-        if (f.Width != Frame.Width || f.Height != Frame.Height || f.Rect().intersects(Obstacle))
-            continue;
-        const int move = std::abs(f.Left - Frame.Left) + std::abs(f.Top - Frame.Top);
-        if (!best || move < bestMove) {
-            best = f;
-            bestMove = move;
-        }
-    }
-    return best.value_or(Frame);
-}
-
-void Keep_On_Screen(QWidget& Window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || !Window.isVisible() || Window.isMinimized())
-        return;
-    const Screen_Pixels pixels(Window);
-    if (pixels.Usable()) {
-        const std::optional<QRect> frame = pixels.Frame();
-        const std::optional<QRect> area = pixels.Screen(false);
-        if (frame && area) {
-            const Frame_Geometry f = Frame_Geometry::Of(*frame);
-            const Frame_Geometry fitted = Fit_Frame(f, *area, area->top(), frame->size());
-            if (fitted.Left != f.Left || fitted.Top != f.Top)
-                pixels.Move_Frame(QPoint(fitted.Left, fitted.Top));
-            return;
-        }
-    }
-    const Frame_Geometry frame = Frame_Of(Window);
-    const QRect area = screen->geometry();
-    const Frame_Geometry fitted = Fit_Frame(frame, area, area.top(), frame.Rect().size());
-    // Shown and framed: move() names the frame's corner.
-    if (fitted.Left != frame.Left || fitted.Top != frame.Top)
-        Window.move(fitted.Left, fitted.Top);
-}
-
-int Work_Area_Client_Width(const QWidget& Window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QMargins m = marginsOf(Window);
-    return area.width() - m.left() - m.right();
-}
-
-void Span_Work_Area_Top(QWidget& Window, int Client_Height)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const Screen_Pixels pixels(Window);
-    const std::optional<QMargins> margins = Window.isVisible() ? pixels.Margins() : std::nullopt;
-    const std::optional<QRect> work = margins ? pixels.Screen(true) : std::nullopt;
-    if (margins && work) {
-        // The client width in the screen's pixels lies between two widths
-        // in the program's: the window is let take it.
-        const qreal ratio = Window.devicePixelRatioF();
-        const int client = work->width() - margins->left() - margins->right();
-        Window.setFixedHeight(Client_Height);
-        Window.setMinimumWidth(static_cast<int>(std::floor(client / ratio)));
-        Window.setMaximumWidth(static_cast<int>(std::ceil(client / ratio)));
-        pixels.Fix_Width(client);
-        pixels.Move_Frame(work->topLeft(), client);
-        return;
-    }
-    Window.setFixedSize(Work_Area_Client_Width(Window), Client_Height);
-    Window.move(area.topLeft());
-}
-
-void Offer_No_Minimise_Or_Maximise(QWidget& Window)
-{
-    if (!Window.findChild<QObject*>(QLatin1String(kToolKindName), Qt::FindDirectChildrenOnly))
-        new Tool_Kind(&Window);
-}
-
-void Step_Aside_For_Modal_Windows(QWidget& Window)
-{
-    if (qApp && !Window.findChild<QObject*>(QLatin1String(kAsideName), Qt::FindDirectChildrenOnly))
-        new Modal_Aside(&Window);
-}
-
 void Bring_To_Front(QWidget& Window)
 {
     if (Window.isMinimized())
@@ -969,40 +463,6 @@ void Bring_To_Front(QWidget& Window)
         Window.show();
     Window.raise();
     Window.activateWindow();
-}
-
-void Set_Owner(QWidget& Window, QWidget* Owner)
-{
-    if (Window.parentWidget() == Owner)
-        return;
-    // setParent takes the flags anew: the window stays the kind of window it
-    // was (a window made without a parent may carry no window flag at all).
-    Qt::WindowFlags flags = Window.windowFlags();
-    if (Window.isWindow() && (flags & Qt::WindowType_Mask) == Qt::Widget)
-        flags |= Qt::Window;
-    Window.setProperty(kLentProperty, Owner != nullptr);
-    Window.setParent(Owner, flags);
-}
-
-void Release_Owned_Windows(QWidget& Owner)
-{
-    const QList<QWidget*> children = Owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        if (child->isWindow() && child->property(kLentProperty).toBool())
-            Set_Owner(*child, nullptr);
-    }
-}
-
-void Set_Module_Owner(QWidget& Application_Window, QWidget* Owner)
-{
-    Application_Window.setProperty(kModuleOwnerProperty, QVariant::fromValue<QObject*>(Owner));
-}
-
-QWidget* Module_Owner(const QWidget* Application_Window)
-{
-    if (!Application_Window)
-        return nullptr;
-    return qobject_cast<QWidget*>(Application_Window->property(kModuleOwnerProperty).value<QObject*>());
 }
 
 } // namespace qov_ui

@@ -15,6 +15,8 @@
 // settings file type lives in the platform layer above this library.
 #pragma once
 
+#include "framework/ui/placement.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -27,21 +29,6 @@
 class QWidget;
 
 namespace qov_ui {
-
-// The one geometry type of every window: the frame, in the order the
-// settings keep it. A Width or Height of 0 stands for the window's own size
-// (what its contents need), for windows that have none stored.
-struct Frame_Geometry {
-    int32_t Top = 0;
-    int32_t Left = 0;
-    int32_t Height = 0;
-    int32_t Width = 0;
-
-    QRect Rect() const { return QRect(Left, Top, Width, Height); }
-    static Frame_Geometry Of(const QRect& R) { return Frame_Geometry{R.y(), R.x(), R.height(), R.width()}; }
-
-    bool operator==(const Frame_Geometry&) const = default;
-};
 
 // A window's frame and whether it was open, as a settings section keeps them.
 struct Window_Geometry {
@@ -160,6 +147,12 @@ Frame_Geometry Frame_Of(const QWidget& Window);
 // moves beside where there is room (Clear_Of below).
 void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of = QRect());
 
+// A window with no frame stored yet (a first start): placed as Place_Frame
+// places Geometry, its default, but clear of the program's windows shown
+// already while the work area has room, else a step on from them
+// (Clear_Of_Others), never corner on corner with one.
+void Place_New_Frame(QWidget& Window, const Frame_Geometry& Geometry);
+
 // Puts the window's frame corner at Corner (another window's corner, say),
 // at the size it was last shown with, or its own size the first time; fitted
 // as Place_Frame fits it.
@@ -190,72 +183,7 @@ QSize Client_Room(const QWidget& Window);
 // it is shown; the frame is corrected once the window manager framed it.
 void Centre_Frame(QWidget& Window);
 
-// The window manager offers the window neither minimise nor maximise: it is
-// a tool bar's window to it (openbox gives any other kind both, whatever the
-// window's flags ask). For tool windows that go with an owner, whose
-// minimise would take the owner with them, and for modal boxes. Kept when
-// the window is made again (a new owner).
-void Offer_No_Minimise_Or_Maximise(QWidget& Window);
-
-// Every modal window the program shows, its own and its modules' (message
-// boxes, file dialogs, questions): offered no minimise, which would hide it
-// and its owners while the program waits on it, and when it goes the window
-// that was active before it is active again. Called once by each program on
-// its application; never by a module's library, which may be freed.
-void Watch_Modal_Windows();
-
-// A window with a minimise box that goes with an owner (the plug-in manager,
-// the draw list): minimising it takes it alone, where the window manager
-// would take its owner and all the owner's windows with it; it stays above
-// the owner all the same, and goes and comes back with the owner's minimise.
-void Minimise_Alone(QWidget& Window);
-
-// Where the frame goes on Area so that it covers none of Obstacle: the
-// nearest place beside the obstacle (below, right of, above, left of it)
-// where the fitted frame (Fit_Frame) stays clear of it; Frame as it is when
-// it is clear already or no such place exists.
-Frame_Geometry Clear_Of(const Frame_Geometry& Frame, const QRect& Obstacle, const QRect& Area, int Strip_Bottom);
-
-// The window's frame, size kept, moved wholly onto its screen (the whole
-// screen, not the work area); a frame larger than the screen keeps its
-// corner on it. Exact to the screen's pixel at any scaling.
-void Keep_On_Screen(QWidget& Window);
-
-// The client width that makes the window's frame as wide as the primary
-// screen's work area, in the program's pixels.
-int Work_Area_Client_Width(const QWidget& Window);
-// Puts the frame at the top left of the work area, as wide as it and
-// Client_Height high in its client area (the host's strip). At a scaling
-// that is not whole the screen's pixels are set once the window is framed,
-// which the program's own pixels cannot always name.
-void Span_Work_Area_Top(QWidget& Window, int Client_Height);
-
-// A window kept on top of the others steps aside (is hidden) while a modal
-// window of the program is shown, so nothing the user must answer lies under
-// it, and comes back where it was when that one goes. Closed meanwhile, it
-// stays closed.
-void Step_Aside_For_Modal_Windows(QWidget& Window);
-
-// Where the frame goes on the work area Area: moved so that it lies wholly
-// on it, below Strip_Bottom; made smaller, down to Minimum (the smallest
-// frame the window allows), where it does not fit. A frame taller than the
-// room below the strip that fits on the area goes over the strip as little as
-// it can; one that fits nowhere keeps its top left corner on the area.
-Frame_Geometry Fit_Frame(const Frame_Geometry& Geometry, const QRect& Area, int Strip_Bottom,
-                         const QSize& Minimum = QSize(0, 0));
-
 // Shows Window in front, un-minimised where the user left it.
 void Bring_To_Front(QWidget& Window);
-
-// Owners of windows that others own: a tool window stays above the window
-// given as its owner (its Qt parent), while the object that made it keeps
-// destroying it. The owner must let go of such windows before it goes.
-void Set_Owner(QWidget& Window, QWidget* Owner);
-void Release_Owned_Windows(QWidget& Owner);
-
-// The window a program names as the owner of the windows that modules make:
-// kept on the application window that modules get.
-void Set_Module_Owner(QWidget& Application_Window, QWidget* Owner);
-QWidget* Module_Owner(const QWidget* Application_Window);
 
 } // namespace qov_ui

@@ -34,8 +34,7 @@ TQOV_Lotto_Ambrit_Progress_Page::TQOV_Lotto_Ambrit_Progress_Page()
 {
     setObjectName(QStringLiteral("TQOV_Lotto_Ambrit_Progress_Page"));
     setWindowTitle(QStringLiteral("Processing Lotto Data"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint);
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Progress);
     Panel1 = new QLabel(QStringLiteral("---"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setTextFormat(Qt::PlainText);

@@ -5,6 +5,7 @@
 #include "platform/qov_shell.h"
 #include "framework/stats_record.h"
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
 #include "host/shared/settings_folder.h"
 
 #include <QApplication>
@@ -178,6 +179,11 @@ void Module_Frame::Report_Error(bool Fatal, const QString& Msg)
     reporter_.Report_Error(Fatal, Msg);
 }
 
+void Make_Companion_Window(QWidget& Window, qov_platform::Companion_Role Role)
+{
+    qov_platform::Make_Companion_Window(Window, Role);
+}
+
 QWidget* Module_Frame::Own_Window(std::unique_ptr<QWidget> Window)
 {
     if (!Window)
@@ -230,6 +236,8 @@ void Module_Frame::Load_Page_Settings()
         const std::string section = Section();
         // "Visible" is read on its own, before the module opens.
         stored_ = qov_ui::Read_Window_Geometry(ini, section, kGeometryKeys, {description_.Default_Geometry}).Frame;
+        frameStored_ = ini.ValueExists(section, qov_ui::Key_Name(qov_ui::Geometry_Key::Top)) &&
+                       ini.ValueExists(section, qov_ui::Key_Name(qov_ui::Geometry_Key::Left));
         if (g_module)
             g_module->Load_Settings(ini, section);
     } catch (...) {
@@ -268,13 +276,18 @@ void Module_Frame::applyGeometry()
 {
     // The window's own limits win over the stored size; it never opens under
     // the host's tool-bar strip, where the default Top of 70 lies, nor off
-    // the screen.
-    qov_ui::Place_Frame(*mainWindow_, stored_);
+    // the screen. With no frame of its own yet it leaves the windows shown
+    // already clear.
+    if (frameStored_)
+        qov_ui::Place_Frame(*mainWindow_, stored_);
+    else
+        qov_ui::Place_New_Frame(*mainWindow_, stored_);
 }
 
 void Module_Frame::storeGeometry()
 {
     stored_ = qov_ui::Frame_Of(*mainWindow_);
+    frameStored_ = true;
 }
 
 void Module_Frame::formClose()

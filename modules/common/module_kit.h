@@ -19,6 +19,7 @@
 #include "host/shared/qov_plugin_records.h"
 #include "platform/qov_window.h"
 #include "framework/ui/window_geometry.h"
+#include "platform/qov_window_manager.h"
 
 #include <QImage>
 #include <QPointer>
@@ -42,6 +43,12 @@ inline constexpr char Settings_Section[] = "Q.O.V Plugins";
 // host's strip), as wide as its columns need.
 inline constexpr char Summary_Key_Prefix[] = "Stats ";
 inline constexpr qov_ui::Frame_Geometry Summary_Default_Geometry{70, 70, 200, 0};
+
+// Makes Window, before it is first shown, a module's companion window of the
+// given role: its Qt flags, its kind and minimise rule (Companion_Role). Its
+// owner is the module's main window, which the frame gives it (Own_Window),
+// or the parent it was made with.
+void Make_Companion_Window(QWidget& Window, qov_platform::Companion_Role Role);
 
 enum class Access { Read_Only, Read_Write };
 
@@ -233,6 +240,7 @@ private:
     std::unique_ptr<QWidget> mainWindow_;
     std::vector<Open_Cell> cells_;
     qov_ui::Frame_Geometry stored_;
+    bool frameStored_ = false; // stored_ is a frame the window had, not the default
     bool mayClose_ = false;
     bool closed_ = false;
     bool shutDownPending_ = false;

@@ -8,6 +8,7 @@
 #include "modules/statistics/search_values.h"
 #include "modules/statistics/spin_edit.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -48,8 +49,7 @@ TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page
 {
     setObjectName(QStringLiteral("TQOV_Statistics_Search_Sensitivity_Page"));
     setWindowTitle(QStringLiteral("Range Limits"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
 
     auto* left = new QGroupBox(this);
     left->setObjectName(QStringLiteral("Panel1"));

@@ -9,6 +9,7 @@
 #include "framework/ui/qt_text.h"
 #include "modules/statistics/search_values.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 
 #include <QCoreApplication>
 #include <QHideEvent>
@@ -306,8 +307,7 @@ TQOV_Statistics_StatsSummary_Page::TQOV_Statistics_StatsSummary_Page(Hooks Setup
 {
     setObjectName(QStringLiteral("TQOV_Statistics_StatsSummary_Page"));
     setWindowTitle(QStringLiteral("Lotto Statistics Summary"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     setMinimumSize(470, 200);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -8,6 +8,7 @@
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 #include "platform/qov_cells.h"
 #include "platform/qov_dropfiles.h"
 #include "host/shared/qov_error_report.h"
@@ -636,11 +637,11 @@ void TQOV_Prellis_Page::Show_Date_Picker()
     Date_Picker->raise();
 }
 
-TQOV_Datepick_Page::TQOV_Datepick_Page(QWidget* parent) : QWidget(parent, Qt::Tool)
+TQOV_Datepick_Page::TQOV_Datepick_Page(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("QOV_Datepick_Page"));
     setWindowTitle(QStringLiteral("Date Picker"));
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setFirstDayOfWeek(Qt::Sunday);

@@ -7,6 +7,7 @@
 #include "framework/ui/message_page.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 #include "platform/qov_cells.h"
 #include "host/shared/qov_error_report.h"
 #include "host/shared/qov_lottolist_map.h"
@@ -33,14 +34,12 @@
 #include <cstring>
 #include <stdexcept>
 
-TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : QWidget(nullptr, Qt::Tool), frame_(Frame)
+TQOV_Prellis_Page::TQOV_Prellis_Page(qov_kit::Module_Frame& Frame) : frame_(Frame)
 {
     setObjectName(QStringLiteral("QOV_Prellis_Page"));
     setWindowTitle(QStringLiteral("Check Winnings"));
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // Minimising it would take the host's strip, its owner, with it.
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     // 643 wide at first; wider where the desktop's font needs more room for
     // the result columns, which scroll meanwhile.
     setMinimumWidth(643);

@@ -385,22 +385,27 @@ TEST_F(Desktop, ClosedByTheUserAndOpenedFromItsButtonItComesBackWhereItWas)
 
 TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
 {
+    // Room beside all of them for the news, which lies over none.
+    X_Desktop wide;
+    if (!wide.Start(QSize(1920, 1080)))
+        GTEST_SKIP() << wide.Why().toStdString();
     settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}});
     settings("data/qov.ini", "Lotto Database FileCentre", {{"Visible", 1}});
     settings("data/qov.ini", "Q.O.V Draw List", {{"Visible", 1}, {"Left", 700}});
     settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 300}, {"Left", 400}});
     settings("Plugins/Lotto_Prellis.ini", "Q.O.V Plugins", {{"Visible", 1}});
-    Host_Run qov(program_, desk().Display());
+    Host_Run qov(program_, wide.Display());
     ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
 
-    const std::optional<X_Window> main = desk().Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
+    const std::optional<X_Window> main =
+        wide.Wait_For_Window(QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)"));
     ASSERT_TRUE(main);
-    const std::optional<QRect> strip = desk().Settled_Frame(*main);
+    const std::optional<QRect> strip = wide.Settled_Frame(*main);
     ASSERT_TRUE(strip);
     struct Tool_Window {
         QString Title;
         bool Host;  // placed by the host below its strip
-        bool Alone; // minimised alone: transient for the program's group, not for the main window
+        bool Alone; // minimised alone: transient for no window, stacked as one of its own
     };
     const std::vector<Tool_Window> hostTools{{QStringLiteral("Q.O.V Plugins / Addons"), true, true},
                                              {QStringLiteral("Lotto Database File Centre"), true, false},
@@ -409,16 +414,16 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
                                              {QStringLiteral("Check Winnings"), false, false}};
     std::vector<X_Window> tools;
     for (const Tool_Window& t : hostTools) {
-        const std::optional<X_Window> w = desk().Wait_For_Window(t.Title);
+        const std::optional<X_Window> w = wide.Wait_For_Window(t.Title);
         ASSERT_TRUE(w) << t.Title.toStdString();
         if (t.Alone) {
-            EXPECT_TRUE(Wait_Until([&] { return desk().Transient_For(*w) == desk().Root(); }, 5000))
-                << t.Title.toStdString() << " goes with the program's group";
+            EXPECT_TRUE(Wait_Until([&] { return wide.Transient_For(*w) == 0; }, 5000))
+                << t.Title.toStdString() << " is a window of its own";
         } else {
-            EXPECT_EQ(desk().Transient_For(*w), *main) << t.Title.toStdString() << " is owned by the main window";
+            EXPECT_EQ(wide.Transient_For(*w), *main) << t.Title.toStdString() << " is owned by the main window";
         }
         if (t.Host) {
-            const std::optional<QRect> frame = desk().Settled_Frame(*w);
+            const std::optional<QRect> frame = wide.Settled_Frame(*w);
             ASSERT_TRUE(frame);
             EXPECT_GE(frame->top(), strip->bottom() + 1) << t.Title.toStdString() << " opens below the strip";
         }
@@ -426,27 +431,31 @@ TEST_F(Desktop, ToolWindowsStayAboveTheirOwners)
     }
 
     // A module's companion window: the statistics summary, from the draw list's menu.
-    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    const std::optional<X_Window> statistics = wide.Wait_For_Window(kStatisticsTitle);
     ASSERT_TRUE(statistics);
-    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    const std::optional<QRect> frame = wide.Settled_Frame(*statistics);
     ASSERT_TRUE(frame);
     // In front first, as the user's click brings it: the host's tool windows may lie over it.
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*statistics)}));
-    ASSERT_TRUE(openSummary(desk(), *frame));
-    const std::optional<X_Window> summary = desk().Wait_For_Window(kSummaryTitle);
+    ASSERT_TRUE(
+        wide.Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*statistics)}));
+    ASSERT_TRUE(openSummary(wide, *frame));
+    const std::optional<X_Window> summary = wide.Wait_For_Window(kSummaryTitle);
     ASSERT_TRUE(summary) << "the draw list's \"Statistics Summary\"";
-    EXPECT_EQ(desk().Transient_For(*summary), *statistics) << "owned by the module's main window";
+    EXPECT_EQ(wide.Transient_For(*summary), *statistics) << "owned by the module's main window";
 
     // A click on the strip raises it; its tool windows stay above it.
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(strip->left() + 600),
-                                QString::number(strip->top() + 40), QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*main)}));
+    ASSERT_TRUE(wide.Xdotool({QStringLiteral("mousemove"), QString::number(strip->left() + 600),
+                              QString::number(strip->top() + 40), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(wide.Xdotool({QStringLiteral("windowactivate"), QString::number(*main)}));
     Sleep_Ms(500);
-    const std::vector<X_Window> order = desk().Stacking();
+    const std::vector<X_Window> order = wide.Stacking();
     const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     ASSERT_LT(at(*main), static_cast<long>(order.size()));
-    for (std::size_t i = 0; i < tools.size(); ++i)
-        EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (!hostTools[i].Alone) {
+            EXPECT_GT(at(tools[i]), at(*main)) << hostTools[i].Title.toStdString() << " stays above the main window";
+        }
+    }
 
     EXPECT_TRUE(qov.Close());
 }
@@ -1062,7 +1071,7 @@ TEST_F(Desktop, MinimisingThePluginManagerOrTheDrawListTakesThatWindowAlone)
         ASSERT_TRUE(window) << what;
         ASSERT_TRUE(desk().Settled_Frame(*window)) << what;
         EXPECT_TRUE(desk().Allowed_Actions(*window).contains("_NET_WM_ACTION_MINIMIZE")) << what << " keeps its box";
-        ASSERT_TRUE(Wait_Until([&] { return desk().Transient_For(*window) == desk().Root(); }, 5000)) << what;
+        ASSERT_TRUE(Wait_Until([&] { return desk().Transient_For(*window) == 0; }, 5000)) << what;
 
         ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*window)})) << what;
         ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, 5000)) << what << " minimised";
@@ -1213,4 +1222,217 @@ TEST_F(Desktop, ACloseAskedForDuringADragOfTheEditorsRowsWaitsForTheDrop)
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("QOV-TEST dialog"), std::string::npos) << "nothing to ask at the close: " << errors;
+}
+
+// The plug-in manager and the draw list minimise alone and are windows of
+// their own for it: a module window the user activates comes above them,
+// where the window manager would otherwise keep them over the whole program.
+TEST_F(Desktop, AModuleWindowTheUserActivatesComesAboveThePluginManagerAndTheDrawList)
+{
+    settings("data/qov.ini", "Q.O.V Plugins", {{"Visible", 1}, {"Left", 300}, {"Top", 200}});
+    settings("data/qov.ini", "Q.O.V Draw List", {{"Visible", 1}, {"Left", 350}, {"Top", 250}});
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 180}, {"Left", 250}});
+    Host_Run qov(program_, desk().Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && statistics);
+    std::vector<std::pair<QString, X_Window>> alone;
+    for (const QString& title : {QStringLiteral("Q.O.V Plugins / Addons"), QStringLiteral("Draw List")}) {
+        const std::optional<X_Window> w = desk().Wait_For_Window(title);
+        ASSERT_TRUE(w) << title.toStdString();
+        ASSERT_TRUE(desk().Settled_Frame(*w)) << title.toStdString();
+        alone.emplace_back(title, *w);
+    }
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+
+    for (const auto& [title, window] : alone) {
+        const std::string what = title.toStdString();
+        // The user brings the tool window up, then clicks Statistics.
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}));
+        ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                    QString::number(*statistics)}));
+        const auto above = [&] {
+            const std::vector<X_Window> order = desk().Stacking();
+            const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+            return at(*statistics) < static_cast<long>(order.size()) && at(window) < static_cast<long>(order.size()) &&
+                   at(*statistics) > at(window);
+        };
+        EXPECT_TRUE(Wait_Until(above, 5000)) << "Statistics, activated, comes above " << what;
+    }
+
+    // Minimised with the strip, they come back with its restore.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(alone[0].second) && !desk().Mapped(alone[1].second); }, 5000));
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return desk().Mapped(alone[0].second) && desk().Mapped(alone[1].second); }, 5000));
+    EXPECT_TRUE(qov.Close());
+}
+
+// At a whole scaling of 2 the frame's margins are screen pixels, not the
+// program's: the strip's frame spans the work area exactly all the same.
+TEST_F(Desktop, AtA2ScalingTheStripSpansTheScreenExactly)
+{
+    X_Desktop large;
+    if (!large.Start(QSize(2560, 1440)))
+        GTEST_SKIP() << large.Why().toStdString();
+    Host_Run qov(program_, large.Display(), QStringLiteral("2"));
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = large.Wait_For_Window(kMainTitle);
+    ASSERT_TRUE(main);
+    const std::optional<QRect> area = large.Work_Area();
+    ASSERT_TRUE(area);
+    std::optional<QRect> strip;
+    EXPECT_TRUE(Wait_Until([&] {
+        strip = large.Settled_Frame(*main);
+        return strip && strip->left() == area->left() && strip->width() == area->width();
+    }, 5000)) << "the strip's frame " << (strip ? text(*strip) : std::string()) << " on " << text(*area);
+    EXPECT_EQ(strip ? strip->top() : -1, area->top());
+    EXPECT_TRUE(qov.Close());
+}
+
+// A window that waits on a box never loses sight of it: a minimise of the
+// strip, which takes the box along, is undone while the box is up, and a
+// click on a window the box blocks brings the box up over it.
+TEST_F(Desktop, AWindowThatWaitsOnABoxNeverLosesSightOfIt)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 180}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display(), QString(), true);
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && statistics);
+    const std::optional<QRect> frame = desk().Settled_Frame(*statistics);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(qov.Press(QStringLiteral("Help")));
+    const std::optional<X_Window> box = desk().Wait_For_Window(QStringLiteral("Information"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(desk().Settled_Frame(*box));
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    ASSERT_TRUE(handledBefore(desk(), *statistics));
+    EXPECT_TRUE(Wait_Until([&] { return desk().Mapped(*main) && desk().Mapped(*box); }, 5000))
+        << "the strip's minimise is undone while its box is up; strip " << desk().Mapped(*main) << ", box "
+        << desk().Mapped(*box);
+
+    // A click on Statistics, which the box blocks.
+    const QPoint inside = frame->center();
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()),
+                                QStringLiteral("click"), QStringLiteral("1")}));
+    const auto boxUp = [&] {
+        const std::vector<X_Window> order = desk().Stacking();
+        const auto at = [&](X_Window w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+        return desk().Mapped(*box) && desk().Active() == *box && at(*box) < static_cast<long>(order.size()) &&
+               at(*box) > at(*statistics);
+    };
+    EXPECT_TRUE(Wait_Until(boxUp, 5000)) << "the box comes up over the window clicked, active";
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(*box),
+                                QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*box); }, 5000)) << "answered";
+    // With the box gone a minimise is the user's again.
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*main); }, 5000)) << "the strip minimises";
+    EXPECT_TRUE(qov.Close());
+}
+
+// At a first start (no frames stored) the module windows the user opens one
+// after another each open clear of the others while the screen has room, not
+// each on the one before.
+TEST_F(Desktop, AtAFirstStartModuleWindowsOpenClearOfEachOther)
+{
+    X_Desktop wide; // room for the three side by side
+    if (!wide.Start(QSize(1920, 1080)))
+        GTEST_SKIP() << wide.Why().toStdString();
+    // The strip's buttons, each named as its window.
+    const QString modules[] = {QStringLiteral("Lotto Calvory"), QStringLiteral("Lotto Ambrit (Quarvel)"),
+                               QStringLiteral("Lotto Orbels")};
+    Host_Run qov(program_, wide.Display());
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = wide.Wait_For_Window(kMainTitle);
+    ASSERT_TRUE(main);
+    const std::optional<QRect> strip = wide.Settled_Frame(*main);
+    ASSERT_TRUE(strip);
+    std::vector<std::pair<QString, QRect>> frames;
+    for (const QString& title : modules) {
+        ASSERT_TRUE(qov.Press(title));
+        const std::optional<X_Window> w = wide.Wait_For_Window(title);
+        ASSERT_TRUE(w) << title.toStdString();
+        const std::optional<QRect> frame = wide.Settled_Frame(*w);
+        ASSERT_TRUE(frame) << title.toStdString();
+        EXPECT_GT(frame->top(), strip->bottom()) << title.toStdString() << " below the strip";
+        frames.emplace_back(title, *frame);
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (std::size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].second.intersects(frames[j].second))
+                << frames[i].first.toStdString() << " " << text(frames[i].second) << " and "
+                << frames[j].first.toStdString() << " " << text(frames[j].second);
+    }
+    EXPECT_TRUE(qov.Close());
+}
+
+// The close the news window's title bar offers is not ignored: it hides the
+// news until the host's next start, which shows it again.
+TEST_F(Desktop, TheNewsWindowsTitleBarCloseHidesItUntilTheNextStart)
+{
+    const QString title = QStringLiteral("Q.O.V News");
+    {
+        Host_Run qov(program_, desk().Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+        const std::optional<X_Window> news = desk().Wait_For_Window(title);
+        ASSERT_TRUE(main && news);
+        ASSERT_TRUE(desk().Settled_Frame(*news));
+        EXPECT_TRUE(closeWindow(desk(), *news)) << "the window manager's close hides the news";
+        EXPECT_TRUE(desk().Mapped(*main)) << "the host goes on";
+        ASSERT_TRUE(qov.Close());
+    }
+    Host_Run again(program_, desk().Display());
+    ASSERT_TRUE(again.Start_And_Wait()) << again.Errors().toStdString();
+    EXPECT_TRUE(desk().Wait_For_Window(title)) << "back at the next start";
+    EXPECT_TRUE(again.Close());
+}
+
+// The news window, kept on top, steps aside for what the user opens: where
+// Statistics first opens, and on a small screen where no place is clear.
+TEST_F(Desktop, NothingTheUserOpensLiesUnderTheNewsWindow)
+{
+    const QString title = QStringLiteral("Q.O.V News");
+    for (const QSize screen : {QSize(1280, 900), QSize(1024, 600)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        X_Desktop own;
+        X_Desktop* d = &desk();
+        if (screen != QSize(1280, 900)) {
+            if (!own.Start(screen))
+                GTEST_SKIP() << own.Why().toStdString();
+            d = &own;
+        }
+        Host_Run qov(program_, d->Display());
+        ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+        // Shown at the start where it covers nothing; on the small screen
+        // it may have no such place.
+        const std::optional<X_Window> news = d->Wait_For_Window(title, screen == QSize(1280, 900) ? 60000 : 5000);
+        if (screen == QSize(1280, 900)) {
+            ASSERT_TRUE(news);
+            ASSERT_TRUE(d->Settled_Frame(*news));
+        }
+        // "Statistics" on the strip, as a newcomer's first click.
+        ASSERT_TRUE(qov.Press(QStringLiteral("Statistics")));
+        const std::optional<X_Window> statistics = d->Wait_For_Window(kStatisticsTitle);
+        ASSERT_TRUE(statistics);
+        const std::optional<QRect> frame = d->Settled_Frame(*statistics);
+        ASSERT_TRUE(frame);
+        std::optional<QRect> over;
+        EXPECT_TRUE(Wait_Until(
+            [&] {
+                const std::optional<X_Window> shown = d->Find(title);
+                over = shown ? d->Settled_Frame(*shown, 2000) : std::nullopt;
+                return !shown || (over && !over->intersects(*frame));
+            },
+            10000))
+            << "the news " << (over ? text(*over) : std::string()) << " over Statistics " << text(*frame);
+        ASSERT_TRUE(qov.Close());
+    }
 }

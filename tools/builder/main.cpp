@@ -1,6 +1,6 @@
 #include "tools/builder/builder_common.h"
 #include "tools/builder/dunmora_main.h"
-#include "framework/ui/window_geometry.h"
+#include "platform/qov_window_manager.h"
 
 #include <QApplication>
 
@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program title; a display name would be appended to every window caption.
     QApplication::setApplicationName(dunmora::kProgramTitle);
-    qov_ui::Watch_Modal_Windows();
+    qov_platform::Watch_Modal_Windows();
     TDunmora_Main window;
     window.show();
     return app.exec();

@@ -1,6 +1,6 @@
 #include "tools/download/quorrel_main.h"
 
-#include "framework/ui/window_geometry.h"
+#include "platform/qov_window_manager.h"
 
 #include "platform/qov_shell.h"
 #include "platform/qov_single_instance.h"
@@ -49,7 +49,7 @@ int Quorrel_Program(int argc, char** argv)
     }
 
     QCoreApplication::setApplicationName(QStringLiteral("Q.O.V Download Manager (Beta)"));
-    qov_ui::Watch_Modal_Windows();
+    qov_platform::Watch_Modal_Windows();
     TForm1 form(QFileInfo(program).absolutePath());
     running = &form;
     form.show();

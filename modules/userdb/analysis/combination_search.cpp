@@ -10,6 +10,7 @@
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 #include "framework/user_dbase.h"
 
 #include <QCheckBox>
@@ -162,12 +163,12 @@ bool TMainFrame_UDBase_Combo_Sensitivity::eventFilter(QObject* Watched, QEvent* 
 // Window
 
 TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Host& Host, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent),
       host_(Host)
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_ComboSearch_Page"));
     setWindowTitle(QStringLiteral("Combination Search"));
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     const char* captions[] = {"Combinations", "Combinations 2"};

@@ -6,6 +6,7 @@
 #include "framework/set_numbers.h"
 #include "framework/ui/qt_text.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -62,12 +63,12 @@ bool Offsets_Decodable(const TQOV_User_DBase_Misc& DB)
 }
 
 TQOV_Tessaly_MatrixDecoder_Page::TQOV_Tessaly_MatrixDecoder_Page(UDBase_Analysis_Host& Host, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent),
       host_(Host)
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_MatrixDecoder_Page"));
     setWindowTitle(QStringLiteral("Matrix Offset Decoder"));
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     setFixedWidth(274);
     setMinimumHeight(147);
     Label1 = new QLabel(QStringLiteral("Matrix Offset"), this);

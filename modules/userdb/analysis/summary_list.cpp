@@ -10,6 +10,7 @@
 #include "framework/ui/qt_text.h"
 #include "framework/user_dbase.h"
 #include "framework/ui/window_geometry.h"
+#include "modules/common/module_kit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -560,12 +561,12 @@ void TMainFrame_UDBase_StatsSummary_List::receiveDrop()
 
 TQOV_Tessaly_StatsSummary_Page::TQOV_Tessaly_StatsSummary_Page(UDBase_Analysis_Host& Host, Summary_Variant Variant,
                                                                QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent),
       host_(Host), variant_(std::move(Variant))
 {
     setObjectName(QStringLiteral("TQOV_Tessaly_StatsSummary_Page"));
     setWindowTitle(variant_.Caption);
-    qov_ui::Offer_No_Minimise_Or_Maximise(*this);
+    qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
     setMinimumSize(470, 200);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

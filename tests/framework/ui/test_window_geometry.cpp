@@ -1,4 +1,5 @@
 #include "framework/ui/window_geometry.h"
+#include "framework/ui/window_owner.h"
 #include "tests/support/test_waits.h"
 
 #include <QApplication>
@@ -35,41 +36,6 @@ QRect rectOf(const Frame_Geometry& f)
 }
 
 } // namespace
-
-TEST(FitFrame, TheFrameLiesWhollyOnTheWorkAreaAndBelowTheStrip)
-{
-    // Work area 1280 x 900 at the origin; frames are Top, Left, Height, Width.
-    struct Case {
-        const char* Name;
-        Frame_Geometry In;
-        int Strip_Bottom;
-        QSize Minimum;
-        Frame_Geometry Out;
-    };
-    const Case cases[] = {
-        {"inside stays", {150, 60, 485, 793}, 0, {}, {150, 60, 485, 793}},
-        {"above the screen comes down", {-10, 60, 485, 793}, 0, {}, {0, 60, 485, 793}},
-        {"under the strip comes below it", {70, 70, 425, 268}, 125, {}, {125, 70, 425, 268}},
-        {"below the strip stays", {300, 70, 425, 268}, 125, {}, {300, 70, 425, 268}},
-        {"too low comes up whole", {880, 60, 485, 793}, 0, {}, {415, 60, 485, 793}},
-        {"too far right comes in whole", {150, 1250, 485, 500}, 0, {}, {150, 780, 485, 500}},
-        {"too far left comes in whole", {150, -600, 485, 500}, 0, {}, {150, 0, 485, 500}},
-        {"wider than the area at left 100 is narrowed to it", {150, 100, 460, 1386}, 0, {791, 460},
-         {150, 0, 460, 1280}},
-        {"taller than the room below the strip is made shorter", {150, 60, 800, 500}, 125, {470, 200},
-         {125, 60, 775, 500}},
-        {"too tall for the room, not for the area, goes over the strip", {150, 60, 850, 500}, 125, {470, 850},
-         {50, 60, 850, 500}},
-        {"larger than its minimum allows keeps its corner on the area", {300, 900, 1200, 1600}, 0, {1300, 1000},
-         {0, 0, 1000, 1300}},
-        {"larger than the area shrinks to it", {0, 0, 1200, 1600}, 0, {}, {0, 0, 900, 1280}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(qov_ui::Fit_Frame(c.In, QRect(0, 0, 1280, 900), c.Strip_Bottom, c.Minimum), c.Out) << c.Name;
-
-    // A work area that does not start at the origin.
-    EXPECT_EQ(qov_ui::Fit_Frame({700, 1300, 400, 600}, QRect(1280, 24, 1024, 744), 0), (Frame_Geometry{368, 1300, 400, 600}));
-}
 
 TEST(PlaceFrame, TheFrameLandsWhereItWasAskedAndIsReadBackAfterHiding)
 {
@@ -233,30 +199,6 @@ TEST(RefitFrame, AWindowAGameWidenedPastTheEdgeGoesBackWhereItWasOnceNarrowAgain
     qov_ui::Place_Frame(window, qov_ui::Frame_Of(window));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 5, area.top() + 120));
-}
-
-TEST(ClearOf, AFrameOverAWindowKeptOnTopMovesToTheNearestPlaceBesideIt)
-{
-    // Work area 1280 x 900, strip down to 125; frames are Top, Left, Height, Width.
-    const QRect area(0, 0, 1280, 900);
-    const QRect news(190, 185, 572, 262); // the news window's frame at its first start
-    struct Case {
-        const char* Name;
-        Frame_Geometry In;
-        QRect Obstacle;
-        Frame_Geometry Out;
-    };
-    const Case cases[] = {
-        {"clear already stays", {500, 80, 330, 583}, news, {500, 80, 330, 583}},
-        {"the file centre at its first start goes below the news", {125, 80, 330, 583}, news,
-         {447, 80, 330, 583}},
-        {"over the right part goes right of it", {190, 700, 200, 300}, news, {190, 762, 200, 300}},
-        {"no room beside it stays", {125, 80, 330, 583}, QRect(0, 125, 1280, 775), {125, 80, 330, 583}},
-    };
-    for (const Case& c : cases) {
-        const Frame_Geometry out = qov_ui::Clear_Of(c.In, c.Obstacle, area, 125);
-        EXPECT_EQ(out, c.Out) << c.Name << ": " << out.Left << "," << out.Top;
-    }
 }
 
 TEST(ClientRoom, AFrameOfThatClientSizeFitsTheScreen)

@@ -1,0 +1,49 @@
+// The X11 half of the window manager's behaviours (qov_window_manager.h):
+// what Qt does not say about a window on X, read and asked from the X server
+// and the window manager through xcb. Elsewhere (another platform, or no X
+// connection) Usable() is false and every call answers nothing.
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace qov_platform {
+
+class X11_Window {
+public:
+    // The window on X once Qt made it; not usable before that.
+    explicit X11_Window(const QWidget& Window);
+
+    bool Usable() const { return connection_ != nullptr; }
+
+    // The frame the window manager drew, in the screen's pixels, once it drew one.
+    std::optional<QRect> Frame() const;
+    // The frame's margins (_NET_FRAME_EXTENTS), in the screen's pixels.
+    std::optional<QMargins> Margins() const;
+    // The screen, or its work area (_NET_WORKAREA), where the program has one screen.
+    std::optional<QRect> Screen(bool Work_Area) const;
+
+    // Asks the window manager to put the frame's corner at Corner and, when
+    // given, the client area Width wide (the screen's pixels).
+    void Move_Frame(const QPoint& Corner, std::optional<int> Width = std::nullopt) const;
+    // The window's least and largest client width (WM_NORMAL_HINTS).
+    void Fix_Width(int Width) const;
+    // Transient for no window (no WM_TRANSIENT_FOR): a window of its own to
+    // the window manager, stacked and minimised as one.
+    void Clear_Transient_For() const;
+
+private:
+    uint32_t atom(const char* Name) const;
+
+    void* connection_ = nullptr; // xcb_connection_t, kept out of this header
+    uint32_t root_ = 0;
+    uint32_t window_ = 0;
+};
+
+} // namespace qov_platform
