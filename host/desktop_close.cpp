@@ -1,18 +1,14 @@
 #include "host/desktop_close.h"
 
+#include "platform/qov_x11_window.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -106,43 +102,14 @@ void TQOV_Desktop_Close::carryOut()
 bool TQOV_Desktop_Close::nativeEventFilter(const QByteArray& Type, void* Message, qintptr* Result)
 {
     Q_UNUSED(Result);
-#if QT_CONFIG(xcb)
-    if (Type != "xcb_generic_event_t" || !Message)
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(Message);
-    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-        return false;
-    const auto* client = static_cast<const xcb_client_message_event_t*>(Message);
-    if (client->format != 32)
-        return false;
-    if (protocolsAtom_ == 0) {
-        auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* connection = x ? x->connection() : nullptr;
-        if (!connection)
-            return false;
-        auto intern = [connection](const char* Name) -> uint32_t {
-            const xcb_intern_atom_cookie_t cookie =
-                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(Name)), Name);
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-            const uint32_t atom = reply ? reply->atom : 0;
-            std::free(reply);
-            return atom;
-        };
-        protocolsAtom_ = intern("WM_PROTOCOLS");
-        deleteAtom_ = intern("WM_DELETE_WINDOW");
-    }
-    if (client->type != protocolsAtom_ || client->data.data32[0] != deleteAtom_ || deleteAtom_ == 0)
-        return false;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->handle() && static_cast<xcb_window_t>(window->winId()) == client->window) {
-            Close_Requested(window);
-            break;
+    if (const std::optional<uint32_t> asked = qov_platform::Close_Requested_Window(Type, Message)) {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->handle() && static_cast<uint32_t>(window->winId()) == *asked) {
+                Close_Requested(window);
+                break;
+            }
         }
     }
-#else
-    Q_UNUSED(Type);
-    Q_UNUSED(Message);
-#endif
     // Qt goes on with the message: where nothing blocks the window, it
     // delivers the close itself.
     return false;

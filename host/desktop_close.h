@@ -41,7 +41,4 @@ private:
 
     std::vector<QPointer<QWindow>> kept_;
     QTimer poll_;
-    // The X atoms of the window manager's close, once asked for.
-    uint32_t protocolsAtom_ = 0;
-    uint32_t deleteAtom_ = 0;
 };

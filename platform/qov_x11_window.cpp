@@ -160,6 +160,30 @@ void X11_Window::Clear_Transient_For() const
 
 #undef QOV_XCB
 
+std::optional<uint32_t> Close_Requested_Window(const QByteArray& Type, const void* Message)
+{
+    if (Type != "xcb_generic_event_t" || !Message)
+        return std::nullopt;
+    const auto* event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return std::nullopt;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(Message);
+    if (client->format != 32)
+        return std::nullopt;
+    // Interned once: the program keeps one X connection.
+    static xcb_atom_t protocols = XCB_ATOM_NONE, close = XCB_ATOM_NONE;
+    if (protocols == XCB_ATOM_NONE) {
+        auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x || !x->connection())
+            return std::nullopt;
+        protocols = internAtom(x->connection(), "WM_PROTOCOLS");
+        close = internAtom(x->connection(), "WM_DELETE_WINDOW");
+    }
+    if (close == XCB_ATOM_NONE || client->type != protocols || client->data.data32[0] != close)
+        return std::nullopt;
+    return client->window;
+}
+
 #else // no X on this platform
 
 X11_Window::X11_Window(const QWidget&)
@@ -189,6 +213,10 @@ void X11_Window::Fix_Width(int) const
 }
 void X11_Window::Clear_Transient_For() const
 {
+}
+std::optional<uint32_t> Close_Requested_Window(const QByteArray&, const void*)
+{
+    return std::nullopt;
 }
 
 #endif

@@ -4,6 +4,7 @@
 // connection) Usable() is false and every call answers nothing.
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -45,5 +46,10 @@ private:
     uint32_t root_ = 0;
     uint32_t window_ = 0;
 };
+
+// The X window that a native event of the program's X connection asks to
+// close, when the event is the window manager's close (WM_DELETE_WINDOW, as
+// its close button, a task bar or a session's end send it); none otherwise.
+std::optional<uint32_t> Close_Requested_Window(const QByteArray& Type, const void* Message);
 
 } // namespace qov_platform
