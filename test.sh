@@ -42,5 +42,4 @@ if [ "$release_status" -ne 0 ]; then
   echo "The Release build (build/) failed." >&2
   exit 1
 fi
-echo "The Release build (build/) is complete: build/release-build.log."
 exit "$status"

@@ -257,10 +257,12 @@ bool openSummary(X_Desktop& desk, const QRect& statistics)
     return desk.Xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
 }
 
-// The window manager's close, as the user's alt+F4.
+// The window manager's close, as the user's alt+F4. The key goes to the
+// active window, so it waits until the activation has taken.
 bool closeWindow(X_Desktop& desk, X_Window window)
 {
     return desk.Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) &&
+           Wait_Until([&] { return desk.Active() == window; }, kTimeoutMs) &&
            desk.Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}) &&
            Wait_Until([&] { return !desk.Mapped(window); }, kTimeoutMs);
 }
@@ -367,9 +369,7 @@ TEST_F(Desktop, ClosedByTheUserAndOpenedFromItsButtonItComesBackWhereItWas)
     ASSERT_TRUE(moved);
 
     // The window manager's close only hides a module's window.
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), id}));
-    ASSERT_TRUE(desk().Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
-    ASSERT_TRUE(Wait_Until([&] { return !desk().Mapped(*window); }, kTimeoutMs));
+    ASSERT_TRUE(closeWindow(desk(), *window));
     // Its tool button: the second of the module row (the ticket checker's
     // sub-group buttons come first), under the built-in row.
     const int button_x = strip->left() + 1 + 55 + 27, button_y = strip->top() + 20 + 52 + 26;
