@@ -374,7 +374,7 @@ private:
         command("QOV Orbels Generator 001005", failure,
                 [this, &failure] {
                     qov_platform::Paint_Pending();
-                    QFileDialog dialog(nullptr, QStringLiteral("Save to Text File (*.txt)"), QStringLiteral("."),
+                    QFileDialog dialog(page_, QStringLiteral("Save to Text File (*.txt)"), QStringLiteral("."),
                                        QStringLiteral("Text File (*.txt)"));
                     dialog.setAcceptMode(QFileDialog::AcceptSave);
                     dialog.setDefaultSuffix(QStringLiteral("txt"));

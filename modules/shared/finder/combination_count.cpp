@@ -67,11 +67,6 @@ int32_t CountBitsInstruction(uint64_t word) { return __builtin_popcountll(word);
 bool HasPopcountInstruction() { return true; }
 #endif
 
-std::optional<Count128> ExactBinomial(int64_t n, int64_t k)
-{
-    return qov_numbers::ExactBinomial(n, k);
-}
-
 Count128 SaturatingBinomial(int64_t n, int64_t k)
 {
     if (n < 0 || k < 0)

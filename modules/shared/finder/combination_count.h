@@ -13,10 +13,6 @@ namespace qov_finder {
 
 using Count128 = unsigned __int128;
 
-// C(n, k); 0 when k > n. Nothing when n or k is negative or the value does not
-// fit in 128 bits (it always fits for n up to 128).
-std::optional<Count128> ExactBinomial(int64_t n, int64_t k);
-
 // min(C(n, k), the largest 128-bit value): for cost estimates.
 Count128 SaturatingBinomial(int64_t n, int64_t k);
 

@@ -1,5 +1,6 @@
 #include "modules/shared/finder/combination_count.h"
 #include "modules/shared/finder/combination_finder.h"
+#include "framework/set_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST_P(FinderAgainstCounting, EveryMethodAndSizeMatches)
                 if (method == FinderMethod::kDrawPairs ? keep < 2 : keep == 3 && method != FinderMethod::kAuto)
                     continue;
                 // A rank table of more than 30 million counters is not worth it here.
-                if (method == FinderMethod::kRankTable && *ExactBinomial(hc.highest, k) > 30'000'000)
+                if (method == FinderMethod::kRankTable && *qov_numbers::ExactBinomial(hc.highest, k) > 30'000'000)
                     continue;
                 SCOPED_TRACE(std::string(methodName(method)) + ", k = " + std::to_string(k) +
                              ", keep from " + std::to_string(keep));
@@ -245,7 +246,7 @@ TEST_P(FinderAgainstCounting, EveryMethodAndSizeMatches)
                 const SearchEstimate e = f.Estimate(k, options);
                 ASSERT_EQ(e.status, FinderStatus::kOk);
                 EXPECT_EQ(str(e.subsets), str(ref.subsets));
-                EXPECT_EQ(str(e.possible), str(*ExactBinomial(hc.highest, k)));
+                EXPECT_EQ(str(e.possible), str(*qov_numbers::ExactBinomial(hc.highest, k)));
                 EXPECT_GE(e.distinct_bound, Count128(ref.groups.size()));
                 EXPECT_GE(e.result_bound, Count128(ref.KeptCount(keep)));
 
@@ -308,7 +309,7 @@ TEST_P(FinderInPassesAgainstCounting, EveryMethodMatchesInSeveralPasses)
         const Reference ref = countByHand(draws, k);
         for (const FinderMethod method :
              {FinderMethod::kAuto, FinderMethod::kRankTable, FinderMethod::kSubsetHash, FinderMethod::kDrawPairs}) {
-            if (method == FinderMethod::kRankTable && *ExactBinomial(pc.highest, k) > 30'000'000)
+            if (method == FinderMethod::kRankTable && *qov_numbers::ExactBinomial(pc.highest, k) > 30'000'000)
                 continue;
             for (const int keep : {1, 2}) {
                 if (method == FinderMethod::kDrawPairs && keep < 2)
@@ -594,7 +595,7 @@ TEST(CombinationFinder, SearchBeyondTheMemoryLimitIsRefused)
     options.keep_from = 1;
     const SearchEstimate e = f.Estimate(10, options);
     EXPECT_EQ(e.status, FinderStatus::kMemoryLimit);
-    EXPECT_EQ(str(e.subsets), str(*ExactBinomial(20, 10) * 50));
+    EXPECT_EQ(str(e.subsets), str(*qov_numbers::ExactBinomial(20, 10) * 50));
     EXPECT_GT(e.memory_bytes, options.memory_limit);
     EXPECT_EQ(f.Search(10, options), FinderStatus::kMemoryLimit);
     EXPECT_TRUE(f.Table().empty());
@@ -696,7 +697,7 @@ TEST(CombinationCount, PairSubsetsFloorBoundsTheTallyOfThePairs)
                     int64_t common = 0;
                     for (const int32_t v : c.draws[a])
                         common += std::count(c.draws[b].begin(), c.draws[b].end(), v);
-                    tally += *ExactBinomial(common, k);
+                    tally += *qov_numbers::ExactBinomial(common, k);
                 }
             const Count128 floor = PairSubsetsFloor(holding, static_cast<int64_t>(c.draws.size()), k);
             EXPECT_LE(floor, tally) << str(floor) << " above " << str(tally);
@@ -896,7 +897,7 @@ TEST(CombinationCount, ExactBinomials)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " over " + std::to_string(c.k));
-        const auto v = ExactBinomial(c.n, c.k);
+        const auto v = qov_numbers::ExactBinomial(c.n, c.k);
         EXPECT_EQ(v ? str(*v) : std::string("none"), c.expected);
     }
 }
