@@ -31,6 +31,8 @@ constexpr char kToolKindName[] = "qov_tool_kind";
 constexpr char kAsideName[] = "qov_modal_aside";
 constexpr char kAloneName[] = "qov_minimise_alone";
 constexpr char kModalWatchProperty[] = "qov_modal_watch";
+// How often a shown box is looked at for a desktop or layer of its own.
+constexpr int kKeepLookMs = 250;
 
 // The window system's own pixels, where they differ from the program's. At a
 // scaling that is not whole (1.5) the program's pixels name only every other
@@ -235,14 +237,25 @@ void bringUp(QWidget& modal)
 // Every modal window of the program, as it is shown and as it goes. While
 // one is up no window that waits on it loses sight of it: a minimise of any
 // of the program's windows (which would take the box along with its owner,
-// or leave windows that ignore every click) is undone, and a window the user
-// activates brings the box up instead.
+// or leave windows that ignore every click) is undone, a window the user
+// activates brings the box up instead, and a box sent to another desktop or
+// put above or below the others goes back to the desktop it was shown on and
+// among the program's windows.
 class Modal_Watch : public QObject {
 public:
     explicit Modal_Watch(QGuiApplication* application) : QObject(application)
     {
         application->installEventFilter(this);
         connect(application, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) { focused(focus); });
+        // The window manager sends no notice a program can rely on when it
+        // moves a box to another desktop or layer, so a shown box is looked at.
+        keep_.setInterval(kKeepLookMs);
+        connect(&keep_, &QTimer::timeout, this, [this] {
+            if (QWidget* modal = shownModal())
+                keepWithWhatItBlocks(*modal);
+            else
+                keep_.stop();
+        });
     }
 
 protected:
@@ -263,10 +276,16 @@ protected:
             // on the screen that answers.
             Offer_No_Minimise_Or_Maximise(*widget);
             QWidget* active = QApplication::activeWindow();
-            if (active && active != widget)
+            if (active && active != widget) {
                 before_[widget] = active;
+                // Its home is where the window it was asked from is.
+                if (const std::optional<uint32_t> desktop = X11_Window(*active).Desktop())
+                    homeDesktop_[widget] = *desktop;
+            }
+            keep_.start();
             return false;
         }
+        homeDesktop_.erase(widget);
         const auto it = before_.find(widget);
         if (it == before_.end())
             return false;
@@ -286,6 +305,25 @@ protected:
     }
 
 private:
+    // The window manager moves a box's owners along with it, so a box sent
+    // to another desktop would take the strip and leave the program's other
+    // windows blocked where the user is: it goes back to the desktop it was
+    // shown on, and its owners with it.
+    void keepWithWhatItBlocks(QWidget& modal)
+    {
+        const X11_Window box(modal);
+        if (!box.Usable())
+            return;
+        if (box.Layered())
+            box.Clear_Layer();
+        const std::optional<uint32_t> now = box.Desktop();
+        if (!now)
+            return;
+        const auto home = homeDesktop_.try_emplace(&modal, *now).first->second;
+        if (*now != home)
+            box.Move_To_Desktop(home);
+    }
+
     void undoMinimise(QWidget& window)
     {
         QWidget* modal = shownModal();
@@ -306,6 +344,9 @@ private:
     void focused(QWindow* focus)
     {
         QWidget* modal = shownModal();
+        // A box taken up again (not shown anew) is looked at as well.
+        if (modal && !keep_.isActive())
+            keep_.start();
         if (!modal || !focus || !modal->windowHandle() || focus == modal->windowHandle())
             return;
         // A window of the box's own (a drop-down, a box it asked) is not one
@@ -323,6 +364,8 @@ private:
     }
 
     std::map<QObject*, QPointer<QWidget>> before_; // by each shown box, the window active before it
+    std::map<QObject*, uint32_t> homeDesktop_; // by each shown box, the desktop it was shown on
+    QTimer keep_;
 };
 
 // A window the window manager minimises alone: transient for no window.

@@ -10,6 +10,7 @@
 #endif
 
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -158,6 +159,67 @@ void X11_Window::Clear_Transient_For() const
     xcb_flush(QOV_XCB);
 }
 
+std::optional<uint32_t> X11_Window::Desktop() const
+{
+    const std::vector<uint32_t> d = Usable() ? cardinals(QOV_XCB, window_, "_NET_WM_DESKTOP") : std::vector<uint32_t>();
+    return d.empty() ? std::nullopt : std::optional<uint32_t>(d.front());
+}
+
+namespace {
+
+// A request to the window manager about one window, as a pager sends it.
+void askWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                      std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof(message));
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::size_t i = 0;
+    for (uint32_t d : data)
+        message.data.data32[i++] = d;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+} // namespace
+
+void X11_Window::Move_To_Desktop(uint32_t Desktop) const
+{
+    if (Usable())
+        askWindowManager(QOV_XCB, root_, window_, atom("_NET_WM_DESKTOP"), {Desktop, 1u});
+}
+
+bool X11_Window::Layered() const
+{
+    if (!Usable())
+        return false;
+    xcb_connection_t* c = QOV_XCB;
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE"), below = atom("_NET_WM_STATE_BELOW");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool layered = false;
+    if (r && r->format == 32) {
+        const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+            layered = layered || v[i] == above || v[i] == below;
+    }
+    std::free(r);
+    return layered;
+}
+
+void X11_Window::Clear_Layer() const
+{
+    if (!Usable())
+        return;
+    // 0: remove; from an application.
+    askWindowManager(QOV_XCB, root_, window_, atom("_NET_WM_STATE"),
+                     {0u, atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_BELOW"), 1u});
+}
+
 #undef QOV_XCB
 
 std::optional<uint32_t> Close_Requested_Window(const QByteArray& Type, const void* Message)
@@ -212,6 +274,20 @@ void X11_Window::Fix_Width(int) const
 {
 }
 void X11_Window::Clear_Transient_For() const
+{
+}
+std::optional<uint32_t> X11_Window::Desktop() const
+{
+    return std::nullopt;
+}
+void X11_Window::Move_To_Desktop(uint32_t) const
+{
+}
+bool X11_Window::Layered() const
+{
+    return false;
+}
+void X11_Window::Clear_Layer() const
 {
 }
 std::optional<uint32_t> Close_Requested_Window(const QByteArray&, const void*)

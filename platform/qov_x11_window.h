@@ -39,6 +39,15 @@ public:
     // the window manager, stacked and minimised as one.
     void Clear_Transient_For() const;
 
+    // The desktop the window lies on (_NET_WM_DESKTOP), and a request to the
+    // window manager to move it to another.
+    std::optional<uint32_t> Desktop() const;
+    void Move_To_Desktop(uint32_t Desktop) const;
+    // Whether it was put in a layer of its own (above or below the others),
+    // and a request to put it back among them.
+    bool Layered() const;
+    void Clear_Layer() const;
+
 private:
     uint32_t atom(const char* Name) const;
 

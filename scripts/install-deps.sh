@@ -10,7 +10,7 @@ packages=(
   libarchive-dev libjpeg-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils wmctrl
 )
 
 missing=()

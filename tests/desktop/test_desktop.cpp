@@ -2,6 +2,7 @@
 // suite. What is checked here only a window manager shows: where frames
 // stand over restarts and after minimising, whose transient a tool window is,
 // and the stacking after the main window is activated.
+#include "tests/desktop/host_run.h"
 #include "tests/desktop/x_desktop.h"
 
 #include "framework/user_dbase.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,125 +87,6 @@ bool copyFolder(const QString& from, const QString& to)
     }
     return true;
 }
-
-// The host in its own program folder, on the suite's display.
-class Host_Run {
-public:
-    // Scale: QT_SCALE_FACTOR, as a user with a larger desktop scaling has it.
-    // User_Boxes: the test answers the program's boxes, which are otherwise answered at once.
-    Host_Run(const QString& folder, const QString& display, const QString& scale = QString(), bool User_Boxes = false)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QOV_TEST_CONTROL"), QStringLiteral("1"));
-        if (User_Boxes)
-            env.insert(QStringLiteral("QOV_TEST_BOXES"), QStringLiteral("user"));
-        if (!scale.isEmpty())
-            env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-        process_.setProcessEnvironment(env);
-        process_.setProgram(folder + QStringLiteral("/QOV"));
-        process_.setWorkingDirectory(QDir::tempPath());
-    }
-    ~Host_Run()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(kTimeoutMs);
-        }
-    }
-
-    bool Start_And_Wait()
-    {
-        process_.start();
-        if (!process_.waitForStarted(kTimeoutMs))
-            return false;
-        QByteArray line;
-        while (Next_Line(&line)) {
-            if (line.startsWith("QOV-TEST ready"))
-                return true;
-        }
-        return false;
-    }
-
-    // The next line the test channel writes ("QOV-TEST ..."); false when none
-    // comes in time.
-    bool Next_Line(QByteArray* line)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTimeoutMs) {
-            out_ += process_.readAllStandardOutput();
-            errors_ += process_.readAllStandardError();
-            for (qsizetype end; (end = out_.indexOf('\n')) >= 0;) {
-                const QByteArray l = out_.left(end);
-                out_.remove(0, end + 1);
-                if (l.startsWith("QOV-TEST ")) {
-                    *line = l;
-                    return true;
-                }
-            }
-            if (process_.state() == QProcess::NotRunning)
-                return false;
-            process_.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    // A command of the test channel and the line it answers with.
-    QByteArray Ask(const QByteArray& command)
-    {
-        process_.write(command + "\n");
-        process_.waitForBytesWritten(kTimeoutMs);
-        QByteArray line;
-        return Next_Line(&line) ? line : QByteArray("no answer to " + command);
-    }
-
-    // Waits for the program's end; its exit code, or -1 when it did not end
-    // by itself.
-    int Finish()
-    {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kTimeoutMs))
-            return -1;
-        if (process_.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return process_.exitCode();
-    }
-
-    // Everything it wrote to its error output so far.
-    QByteArray All_Errors()
-    {
-        errors_ += process_.readAllStandardError();
-        return errors_;
-    }
-
-    // Shows the program's windows of that title, as their menu commands do.
-    bool Show(const QString& title)
-    {
-        process_.write("show " + title.toUtf8() + "\n");
-        return process_.waitForBytesWritten(kTimeoutMs);
-    }
-
-    // Clicks the button or menu item of that caption, as the user does.
-    bool Press(const QString& caption)
-    {
-        process_.write("press " + caption.toUtf8() + "\n");
-        return process_.waitForBytesWritten(kTimeoutMs);
-    }
-
-    bool Close()
-    {
-        process_.write("close\n");
-        process_.waitForBytesWritten(kTimeoutMs);
-        return process_.waitForFinished(kTimeoutMs) && process_.exitStatus() == QProcess::NormalExit;
-    }
-
-    QByteArray Errors() { return All_Errors(); }
-
-private:
-    QProcess process_;
-    QByteArray out_, errors_;
-};
 
 class Desktop : public ::testing::Test {
 protected:
@@ -1179,7 +1062,7 @@ TEST_F(Desktop, ACloseAskedForDuringADragOfTheEditorsRowsWaitsForTheDrop)
     settings("data/qov.ini", "QOV News", {{"Left", 700}, {"Top", 600}});
 
     Host_Run qov(program_, desk().Display());
-    ASSERT_TRUE(qov.Start_And_Wait()) << qov.All_Errors().toStdString();
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
     ASSERT_EQ(qov.Ask("press Builder").toStdString(), "QOV-TEST pressed Builder");
     ASSERT_EQ(qov.Ask("press rows.qd5").toStdString(), "QOV-TEST pressed rows.qd5");
     // Where the list stands once the window manager has framed and placed it.
@@ -1216,9 +1099,9 @@ TEST_F(Desktop, ACloseAskedForDuringADragOfTheEditorsRowsWaitsForTheDrop)
     while (qov.Next_Line(&line) && line != "QOV-TEST closed") {
     }
     EXPECT_EQ(line.toStdString(), "QOV-TEST closed") << "closed once the rows were dropped\n"
-                                                     << qov.All_Errors().toStdString();
+                                                     << qov.Errors().toStdString();
     EXPECT_EQ(qov.Finish(), 0);
-    const std::string errors = qov.All_Errors().toStdString();
+    const std::string errors = qov.Errors().toStdString();
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("QOV-TEST dialog"), std::string::npos) << "nothing to ask at the close: " << errors;
@@ -1334,6 +1217,63 @@ TEST_F(Desktop, AWindowThatWaitsOnABoxNeverLosesSightOfIt)
     // With the box gone a minimise is the user's again.
     ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowminimize"), QString::number(*main)}));
     EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*main); }, 5000)) << "the strip minimises";
+    EXPECT_TRUE(qov.Close());
+}
+
+// A box keeps the desktop and the layer of what it blocks: sent to another
+// desktop (a pager's or the window menu's "Send to desktop") or put above or
+// below the others ("Layer"), it comes back, so the program is never left
+// blocked by a box the user cannot see.
+TEST_F(Desktop, ABoxKeepsTheDesktopAndLayerOfWhatItBlocks)
+{
+    settings(kStatistics, "Q.O.V Plugins", {{"Visible", 1}, {"Top", 180}, {"Left", 60}});
+    Host_Run qov(program_, desk().Display(), QString(), true);
+    ASSERT_TRUE(qov.Start_And_Wait()) << qov.Errors().toStdString();
+    const std::optional<X_Window> main = desk().Wait_For_Window(kMainTitle);
+    const std::optional<X_Window> statistics = desk().Wait_For_Window(kStatisticsTitle);
+    ASSERT_TRUE(main && statistics);
+    ASSERT_TRUE(desk().Settled_Frame(*statistics));
+    if (!desk().Tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}))
+        GTEST_SKIP() << "wmctrl is missing";
+    ASSERT_TRUE(qov.Press(QStringLiteral("Help")));
+    const std::optional<X_Window> box = desk().Wait_For_Window(QStringLiteral("Information"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(desk().Settled_Frame(*box));
+    const auto property = [&](X_Window w, const char* name) {
+        return QString::fromLatin1(desk()
+                                       .Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w),
+                                                                      QString::fromLatin1(name)})
+                                       .value_or(QByteArray()));
+    };
+    const auto desktopOf = [&](X_Window w) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("= (\\d+)")).match(property(w, "_NET_WM_DESKTOP"));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const int home = desktopOf(*main);
+    ASSERT_GE(home, 0);
+
+    const QString id = QString::number(*box);
+    ASSERT_TRUE(desk().Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id,
+                                                      QStringLiteral("-t"), QString::number(home + 1)}));
+    ASSERT_TRUE(handledBefore(desk(), *statistics));
+    EXPECT_TRUE(Wait_Until([&] { return desktopOf(*box) == home && desk().Mapped(*box); }, 5000))
+        << "the box comes back to the strip's desktop " << home << "; it is on " << desktopOf(*box);
+
+    for (const char* layer : {"add,below", "add,above"}) {
+        ASSERT_TRUE(desk().Tool(QStringLiteral("wmctrl"),
+                                {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+                                 QString::fromLatin1(layer)}));
+        ASSERT_TRUE(handledBefore(desk(), *statistics));
+        EXPECT_TRUE(Wait_Until([&] {
+            const QString state = property(*box, "_NET_WM_STATE");
+            return !state.contains(QStringLiteral("_NET_WM_STATE_BELOW")) &&
+                   !state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        }, 5000)) << layer << ": " << property(*box, "_NET_WM_STATE").toStdString();
+    }
+
+    ASSERT_TRUE(desk().Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id,
+                                QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(Wait_Until([&] { return !desk().Mapped(*box); }, 5000)) << "answered";
     EXPECT_TRUE(qov.Close());
 }
 

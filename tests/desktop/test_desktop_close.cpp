@@ -3,6 +3,7 @@
 // is kept and carried out once the box is answered, with the editor's own
 // question first and a clean end after. Alt+F4 is not tried: Qt hands the
 // activation of a blocked window on to its box, so the key reaches the box.
+#include "tests/desktop/host_run.h"
 #include "tests/desktop/x_desktop.h"
 
 #include <QCoreApplication>
@@ -71,93 +72,6 @@ bool copyFolder(const QString& from, const QString& to)
     }
     return true;
 }
-
-// The host with its test channel; the test answers the boxes, as a user does.
-class Host_Run {
-public:
-    Host_Run(const QString& folder, const QString& display)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QOV_TEST_CONTROL"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QOV_TEST_BOXES"), QStringLiteral("user"));
-        process_.setProcessEnvironment(env);
-        process_.setProgram(folder + QStringLiteral("/QOV"));
-        process_.setWorkingDirectory(QDir::tempPath());
-    }
-    ~Host_Run()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(kTimeoutMs);
-        }
-    }
-
-    bool Start_And_Wait()
-    {
-        process_.start();
-        if (!process_.waitForStarted(kTimeoutMs))
-            return false;
-        return Wait_For_Line("QOV-TEST ready");
-    }
-
-    // Reads the channel's lines until one starts with Start; false when none comes in time.
-    bool Wait_For_Line(const QByteArray& Start, int Timeout_Ms = kTimeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < Timeout_Ms) {
-            out_ += process_.readAllStandardOutput();
-            errors_ += process_.readAllStandardError();
-            for (qsizetype end; (end = out_.indexOf('\n')) >= 0;) {
-                const QByteArray line = out_.left(end);
-                out_.remove(0, end + 1);
-                seen_ += line + '\n';
-                if (line.startsWith(Start)) {
-                    last_ = line;
-                    return true;
-                }
-            }
-            if (process_.state() == QProcess::NotRunning)
-                return false;
-            process_.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    void Send(const QByteArray& Command)
-    {
-        process_.write(Command + "\n");
-        process_.waitForBytesWritten(kTimeoutMs);
-    }
-
-    int Finish()
-    {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kTimeoutMs))
-            return -1;
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-
-    // A command and the next line the channel writes.
-    QByteArray Ask(const QByteArray& Command)
-    {
-        Send(Command);
-        return Wait_For_Line("QOV-TEST ") ? last_ : QByteArray("no answer to " + Command);
-    }
-
-    bool Running() const { return process_.state() != QProcess::NotRunning; }
-
-    QByteArray Transcript()
-    {
-        errors_ += process_.readAllStandardError();
-        return seen_ + errors_;
-    }
-
-private:
-    QProcess process_;
-    QByteArray out_, errors_, seen_, last_;
-};
 
 const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)");
 
@@ -268,7 +182,8 @@ TEST_P(Desktop_Close, WhileABoxWaitsIsKeptAndCarriedOutOnceItIsAnswered)
 {
     const Close_Case& c = GetParam();
     X_Desktop& desk = *g_desktop;
-    Host_Run qov(program_, desk.Display());
+    // The test answers the boxes, as a user does.
+    Host_Run qov(program_, desk.Display(), QString(), true);
     ASSERT_TRUE(qov.Start_And_Wait()) << qov.Transcript().toStdString();
     const std::optional<X_Window> strip = desk.Wait_For_Window(kMainTitle);
     ASSERT_TRUE(strip) << "the strip shows";
