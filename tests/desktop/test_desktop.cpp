@@ -3,6 +3,7 @@
 // stand over restarts and after minimising, whose transient a tool window is,
 // and the stacking after the main window is activated.
 #include "tests/desktop/host_run.h"
+#include "tests/desktop/suite_desktop.h"
 #include "tests/desktop/x_desktop.h"
 
 #include "framework/user_dbase.h"
@@ -36,35 +37,6 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-X_Desktop* g_desktop = nullptr;
-
-class Desktop_Environment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "desktop_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-        desktop_ = std::make_unique<X_Desktop>();
-        desktop_->Start();
-        g_desktop = desktop_.get();
-    }
-    void TearDown() override
-    {
-        g_desktop = nullptr;
-        desktop_.reset(); // stops openbox and Xvfb by their process ids
-        app_.reset();     // before the program's static objects go
-    }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-    std::unique_ptr<X_Desktop> desktop_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Desktop_Environment);
 
 std::string userPrefix()
 {
@@ -72,36 +44,20 @@ std::string userPrefix()
     return std::string(user ? user->pw_name : "") + " ";
 }
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!g_desktop || !g_desktop->Ready())
-            GTEST_SKIP() << (g_desktop ? g_desktop->Why().toStdString() : std::string("no real desktop"));
+        if (!Suite_Desktop() || !Suite_Desktop()->Ready())
+            GTEST_SKIP() << (Suite_Desktop() ? Suite_Desktop()->Why().toStdString() : std::string("no real desktop"));
         ASSERT_TRUE(folder_.isValid());
         program_ = folder_.path() + QStringLiteral("/program");
-        ASSERT_TRUE(copyFolder(QStringLiteral(QOV_PROGRAM_DIR), program_));
+        ASSERT_TRUE(Copy_Folder(QStringLiteral(QOV_PROGRAM_DIR), program_));
         QFile::setPermissions(program_ + QStringLiteral("/QOV"),
                               QFile::permissions(QStringLiteral(QOV_PROGRAM_DIR "/QOV")));
     }
 
-    X_Desktop& desk() { return *g_desktop; }
+    X_Desktop& desk() { return *Suite_Desktop(); }
     std::string file(const char* relative) const { return (program_ + QLatin1Char('/') + QLatin1String(relative)).toStdString(); }
 
     // Writes keys into a settings section of the user's.

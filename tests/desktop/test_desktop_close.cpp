@@ -4,6 +4,7 @@
 // question first and a clean end after. Alt+F4 is not tried: Qt hands the
 // activation of a blocked window on to its box, so the key reaches the box.
 #include "tests/desktop/host_run.h"
+#include "tests/desktop/suite_desktop.h"
 #include "tests/desktop/x_desktop.h"
 
 #include <QCoreApplication>
@@ -27,51 +28,6 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-X_Desktop* g_desktop = nullptr;
-
-class Close_Environment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "desktop_close_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-        desktop_ = std::make_unique<X_Desktop>();
-        desktop_->Start();
-        g_desktop = desktop_.get();
-    }
-    void TearDown() override
-    {
-        g_desktop = nullptr;
-        desktop_.reset();
-        app_.reset();
-    }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-    std::unique_ptr<X_Desktop> desktop_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Close_Environment);
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 const QString kMainTitle = QStringLiteral("Q.O.V - Sample Lotto 6/49 (sample data)");
 
@@ -161,13 +117,13 @@ class Desktop_Close : public ::testing::TestWithParam<Close_Case> {
 protected:
     void SetUp() override
     {
-        if (!g_desktop || !g_desktop->Ready())
-            GTEST_SKIP() << (g_desktop ? g_desktop->Why().toStdString() : std::string("no real desktop"));
-        if (!g_desktop->Tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}))
+        if (!Suite_Desktop() || !Suite_Desktop()->Ready())
+            GTEST_SKIP() << (Suite_Desktop() ? Suite_Desktop()->Why().toStdString() : std::string("no real desktop"));
+        if (!Suite_Desktop()->Tool(QStringLiteral("wmctrl"), {QStringLiteral("-m")}))
             GTEST_SKIP() << "wmctrl is missing";
         ASSERT_TRUE(folder_.isValid());
         program_ = folder_.path() + QStringLiteral("/program");
-        ASSERT_TRUE(copyFolder(QStringLiteral(QOV_PROGRAM_DIR), program_));
+        ASSERT_TRUE(Copy_Folder(QStringLiteral(QOV_PROGRAM_DIR), program_));
         QFile::setPermissions(program_ + QStringLiteral("/QOV"),
                               QFile::permissions(QStringLiteral(QOV_PROGRAM_DIR "/QOV")));
     }
@@ -181,7 +137,7 @@ protected:
 TEST_P(Desktop_Close, WhileABoxWaitsIsKeptAndCarriedOutOnceItIsAnswered)
 {
     const Close_Case& c = GetParam();
-    X_Desktop& desk = *g_desktop;
+    X_Desktop& desk = *Suite_Desktop();
     // The test answers the boxes, as a user does.
     Host_Run qov(program_, desk.Display(), QString(), true);
     ASSERT_TRUE(qov.Start_And_Wait()) << qov.Transcript().toStdString();

@@ -1,6 +1,7 @@
 // Windows that must be painted as soon as they show, in the real host on a
 // real desktop (Xvfb with openbox, started for this program): the box Qt's
 // own file dialog raises over itself in the editor's Open.
+#include "tests/desktop/suite_desktop.h"
 #include "tests/desktop/x_desktop.h"
 
 #include <QCoreApplication>
@@ -27,61 +28,16 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-X_Desktop* g_desktop = nullptr;
-
-class Desktop_Environment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "desktop_paint_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-        desktop_ = std::make_unique<X_Desktop>();
-        desktop_->Start();
-        g_desktop = desktop_.get();
-    }
-    void TearDown() override
-    {
-        g_desktop = nullptr;
-        desktop_.reset(); // stops openbox and Xvfb by their process ids
-        app_.reset();
-    }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-    std::unique_ptr<X_Desktop> desktop_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Desktop_Environment);
-
-bool copyFolder(const QString& From, const QString& To)
-{
-    QDirIterator it(From, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = To + QLatin1Char('/') + QDir(From).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 class PaintedWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!g_desktop || !g_desktop->Ready())
-            GTEST_SKIP() << (g_desktop ? g_desktop->Why().toStdString() : std::string("no desktop"));
+        if (!Suite_Desktop() || !Suite_Desktop()->Ready())
+            GTEST_SKIP() << (Suite_Desktop() ? Suite_Desktop()->Why().toStdString() : std::string("no desktop"));
         ASSERT_TRUE(folder_.isValid());
         program_ = folder_.path() + QStringLiteral("/program");
-        ASSERT_TRUE(copyFolder(QStringLiteral(QOV_PROGRAM_DIR), program_));
+        ASSERT_TRUE(Copy_Folder(QStringLiteral(QOV_PROGRAM_DIR), program_));
         QFile::setPermissions(program_ + QStringLiteral("/QOV"),
                               QFile::permissions(QStringLiteral(QOV_PROGRAM_DIR "/QOV")));
     }
@@ -92,7 +48,7 @@ protected:
             host_.waitForFinished(kTimeoutMs);
         }
     }
-    X_Desktop& desk() { return *g_desktop; }
+    X_Desktop& desk() { return *Suite_Desktop(); }
 
     // The host on the bundled game with the editor opening at its start.
     void startWithEditor()
