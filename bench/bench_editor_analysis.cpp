@@ -5,6 +5,7 @@
 // one (goal: one update under 50 us). "page_faults" counts the fresh pages a
 // search takes from the system.
 #include "bench/bench_app.h"
+#include "bench/bench_entries.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/shared/finder/combination_list_model.h"
 
@@ -53,22 +54,7 @@ struct Bench_Host : UDBase_Analysis_Host {
     }
 
     // Count random entries of the bundled game, numbers ascending.
-    void Fill(int Count)
-    {
-        std::mt19937 random(20261215);
-        std::string location;
-        const int32_t first = qov_userdb::Append_User_Entries(db, &lotto, Count, location);
-        std::vector<int> pool(49);
-        std::iota(pool.begin(), pool.end(), 1);
-        for (int32_t e = first; e < first + Count; ++e) {
-            std::shuffle(pool.begin(), pool.end(), random);
-            std::sort(pool.begin(), pool.begin() + 6);
-            for (int p = 0; p < 6; ++p)
-                db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
-            db.Entries[e].Numbers[1][0] = static_cast<uint8_t>(1 + random() % 10);
-            qov_userdb::Update_Matrix_Offset(db, e, location);
-        }
-    }
+    void Fill(int Count) { qov_bench::Append_Sample_Entries(db, lotto, Count); }
 };
 
 // Waits for the tab's count as the window's poll would see it end.

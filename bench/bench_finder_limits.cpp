@@ -5,6 +5,7 @@
 // rank, so that walking them is the text order) with nothing of the finder.
 // Goals: both searches under 25 ms and within 1.3 times the limit.
 #include "bench/bench_app.h"
+#include "bench/bench_entries.h"
 #include "framework/lotto.h"
 #include "framework/user_dbase.h"
 #include "generators/sample_db/sample_db.h"
@@ -44,19 +45,7 @@ struct Limits_Host : UDBase_Analysis_Host {
     {
         qov_sample::MakeSampleDatabase(lotto, 0);
         db.Number_Sets = lotto.User_Number_Sets;
-        std::mt19937 random(20261215);
-        std::string location;
-        const int32_t first = qov_userdb::Append_User_Entries(db, &lotto, kEntries, location);
-        std::vector<int> pool(49);
-        std::iota(pool.begin(), pool.end(), 1);
-        for (int32_t e = first; e < first + kEntries; ++e) {
-            std::shuffle(pool.begin(), pool.end(), random);
-            std::sort(pool.begin(), pool.begin() + 6);
-            for (int p = 0; p < 6; ++p)
-                db.Entries[e].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
-            db.Entries[e].Numbers[1][0] = static_cast<uint8_t>(1 + random() % 10);
-            qov_userdb::Update_Matrix_Offset(db, e, location);
-        }
+        qov_bench::Append_Sample_Entries(db, lotto, kEntries);
     }
 };
 
