@@ -2,7 +2,7 @@
 // (data/dbFiles.ini) read and saved as the host and the download manager do
 // at their start and close, the download manager's window started over it and
 // closed, the module list, and a settings file of one long section and of
-// many sections. Goal: 20,000 countries read and saved in under 2 s by each
+// many sections. Goal: 20,000 countries read and saved within 1 s by each
 // program.
 #include "bench/bench_app.h"
 #include "host/shared/plugin_tables.h"

@@ -58,14 +58,14 @@ bool keyOf(std::string_view line, std::string_view& key, std::string_view& value
     return true;
 }
 
-bool hasLineBreak(std::string_view s)
+} // namespace
+
+bool HasLineBreak(std::string_view s)
 {
     // Not find_first_of: it calls memchr for every character, and a catalogue
     // checks every one of its names and file names at each save.
     return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
-
-} // namespace
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -389,7 +389,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view keyName = trim(key);
-    if (!readable_ || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+    if (!readable_ || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
         section.find(']') != std::string_view::npos || keyName.empty() ||
         key.find('=') != std::string_view::npos || keyName.front() == ';' || keyName.front() == '[')
         return false;

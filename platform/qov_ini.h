@@ -26,6 +26,9 @@ namespace qov_platform {
 // case, nothing else folded.
 bool SameName(std::string_view a, std::string_view b);
 
+// A CR or LF, which no line of a settings file can hold.
+bool HasLineBreak(std::string_view s);
+
 class IniFile {
 public:
     explicit IniFile(std::string path);

@@ -182,13 +182,6 @@ bool writeFiles(IniFile& Ini, const std::string& Section, const std::string& Fil
     return ok;
 }
 
-bool hasLineBreak(std::string_view s)
-{
-    // Not find_first_of: it calls memchr for every character, and a catalogue
-    // checks every one of its names and file names at each save.
-    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; });
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -196,7 +189,7 @@ bool isBlank(char c)
 
 bool storableName(std::string_view Name, bool Country)
 {
-    if (hasLineBreak(Name))
+    if (qov_platform::HasLineBreak(Name))
         return false;
     if (!Name.empty() && (isBlank(Name.front()) || isBlank(Name.back())))
         return false;
@@ -209,14 +202,15 @@ bool storable(const Lotto_DBase_Catalogue& Catalogue)
 {
     const auto filesOk = [](const std::vector<Lotto_Database_File_Framework>& files) {
         return std::all_of(files.begin(), files.end(), [](const Lotto_Database_File_Framework& f) {
-            return !hasLineBreak(f.File_Name) && !hasLineBreak(f.Download);
+            return !qov_platform::HasLineBreak(f.File_Name) && !qov_platform::HasLineBreak(f.Download);
         });
     };
     for (const Lotto_DBase_File_Country_Framework& country : Catalogue) {
-        if (hasLineBreak(country.Name) || country.Name.find(']') != std::string::npos || !filesOk(country.Files))
+        if (qov_platform::HasLineBreak(country.Name) || country.Name.find(']') != std::string::npos ||
+            !filesOk(country.Files))
             return false;
         for (const Lotto_DBase_File_Region_Framework& region : country.Regions) {
-            if (hasLineBreak(region.Name) || !filesOk(region.Files))
+            if (qov_platform::HasLineBreak(region.Name) || !filesOk(region.Files))
                 return false;
         }
     }
