@@ -1,6 +1,8 @@
 #include "framework/ui/scrolled_content.h"
 
+#include <QEvent>
 #include <QLayout>
+#include <QMetaObject>
 #include <QList>
 #include <QRect>
 #include <QScrollArea>
@@ -16,10 +18,14 @@ namespace {
 constexpr char kScrollName[] = "qov_content_scroll";
 
 // As large as the content wants to be, so that a window that takes its own
-// size (its size hint) opens as large as before where the room allows.
+// size (its size hint) opens as large as before where the room allows; and
+// when the content's layout asks for more (a game with a wider card), the
+// window's limits follow it as they did while the layout was the window's.
 class Content_Scroll : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
+
+    QSize Room; // where the window was last fitted
 
     QSize sizeHint() const override
     {
@@ -32,6 +38,22 @@ public:
                               .expandedTo(content->minimumSize())
                               .boundedTo(content->maximumSize());
         return own + QSize(frame, frame);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == widget() && Event->type() == QEvent::LayoutRequest) {
+            // Once the layout has worked out its new limits.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QWidget* window = parentWidget())
+                        Fit_Content(*window, Room);
+                },
+                Qt::QueuedConnection);
+        }
+        return QScrollArea::eventFilter(Watched, Event);
     }
 };
 
@@ -104,6 +126,8 @@ void Fit_Content(QWidget& Window, const QSize& Room)
             return;
         scroll = wrap(Window);
     }
+    if (auto* own = dynamic_cast<Content_Scroll*>(scroll))
+        own->Room = Room;
     const QWidget& content = *scroll->widget();
     const QSize least = leastOf(content);
     const QSize most = content.maximumSize();

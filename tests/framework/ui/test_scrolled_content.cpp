@@ -160,6 +160,22 @@ TEST_F(Below_The_Strip, AFixedHeightWindowKeepsItsWidthAndScrollsAcrossOnceWider
     ASSERT_TRUE(waitUntil([&] { return inSight(*last_); }));
 }
 
+TEST_F(Below_The_Strip, AScrolledWindowGrowsWithItsContentAsItDidBefore)
+{
+    window_->setMinimumSize(300, room_.height() + 200);
+    qov_ui::Place_Frame(*window_, {area_.top() + 70, area_.left(), 0, 0});
+    ASSERT_TRUE(shown(*window_));
+    QScrollBar* across = bar(*window_, "qov_content_scroll_across");
+    ASSERT_TRUE(across);
+    const int wider = window_->width() + 100;
+    ASSERT_LT(wider, room_.width());
+    // A control that needs more room than the window has (a wider card).
+    first_->setMinimumWidth(wider);
+    ASSERT_TRUE(waitUntil([&] { return window_->width() > wider; })) << "the window widens";
+    EXPECT_FALSE(across->isVisible()) << "no scrolling across where the screen has room";
+    EXPECT_GE(qov_ui::Frame_Of(*window_).Top, stripBottom_);
+}
+
 TEST_F(Below_The_Strip, AWindowThatFitsIsLeftAsItIs)
 {
     window_->setMinimumSize(300, room_.height() - 50);
