@@ -140,7 +140,8 @@ TEST_P(Small_Screen, At1920By1080TheWindowHasItsFullSizeAndNoScrollBars)
     ASSERT_TRUE(last);
     EXPECT_TRUE(frame->contains(*last)) << "the last control lies in the frame";
     EXPECT_GE(frame->height(), GetParam().Client_Height);
-    EXPECT_EQ(qov.Ask("locate qov_content_scroll_down").trimmed(), QByteArray("QOV-TEST missing qov_content_scroll_down"));
+    EXPECT_EQ(qov.Ask("locate qov_content_scroll_down").trimmed(),
+              QByteArray("QOV-TEST missing qov_content_scroll_down"));
     EXPECT_EQ(qov.Ask("locate qov_content_scroll_across").trimmed(),
               QByteArray("QOV-TEST missing qov_content_scroll_across"));
     EXPECT_TRUE(qov.Close());
