@@ -1,5 +1,6 @@
 #include "framework/ui/window_geometry.h"
 
+#include "framework/ui/scrolled_content.h"
 #include "framework/ui/window_owner.h"
 
 #include <QApplication>
@@ -190,6 +191,8 @@ private:
             target.setHeight(Placed_Size.height() + margins.top() + margins.bottom());
         if (Fit) {
             const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+            // The room as the real margins leave it.
+            Fit_Content(*window_, Below_Strip(Area, Strip_Bottom).size() - extra);
             const QSize least = leastClient(*window_) + extra;
             target.setSize(target.size().expandedTo(least));
             target = Fit_Frame(Frame_Geometry::Of(target), Area, Strip_Bottom, least).Rect();
@@ -362,6 +365,14 @@ void placeFrame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Cl
         if (g.Height <= 0)
             g.Height = own.height() + extra.height();
     }
+    int stripBottom = workArea(g.Rect()).top();
+    if (const QWidget* strip = Strip_Of(Window)) {
+        const Frame_Geometry s = Frame_Of(*strip);
+        stripBottom = s.Top + s.Height;
+    }
+    // A window whose least size exceeds the room below the strip scrolls
+    // its content there rather than cover the strip.
+    Fit_Content(Window, Below_Strip(workArea(g.Rect()), stripBottom).size() - extra);
     // The size the window takes, within its own limits.
     const QSize least = leastClient(Window);
     const QSize most = Window.maximumSize();
@@ -369,11 +380,8 @@ void placeFrame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Cl
     g.Height = std::clamp(g.Height - extra.height(), least.height(), most.height()) + extra.height();
 
     const QRect area = workArea(g.Rect());
-    int stripBottom = area.top();
-    if (const QWidget* strip = Strip_Of(Window)) {
-        const Frame_Geometry s = Frame_Of(*strip);
-        stripBottom = s.Top + s.Height;
-    }
+    if (!Strip_Of(Window))
+        stripBottom = area.top();
     if (New)
         g = Clear_Of_Others(g, shownFramesBesides(Window), area, stripBottom);
     if (Clear_Of_Window.isValid())
@@ -442,6 +450,20 @@ QSize Client_Room(const QWidget& Window)
     if (!screen)
         return QSize();
     return screen->availableGeometry().size().shrunkBy(marginsOf(Window));
+}
+
+QSize Content_Room(const QWidget& Window)
+{
+    QSize room = Client_Room(Window);
+    const QWidget* strip = Strip_Of(Window);
+    if (!room.isValid() || !strip)
+        return room;
+    const Frame_Geometry s = Frame_Of(*strip);
+    const QMargins m = marginsOf(Window);
+    const QRect below = Below_Strip(workArea(Frame_Of(Window).Rect()), s.Top + s.Height);
+    if (leastClient(Content_Of(Window)).height() > below.height() - m.top() - m.bottom())
+        room.rwidth() -= Scroll_Bar_Extent(Window);
+    return room;
 }
 
 void Centre_Frame(QWidget& Window)

@@ -143,6 +143,8 @@ Frame_Geometry Frame_Of(const QWidget& Window);
 // is the window's own (its size hint). The frame is fitted to the screen's
 // work area and below the strip of the program (Fit_Frame): the strip is the
 // first of the window's owners, the program's main window, while it is shown.
+// A window whose least size does not fit there scrolls its content
+// (Fit_Content, scrolled_content.h) and is fitted to the room.
 // Clear_Of, when given, is a window kept on top (the news) that the frame
 // moves beside where there is room (Clear_Of below).
 void Place_Frame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Clear_Of = QRect());
@@ -178,6 +180,11 @@ QMargins Frame_Margins(const QWidget& Window);
 // of the window's screen (Frame_Margins): the limit for a window's own
 // minimum size.
 QSize Client_Room(const QWidget& Window);
+
+// Client_Room less, where the window's least height does not fit below the
+// program's strip, the bar that scrolls its content down (Fit_Content): the
+// widest content that then needs no scroll bar across.
+QSize Content_Room(const QWidget& Window);
 
 // Centres the window's frame on the work area of the primary screen, before
 // it is shown; the frame is corrected once the window manager framed it.

@@ -8,6 +8,7 @@
 #include "platform/qov_window.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "framework/ui/scrolled_content.h"
 #include "framework/ui/window_geometry.h"
 #include "modules/statistics/search_pages.h"
 #include "modules/statistics/tab_rows.h"
@@ -512,21 +513,24 @@ void TQOV_Statistics_Page::fitListWidth()
 {
     // The window opens as wide as the draw list needs to show every column,
     // as far as the screen allows; beyond that the list scrolls.
+    // On a screen too small for the window its content scrolls, and the
+    // content's layout and limits are those of the content widget.
+    QWidget& content = qov_ui::Content_Of(*this);
     listPlace_->setMinimumWidth(0);
     lower_->invalidate();
-    layout()->invalidate();
-    const int others = layout()->minimumSize().width() - listPlace_->minimumSizeHint().width();
+    content.layout()->invalidate();
+    const int others = content.layout()->minimumSize().width() - listPlace_->minimumSizeHint().width();
     // The whole frame, borders included, fits on the screen: moved to the
     // left edge, the window is never cut.
-    const QSize client = qov_ui::Client_Room(*this);
+    const QSize client = qov_ui::Content_Room(*this);
     const int room = client.isValid() ? client.width() - others : 0;
     const int wanted = Frame_LottoList->List()->Full_Width();
     const int list = room > 0 ? std::min(wanted, room) : wanted;
     const int before = isVisible() && !isMinimized() ? Width_To_Save() : 0;
     listPlace_->setMinimumWidth(list);
     lower_->invalidate();
-    layout()->invalidate();
-    setMinimumWidth(std::max(791, others + list));
+    content.layout()->invalidate();
+    content.setMinimumWidth(std::max(791, others + list));
     if (before <= 0)
         return;
     // Shown: as wide as the player had it, or as this game's list needs.
