@@ -270,6 +270,9 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
+    // At 0 from the start, as each search sets it: a bar's first value is
+    // painted at once, before the search may start its count.
+    ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(12);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
