@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,17 @@ TEST(Search_Window, FiguresShowInFullAtTheRightOfTheirColumn)
         int k;
         const char* combos;
     };
+    auto inFull = [frame] {
+        const int right = frame->SpinEdit1->geometry().right();
+        for (QLabel* figure : {frame->Label4, frame->Label5, frame->Label6, frame->Label9, frame->Label11}) {
+            SCOPED_TRACE(figure->objectName().toStdString() + " " + figure->text().toStdString());
+            EXPECT_GE(figure->contentsRect().width(), figure->fontMetrics().horizontalAdvance(figure->text()))
+                << "the whole text";
+            EXPECT_GE(figure->contentsRect().height(), figure->fontMetrics().height());
+            EXPECT_EQ(figure->geometry().right(), right) << "at the column's right edge";
+            EXPECT_TRUE(figure->alignment() & Qt::AlignRight);
+        }
+    };
     const Case cases[] = {{2, "3,160"}, {20, "3,535,316,142,212,174,320"}, {2, "3,160"}};
     int narrow = -1;
     for (const Case& c : cases) {
@@ -85,14 +97,7 @@ TEST(Search_Window, FiguresShowInFullAtTheRightOfTheirColumn)
         page.ComboBox[0]->setCurrentIndex(c.k - 2);
         ASSERT_NO_FATAL_FAILURE(settle(page));
         ASSERT_EQ(frame->Label11->text(), QString::fromLatin1(c.combos));
-        const int right = frame->SpinEdit1->geometry().right();
-        for (QLabel* figure : {frame->Label4, frame->Label5, frame->Label6, frame->Label9, frame->Label11}) {
-            SCOPED_TRACE(figure->objectName().toStdString() + " " + figure->text().toStdString());
-            EXPECT_GE(figure->contentsRect().width(), figure->fontMetrics().horizontalAdvance(figure->text()))
-                << "the whole text";
-            EXPECT_EQ(figure->geometry().right(), right) << "at the column's right edge";
-            EXPECT_TRUE(figure->alignment() & Qt::AlignRight);
-        }
+        inFull();
         if (c.k == 2 && narrow < 0)
             narrow = frame->width();
         else if (c.k == 2)
@@ -100,6 +105,18 @@ TEST(Search_Window, FiguresShowInFullAtTheRightOfTheirColumn)
         else
             EXPECT_GT(frame->width(), narrow) << "widened for the wide figure";
     }
+
+    // A larger font: the figures are measured again.
+    page.ComboBox[0]->setCurrentIndex(20 - 2);
+    ASSERT_NO_FATAL_FAILURE(settle(page));
+    QFont large = page.font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    page.setFont(large);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    SCOPED_TRACE("twice the font");
+    inFull();
 }
 
 // Counts the paints of the widgets it watches.
