@@ -164,9 +164,9 @@ void TMainFrame_UDBase_Combo_Sensitivity::Fit_Figures()
     // The figures share one fixed size, at least the value edit's width that
     // their column has anyway. A label of a fixed size tells no layout of a
     // new text, so a search's new figures repaint the figures alone; a change
-    // of their layout would repaint the whole tab. The size changes only when
-    // the widest figure no longer fits, or fits in less again: the column is
-    // then as wide as before.
+    // of their layout would repaint the whole tab. The size changes only with
+    // the widest figure, where that is wider than the edit; the column is as
+    // wide as it was with labels sized to their texts.
     const std::array<QLabel*, 5> figures{Label4, Label5, Label6, Label9, Label11};
     QSize size(SpinEdit1->sizeHint().width(), 0);
     for (const QLabel* figure : figures) {
