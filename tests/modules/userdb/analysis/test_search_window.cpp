@@ -79,9 +79,20 @@ TEST(Search_Window, FiguresShowInFullAtTheRightOfTheirColumn)
         int k;
         const char* combos;
     };
-    auto inFull = [frame] {
+    const auto figures = {frame->Label4, frame->Label5, frame->Label6, frame->Label9, frame->Label11};
+    auto placed = [frame, figures] {
+        for (const QLabel* figure : figures)
+            if (figure->contentsRect().width() < figure->fontMetrics().horizontalAdvance(figure->text()) ||
+                figure->contentsRect().height() < figure->fontMetrics().height() ||
+                figure->geometry().right() != frame->SpinEdit1->geometry().right())
+                return false;
+        return true;
+    };
+    auto inFull = [frame, figures, &placed] {
+        // The layouts settle in the event loop's time.
+        QTest::qWaitFor(placed, qov_test::kWaitMs);
         const int right = frame->SpinEdit1->geometry().right();
-        for (QLabel* figure : {frame->Label4, frame->Label5, frame->Label6, frame->Label9, frame->Label11}) {
+        for (QLabel* figure : figures) {
             SCOPED_TRACE(figure->objectName().toStdString() + " " + figure->text().toStdString());
             EXPECT_GE(figure->contentsRect().width(), figure->fontMetrics().horizontalAdvance(figure->text()))
                 << "the whole text";
@@ -112,9 +123,6 @@ TEST(Search_Window, FiguresShowInFullAtTheRightOfTheirColumn)
     QFont large = page.font();
     large.setPointSizeF(large.pointSizeF() * 2);
     page.setFont(large);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
     SCOPED_TRACE("twice the font");
     inFull();
 }
@@ -151,6 +159,10 @@ TEST(Search_Window, ANewCountRepaintsItsListAndFiguresOnly)
     TQOV_Tessaly_ComboSearch_Page page(host);
     page.SetupSearch();
     page.show();
+    // Shown and active first: becoming active repaints a whole window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     page.ComboBox[0]->setCurrentIndex(0); // size 2
     ASSERT_NO_FATAL_FAILURE(settle(page));
     TMainFrame_UDBase_Combo_Sensitivity* frame = page.Frame_Sensitivity[0];
@@ -169,6 +181,8 @@ TEST(Search_Window, ANewCountRepaintsItsListAndFiguresOnly)
     ASSERT_NO_FATAL_FAILURE(settle(page));
     ASSERT_EQ(frame->Label4->text(), "1");
 
+    // Whatever else repaints does so with these.
+    QTest::qWaitFor([&] { return paints.Of(list) > 0 && paints.Of(frame->Label4) > 0; }, qov_test::kWaitMs);
     EXPECT_GT(paints.Of(list), 0) << "the new list is painted";
     EXPECT_GT(paints.Of(frame->Label4), 0) << "and the new figures";
     EXPECT_EQ(paints.Of(tabs), 0) << "the tabs did not change";
