@@ -3,13 +3,16 @@
 // box, until the list is filled), and the plain C++ limit of that search: the
 // fewest steps that give the same listing (counters indexed by lexicographic
 // rank, so that walking them is the text order) with nothing of the finder.
-// Goals: both searches under 25 ms and within 1.3 times the limit.
+// Goals: both searches under 25 ms and within 1.3 times the limit. The
+// count alone as the window runs it, and what the window paints on each
+// search, split the box search's time.
 #include "bench/bench_app.h"
 #include "bench/bench_entries.h"
 #include "framework/lotto.h"
 #include "framework/user_dbase.h"
 #include "generators/sample_db/sample_db.h"
 #include "modules/shared/finder/combination_list_model.h"
+#include "modules/shared/finder/finder_job.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/userdb/udbase_operations.h"
 
@@ -17,11 +20,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -101,6 +108,91 @@ void BM_FinderBoxSearch(benchmark::State& state)
     state.counters["found"] = page.Lines[0]->Listed();
 }
 BENCHMARK(BM_FinderBoxSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The split of the box search: the count as the window runs it (the entries
+// copied into a finder of its own, counted, ordered and listed on a worker)
+// with no window. The box search less this is the window's own share.
+void BM_FinderBoxCount(benchmark::State& state)
+{
+    Limits_Host host;
+    qov_finder::FinderJob job;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        auto result = std::make_unique<qov_finder::FinderResult>();
+        qov_finder::CombinationFinder& finder = result->finder;
+        finder.Reset(49);
+        finder.Reserve(host.db.Entries.Length());
+        for (int32_t e = 0; e < host.db.Entries.Length(); ++e) {
+            const auto& numbers = host.db.Entries[e].Numbers[0];
+            finder.AddDraw(std::span<const uint8_t>(numbers.begin(), numbers.end()));
+        }
+        qov_finder::SearchOptions options;
+        options.listing_bytes = qov_finder::kListingBytes;
+        job.Start(std::move(result), 4, options, {});
+        const std::unique_ptr<qov_finder::FinderResult> done = job.Take();
+        if (!done || done->status != qov_finder::FinderStatus::kOk) {
+            state.SkipWithError("the count failed");
+            break;
+        }
+        listed = done->all_listed ? done->text_order.size() : done->rows.size();
+    }
+    state.counters["found"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_FinderBoxCount)->Unit(benchmark::kMillisecond);
+
+// Counts the paints of a window's widgets and the window's resizes.
+struct Paint_Tally : QObject {
+    QWidget* window = nullptr;
+    int64_t painted = 0, resized = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window)
+            ++painted;
+        else if (event->type() == QEvent::Resize && watched == window)
+            ++resized;
+        return false;
+    }
+};
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// What the window does on each repeated search: the widgets it paints, its
+// resizes, and the window thread's time (which includes this loop's waiting
+// for the count's end). A search should paint the list and the figures,
+// never the whole window, and never resize it.
+void BM_FinderBoxSearchPaints(benchmark::State& state)
+{
+    qov_bench::Application();
+    Limits_Host host;
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.show();
+    QCoreApplication::processEvents();
+    pickInBox(page, 4);
+    Paint_Tally tally;
+    tally.window = &page;
+    QCoreApplication::instance()->installEventFilter(&tally);
+    double window = 0;
+    for (auto _ : state) {
+        unpick(page);
+        const double before = threadSeconds();
+        state.SetIterationTime(pickInBox(page, 4));
+        window += threadSeconds() - before;
+    }
+    QCoreApplication::instance()->removeEventFilter(&tally);
+    state.counters["window_thread_ms"] = benchmark::Counter(window * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["painted"] =
+        benchmark::Counter(static_cast<double>(tally.painted), benchmark::Counter::kAvgIterations);
+    state.counters["resized"] =
+        benchmark::Counter(static_cast<double>(tally.resized), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FinderBoxSearchPaints)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first search in a newly shown window, in a process of its own.
 int firstBoxSearch()

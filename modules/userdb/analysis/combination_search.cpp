@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -72,7 +73,10 @@ TMainFrame_UDBase_Combo_Sensitivity::TMainFrame_UDBase_Combo_Sensitivity(QWidget
     for (auto [caption, widget] : {std::pair<const char*, QWidget*>{"Found", Label4}, {"Minimum", Label5},
                                    {"Maximum", Label6}, {"Set Value", SpinEdit1}, {"Combo's", Label11}}) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
-        grid->addWidget(widget, row++, 1);
+        if (widget == SpinEdit1)
+            grid->addWidget(widget, row++, 1);
+        else
+            grid->addWidget(widget, row++, 1, Qt::AlignRight | Qt::AlignVCenter);
     }
     RadioButton1 = new QRadioButton(QStringLiteral("List All Below Value"), this);
     RadioButton2 = new QRadioButton(QStringLiteral("List All Equal to Value"), this);
@@ -88,7 +92,7 @@ TMainFrame_UDBase_Combo_Sensitivity::TMainFrame_UDBase_Combo_Sensitivity(QWidget
                        static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(CheckBox1)})
         grid->addWidget(w, row++, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Found"), this), row, 0);
-    grid->addWidget(Label9, row++, 1);
+    grid->addWidget(Label9, row++, 1, Qt::AlignRight | Qt::AlignVCenter);
     Button2 = new QPushButton(QStringLiteral("Re-&List"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setEnabled(false);
@@ -96,6 +100,7 @@ TMainFrame_UDBase_Combo_Sensitivity::TMainFrame_UDBase_Combo_Sensitivity(QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box);
+    Fit_Figures();
 
     connect(SpinEdit1, &QSpinBox::textChanged, this, [this] { Update_Relist_Button(); });
     connect(Button2, &QPushButton::clicked, this, [this] {
@@ -141,10 +146,53 @@ void TMainFrame_UDBase_Combo_Sensitivity::SetupRangeFrame(int32_t Found, int32_t
     Label5->setText(formatted(Minimum));
     Label6->setText(formatted(Maximum));
     Label11->setText(Possible);
+    Fit_Figures();
     // The value is held between the search's limits (as a spin edit holds
     // it), so a minimum above 2 does not leave "Re-&List" waiting for typing.
     SpinEdit1->setValue(Minimum == 0 && Maximum == 0 ? Value : std::clamp(Value, Minimum, std::max(Minimum, Maximum)));
     Update_Relist_Button();
+}
+
+void TMainFrame_UDBase_Combo_Sensitivity::Show_Listed(int32_t Listed)
+{
+    Label9->setText(formatted(Listed));
+    Fit_Figures();
+}
+
+void TMainFrame_UDBase_Combo_Sensitivity::Fit_Figures()
+{
+    // The figures share one fixed size, at least the value edit's width that
+    // their column has anyway. A label of a fixed size tells no layout of a
+    // new text, so a search's new figures repaint the figures alone; a change
+    // of their layout would repaint the whole tab. The size changes only with
+    // the widest figure, where that is wider than the edit; the column is as
+    // wide as it was with labels sized to their texts.
+    const std::array<QLabel*, 5> figures{Label4, Label5, Label6, Label9, Label11};
+    QSize size(SpinEdit1->sizeHint().width(), 0);
+    for (const QLabel* figure : figures) {
+        // Measured as the label measures its text: its own hint would be
+        // held at the fixed size, so it could never narrow again.
+        const QFontMetrics metrics = figure->fontMetrics();
+        const QMargins margins = figure->contentsMargins();
+        const int margin = 2 * figure->margin();
+        const QSize text = metrics.size(0, figure->text());
+        size = size.expandedTo(
+            QSize(text.width() + margins.left() + margins.right() + margin,
+                  std::max(text.height(), metrics.height()) + margins.top() + margins.bottom() + margin));
+    }
+    for (QLabel* figure : figures)
+        if (figure->minimumSize() != size || figure->maximumSize() != size)
+            figure->setFixedSize(size);
+}
+
+void TMainFrame_UDBase_Combo_Sensitivity::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    // The labels learn of a new font or style in their own time; the figures
+    // are measured once they all have.
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange)
+        QMetaObject::invokeMethod(
+            this, [this] { Fit_Figures(); }, Qt::QueuedConnection);
 }
 
 bool TMainFrame_UDBase_Combo_Sensitivity::eventFilter(QObject* Watched, QEvent* Event)
@@ -211,7 +259,7 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
             RelistRange(low, high, frame->Range_Tab);
             // A re-list that needs a new count shows its figure when that ends.
             if (!Counting(frame->Range_Tab))
-                frame->Label9->setText(formatted(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->Listed()));
+                frame->Show_Listed(Lines[static_cast<std::size_t>(frame->Range_Tab - 1)]->Listed());
         });
         TabSheet[static_cast<std::size_t>(t)] = sheet;
         ComboBox[static_cast<std::size_t>(t)] = combo;
@@ -222,6 +270,9 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
+    // At 0 from the start, as each search sets it: a bar's first value is
+    // painted at once, before the search may start its count.
+    ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(12);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
@@ -234,6 +285,11 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(ProgressBar1, 1);
     bottom->addWidget(CancelButton);
+    // The row is as tall as Cancel when it is hidden too: the window, which
+    // sizes itself to its contents, then keeps its size when a count shows
+    // Cancel, instead of growing and shrinking, and repainting whole, at
+    // every search.
+    bottom->addStrut(CancelButton->sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(bottom);
@@ -427,7 +483,7 @@ void TQOV_Tessaly_ComboSearch_Page::countEnded(int Tab, uint64_t Generation)
             const qov_finder::CountLimits limits = result->limits;
             Lines[t]->Show_Listing(std::move(result), !pending.Relist);
             if (pending.Relist) {
-                Frame_Sensitivity[t]->Label9->setText(formatted(Lines[t]->Listed()));
+                Frame_Sensitivity[t]->Show_Listed(Lines[t]->Listed());
                 return;
             }
             limits_[t] = limits;

@@ -40,6 +40,8 @@ public:
     // Whether "Re-&List" may run now.
     bool Relist_Allowed() const;
     void Update_Relist_Button();
+    // Label9: the combinations a re-list showed.
+    void Show_Listed(int32_t Listed);
 
     QLabel *Label4, *Label5, *Label6, *Label9, *Label11;
     QSpinBox* SpinEdit1;
@@ -56,6 +58,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
+private:
+    // Sizes the figure labels to what they show.
+    void Fit_Figures();
 };
 
 class TQOV_Tessaly_ComboSearch_Page : public QWidget {

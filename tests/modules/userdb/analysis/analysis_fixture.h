@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,30 @@ inline void Bundled(Test_Host& Host, int Draws = 0)
 {
     qov_sample::MakeSampleDatabase(Host.lotto, Draws);
     Host.Take_Sets();
+}
+
+// A game of twenty numbers of 80 in one user set, with Entries random
+// entries of twenty: its larger combination counts take a while.
+inline void Twenty_Of_80(Test_Host& Host, int Entries, unsigned Seed)
+{
+    SixOf49(Host);
+    Host.lotto.User_Number_Sets.SetLength(1);
+    Host.lotto.User_Number_Sets[0].Total_Selections = 20;
+    Host.lotto.User_Number_Sets[0].Highest_Value = 80;
+    Host.Take_Sets();
+    std::mt19937 rng(Seed);
+    std::vector<int> pool(80);
+    for (int i = 0; i < 80; ++i)
+        pool[static_cast<std::size_t>(i)] = i + 1;
+    std::string location;
+    for (int e = 0; e < Entries; ++e) {
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::sort(pool.begin(), pool.begin() + 20);
+        const int32_t at = qov_userdb::Append_User_Entry(Host.db, &Host.lotto, location);
+        ASSERT_EQ(Host.db.Entries[at].Numbers[0].Length(), 20);
+        for (int p = 0; p < 20; ++p)
+            Host.db.Entries[at].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
+    }
 }
 
 inline std::vector<int> NumbersOf(const TQOV_User_Lotto_DBase& DB, int32_t Entry, int32_t Set = 0)

@@ -36,31 +36,9 @@ QStringList lines(QAbstractItemView* list)
     return l;
 }
 
-// Counts run on a worker thread: wait for them as the window would.
-// A game of twenty numbers of 80 in one user set, with Entries random
-// entries of twenty: its larger combination counts take a while.
-void Twenty_Of_80(analysis_test::Test_Host& host, int Entries, unsigned Seed)
-{
-    analysis_test::SixOf49(host);
-    host.lotto.User_Number_Sets.SetLength(1);
-    host.lotto.User_Number_Sets[0].Total_Selections = 20;
-    host.lotto.User_Number_Sets[0].Highest_Value = 80;
-    host.Take_Sets();
-    std::mt19937 rng(Seed);
-    std::vector<int> pool(80);
-    for (int i = 0; i < 80; ++i)
-        pool[static_cast<std::size_t>(i)] = i + 1;
-    std::string location;
-    for (int e = 0; e < Entries; ++e) {
-        std::shuffle(pool.begin(), pool.end(), rng);
-        std::sort(pool.begin(), pool.begin() + 20);
-        const int32_t at = qov_userdb::Append_User_Entry(host.db, &host.lotto, location);
-        ASSERT_EQ(host.db.Entries[at].Numbers[0].Length(), 20);
-        for (int p = 0; p < 20; ++p)
-            host.db.Entries[at].Numbers[0][p] = static_cast<uint8_t>(pool[static_cast<std::size_t>(p)]);
-    }
-}
+using analysis_test::Twenty_Of_80;
 
+// Counts run on a worker thread: wait for them as the window would.
 void settle(TQOV_Tessaly_ComboSearch_Page& page)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page.Counting(1) && !page.Counting(2); }, qov_test::kWaitMs))
