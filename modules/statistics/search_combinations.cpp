@@ -570,7 +570,8 @@ void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& 
     host_.Location("QOV Statistics 008035");
     qov_platform::Paint_Pending();
     Combination_List& c = list(List);
-    const qov_finder::FoundCombination* combination = Item.isValid() ? c.Model->Combination(Item.row()) : nullptr;
+    const std::optional<qov_finder::FoundCombination> combination =
+        Item.isValid() ? c.Model->Combination(Item.row()) : std::nullopt;
     if (!combination || c.Job.Active())
         return;
     const TQOV_Lotto* l = lotto();

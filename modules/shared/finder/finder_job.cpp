@@ -15,7 +15,7 @@ namespace {
 
 void list(FinderResult& r, const FinderListing& listing)
 {
-    const std::size_t table = r.finder.Table().size();
+    const std::size_t table = r.finder.TableSize();
     if (listing.range) {
         r.listing_status = r.finder.ListInRange(listing.low, listing.high, r.rows, r.text_order);
     } else {
