@@ -307,6 +307,21 @@ template <bool WithRank, class Visit>
     }
 }
 
+// The ranks alone of the R-subsets of vals[from..n-1], one plain loop a
+// position, added to `rank`: for counts that need no masks.
+template <int32_t R, class Visit>
+[[gnu::always_inline]] inline void rankLoopLevel(const uint64_t* const* terms, const uint8_t* vals, int32_t from,
+                                                 int32_t n, uint64_t rank, Visit& visit)
+{
+    for (int32_t i = from; i <= n - R; ++i) {
+        const uint64_t r = rank + terms[0][vals[i] - 1];
+        if constexpr (R == 1)
+            visit(r);
+        else
+            rankLoopLevel<R - 1>(terms + 1, vals, i + 1, n, r, visit);
+    }
+}
+
 // Draws b > a whose common numbers with draw a number at least k, and how
 // many they share; returns how many were written to `partners` and `commons`.
 // The bulk of the pairs method, so it gets the processor's popcount
@@ -1131,28 +1146,70 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         CompactEntry* table = store.Compact();
         std::size_t next[kMaxHighest + 2];
         std::copy(std::begin(first), std::end(first), std::begin(next));
-        auto countOnce = [&](auto* count, auto oftenFirst) {
-            // Where first meetings are common, every subset is written to the
-            // next free place of its stretch and the place taken only at a first
-            // meeting: a branch on the counter would be mispredicted about as
-            // often as not.
+        // Where first meetings are common, every subset is written to the
+        // next free place of its stretch and the place taken only at a first
+        // meeting: a branch on the counter would be mispredicted about as
+        // often as not. Sizes up to kNestedSizes run one plain loop a
+        // position, the first one choosing the stretch.
+        auto countDraws = [&](auto* count, auto oftenFirst, auto size) {
+            constexpr int32_t K = decltype(size)::value;
             std::size_t* free = next;
             for (std::size_t i = 0; i < drawCount; ++i) {
                 if (!tick(i))
-                    return FinderStatus::kCancelled;
+                    return false;
                 const int32_t draw = f.usable_[i];
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
-                forEachSubset<true>(values, n, k, 0, 0, levels, 0, [&](Mask subset, uint64_t rank) {
-                    const bool met = count[rank]++ == 0;
-                    std::size_t& at = free[lowestNumber(lowHalf(subset), highHalf(subset))];
-                    if constexpr (decltype(oftenFirst)::value) {
-                        table[at] = {static_cast<uint32_t>(rank), 0, draw};
-                        at += met;
-                    } else if (met) {
-                        table[at++] = {static_cast<uint32_t>(rank), 0, draw};
+                if constexpr (K == 0) {
+                    forEachSubset<true>(values, n, k, 0, 0, levels, 0, [&](Mask subset, uint64_t rank) {
+                        const bool met = count[rank]++ == 0;
+                        std::size_t& at = free[lowestNumber(lowHalf(subset), highHalf(subset))];
+                        if constexpr (decltype(oftenFirst)::value) {
+                            table[at] = {static_cast<uint32_t>(rank), draw, 0};
+                            at += met;
+                        } else if (met) {
+                            table[at++] = {static_cast<uint32_t>(rank), draw, 0};
+                        }
+                    });
+                } else {
+                    for (int32_t a = 0; a + K <= n; ++a) {
+                        const int32_t v = values[a];
+                        // The stretch's next place in a register, and the
+                        // table at a place of its own.
+                        CompactEntry* at = table + free[v];
+                        // The draw waits in the count field: rank and draw
+                        // are then one 8-byte write.
+                        const uint64_t high = static_cast<uint64_t>(static_cast<uint32_t>(draw)) << 32;
+                        auto note = [&at, count, high](uint64_t rank) {
+                            const bool met = count[rank]++ == 0;
+                            const uint64_t word = high | static_cast<uint32_t>(rank);
+                            if constexpr (decltype(oftenFirst)::value) {
+                                std::memcpy(static_cast<void*>(at), &word, sizeof(word));
+                                at += met;
+                            } else if (met) {
+                                std::memcpy(static_cast<void*>(at++), &word, sizeof(word));
+                            }
+                        };
+                        rankLoopLevel<K - 1>(levels + 2, values, a + 1, n, levels[1][v - 1], note);
+                        free[v] = static_cast<std::size_t>(at - table);
                     }
-                });
+                }
             }
+            return true;
+        };
+        auto countOnce = [&](auto* count, auto oftenFirst) {
+            static_assert(kNestedSizes == 6);
+            bool counted = false;
+            switch (k) {
+            case 2: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 2>{}); break;
+            case 3: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 3>{}); break;
+            case 4: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 4>{}); break;
+            case 5: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 5>{}); break;
+            case 6: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 6>{}); break;
+            default: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 0>{}); break;
+            }
+            if (!counted)
+                return FinderStatus::kCancelled;
+            std::size_t* free = next;
             // One pass reads each first meeting's counter and closes the table up.
             std::size_t written = 0;
             for (int32_t m = 1; m <= H; ++m) {
@@ -1161,7 +1218,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                     const uint32_t c = count[e.rank];
                     tally(c);
                     if (c >= static_cast<uint32_t>(keep))
-                        table[written++] = {e.rank, static_cast<int32_t>(c), e.first_draw};
+                        table[written++] = {e.rank, static_cast<int32_t>(c), e.count};
                 }
             }
             if (!fits())
