@@ -313,8 +313,10 @@ template <int32_t R, class Visit>
 [[gnu::always_inline]] inline void rankLoopLevel(const uint64_t* const* terms, const uint8_t* vals, int32_t from,
                                                  int32_t n, uint64_t rank, Visit& visit)
 {
+    // Read before the loop: the visitor's writes could be taken to change it.
+    const uint64_t* const level = terms[0];
     for (int32_t i = from; i <= n - R; ++i) {
-        const uint64_t r = rank + terms[0][vals[i] - 1];
+        const uint64_t r = rank + level[vals[i] - 1];
         if constexpr (R == 1)
             visit(r);
         else
@@ -622,8 +624,23 @@ namespace {
 template <class Number>
 Mask drawMask(std::span<const Number> numbers, int32_t highest, int32_t base, bool& ok)
 {
-    Mask m = 0;
     ok = highest > 0;
+    if (highest <= 64) {
+        // Most games: one word, and a repeat or a number out of range shows
+        // in the count of its bits.
+        uint64_t m = 0;
+        for (const Number n : numbers) {
+            const uint64_t v = static_cast<uint64_t>(static_cast<int64_t>(n) - base);
+            if (v >= static_cast<uint64_t>(highest)) {
+                ok = false;
+                return 0;
+            }
+            m |= uint64_t{1} << v;
+        }
+        ok = ok && static_cast<std::size_t>(CountBits(m)) == numbers.size();
+        return ok ? Mask{m} : 0;
+    }
+    Mask m = 0;
     for (const Number n : numbers) {
         const int64_t v = static_cast<int64_t>(n) - base + 1;
         if (v < 1 || v > highest) {
@@ -1948,20 +1965,26 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
         // Two-digit texts sort as the numbers do, and so as the ranks do.
         const Count128 places = choose(store.H, store.k);
         if (places <= std::max<Count128>(Count128(order.size()) * 4, Count128{1} << 20)) {
-            // Position + 1 at each rank taken, 0 at the others: a new block is
-            // zero already, so only the places written are ever touched.
+            // The position at each rank taken, and a bit a rank telling which
+            // are: only the bits need zeroing, and they are a 32nd of the places.
+            const std::size_t words = static_cast<std::size_t>((places + 63) / 64);
             ZeroBuffer<int32_t> taken;
-            if (!taken.Allocate(static_cast<std::size_t>(places)))
+            ZeroBuffer<uint64_t> marked;
+            if (!taken.Allocate(static_cast<std::size_t>(places), false) || !marked.Allocate(words))
                 throw std::bad_alloc();
             int32_t* at = taken.Data();
-            for (std::size_t i = 0; i < order.size(); ++i)
-                at[t[i].rank] = static_cast<int32_t>(i) + 1;
+            uint64_t* bits = marked.Data();
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const uint32_t r = t[i].rank;
+                at[r] = static_cast<int32_t>(i);
+                bits[r / 64] |= uint64_t{1} << (r % 64);
+            }
             if (!ticker.At(0.5))
                 return FinderStatus::kCancelled;
             std::size_t w = 0;
-            for (std::size_t p = 0; p < static_cast<std::size_t>(places) && w < order.size(); ++p)
-                if (at[p] != 0)
-                    order[w++] = at[p] - 1;
+            for (std::size_t word = 0; word < words; ++word)
+                for (uint64_t b = bits[word]; b != 0; b &= b - 1)
+                    order[w++] = at[word * 64 + static_cast<std::size_t>(__builtin_ctzll(b))];
             return FinderStatus::kOk;
         }
         // The table runs by smallest number, whose ranks follow each other:
