@@ -541,9 +541,8 @@ struct CombinationFinder::Impl {
         bool pairsCounted = false;
         Count128 tableEntries = 0;  // hash entries needed, at most
         uint64_t listingBytes = 0;  // per kept combination, beside the table
-        // Counted in passes (even if one): the kept combinations at most, and
-        // each pass's rank-table counters or hash slots; 0 for one table.
-        Count128 keptEntries = 0;
+        // Counted in passes (even if one): each pass's rank-table counters or
+        // hash slots; 0 for one table.
         uint64_t passTable = 0;
         uint64_t limit = 0;
         Count128 entryBytes = sizeof(FoundCombination); // per kept combination
@@ -1021,7 +1020,6 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     e.memory_bytes = saturate64(chosen->memory);
     e.passes = chosen->passes;
     p.tableEntries = chosen->table;
-    p.keptEntries = chosen->kept;
     p.passTable = chosen->passTable;
     if (chosen->memory > options.memory_limit)
         e.status = FinderStatus::kMemoryLimit;
@@ -1146,7 +1144,12 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         // the table is the only large block the count writes, and it is then in
         // listing order.
         std::size_t first[kMaxHighest + 2] = {};
-        {
+        if (plan.estimate.possible <= plan.estimate.subsets) {
+            // Most combinations are met: the stretches take them all, and the
+            // draws need no pass to bound them.
+            for (int32_t m = 1; m <= H; ++m)
+                first[m + 1] = first[m] + static_cast<std::size_t>(choose(H - m, k - 1)) + 1;
+        } else {
             Count128 starting[kMaxHighest + 1] = {};
             for (std::size_t i = 0; i < drawCount; ++i) {
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
