@@ -324,6 +324,19 @@ template <int32_t R, class Visit>
     }
 }
 
+// One more meeting of a combination; whether it is the first. Byte counters
+// stop at 255, which their count then reads as "255 or more".
+template <class C>
+[[gnu::always_inline]] inline bool meet(C* count, uint64_t rank)
+{
+    const C c = count[rank];
+    if constexpr (sizeof(C) == 1)
+        count[rank] = static_cast<C>(c + (c != 0xFF));
+    else
+        count[rank] = static_cast<C>(c + 1);
+    return c == 0;
+}
+
 // Draws b > a whose common numbers with draw a number at least k, and how
 // many they share; returns how many were written to `partners` and `commons`.
 // The bulk of the pairs method, so it gets the processor's popcount
@@ -1166,6 +1179,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         CompactEntry* table = store.Compact();
         std::size_t next[kMaxHighest + 2];
         std::copy(std::begin(first), std::end(first), std::begin(next));
+        bool saturated = false;
         // Where first meetings are common, every subset is written to the
         // next free place of its stretch and the place taken only at a first
         // meeting: a branch on the counter would be mispredicted about as
@@ -1181,7 +1195,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
                 if constexpr (K == 0) {
                     forEachSubset<true>(values, n, k, 0, 0, levels, 0, [&](Mask subset, uint64_t rank) {
-                        const bool met = count[rank]++ == 0;
+                        const bool met = meet(count, rank);
                         std::size_t& at = free[lowestNumber(lowHalf(subset), highHalf(subset))];
                         if constexpr (decltype(oftenFirst)::value) {
                             table[at] = {static_cast<uint32_t>(rank), draw, 0};
@@ -1200,7 +1214,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                         // are then one 8-byte write.
                         const uint64_t high = static_cast<uint64_t>(static_cast<uint32_t>(draw)) << 32;
                         auto note = [&at, count, high](uint64_t rank) {
-                            const bool met = count[rank]++ == 0;
+                            const bool met = meet(count, rank);
                             const uint64_t word = high | static_cast<uint32_t>(rank);
                             if constexpr (decltype(oftenFirst)::value) {
                                 std::memcpy(static_cast<void*>(at), &word, sizeof(word));
@@ -1229,6 +1243,13 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             }
             if (!counted)
                 return FinderStatus::kCancelled;
+            if constexpr (sizeof(*count) == 1) {
+                // A byte counter that stopped: the count is made again wider.
+                if (std::memchr(count, 0xFF, possible) != nullptr) {
+                    saturated = true;
+                    return FinderStatus::kOk;
+                }
+            }
             std::size_t* free = next;
             // One pass reads each first meeting's counter and closes the table up.
             std::size_t written = 0;
@@ -1252,6 +1273,18 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         auto countIn = [&](auto* count) {
             return oftenFirst ? countOnce(count, std::true_type{}) : countOnce(count, std::false_type{});
         };
+        if (narrow && plan.estimate.subsets <= Count128(possible) * 32) {
+            // Most counts are small: bytes, which the caches hold better
+            // still. Should one reach 255, the count is made again in 16 bits.
+            ZeroBuffer<uint8_t> counters;
+            if (!counters.Allocate(possible))
+                return FinderStatus::kMemoryLimit;
+            const FinderStatus status = countIn(counters.Data());
+            if (!saturated)
+                return status;
+            std::copy(std::begin(first), std::end(first), std::begin(next));
+            untilTick = 0;
+        }
         if (narrow) {
             ZeroBuffer<uint16_t> counters;
             if (!counters.Allocate(possible))

@@ -252,4 +252,38 @@ TEST(KeptTable, ACountWhoseBoundPassesTheLimitStillCountsWhatFits)
     }
 }
 
+// A combination held by hundreds of draws among few subsets: a rank count
+// of small counts still gives its count exactly, at every count around the
+// largest a byte holds.
+TEST(KeptTable, CountsPastTwoHundredAndFiftyFiveAreExact)
+{
+    for (const int32_t held : {254, 255, 256, 300, 1000}) {
+        SCOPED_TRACE("01 - 02 - 03 held " + std::to_string(held) + " times");
+        std::mt19937 rng(static_cast<uint32_t>(held));
+        Draws draws;
+        for (int32_t d = 0; d < 2000; ++d) {
+            std::vector<int32_t> others(46);
+            for (int32_t i = 0; i < 46; ++i)
+                others[static_cast<std::size_t>(i)] = i + 4;
+            std::shuffle(others.begin(), others.end(), rng);
+            if (d < held)
+                draws.push_back({1, 2, 3, others[0], others[1], others[2]});
+            else
+                draws.push_back({others[0], others[1], others[2], others[3], others[4], others[5]});
+        }
+        CombinationFinder f;
+        load(f, 49, draws);
+        SearchOptions options;
+        options.method = FinderMethod::kRankTable;
+        ASSERT_EQ(f.Search(3, options), FinderStatus::kOk);
+        const Plain plain = plainCount(draws, 3, 2);
+        EXPECT_EQ(rowsOf(f), plain.rows);
+        EXPECT_EQ(f.Maximum(), held);
+        EXPECT_EQ(f.Minimum(), plain.minimum);
+        EXPECT_EQ(static_cast<uint64_t>(f.Distinct()), plain.distinct);
+        ASSERT_GT(f.TableSize(), 0u);
+        EXPECT_EQ(f.At(0).count, held);
+    }
+}
+
 } // namespace
