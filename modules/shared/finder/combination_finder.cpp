@@ -258,12 +258,18 @@ template <bool WithRank, class Visit>
         return;
     }
     switch (r) {
-    case 1: return runNestedLoops<1, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
-    case 2: return runNestedLoops<2, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
-    case 3: return runNestedLoops<3, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
-    case 4: return runNestedLoops<4, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
-    case 5: return runNestedLoops<5, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
-    case 6: return runNestedLoops<6, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 1:
+        return runNestedLoops<1, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 2:
+        return runNestedLoops<2, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 3:
+        return runNestedLoops<3, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 4:
+        return runNestedLoops<4, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 5:
+        return runNestedLoops<5, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 6:
+        return runNestedLoops<6, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
     default: break;
     }
     static_assert(kNestedSizes == 6);
@@ -531,7 +537,10 @@ struct CombinationFinder::Storage {
     CompactEntry* Compact() { return reinterpret_cast<CompactEntry*>(entries.Data()); }
     const CompactEntry* Compact() const { return reinterpret_cast<const CompactEntry*>(entries.Data()); }
     // Wide elements that hold n compact ones.
-    static std::size_t wideFor(std::size_t n) { return (n * sizeof(CompactEntry) + sizeof(FoundCombination) - 1) / sizeof(FoundCombination); }
+    static std::size_t wideFor(std::size_t n)
+    {
+        return (n * sizeof(CompactEntry) + sizeof(FoundCombination) - 1) / sizeof(FoundCombination);
+    }
     bool AllocateCompact(std::size_t n, bool zeroed) { return entries.Allocate(wideFor(n), zeroed); }
     bool GrowCompact(std::size_t n) { return entries.Grow(wideFor(n)); }
     void ShrinkTo(std::size_t n) { entries.Shrink(compact ? wideFor(n) : n); }
@@ -723,14 +732,20 @@ void CombinationFinder::clearResult()
     }
 }
 
-std::size_t CombinationFinder::TableSize() const { return table_->size; }
+std::size_t CombinationFinder::TableSize() const
+{
+    return table_->size;
+}
 
-FoundCombination CombinationFinder::At(std::size_t position) const { return table_->At(position); }
+FoundCombination CombinationFinder::At(std::size_t position) const
+{
+    return table_->At(position);
+}
 
 uint64_t CombinationFinder::EntryBytes(int32_t k) const
 {
     return k >= 1 && k <= highest_ && choose(highest_, k) < (Count128{1} << 32) ? sizeof(CompactEntry)
-                                                                                 : sizeof(FoundCombination);
+                                                                                : sizeof(FoundCombination);
 }
 
 CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFinder& f, int32_t k,
@@ -1234,12 +1249,24 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             static_assert(kNestedSizes == 6);
             bool counted = false;
             switch (k) {
-            case 2: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 2>{}); break;
-            case 3: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 3>{}); break;
-            case 4: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 4>{}); break;
-            case 5: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 5>{}); break;
-            case 6: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 6>{}); break;
-            default: counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 0>{}); break;
+            case 2:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 2>{});
+                break;
+            case 3:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 3>{});
+                break;
+            case 4:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 4>{});
+                break;
+            case 5:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 5>{});
+                break;
+            case 6:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 6>{});
+                break;
+            default:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 0>{});
+                break;
             }
             if (!counted)
                 return FinderStatus::kCancelled;
@@ -1349,8 +1376,9 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                 continue;
             const int32_t n = numbersOf(draw & above, values);
             const int32_t drawIndex = f.usable_[i];
-            forEachSubset<true>(values, n, k - 1, bit, levels[1][m - 1], levels, 1,
-                                [&](Mask, uint64_t rank) { listing.Add({rank, drawIndex}); });
+            forEachSubset<true>(values, n, k - 1, bit, levels[1][m - 1], levels, 1, [&](Mask, uint64_t rank) {
+                listing.Add({rank, drawIndex});
+            });
         }
         listing.Flush();
     }
@@ -1616,7 +1644,8 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
             const std::size_t total = written + passKept;
             const Count128 keptBytes = Count128(total) * plan.entryBytes;
             if (keptBytes + counterBytes > plan.limit || keptBytes + Count128(total) * plan.listingBytes > plan.limit) {
-                refuse(f, satAdd(satAdd(keptBytes, Count128(total) * plan.listingBytes), kMinPassTable * sizeof(*count)));
+                refuse(f,
+                       satAdd(satAdd(keptBytes, Count128(total) * plan.listingBytes), kMinPassTable * sizeof(*count)));
                 return FinderStatus::kMemoryLimit;
             }
             if (!(compact ? store.GrowCompact(total) : store.entries.Grow(total)))
@@ -1648,8 +1677,9 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
             const int32_t firstSmallest = lexSmallest(from, H, k);
             const int32_t lastSmallest = lexSmallest(from + n - 1, H, k);
             for (int32_t s = firstSmallest; s <= lastSmallest && passKept > 0; ++s) {
-                if (!ticker.At((pass + 0.5 + 0.5 * static_cast<double>(s - firstSmallest + 1) /
-                                                 static_cast<double>(lastSmallest - firstSmallest + 1)) /
+                if (!ticker.At((pass + 0.5 +
+                                0.5 * static_cast<double>(s - firstSmallest + 1) /
+                                    static_cast<double>(lastSmallest - firstSmallest + 1)) /
                                passes))
                     return FinderStatus::kCancelled;
                 const Mask bit = bitOf(s);
@@ -1996,7 +2026,7 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
                 return false;
             };
             return cancellableSort(order.begin(), order.end(), less, ticker) ? FinderStatus::kOk
-                                                                              : FinderStatus::kCancelled;
+                                                                             : FinderStatus::kCancelled;
         }
         // Two-digit texts sort as the numbers do, and so as the ranks do.
         const Count128 places = choose(store.H, store.k);
@@ -2029,13 +2059,15 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
         std::size_t from = 0;
         while (from < order.size()) {
             const int32_t smallest = lexSmallest(t[from].rank, store.H, store.k);
-            const uint64_t end = smallest < store.H ? static_cast<uint64_t>(choose(store.H, store.k) -
-                                                                            choose(store.H - smallest, store.k))
-                                                    : ~uint64_t{0};
+            const uint64_t end =
+                smallest < store.H
+                    ? static_cast<uint64_t>(choose(store.H, store.k) - choose(store.H - smallest, store.k))
+                    : ~uint64_t{0};
             std::size_t to = from + 1;
             while (to < order.size() && t[to].rank < end)
                 ++to;
-            ticker.Stretch(static_cast<int32_t>(100 * from / order.size()), static_cast<int32_t>(100 * to / order.size()));
+            ticker.Stretch(static_cast<int32_t>(100 * from / order.size()),
+                           static_cast<int32_t>(100 * to / order.size()));
             if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
                                  order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker))
                 return FinderStatus::kCancelled;

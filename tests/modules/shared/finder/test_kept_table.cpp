@@ -78,7 +78,8 @@ Plain plainCount(const Draws& draws, int32_t k, int32_t keep)
             groups.push_back({s, 1});
     }
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
-        return std::make_pair(a.first.key >> 56, a.first.sequence) < std::make_pair(b.first.key >> 56, b.first.sequence);
+        return std::make_pair(a.first.key >> 56, a.first.sequence) <
+               std::make_pair(b.first.key >> 56, b.first.sequence);
     });
     for (const auto& [first, count] : groups) {
         ++p.distinct;
@@ -142,10 +143,14 @@ void load(CombinationFinder& f, int32_t highest, const Draws& draws)
 const char* nameOf(FinderMethod m)
 {
     switch (m) {
-    case FinderMethod::kAuto: return "auto";
-    case FinderMethod::kRankTable: return "rank table";
-    case FinderMethod::kSubsetHash: return "subset hash";
-    case FinderMethod::kDrawPairs: return "draw pairs";
+    case FinderMethod::kAuto:
+        return "auto";
+    case FinderMethod::kRankTable:
+        return "rank table";
+    case FinderMethod::kSubsetHash:
+        return "subset hash";
+    case FinderMethod::kDrawPairs:
+        return "draw pairs";
     }
     return "?";
 }
