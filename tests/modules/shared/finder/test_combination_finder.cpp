@@ -338,7 +338,7 @@ TEST_P(FinderInPassesAgainstCounting, EveryMethodMatchesInSeveralPasses)
                     EXPECT_GT(e.memory_bytes, options.memory_limit);
                     EXPECT_LE(e.memory_bytes, single.memory_bytes);
                     EXPECT_LT(Count128(options.memory_limit),
-                              single.result_bound * sizeof(FoundCombination) + 2 * 4096 * sizeof(FoundCombination));
+                              single.result_bound * f.EntryBytes(k) + 2 * 4096 * sizeof(FoundCombination));
                     continue;
                 }
                 EXPECT_LE(e.memory_bytes, options.memory_limit);
