@@ -2234,6 +2234,16 @@ FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<i
     return FinderStatus::kOk;
 }
 
+bool CombinationFinder::ListsAll(int32_t threshold, CountLimits& limits) const
+{
+    const Count128 missing = distinct_ - table_->size;
+    if (table_->size == 0 || threshold > kept_from_ || (size_ > 0 && missing > 0 && threshold < kept_from_))
+        return false;
+    limits.minimum = std::min(limits.minimum, minimum_);
+    limits.maximum = std::max(limits.maximum, maximum_);
+    return true;
+}
+
 FinderStatus CombinationFinder::ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found,
                                             std::span<const int32_t> order) const
 {

@@ -173,6 +173,10 @@ public:
     // With `order` (such as TextOrder()) the positions follow it.
     FinderStatus ListAtThreshold(int32_t threshold, std::vector<int32_t>& found, CountLimits& limits,
                                  std::span<const int32_t> order = {}) const;
+    // Whether a listing at `threshold` lists every kept combination; then
+    // `limits` follow as ListAtThreshold sets them and nothing is copied: the
+    // listing is the table, or its text order, itself.
+    bool ListsAll(int32_t threshold, CountLimits& limits) const;
     // Table positions of the combinations with low <= count <= high.
     FinderStatus ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found,
                              std::span<const int32_t> order = {}) const;

@@ -291,4 +291,34 @@ TEST(KeptTable, CountsPastTwoHundredAndFiftyFiveAreExact)
     }
 }
 
+// Whether a threshold lists everything the table keeps, told without a copy
+// of the rows, agrees with the listing itself, limits included.
+TEST(KeptTable, ListsAllAgreesWithTheListing)
+{
+    const Draws draws = history(49, 6, 3000, 91);
+    CombinationFinder f;
+    load(f, 49, draws);
+    for (const int32_t keep : {1, 2, 3}) {
+        SearchOptions options;
+        options.keep_from = keep;
+        ASSERT_EQ(f.Search(4, options), FinderStatus::kOk);
+        Positions order;
+        ASSERT_EQ(f.TextOrder(order), FinderStatus::kOk);
+        for (const int32_t threshold : {0, 1, 2, 3, 4, f.Maximum() + 1}) {
+            SCOPED_TRACE("kept from " + std::to_string(keep) + ", listed from " + std::to_string(threshold));
+            CountLimits listedLimits{f.Minimum() + 1, f.Maximum() - 1};
+            CountLimits toldLimits = listedLimits;
+            std::vector<int32_t> found;
+            const FinderStatus status = f.ListAtThreshold(threshold, found, listedLimits, order);
+            const bool all = status == FinderStatus::kOk && found.size() == f.TableSize();
+            EXPECT_EQ(f.ListsAll(threshold, toldLimits), all);
+            if (all) {
+                EXPECT_EQ(std::vector<int32_t>(order.begin(), order.end()), found);
+                EXPECT_EQ(toldLimits.minimum, listedLimits.minimum);
+                EXPECT_EQ(toldLimits.maximum, listedLimits.maximum);
+            }
+        }
+    }
+}
+
 } // namespace
