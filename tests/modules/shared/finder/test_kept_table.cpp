@@ -177,6 +177,14 @@ TEST_P(KeptTable, BothFormsMatchAPlainCountInOneTableAndInPasses)
     EXPECT_EQ(f.EntryBytes(tc.k), tc.entry_bytes);
     const Plain plain = plainCount(draws, tc.k, 2);
     ASSERT_FALSE(plain.rows.empty());
+    std::vector<std::string> sortedTexts;
+    for (const Row& r : plain.rows) {
+        std::string text;
+        for (const int32_t v : r.numbers)
+            text += (text.empty() ? "" : " - ") + std::string(v < 10 ? "0" : "") + std::to_string(v);
+        sortedTexts.push_back(text);
+    }
+    std::sort(sortedTexts.begin(), sortedTexts.end());
     for (const FinderMethod method :
          {FinderMethod::kAuto, FinderMethod::kRankTable, FinderMethod::kSubsetHash, FinderMethod::kDrawPairs}) {
         for (const bool passes : {false, true}) {
@@ -201,6 +209,13 @@ TEST_P(KeptTable, BothFormsMatchAPlainCountInOneTableAndInPasses)
             // A listed row's text finds its own position.
             const std::size_t middle = f.TableSize() / 2;
             EXPECT_EQ(f.FindText(f.At(middle).Text()), static_cast<int32_t>(middle));
+            // The text order lists the texts as a sorted list shows them.
+            Positions order;
+            ASSERT_EQ(f.TextOrder(order), FinderStatus::kOk);
+            std::vector<std::string> ordered;
+            for (const int32_t i : order)
+                ordered.push_back(f.At(static_cast<std::size_t>(i)).Text());
+            EXPECT_EQ(ordered, sortedTexts);
         }
     }
 }
