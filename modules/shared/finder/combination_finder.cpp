@@ -138,21 +138,18 @@ class LexRanks {
 public:
     void Build(int32_t H, int32_t k)
     {
-        H_ = H;
-        k_ = k;
-        possible_ = saturate64(choose(H, k));
+        const uint64_t possible = saturate64(choose(H, k));
         terms_.assign(static_cast<std::size_t>(k) * static_cast<std::size_t>(H), 0);
         for (int32_t j = 1; j <= k; ++j) {
             uint64_t* t = terms_.data() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(H);
             for (int32_t v = 1; v <= H; ++v)
-                t[v - 1] = (j == 1 ? possible_ - 1 : 0) - saturate64(choose(H - v, k - j + 1));
+                t[v - 1] = (j == 1 ? possible - 1 : 0) - saturate64(choose(H - v, k - j + 1));
             level_[j] = t;
         }
     }
 
     // Position p (1..k) of the combination, indexed by value - 1.
     const uint64_t* const* Levels() const { return level_; }
-    uint64_t Possible() const { return possible_; }
 
     uint64_t RankOf(Mask m) const
     {
@@ -166,8 +163,6 @@ public:
     }
 
 private:
-    int32_t H_ = 0, k_ = 0;
-    uint64_t possible_ = 0;
     std::vector<uint64_t> terms_;
     const uint64_t* level_[kMaxHighest + 1] = {};
 };
@@ -545,7 +540,6 @@ struct CombinationFinder::Storage {
     bool GrowCompact(std::size_t n) { return entries.Grow(wideFor(n)); }
     void ShrinkTo(std::size_t n) { entries.Shrink(compact ? wideFor(n) : n); }
 
-    int32_t CountAt(std::size_t i) const { return compact ? Compact()[i].count : entries.Data()[i].count; }
     FoundCombination At(std::size_t i) const
     {
         if (!compact)
@@ -1222,8 +1216,8 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                 } else {
                     for (int32_t a = 0; a + K <= n; ++a) {
                         const int32_t v = values[a];
-                        // The stretch's next place in a register, and the
-                        // table at a place of its own.
+                        // The next free place of v's stretch, held in a
+                        // register while the subsets from v are noted.
                         CompactEntry* at = table + free[v];
                         // The draw waits in the count field: rank and draw
                         // are then one 8-byte write.
