@@ -2048,8 +2048,12 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
             return FinderStatus::kOk;
         }
         // The table runs by smallest number, whose ranks follow each other:
-        // each run sorts on its own.
+        // each run sorts on its own, as rank and position in one word where
+        // the run's copy is small beside the table, else through the table.
+        constexpr std::size_t kKeyBytes = std::size_t{64} << 20;
+        std::vector<uint64_t> keys;
         auto less = [t](int32_t a, int32_t b) { return t[a].rank < t[b].rank; };
+        auto byKey = [](uint64_t a, uint64_t b) { return a < b; };
         std::size_t from = 0;
         while (from < order.size()) {
             const int32_t smallest = lexSmallest(t[from].rank, store.H, store.k);
@@ -2062,9 +2066,18 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
                 ++to;
             ticker.Stretch(static_cast<int32_t>(100 * from / order.size()),
                            static_cast<int32_t>(100 * to / order.size()));
-            if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
-                                 order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker))
+            if ((to - from) * sizeof(uint64_t) <= kKeyBytes) {
+                keys.resize(to - from);
+                for (std::size_t i = from; i < to; ++i)
+                    keys[i - from] = (static_cast<uint64_t>(t[i].rank) << 31) | i;
+                if (!cancellableSort(keys.begin(), keys.end(), byKey, ticker))
+                    return FinderStatus::kCancelled;
+                for (std::size_t i = from; i < to; ++i)
+                    order[i] = static_cast<int32_t>(keys[i - from] & 0x7FFFFFFF);
+            } else if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
+                                        order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker)) {
                 return FinderStatus::kCancelled;
+            }
             from = to;
         }
         return FinderStatus::kOk;
