@@ -1638,8 +1638,8 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
             const std::size_t total = written + passKept;
             const Count128 keptBytes = Count128(total) * plan.entryBytes;
             if (keptBytes + counterBytes > plan.limit || keptBytes + Count128(total) * plan.listingBytes > plan.limit) {
-                refuse(f,
-                       satAdd(satAdd(keptBytes, Count128(total) * plan.listingBytes), kMinPassTable * sizeof(*count)));
+                refuse(f, std::max(keptBytes + counterBytes, satAdd(keptBytes + Count128(total) * plan.listingBytes,
+                                                                    kMinPassTable * sizeof(*count))));
                 return FinderStatus::kMemoryLimit;
             }
             if (!(compact ? store.GrowCompact(total) : store.entries.Grow(total)))
@@ -1835,7 +1835,8 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
         const Count128 keptBytes = Count128(total) * plan.entryBytes;
         if (keptBytes + Count128(slots) * kEntryBytes > plan.limit ||
             keptBytes + Count128(total) * plan.listingBytes > plan.limit) {
-            refuse(f, satAdd(satAdd(keptBytes, Count128(total) * plan.listingBytes), kMinPassTable * kEntryBytes));
+            refuse(f, std::max(keptBytes + Count128(slots) * kEntryBytes,
+                               satAdd(keptBytes + Count128(total) * plan.listingBytes, kMinPassTable * kEntryBytes)));
             return FinderStatus::kMemoryLimit;
         }
         if (!(compact ? store.GrowCompact(total) : store.entries.Grow(total)))
