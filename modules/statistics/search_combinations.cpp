@@ -458,6 +458,14 @@ void TQOV_Combination_Search::ListCombinations(int List)
     int32_t& threshold = c.Thresholds[static_cast<std::size_t>(index)];
     std::vector<int32_t> found;
     qov_finder::CountLimits limits{c.Minimum, c.Maximum};
+    if (shown->text_order.size() == shown->finder.TableSize() && shown->finder.ListsAll(threshold, limits)) {
+        // Every kept combination is listed: the rows are the count's text
+        // order, not a copy of it beside it.
+        c.Minimum = limits.minimum;
+        c.Maximum = limits.maximum;
+        c.Model->Set_All_Rows();
+        return;
+    }
     qov_finder::FinderStatus status = shown->finder.ListAtThreshold(threshold, found, limits, shown->text_order);
     if (status == qov_finder::FinderStatus::kNeedsFullTable) {
         // The table keeps repeated subsets only; this threshold reaches the others.
@@ -570,7 +578,8 @@ void TQOV_Combination_Search::showCombinationDraws(int List, const QModelIndex& 
     host_.Location("QOV Statistics 008035");
     qov_platform::Paint_Pending();
     Combination_List& c = list(List);
-    const qov_finder::FoundCombination* combination = Item.isValid() ? c.Model->Combination(Item.row()) : nullptr;
+    const std::optional<qov_finder::FoundCombination> combination =
+        Item.isValid() ? c.Model->Combination(Item.row()) : std::nullopt;
     if (!combination || c.Job.Active())
         return;
     const TQOV_Lotto* l = lotto();

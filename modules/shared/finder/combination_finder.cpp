@@ -127,6 +127,80 @@ constexpr RankTerms kRankTerms;
 
 [[gnu::always_inline]] inline const RankTerms& rankTerms() { return kRankTerms; }
 
+// Lexicographic ranks: the combinations v1 < v2 < ... < vk of 1..H in the
+// order of their numbers (the order of their texts while every number has two
+// digits) have ranks 0..C(H, k) - 1, where
+//   rank = C(H, k) - 1 - (C(H - v1, k) + C(H - v2, k - 1) + ... + C(H - vk, 1)).
+// Each position adds a term of its own value, so the subset walks add them up
+// as they go: the terms wrap in 64 bits and their sum is the rank. A counter
+// table walked in rank order is then walked in text order.
+class LexRanks {
+public:
+    void Build(int32_t H, int32_t k)
+    {
+        const uint64_t possible = saturate64(choose(H, k));
+        terms_.assign(static_cast<std::size_t>(k) * static_cast<std::size_t>(H), 0);
+        for (int32_t j = 1; j <= k; ++j) {
+            uint64_t* t = terms_.data() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(H);
+            for (int32_t v = 1; v <= H; ++v)
+                t[v - 1] = (j == 1 ? possible - 1 : 0) - saturate64(choose(H - v, k - j + 1));
+            level_[j] = t;
+        }
+    }
+
+    // Position p (1..k) of the combination, indexed by value - 1.
+    const uint64_t* const* Levels() const { return level_; }
+
+    uint64_t RankOf(Mask m) const
+    {
+        uint64_t rank = 0;
+        int32_t j = 1;
+        for (uint64_t w = lowHalf(m); w != 0; w &= w - 1)
+            rank += level_[j++][__builtin_ctzll(w)];
+        for (uint64_t w = highHalf(m); w != 0; w &= w - 1)
+            rank += level_[j++][__builtin_ctzll(w) + 64];
+        return rank;
+    }
+
+private:
+    std::vector<uint64_t> terms_;
+    const uint64_t* level_[kMaxHighest + 1] = {};
+};
+
+// The largest w below H with C(w, i) <= r: C(w, i) grows with w.
+int32_t largestBelow(uint64_t r, int32_t i, int32_t H)
+{
+    int32_t lo = 0, hi = H - 1; // C(0, i) = 0 <= r for i >= 1
+    while (lo < hi) {
+        const int32_t mid = (lo + hi + 1) / 2;
+        if (choose(mid, i) <= r)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// The combination of a lexicographic rank: the complement of the rank is the
+// colex rank of the numbers counted down from H.
+Mask lexMask(uint64_t rank, int32_t H, int32_t k)
+{
+    uint64_t r = saturate64(choose(H, k)) - 1 - rank;
+    Mask m = 0;
+    for (int32_t i = k; i >= 1; --i) {
+        const int32_t w = largestBelow(r, i, H);
+        r -= static_cast<uint64_t>(choose(w, i));
+        m |= Mask{1} << (H - w - 1);
+    }
+    return m;
+}
+
+// The smallest number of the combination of a lexicographic rank.
+int32_t lexSmallest(uint64_t rank, int32_t H, int32_t k)
+{
+    return H - largestBelow(saturate64(choose(H, k)) - 1 - rank, k, H);
+}
+
 // Small subsets as plain nested loops, one level a number, with each number's
 // bit and colex terms looked up once a draw: the sizes most searches ask for
 // then cost no bookkeeping of positions per subset, as the general walk below does.
@@ -151,7 +225,7 @@ template <int32_t R, bool WithRank, class Visit>
 // terms of each level once, then runs the outermost level.
 template <int32_t R, bool WithRank, class Visit>
 [[gnu::always_inline]] inline void runNestedLoops(const uint8_t* vals, int32_t n, Mask base, uint64_t baseRank,
-                                                  int32_t basePos, Visit& visit)
+                                                  const uint64_t* const* levels, int32_t basePos, Visit& visit)
 {
     Mask bits[kMaxHighest];
     for (int32_t i = 0; i < n; ++i)
@@ -159,17 +233,18 @@ template <int32_t R, bool WithRank, class Visit>
     const uint64_t* terms[R] = {};
     if constexpr (WithRank)
         for (int32_t j = 0; j < R; ++j)
-            terms[j] = rankTerms().term[basePos + j + 1];
+            terms[j] = levels[basePos + j + 1];
     nestedLoopLevel<R, WithRank>(bits, terms, vals, 0, n, base, baseRank, visit);
 }
 
 // Visits every r-subset of vals[0..n-1] (ascending) in order of their numbers,
-// with the subset's bits added to `base` and, WithRank, its colex terms (taken at
-// positions from basePos + 1 on) added to baseRank.
+// with the subset's bits added to `base` and, WithRank, its rank terms (levels[p]
+// by value - 1, taken at positions from basePos + 1 on) added to baseRank.
 // Inlined, so that the visitor's counters stay in registers.
 template <bool WithRank, class Visit>
 [[gnu::always_inline]] inline void forEachSubset(const uint8_t* vals, int32_t n, int32_t r, Mask base,
-                                                 uint64_t baseRank, int32_t basePos, Visit&& visit)
+                                                 uint64_t baseRank, const uint64_t* const* levels, int32_t basePos,
+                                                 Visit&& visit)
 {
     if (r < 0 || r > n)
         return;
@@ -178,16 +253,21 @@ template <bool WithRank, class Visit>
         return;
     }
     switch (r) {
-    case 1: return runNestedLoops<1, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 2: return runNestedLoops<2, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 3: return runNestedLoops<3, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 4: return runNestedLoops<4, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 5: return runNestedLoops<5, WithRank>(vals, n, base, baseRank, basePos, visit);
-    case 6: return runNestedLoops<6, WithRank>(vals, n, base, baseRank, basePos, visit);
+    case 1:
+        return runNestedLoops<1, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 2:
+        return runNestedLoops<2, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 3:
+        return runNestedLoops<3, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 4:
+        return runNestedLoops<4, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 5:
+        return runNestedLoops<5, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
+    case 6:
+        return runNestedLoops<6, WithRank>(vals, n, base, baseRank, levels, basePos, visit);
     default: break;
     }
     static_assert(kNestedSizes == 6);
-    const RankTerms* terms = WithRank ? &rankTerms() : nullptr;
     int32_t idx[kMaxHighest + 1];
     Mask partMask[kMaxHighest + 1];
     uint64_t partRank[kMaxHighest + 1];
@@ -205,7 +285,7 @@ template <bool WithRank, class Visit>
         }
         if (j == r - 1) {
             // The last position runs through every remaining number at once.
-            const uint64_t* lastTerms = WithRank ? terms->term[basePos + r] : nullptr;
+            const uint64_t* lastTerms = WithRank ? levels[basePos + r] : nullptr;
             for (int32_t i = idx[j]; i < n; ++i) {
                 const int32_t v = vals[i];
                 if constexpr (WithRank)
@@ -222,10 +302,40 @@ template <bool WithRank, class Visit>
         const int32_t v = vals[idx[j]];
         partMask[j + 1] = partMask[j] | bitOf(v);
         if constexpr (WithRank)
-            partRank[j + 1] = partRank[j] + terms->term[basePos + j + 1][v - 1];
+            partRank[j + 1] = partRank[j] + levels[basePos + j + 1][v - 1];
         idx[j + 1] = idx[j] + 1;
         ++j;
     }
+}
+
+// The ranks alone of the R-subsets of vals[from..n-1], one plain loop a
+// position, added to `rank`: for counts that need no masks.
+template <int32_t R, class Visit>
+[[gnu::always_inline]] inline void rankLoopLevel(const uint64_t* const* terms, const uint8_t* vals, int32_t from,
+                                                 int32_t n, uint64_t rank, Visit& visit)
+{
+    // Read before the loop: the visitor's writes could be taken to change it.
+    const uint64_t* const level = terms[0];
+    for (int32_t i = from; i <= n - R; ++i) {
+        const uint64_t r = rank + level[vals[i] - 1];
+        if constexpr (R == 1)
+            visit(r);
+        else
+            rankLoopLevel<R - 1>(terms + 1, vals, i + 1, n, r, visit);
+    }
+}
+
+// One more meeting of a combination; whether it is the first. Byte counters
+// stop at 255, which their count then reads as "255 or more".
+template <class C>
+[[gnu::always_inline]] inline bool meet(C* count, uint64_t rank)
+{
+    const C c = count[rank];
+    if constexpr (sizeof(C) == 1)
+        count[rank] = static_cast<C>(c + (c != 0xFF));
+    else
+        count[rank] = static_cast<C>(c + 1);
+    return c == 0;
 }
 
 // Draws b > a whose common numbers with draw a number at least k, and how
@@ -387,6 +497,11 @@ public:
         // Unzeroed for a table whose every element is written before it is read.
         return block_.Allocate(n * sizeof(T), zeroed);
     }
+    // Room for at least n elements, keeping the first ones.
+    bool Grow(std::size_t n)
+    {
+        return n <= std::numeric_limits<std::size_t>::max() / sizeof(T) && block_.Grow(n * sizeof(T));
+    }
     // Gives back the memory past the first n elements.
     void Shrink(std::size_t n) { block_.Shrink(n * sizeof(T)); }
     void Release() { block_.Release(); }
@@ -397,9 +512,42 @@ private:
     TableBlock block_;
 };
 
+// A kept combination as its lexicographic rank, where C(H, k) < 2^32.
+struct CompactEntry {
+    uint32_t rank;
+    int32_t count;
+    int32_t first_draw;
+};
+
+// The table holds wide entries (FoundCombination) or, `compact`, CompactEntry
+// ones in the same block: a hash table of wide slots is closed up into compact
+// entries in place.
 struct CombinationFinder::Storage {
     ZeroBuffer<FoundCombination> entries;
     std::size_t size = 0;
+    bool compact = false;
+    int32_t k = 0; // the size of the compact entries' combinations
+    int32_t H = 0;
+
+    CompactEntry* Compact() { return reinterpret_cast<CompactEntry*>(entries.Data()); }
+    const CompactEntry* Compact() const { return reinterpret_cast<const CompactEntry*>(entries.Data()); }
+    // Wide elements that hold n compact ones.
+    static std::size_t wideFor(std::size_t n)
+    {
+        return (n * sizeof(CompactEntry) + sizeof(FoundCombination) - 1) / sizeof(FoundCombination);
+    }
+    bool AllocateCompact(std::size_t n, bool zeroed) { return entries.Allocate(wideFor(n), zeroed); }
+    bool GrowCompact(std::size_t n) { return entries.Grow(wideFor(n)); }
+    void ShrinkTo(std::size_t n) { entries.Shrink(compact ? wideFor(n) : n); }
+
+    FoundCombination At(std::size_t i) const
+    {
+        if (!compact)
+            return entries.Data()[i];
+        const CompactEntry& e = Compact()[i];
+        const Mask m = lexMask(e.rank, H, k);
+        return {lowHalf(m), highHalf(m), e.count, e.first_draw};
+    }
 };
 
 struct CombinationFinder::Impl {
@@ -409,10 +557,11 @@ struct CombinationFinder::Impl {
         bool pairsCounted = false;
         Count128 tableEntries = 0;  // hash entries needed, at most
         uint64_t listingBytes = 0;  // per kept combination, beside the table
-        // Counted in passes (even if one): the kept combinations at most, and
-        // each pass's rank-table counters or hash slots; 0 for one table.
-        Count128 keptEntries = 0;
+        // Counted in passes (even if one): each pass's rank-table counters or
+        // hash slots; 0 for one table.
         uint64_t passTable = 0;
+        uint64_t limit = 0;
+        Count128 entryBytes = sizeof(FoundCombination); // per kept combination
     };
 
     static Plan plan(const CombinationFinder& f, int32_t k, const SearchOptions& options, Ticker& ticker);
@@ -426,6 +575,16 @@ struct CombinationFinder::Impl {
     static FinderStatus runHashPasses(CombinationFinder& f, int32_t k, int32_t keep, const Plan& plan, Ticker& ticker,
                                       bool pairs);
     static bool finish(CombinationFinder& f, int32_t keep, Ticker& ticker);
+    // A search that turns out to keep more than the limit holds: what it
+    // would need at least, for the refusal to name.
+    static void refuse(CombinationFinder& f, Count128 bytes)
+    {
+        f.last_estimate_.status = FinderStatus::kMemoryLimit;
+        f.last_estimate_.memory_bytes = std::max(f.last_estimate_.memory_bytes, saturate64(bytes));
+    }
+    // Turns the first n wide entries of the table into compact ones where the
+    // combinations of size k have 32-bit ranks.
+    static void makeCompact(CombinationFinder& f, int32_t k, std::size_t n);
 };
 
 int32_t FoundCombination::Size() const { return CountBits(low) + CountBits(high); }
@@ -480,8 +639,23 @@ namespace {
 template <class Number>
 Mask drawMask(std::span<const Number> numbers, int32_t highest, int32_t base, bool& ok)
 {
-    Mask m = 0;
     ok = highest > 0;
+    if (highest <= 64) {
+        // Most games: one word, and a repeat or a number out of range shows
+        // in the count of its bits.
+        uint64_t m = 0;
+        for (const Number n : numbers) {
+            const uint64_t v = static_cast<uint64_t>(static_cast<int64_t>(n) - base);
+            if (v >= static_cast<uint64_t>(highest)) {
+                ok = false;
+                return 0;
+            }
+            m |= uint64_t{1} << v;
+        }
+        ok = ok && static_cast<std::size_t>(CountBits(m)) == numbers.size();
+        return ok ? Mask{m} : 0;
+    }
+    Mask m = 0;
     for (const Number n : numbers) {
         const int64_t v = static_cast<int64_t>(n) - base + 1;
         if (v < 1 || v > highest) {
@@ -548,12 +722,24 @@ void CombinationFinder::clearResult()
     if (table_) {
         table_->entries.Release();
         table_->size = 0;
+        table_->compact = false;
     }
 }
 
-std::span<const FoundCombination> CombinationFinder::Table() const
+std::size_t CombinationFinder::TableSize() const
 {
-    return {table_->entries.Data(), table_->size};
+    return table_->size;
+}
+
+FoundCombination CombinationFinder::At(std::size_t position) const
+{
+    return table_->At(position);
+}
+
+uint64_t CombinationFinder::EntryBytes(int32_t k) const
+{
+    return k >= 1 && k <= highest_ && choose(highest_, k) < (Count128{1} << 32) ? sizeof(CompactEntry)
+                                                                                : sizeof(FoundCombination);
 }
 
 CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFinder& f, int32_t k,
@@ -582,6 +768,8 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     e.distinct_bound = std::min(e.subsets, e.possible);
     const Count128 keptBound = keep <= 1 ? e.distinct_bound : std::min(e.subsets / keep, e.possible);
     p.listingBytes = options.listing_bytes;
+    p.limit = options.memory_limit;
+    p.entryBytes = f.EntryBytes(k);
     const Count128 listing = satMul(keptBound, options.listing_bytes);
 
     struct Candidate {
@@ -601,7 +789,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     if (e.possible <= (Count128{1} << 31)) {
         rank.allowed = true;
         const Count128 counters = e.possible * 4;
-        rank.memory = satAdd(satAdd(counters, satMul(keptBound, kEntryBytes)), listing);
+        rank.memory = satAdd(satAdd(counters, satMul(keptBound, p.entryBytes)), listing);
         const Count128 perUpdate = counters > kCacheBytes ? 6 : 2;
         rank.cost = satAdd(satMul(e.subsets, 2 * perUpdate), e.possible);
         rank.kept = keptBound;
@@ -726,7 +914,15 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
             kept = std::min(kept, p.pairHits);
         if (c.method == FinderMethod::kDrawPairs)
             kept = std::min(kept, c.table);
-        const Count128 result = satMul(kept, kEntryBytes + Count128(options.listing_bytes));
+        Count128 result = satMul(kept, p.entryBytes + Count128(options.listing_bytes));
+        if (keep >= 2 && satAdd(result, kMinPassTable * kEntryBytes) > options.memory_limit &&
+            options.memory_limit / 8 >= kMinPassTable * kEntryBytes) {
+            // Repeated subsets are bounded far above their number: the kept
+            // table then grows pass by pass to the exact count, beside pass
+            // tables of an eighth of the limit, and the search is refused
+            // only once the combinations it keeps pass the limit.
+            result = options.memory_limit - options.memory_limit / 8;
+        }
         if (result >= options.memory_limit) {
             // What a refusal names: the kept combinations and the least table.
             c.memory = satAdd(result, kMinPassTable * kEntryBytes);
@@ -846,7 +1042,6 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     e.memory_bytes = saturate64(chosen->memory);
     e.passes = chosen->passes;
     p.tableEntries = chosen->table;
-    p.keptEntries = chosen->kept;
     p.passTable = chosen->passTable;
     if (chosen->memory > options.memory_limit)
         e.status = FinderStatus::kMemoryLimit;
@@ -916,6 +1111,15 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     const std::size_t drawCount = f.usable_.size();
     const int32_t H = f.highest_;
     uint8_t values[kMaxHighest];
+    // A rank table exists only for fewer than 2^31 combinations: its entries
+    // are their ranks.
+    LexRanks lex;
+    lex.Build(H, k);
+    const uint64_t* const* levels = lex.Levels();
+    Storage& store = *f.table_;
+    store.compact = true;
+    store.k = k;
+    store.H = H;
     // Progress is told every 64K subsets or so, not at each draw: a small draw
     // takes well under a microsecond.
     const Count128 perDraw = drawCount == 0 ? 1 : plan.estimate.subsets / drawCount + 1;
@@ -938,11 +1142,14 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         highest = std::max(highest, c);
     };
     auto finish = [&](std::size_t written) {
-        f.table_->size = written;
+        store.size = written;
         f.distinct_ = distinct;
         f.minimum_ = static_cast<int32_t>(lowest);
         f.maximum_ = static_cast<int32_t>(highest);
         return FinderStatus::kOk;
+    };
+    auto fits = [&] {
+        return Count128(possible) * 4 + Count128(kept) * (plan.entryBytes + plan.listingBytes) <= limit;
     };
 
     // Counters the caches hold need no fetching ahead, and the first meeting of
@@ -956,61 +1163,129 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         // meetings. A stretch holds at most C(H - m, k - 1) combinations and at
         // most the subsets of the draws that start with m, and one spare place.
         // The stretches are closed up over the kept combinations afterwards, so
-        // the table is the only large block the count writes.
-        std::vector<std::size_t> first(static_cast<std::size_t>(H) + 2, 0);
-        {
-            std::vector<Count128> starting(static_cast<std::size_t>(H) + 1, 0);
+        // the table is the only large block the count writes, and it is then in
+        // listing order.
+        std::size_t first[kMaxHighest + 2] = {};
+        if (plan.estimate.possible <= plan.estimate.subsets) {
+            // Most combinations are met: the stretches take them all, and the
+            // draws need no pass to bound them.
+            for (int32_t m = 1; m <= H; ++m)
+                first[m + 1] = first[m] + static_cast<std::size_t>(choose(H - m, k - 1)) + 1;
+        } else {
+            Count128 starting[kMaxHighest + 1] = {};
             for (std::size_t i = 0; i < drawCount; ++i) {
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
                 for (int32_t j = 0; j + k <= n; ++j)
                     starting[values[j]] = satAdd(starting[values[j]], choose(n - 1 - j, k - 1));
             }
             for (int32_t m = 1; m <= H; ++m) {
-                const Count128 room = std::min(choose(H - m, k - 1), starting[static_cast<std::size_t>(m)]);
-                first[static_cast<std::size_t>(m) + 1] = first[static_cast<std::size_t>(m)] + static_cast<std::size_t>(room) + 1;
+                const Count128 room = std::min(choose(H - m, k - 1), starting[m]);
+                first[m + 1] = first[m] + static_cast<std::size_t>(room) + 1;
             }
         }
-        if (!f.table_->entries.Allocate(first[static_cast<std::size_t>(H) + 1], false))
+        if (!store.AllocateCompact(first[H + 1], false))
             return FinderStatus::kMemoryLimit;
-        FoundCombination* table = f.table_->entries.Data();
-        std::vector<std::size_t> next(first.begin(), first.end());
-        auto countOnce = [&](auto* count, auto oftenFirst) {
-            // Where first meetings are common, every subset is written to the
-            // next free place of its stretch and the place taken only at a first
-            // meeting: a branch on the counter would be mispredicted about as
-            // often as not. The rank waits in the count field.
-            std::size_t* free = next.data();
+        CompactEntry* table = store.Compact();
+        std::size_t next[kMaxHighest + 2];
+        std::copy(std::begin(first), std::end(first), std::begin(next));
+        bool saturated = false;
+        // Where first meetings are common, every subset is written to the
+        // next free place of its stretch and the place taken only at a first
+        // meeting: a branch on the counter would be mispredicted about as
+        // often as not. Sizes up to kNestedSizes run one plain loop a
+        // position, the first one choosing the stretch.
+        auto countDraws = [&](auto* count, auto oftenFirst, auto size) {
+            constexpr int32_t K = decltype(size)::value;
+            std::size_t* free = next;
             for (std::size_t i = 0; i < drawCount; ++i) {
                 if (!tick(i))
-                    return FinderStatus::kCancelled;
+                    return false;
                 const int32_t draw = f.usable_[i];
                 const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
-                forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
-                    const bool met = count[rank]++ == 0;
-                    const uint64_t lo = lowHalf(subset), hi = highHalf(subset);
-                    std::size_t& at = free[lowestNumber(lo, hi)];
-                    if constexpr (decltype(oftenFirst)::value) {
-                        table[at] = {lo, hi, static_cast<int32_t>(rank), draw};
-                        at += met;
-                    } else if (met) {
-                        table[at++] = {lo, hi, static_cast<int32_t>(rank), draw};
+                if constexpr (K == 0) {
+                    forEachSubset<true>(values, n, k, 0, 0, levels, 0, [&](Mask subset, uint64_t rank) {
+                        const bool met = meet(count, rank);
+                        std::size_t& at = free[lowestNumber(lowHalf(subset), highHalf(subset))];
+                        if constexpr (decltype(oftenFirst)::value) {
+                            table[at] = {static_cast<uint32_t>(rank), draw, 0};
+                            at += met;
+                        } else if (met) {
+                            table[at++] = {static_cast<uint32_t>(rank), draw, 0};
+                        }
+                    });
+                } else {
+                    for (int32_t a = 0; a + K <= n; ++a) {
+                        const int32_t v = values[a];
+                        // The next free place of v's stretch, held in a
+                        // register while the subsets from v are noted.
+                        CompactEntry* at = table + free[v];
+                        // The draw waits in the count field: rank and draw
+                        // are then one 8-byte write.
+                        const uint64_t high = static_cast<uint64_t>(static_cast<uint32_t>(draw)) << 32;
+                        auto note = [&at, count, high](uint64_t rank) {
+                            const bool met = meet(count, rank);
+                            const uint64_t word = high | static_cast<uint32_t>(rank);
+                            if constexpr (decltype(oftenFirst)::value) {
+                                std::memcpy(static_cast<void*>(at), &word, sizeof(word));
+                                at += met;
+                            } else if (met) {
+                                std::memcpy(static_cast<void*>(at++), &word, sizeof(word));
+                            }
+                        };
+                        rankLoopLevel<K - 1>(levels + 2, values, a + 1, n, levels[1][v - 1], note);
+                        free[v] = static_cast<std::size_t>(at - table);
                     }
-                });
+                }
             }
+            return true;
+        };
+        auto countOnce = [&](auto* count, auto oftenFirst) {
+            static_assert(kNestedSizes == 6);
+            bool counted = false;
+            switch (k) {
+            case 2:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 2>{});
+                break;
+            case 3:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 3>{});
+                break;
+            case 4:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 4>{});
+                break;
+            case 5:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 5>{});
+                break;
+            case 6:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 6>{});
+                break;
+            default:
+                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 0>{});
+                break;
+            }
+            if (!counted)
+                return FinderStatus::kCancelled;
+            if constexpr (sizeof(*count) == 1) {
+                // A byte counter that stopped: the count is made again wider.
+                if (std::memchr(count, 0xFF, possible) != nullptr) {
+                    saturated = true;
+                    return FinderStatus::kOk;
+                }
+            }
+            std::size_t* free = next;
             // One pass reads each first meeting's counter and closes the table up.
             std::size_t written = 0;
             for (int32_t m = 1; m <= H; ++m) {
-                for (std::size_t at = first[static_cast<std::size_t>(m)]; at < free[m]; ++at) {
-                    const FoundCombination e = table[at];
-                    const uint32_t c = count[static_cast<uint32_t>(e.count)];
+                for (std::size_t at = first[m]; at < free[m]; ++at) {
+                    const CompactEntry e = table[at];
+                    const uint32_t c = count[e.rank];
                     tally(c);
                     if (c >= static_cast<uint32_t>(keep))
-                        table[written++] = {e.low, e.high, static_cast<int32_t>(c), e.first_draw};
+                        table[written++] = {e.rank, static_cast<int32_t>(c), e.count};
                 }
             }
-            if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
+            if (!fits())
                 return FinderStatus::kMemoryLimit;
-            f.table_->entries.Shrink(written);
+            store.ShrinkTo(written);
             return finish(written);
         };
         // At most one subset in ten met for the first time: the branch is
@@ -1019,6 +1294,18 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         auto countIn = [&](auto* count) {
             return oftenFirst ? countOnce(count, std::true_type{}) : countOnce(count, std::false_type{});
         };
+        if (narrow && plan.estimate.subsets <= Count128(possible) * 32) {
+            // Most counts are small: bytes, which the caches hold better
+            // still. Should one reach 255, the count is made again in 16 bits.
+            ZeroBuffer<uint8_t> counters;
+            if (!counters.Allocate(possible))
+                return FinderStatus::kMemoryLimit;
+            const FinderStatus status = countIn(counters.Data());
+            if (!saturated)
+                return status;
+            std::copy(std::begin(first), std::end(first), std::begin(next));
+            untilTick = 0;
+        }
         if (narrow) {
             ZeroBuffer<uint16_t> counters;
             if (!counters.Allocate(possible))
@@ -1043,24 +1330,23 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
             if (!tick(i))
                 return FinderStatus::kCancelled;
             const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
-            forEachSubset<true>(values, n, k, 0, 0, 0, [&](Mask, uint64_t rank) { counting.Add(rank); });
+            forEachSubset<true>(values, n, k, 0, 0, levels, 0, [&](Mask, uint64_t rank) { counting.Add(rank); });
         }
         counting.Flush();
     }
     for (std::size_t r = 0; r < possible; ++r)
         if (count[r] != 0)
             tally(count[r]);
-    if (Count128(possible) * 4 + Count128(kept) * (kEntryBytes + plan.listingBytes) > limit)
+    if (!fits())
         return FinderStatus::kMemoryLimit;
-    if (!f.table_->entries.Allocate(kept))
+    if (!store.AllocateCompact(kept, false))
         return FinderStatus::kMemoryLimit;
 
     // Listing order straight from the draws: for each smallest number, the
     // draws in order, and in each draw its subsets starting with that number.
-    FoundCombination* out = f.table_->entries.Data();
+    CompactEntry* out = store.Compact();
     std::size_t written = 0;
     struct Candidate {
-        Mask subset;
         uint64_t rank;
         int32_t draw;
     };
@@ -1069,7 +1355,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         uint32_t& n = count[c.rank];
         if ((n & kListed) || n < static_cast<uint32_t>(keep))
             return;
-        out[written++] = {lowHalf(c.subset), highHalf(c.subset), static_cast<int32_t>(n), c.draw};
+        out[written++] = {static_cast<uint32_t>(c.rank), static_cast<int32_t>(n), c.draw};
         n |= kListed;
     };
     Batch<Candidate, decltype(fetchCandidate), decltype(list)> listing(fetchCandidate, list);
@@ -1084,8 +1370,9 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                 continue;
             const int32_t n = numbersOf(draw & above, values);
             const int32_t drawIndex = f.usable_[i];
-            forEachSubset<true>(values, n, k - 1, bit, static_cast<uint64_t>(m - 1), 1,
-                                [&](Mask subset, uint64_t rank) { listing.Add({subset, rank, drawIndex}); });
+            forEachSubset<true>(values, n, k - 1, bit, levels[1][m - 1], levels, 1, [&](Mask, uint64_t rank) {
+                listing.Add({rank, drawIndex});
+            });
         }
         listing.Flush();
     }
@@ -1172,7 +1459,7 @@ FinderStatus CombinationFinder::Impl::runHash(CombinationFinder& f, int32_t k, i
             return FinderStatus::kCancelled;
         const int32_t drawIndex = f.usable_[i];
         const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(drawIndex)], values);
-        forEachSubset<false>(values, n, k, 0, 0, 0,
+        forEachSubset<false>(values, n, k, 0, 0, nullptr, 0,
                              [&](Mask subset, uint64_t) { counting.Add(table.KeyOf(subset, drawIndex)); });
     }
     counting.Flush();
@@ -1190,6 +1477,7 @@ FinderStatus CombinationFinder::Impl::runHash(CombinationFinder& f, int32_t k, i
             s[written++] = s[i];
     }
     f.table_->size = written;
+    makeCompact(f, k, written);
     f.distinct_ = table.Used();
     f.minimum_ = lowest;
     f.maximum_ = highest;
@@ -1230,7 +1518,7 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
         const int32_t n = collectPartners(masks.data(), a, drawCount, k, partners.data(), commons.data());
         for (int32_t p = 0; p < n; ++p) {
             const int32_t common = numbersOf(ma & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(p)])], values);
-            forEachSubset<false>(values, common, k, 0, 0, 0,
+            forEachSubset<false>(values, common, k, 0, 0, nullptr, 0,
                                  [&](Mask subset, uint64_t) { tally.Add(table.KeyOf(subset, drawIndex)); });
         }
     }
@@ -1267,6 +1555,7 @@ FinderStatus CombinationFinder::Impl::runPairs(CombinationFinder& f, int32_t k, 
         highest = std::max(highest, 1);
     }
     f.table_->size = written;
+    makeCompact(f, k, written);
     f.distinct_ = single + table.Used();
     f.minimum_ = lowest;
     f.maximum_ = highest;
@@ -1294,11 +1583,15 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
     const uint64_t possible = static_cast<uint64_t>(plan.estimate.possible);
     const uint64_t slice = plan.passTable;
     const std::size_t drawCount = f.usable_.size();
-    if (!f.table_->entries.Allocate(static_cast<std::size_t>(plan.keptEntries), false))
-        return FinderStatus::kMemoryLimit;
-    FoundCombination* out = f.table_->entries.Data();
-    // The plan's bound holds every kept combination.
-    const std::size_t kept = static_cast<std::size_t>(plan.keptEntries);
+    const int32_t H = f.highest_;
+    LexRanks lex;
+    lex.Build(H, k);
+    const uint64_t* const* levels = lex.Levels();
+    Storage& store = *f.table_;
+    const bool compact = plan.entryBytes == sizeof(CompactEntry);
+    store.compact = compact;
+    store.k = k;
+    store.H = H;
     std::size_t written = 0;
     Count128 distinct = 0;
     uint32_t lowest = 0, highest = 0;
@@ -1309,6 +1602,7 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
         std::max<Count128>(1, Count128(65536) / (plan.estimate.subsets / std::max<std::size_t>(drawCount, 1) + 1)));
 
     auto countIn = [&](auto* count) {
+        const Count128 counterBytes = Count128(slice) * sizeof(*count);
         int32_t pass = 0;
         for (uint64_t from = 0; from < possible; from += slice, ++pass) {
             const uint64_t n = std::min(slice, possible - from);
@@ -1323,14 +1617,37 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
                         !ticker.At((pass + 0.5 * static_cast<double>(i) / static_cast<double>(drawCount)) / passes))
                         return FinderStatus::kCancelled;
                     const int32_t m = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
-                    forEachSubset<true>(values, m, k, 0, 0, 0, [&](Mask, uint64_t rank) {
+                    forEachSubset<true>(values, m, k, 0, 0, levels, 0, [&](Mask, uint64_t rank) {
                         if (rank - from < n)
                             counting.Add(rank - from);
                     });
                 }
             }
-            // The first meeting of each subset in draw order lists it; its
-            // counter is then cleared, so later meetings pass it by.
+            // The counters tell the pass's distinct and kept combinations: the
+            // table grows by just the kept ones.
+            std::size_t passKept = 0;
+            for (uint64_t r = 0; r < n; ++r) {
+                const uint32_t c = count[r];
+                if (c == 0)
+                    continue;
+                ++distinct;
+                lowest = lowest == 0 ? c : std::min(lowest, c);
+                highest = std::max(highest, c);
+                passKept += c >= static_cast<uint32_t>(keep);
+            }
+            const std::size_t total = written + passKept;
+            const Count128 keptBytes = Count128(total) * plan.entryBytes;
+            if (keptBytes + counterBytes > plan.limit || keptBytes + Count128(total) * plan.listingBytes > plan.limit) {
+                refuse(f, std::max(keptBytes + counterBytes, satAdd(keptBytes + Count128(total) * plan.listingBytes,
+                                                                    kMinPassTable * sizeof(*count))));
+                return FinderStatus::kMemoryLimit;
+            }
+            if (!(compact ? store.GrowCompact(total) : store.entries.Grow(total)))
+                return FinderStatus::kMemoryLimit;
+            // For each smallest number of the pass, the draws holding it in
+            // order and in each its subsets from that number: the first meeting
+            // of each lists it in listing order, and its counter is then
+            // cleared, so later meetings pass it by.
             struct Met {
                 Mask subset;
                 uint64_t at;
@@ -1339,26 +1656,41 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
             auto fetch = [count](const Met& m) { __builtin_prefetch(count + m.at, 1); };
             auto list = [&](const Met& m) {
                 const uint32_t c = count[m.at];
-                if (c == 0)
+                if (c < static_cast<uint32_t>(keep))
                     return;
                 count[m.at] = 0;
-                ++distinct;
-                lowest = lowest == 0 ? c : std::min(lowest, c);
-                highest = std::max(highest, c);
-                if (c >= static_cast<uint32_t>(keep) && written < kept)
-                    out[written++] = {lowHalf(m.subset), highHalf(m.subset), static_cast<int32_t>(c), m.draw};
+                if (written == total)
+                    return; // never: the counters counted them
+                if (compact)
+                    store.Compact()[written++] = {static_cast<uint32_t>(from + m.at), static_cast<int32_t>(c), m.draw};
+                else
+                    store.entries.Data()[written++] = {lowHalf(m.subset), highHalf(m.subset), static_cast<int32_t>(c),
+                                                       m.draw};
             };
             Batch<Met, decltype(fetch), decltype(list)> listing(fetch, list);
-            for (std::size_t i = 0; i < drawCount; ++i) {
-                if (i % tickDraws == 0 &&
-                    !ticker.At((pass + 0.5 + 0.5 * static_cast<double>(i) / static_cast<double>(drawCount)) / passes))
+            const int32_t firstSmallest = lexSmallest(from, H, k);
+            const int32_t lastSmallest = lexSmallest(from + n - 1, H, k);
+            for (int32_t s = firstSmallest; s <= lastSmallest && passKept > 0; ++s) {
+                if (!ticker.At((pass + 0.5 +
+                                0.5 * static_cast<double>(s - firstSmallest + 1) /
+                                    static_cast<double>(lastSmallest - firstSmallest + 1)) /
+                               passes))
                     return FinderStatus::kCancelled;
-                const int32_t draw = f.usable_[i];
-                const int32_t m = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
-                forEachSubset<true>(values, m, k, 0, 0, 0, [&](Mask subset, uint64_t rank) {
-                    if (rank - from < n)
-                        listing.Add({subset, rank - from, draw});
-                });
+                const Mask bit = bitOf(s);
+                const Mask above = ~((bit << 1) - 1);
+                for (std::size_t i = 0; i < drawCount; ++i) {
+                    const int32_t draw = f.usable_[i];
+                    const Mask numbers = f.masks_[static_cast<std::size_t>(draw)];
+                    if (!(numbers & bit))
+                        continue;
+                    const int32_t m = numbersOf(numbers & above, values);
+                    forEachSubset<true>(values, m, k - 1, bit, levels[1][s - 1], levels, 1,
+                                        [&](Mask subset, uint64_t rank) {
+                                            if (rank - from < n)
+                                                listing.Add({subset, rank - from, draw});
+                                        });
+                }
+                listing.Flush();
             }
         }
         return FinderStatus::kOk;
@@ -1377,7 +1709,7 @@ FinderStatus CombinationFinder::Impl::runRankPasses(CombinationFinder& f, int32_
     }
     if (status != FinderStatus::kOk)
         return status;
-    f.table_->size = written;
+    store.size = written;
     f.distinct_ = distinct;
     f.minimum_ = static_cast<int32_t>(lowest);
     f.maximum_ = static_cast<int32_t>(highest);
@@ -1388,12 +1720,17 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
                                                     Ticker& ticker, bool pairs)
 {
     const std::size_t slots = static_cast<std::size_t>(plan.passTable);
-    if (!f.table_->entries.Allocate(static_cast<std::size_t>(plan.keptEntries), false))
-        return FinderStatus::kMemoryLimit;
     ZeroBuffer<FoundCombination> work;
     if (!work.Allocate(slots))
         return FinderStatus::kMemoryLimit;
-    FoundCombination* out = f.table_->entries.Data();
+    Storage& store = *f.table_;
+    const bool compact = plan.entryBytes == sizeof(CompactEntry);
+    LexRanks lex;
+    if (compact)
+        lex.Build(f.highest_, k);
+    store.compact = compact;
+    store.k = k;
+    store.H = f.highest_;
     std::size_t written = 0;
     Count128 distinct = 0;
     Count128 heldByMany = 0; // pairs: the counts of the repeated subsets
@@ -1459,7 +1796,7 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
                 const Mask ma = masks[static_cast<std::size_t>(a)];
                 if (!pairs) {
                     const int32_t n = numbersOf(ma, values);
-                    forEachSubset<false>(values, n, k, 0, 0, 0,
+                    forEachSubset<false>(values, n, k, 0, 0, nullptr, 0,
                                          [&](Mask subset, uint64_t) { offer(subset, drawIndex); });
                     continue;
                 }
@@ -1467,7 +1804,7 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
                 for (int32_t q = 0; q < n; ++q) {
                     const int32_t common =
                         numbersOf(ma & masks[static_cast<std::size_t>(partners[static_cast<std::size_t>(q)])], values);
-                    forEachSubset<false>(values, common, k, 0, 0, 0,
+                    forEachSubset<false>(values, common, k, 0, 0, nullptr, 0,
                                          [&](Mask subset, uint64_t) { offer(subset, drawIndex); });
                 }
             }
@@ -1481,20 +1818,37 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
             parts.push_back({part.from, half});
             continue;
         }
-        const FoundCombination* s = work.Data();
+        FoundCombination* s = work.Data();
+        std::size_t partKept = 0;
         for (std::size_t i = 0; i < slots; ++i) {
             if ((s[i].low | s[i].high) == 0)
                 continue;
             const int32_t c = pairs ? countOfPairs(static_cast<uint32_t>(s[i].count)) : s[i].count;
+            s[i].count = c;
             heldByMany += static_cast<uint32_t>(c);
             lowest = lowest == 0 ? c : std::min(lowest, c);
             highest = std::max(highest, c);
-            if (c >= keep) {
-                if (written == plan.keptEntries)
-                    return FinderStatus::kMemoryLimit; // never: the plan's bound holds them all
-                out[written] = s[i];
-                out[written++].count = c;
-            }
+            partKept += c >= keep;
+        }
+        // The table grows by just the part's kept combinations.
+        const std::size_t total = written + partKept;
+        const Count128 keptBytes = Count128(total) * plan.entryBytes;
+        if (keptBytes + Count128(slots) * kEntryBytes > plan.limit ||
+            keptBytes + Count128(total) * plan.listingBytes > plan.limit) {
+            refuse(f, std::max(keptBytes + Count128(slots) * kEntryBytes,
+                               satAdd(keptBytes + Count128(total) * plan.listingBytes, kMinPassTable * kEntryBytes)));
+            return FinderStatus::kMemoryLimit;
+        }
+        if (!(compact ? store.GrowCompact(total) : store.entries.Grow(total)))
+            return FinderStatus::kMemoryLimit;
+        for (std::size_t i = 0; i < slots && written < total; ++i) {
+            const FoundCombination& e = s[i];
+            if ((e.low | e.high) == 0 || e.count < keep)
+                continue;
+            if (compact)
+                store.Compact()[written++] = {static_cast<uint32_t>(lex.RankOf(maskOf(e))), e.count, e.first_draw};
+            else
+                store.entries.Data()[written++] = e;
         }
         distinct += table.Used();
         doneWidth += part.width;
@@ -1508,7 +1862,7 @@ FinderStatus CombinationFinder::Impl::runHashPasses(CombinationFinder& f, int32_
         }
         distinct += single;
     }
-    f.table_->size = written;
+    store.size = written;
     f.distinct_ = distinct;
     f.minimum_ = lowest;
     f.maximum_ = highest;
@@ -1570,25 +1924,166 @@ struct TextRanks {
 
 } // namespace
 
+void CombinationFinder::Impl::makeCompact(CombinationFinder& f, int32_t k, std::size_t n)
+{
+    Storage& store = *f.table_;
+    if (f.EntryBytes(k) != sizeof(CompactEntry))
+        return;
+    LexRanks lex;
+    lex.Build(f.highest_, k);
+    // Entry i moves to bytes 12i.. from 24i..: never over one still to be read.
+    auto* bytes = reinterpret_cast<unsigned char*>(store.entries.Data());
+    for (std::size_t i = 0; i < n; ++i) {
+        FoundCombination e;
+        std::memcpy(&e, bytes + i * sizeof(FoundCombination), sizeof(e));
+        const CompactEntry c{static_cast<uint32_t>(lex.RankOf(maskOf(e))), e.count, e.first_draw};
+        std::memcpy(bytes + i * sizeof(CompactEntry), &c, sizeof(c));
+    }
+    store.compact = true;
+    store.k = k;
+    store.H = f.highest_;
+}
+
 bool CombinationFinder::Impl::finish(CombinationFinder& f, int32_t, Ticker& ticker)
 {
     ticker.Stretch(90, 100);
     ticker.At(0);
-    f.table_->entries.Shrink(f.table_->size);
-    FoundCombination* s = f.table_->entries.Data();
-    return !s || cancellableSort(s, s + f.table_->size, listingBefore, ticker);
+    Storage& store = *f.table_;
+    store.ShrinkTo(store.size);
+    if (!store.compact) {
+        FoundCombination* s = store.entries.Data();
+        return !s || cancellableSort(s, s + store.size, listingBefore, ticker);
+    }
+    // Ranks follow the numbers, so the smallest number is a stretch of ranks:
+    // the entries are put in place by it (each moved once), and in each
+    // stretch ordered by first draw and then rank, the order of the subsets
+    // of one draw. Counts in passes leave most stretches in order already.
+    CompactEntry* e = store.Compact();
+    const std::size_t n = store.size;
+    const int32_t H = store.H, k = store.k;
+    if (n == 0)
+        return !ticker.Cancelled();
+    std::size_t start[kMaxHighest + 2] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((i & 0xFFFFF) == 0 && !ticker.At(0.2 * static_cast<double>(i) / static_cast<double>(n)))
+            return false;
+        ++start[lexSmallest(e[i].rank, H, k) + 1];
+    }
+    for (int32_t m = 1; m <= H + 1; ++m)
+        start[m] += start[m - 1];
+    std::size_t next[kMaxHighest + 2];
+    std::copy(std::begin(start), std::end(start), std::begin(next));
+    for (int32_t m = 1; m <= H; ++m) {
+        for (std::size_t i = next[m]; i < start[m + 1];) {
+            const int32_t to = lexSmallest(e[i].rank, H, k);
+            if (to == m)
+                next[m] = ++i;
+            else
+                std::swap(e[i], e[next[to]++]);
+        }
+    }
+    auto before = [](const CompactEntry& a, const CompactEntry& b) {
+        return a.first_draw != b.first_draw ? a.first_draw < b.first_draw : a.rank < b.rank;
+    };
+    for (int32_t m = 1; m <= H; ++m) {
+        CompactEntry* from = e + start[m];
+        CompactEntry* to = e + start[m + 1];
+        if (!ticker.At(0.2 + 0.8 * static_cast<double>(start[m]) / static_cast<double>(n)))
+            return false;
+        if (!std::is_sorted(from, to, before) && !cancellableSort(from, to, before, ticker))
+            return false;
+    }
+    return !ticker.Cancelled();
 }
 
 FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& progress) const
 {
-    const std::span<const FoundCombination> table = Table();
-    order.resize(table.size());
+    const Storage& store = *table_;
+    order.resize(store.size);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int32_t>(i);
     Ticker ticker(progress);
     if (!ticker.At(0))
         return FinderStatus::kCancelled;
-    const FoundCombination* t = table.data();
+    static const TextRanks ranks;
+    if (store.compact) {
+        const CompactEntry* t = store.Compact();
+        if (Highest() > 99) {
+            // Three-digit numbers: texts compare number by number in the order
+            // of the numbers' texts.
+            auto less = [t, &store, shift = base_ - 1](int32_t a, int32_t b) {
+                uint8_t x[kMaxHighest], y[kMaxHighest];
+                const int32_t n = numbersOf(lexMask(t[a].rank, store.H, store.k), x);
+                numbersOf(lexMask(t[b].rank, store.H, store.k), y);
+                for (int32_t i = 0; i < n; ++i)
+                    if (x[i] != y[i])
+                        return ranks.rank[x[i] + shift] < ranks.rank[y[i] + shift];
+                return false;
+            };
+            return cancellableSort(order.begin(), order.end(), less, ticker) ? FinderStatus::kOk
+                                                                             : FinderStatus::kCancelled;
+        }
+        // Two-digit texts sort as the numbers do, and so as the ranks do.
+        const Count128 places = choose(store.H, store.k);
+        if (places <= std::max<Count128>(Count128(order.size()) * 4, Count128{1} << 20)) {
+            // The position at each rank taken, and a bit a rank telling which
+            // are: only the bits need zeroing, and they are a 32nd of the places.
+            const std::size_t words = static_cast<std::size_t>((places + 63) / 64);
+            ZeroBuffer<int32_t> taken;
+            ZeroBuffer<uint64_t> marked;
+            if (!taken.Allocate(static_cast<std::size_t>(places), false) || !marked.Allocate(words))
+                throw std::bad_alloc();
+            int32_t* at = taken.Data();
+            uint64_t* bits = marked.Data();
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const uint32_t r = t[i].rank;
+                at[r] = static_cast<int32_t>(i);
+                bits[r / 64] |= uint64_t{1} << (r % 64);
+            }
+            if (!ticker.At(0.5))
+                return FinderStatus::kCancelled;
+            std::size_t w = 0;
+            for (std::size_t word = 0; word < words; ++word)
+                for (uint64_t b = bits[word]; b != 0; b &= b - 1)
+                    order[w++] = at[word * 64 + static_cast<std::size_t>(__builtin_ctzll(b))];
+            return FinderStatus::kOk;
+        }
+        // The table runs by smallest number, whose ranks follow each other:
+        // each run sorts on its own, as rank and position in one word where
+        // the run's copy is small beside the table, else through the table.
+        constexpr std::size_t kKeyBytes = std::size_t{64} << 20;
+        std::vector<uint64_t> keys;
+        auto less = [t](int32_t a, int32_t b) { return t[a].rank < t[b].rank; };
+        auto byKey = [](uint64_t a, uint64_t b) { return a < b; };
+        std::size_t from = 0;
+        while (from < order.size()) {
+            const int32_t smallest = lexSmallest(t[from].rank, store.H, store.k);
+            const uint64_t end =
+                smallest < store.H
+                    ? static_cast<uint64_t>(choose(store.H, store.k) - choose(store.H - smallest, store.k))
+                    : ~uint64_t{0};
+            std::size_t to = from + 1;
+            while (to < order.size() && t[to].rank < end)
+                ++to;
+            ticker.Stretch(static_cast<int32_t>(100 * from / order.size()),
+                           static_cast<int32_t>(100 * to / order.size()));
+            if ((to - from) * sizeof(uint64_t) <= kKeyBytes) {
+                keys.resize(to - from);
+                for (std::size_t i = from; i < to; ++i)
+                    keys[i - from] = (static_cast<uint64_t>(t[i].rank) << 31) | i;
+                if (!cancellableSort(keys.begin(), keys.end(), byKey, ticker))
+                    return FinderStatus::kCancelled;
+                for (std::size_t i = from; i < to; ++i)
+                    order[i] = static_cast<int32_t>(keys[i - from] & 0x7FFFFFFF);
+            } else if (!cancellableSort(order.begin() + static_cast<std::ptrdiff_t>(from),
+                                        order.begin() + static_cast<std::ptrdiff_t>(to), less, ticker)) {
+                return FinderStatus::kCancelled;
+            }
+            from = to;
+        }
+        return FinderStatus::kOk;
+    }
+    const FoundCombination* t = store.entries.Data();
     if (Highest() <= 99) {
         // Two-digit texts sort as the numbers do: of two combinations of one
         // size the first holds the lowest number they differ in. The table is
@@ -1679,7 +2174,6 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
     }
     // Three-digit numbers: texts compare number by number in the order of the
     // numbers' texts, a shorter text first where one begins the other.
-    static const TextRanks ranks;
     auto less = [t, shift = base_ - 1](int32_t a, int32_t b) {
         uint8_t x[kMaxHighest], y[kMaxHighest];
         const int32_t n = numbersOf(maskOf(t[a]), x);
@@ -1694,20 +2188,30 @@ FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& pr
 
 namespace {
 
-template <class Keep>
-void collect(std::span<const FoundCombination> table, std::span<const int32_t> order, std::vector<int32_t>& found,
+template <class Entry, class Keep>
+void collect(const Entry* table, std::size_t size, std::span<const int32_t> order, std::vector<int32_t>& found,
              Keep keep)
 {
     found.clear();
-    if (order.size() == table.size() && !order.empty()) {
+    if (order.size() == size && !order.empty()) {
         for (const int32_t i : order)
             if (keep(table[static_cast<std::size_t>(i)].count))
                 found.push_back(i);
         return;
     }
-    for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t i = 0; i < size; ++i)
         if (keep(table[i].count))
             found.push_back(static_cast<int32_t>(i));
+}
+
+template <class Keep>
+void collect(const CombinationFinder::Storage& store, std::span<const int32_t> order, std::vector<int32_t>& found,
+             Keep keep)
+{
+    if (store.compact)
+        collect(store.Compact(), store.size, order, found, keep);
+    else
+        collect(store.entries.Data(), store.size, order, found, keep);
 }
 
 } // namespace
@@ -1727,7 +2231,7 @@ FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<i
             found.assign(order.begin(), order.end());
         }
     } else {
-        collect(Table(), order, found, [threshold](int32_t count) { return count >= threshold; });
+        collect(*table_, order, found, [threshold](int32_t count) { return count >= threshold; });
     }
     if (distinct_ > 0) {
         limits.minimum = std::min(limits.minimum, minimum_);
@@ -1738,13 +2242,23 @@ FinderStatus CombinationFinder::ListAtThreshold(int32_t threshold, std::vector<i
     return FinderStatus::kOk;
 }
 
+bool CombinationFinder::ListsAll(int32_t threshold, CountLimits& limits) const
+{
+    const Count128 missing = distinct_ - table_->size;
+    if (table_->size == 0 || threshold > kept_from_ || (size_ > 0 && missing > 0 && threshold < kept_from_))
+        return false;
+    limits.minimum = std::min(limits.minimum, minimum_);
+    limits.maximum = std::max(limits.maximum, maximum_);
+    return true;
+}
+
 FinderStatus CombinationFinder::ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found,
                                             std::span<const int32_t> order) const
 {
     const Count128 missing = distinct_ - table_->size;
     if (size_ > 0 && missing > 0 && low < kept_from_ && high >= 1 && low <= high)
         return FinderStatus::kNeedsFullTable;
-    collect(Table(), order, found, [low, high](int32_t count) { return count >= low && count <= high; });
+    collect(*table_, order, found, [low, high](int32_t count) { return count >= low && count <= high; });
     return FinderStatus::kOk;
 }
 
@@ -1771,10 +2285,23 @@ int32_t CombinationFinder::FindText(std::string_view text) const
             break;
         pos = end + 3;
     }
-    const std::span<const FoundCombination> table = Table();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (maskOf(table[i]) == m)
-            return table[i].Text(base_) == text ? static_cast<int32_t>(i) : -1;
+    const Storage& store = *table_;
+    if (store.compact) {
+        if (popcount(m) != store.k || (store.H < kMaxHighest && (m >> store.H) != 0))
+            return -1;
+        LexRanks lex;
+        lex.Build(store.H, store.k);
+        const uint32_t rank = static_cast<uint32_t>(lex.RankOf(m));
+        const CompactEntry* t = store.Compact();
+        for (std::size_t i = 0; i < store.size; ++i)
+            if (t[i].rank == rank)
+                return store.At(i).Text(base_) == text ? static_cast<int32_t>(i) : -1;
+        return -1;
+    }
+    const FoundCombination* t = store.entries.Data();
+    for (std::size_t i = 0; i < store.size; ++i)
+        if (maskOf(t[i]) == m)
+            return t[i].Text(base_) == text ? static_cast<int32_t>(i) : -1;
     return -1;
 }
 

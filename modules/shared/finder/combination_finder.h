@@ -21,7 +21,9 @@
 //
 // The table is in listing order: by smallest number, then by first appearance
 // (the first draw holding it, and in that draw the order of its subsets by
-// their numbers).
+// their numbers). Where C(H, k) < 2^32 a kept combination is its rank in the
+// order of the combinations' numbers (12 bytes with its count and first draw),
+// else its mask (24 bytes); At() gives either as a FoundCombination.
 #pragma once
 
 #include "modules/shared/finder/combination_count.h"
@@ -153,7 +155,11 @@ public:
     int32_t Size() const { return size_; }
     int32_t KeptFrom() const { return kept_from_; }
     FinderMethod Method() const { return method_; }
-    std::span<const FoundCombination> Table() const;
+    // The kept combinations, in listing order.
+    std::size_t TableSize() const;
+    FoundCombination At(std::size_t position) const;
+    // Bytes the table keeps per combination in a search of size k.
+    uint64_t EntryBytes(int32_t k) const;
     Count128 Distinct() const { return distinct_; } // distinct subsets, kept or not
     Count128 Subsets() const { return subsets_; }   // subsets counted, repeats included
     // Smallest and largest count among all distinct subsets; 0 when there are none.
@@ -167,6 +173,10 @@ public:
     // With `order` (such as TextOrder()) the positions follow it.
     FinderStatus ListAtThreshold(int32_t threshold, std::vector<int32_t>& found, CountLimits& limits,
                                  std::span<const int32_t> order = {}) const;
+    // Whether a listing at `threshold` lists every kept combination; then
+    // `limits` follow as ListAtThreshold sets them and nothing is copied: the
+    // listing is the table, or its text order, itself.
+    bool ListsAll(int32_t threshold, CountLimits& limits) const;
     // Table positions of the combinations with low <= count <= high.
     FinderStatus ListInRange(int32_t low, int32_t high, std::vector<int32_t>& found,
                              std::span<const int32_t> order = {}) const;
@@ -179,6 +189,7 @@ public:
     std::vector<int32_t> DrawsHolding(const FoundCombination& combination) const;
 
     struct Impl;
+    struct Storage;
 
 private:
     void clearResult();
@@ -199,7 +210,6 @@ private:
     int32_t minimum_ = 0;
     int32_t maximum_ = 0;
     SearchEstimate last_estimate_;
-    struct Storage;
     std::unique_ptr<Storage> table_;
 };
 

@@ -79,13 +79,14 @@ int32_t TQOV_Combination_List_Model::at(std::size_t Row) const
     return all_ ? result_->text_order[Row] : rows_[Row];
 }
 
-const qov_finder::FoundCombination* TQOV_Combination_List_Model::Combination(int Row) const
+std::optional<qov_finder::FoundCombination> TQOV_Combination_List_Model::Combination(int Row) const
 {
     if (!result_ || Row < 0 || static_cast<std::size_t>(Row) >= listed())
-        return nullptr;
-    const auto table = result_->finder.Table();
+        return std::nullopt;
     const std::size_t position = static_cast<std::size_t>(at(static_cast<std::size_t>(Row)));
-    return position < table.size() ? &table[position] : nullptr;
+    if (position >= result_->finder.TableSize())
+        return std::nullopt;
+    return result_->finder.At(position);
 }
 
 int TQOV_Combination_List_Model::rowCount(const QModelIndex& parent) const
@@ -104,7 +105,7 @@ QVariant TQOV_Combination_List_Model::data(const QModelIndex& index, int role) c
             return QStringLiteral("No Combinations Found");
         return {};
     }
-    const qov_finder::FoundCombination* c = Combination(index.row());
+    const std::optional<qov_finder::FoundCombination> c = Combination(index.row());
     if (!c)
         return {};
     if (role == Qt::DisplayRole) {

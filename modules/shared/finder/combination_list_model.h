@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TQOV_Combination_List_View;
@@ -41,7 +42,7 @@ public:
     // Combinations listed (the "No Combinations Found" line is none).
     int32_t Listed() const { return static_cast<int32_t>(listed()); }
     // The combination of a row; nothing for the "No Combinations Found" line.
-    const qov_finder::FoundCombination* Combination(int Row) const;
+    std::optional<qov_finder::FoundCombination> Combination(int Row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -15,11 +15,19 @@ namespace {
 
 void list(FinderResult& r, const FinderListing& listing)
 {
-    const std::size_t table = r.finder.Table().size();
+    const std::size_t table = r.finder.TableSize();
     if (listing.range) {
         r.listing_status = r.finder.ListInRange(listing.low, listing.high, r.rows, r.text_order);
     } else {
         r.limits = listing.keep_limits ? listing.limits : CountLimits{r.finder.Minimum(), r.finder.Maximum()};
+        if (r.text_order.size() == table && r.finder.ListsAll(listing.threshold, r.limits)) {
+            // The rows are the text order itself: a copy of tens of millions
+            // of them would pass the memory limit the count kept to.
+            r.listing_status = FinderStatus::kOk;
+            r.rows = {};
+            r.all_listed = true;
+            return;
+        }
         r.listing_status = r.finder.ListAtThreshold(listing.threshold, r.rows, r.limits, r.text_order);
     }
     if (r.listing_status != FinderStatus::kOk) {

@@ -171,6 +171,49 @@ bool TableBlock::Allocate(std::size_t bytes, bool zeroed)
     return true;
 }
 
+bool TableBlock::Grow(std::size_t bytes)
+{
+    if (bytes <= bytes_)
+        return true;
+    if (!data_)
+        return Allocate(bytes, false);
+    if (!mapped_) {
+        if (bytes < kMappedFrom) {
+            void* larger = std::realloc(data_, bytes);
+            if (!larger)
+                return false;
+            data_ = larger;
+            bytes_ = bytes;
+            return true;
+        }
+        const std::size_t mapped = mappingFor(bytes);
+        void* block = mapped == 0 ? nullptr : mapBlock(mapped);
+        if (!block)
+            return false;
+        std::memcpy(block, data_, bytes_);
+        std::free(data_);
+        data_ = block;
+        mapped_ = mapped;
+        bytes_ = bytes;
+        return true;
+    }
+    const std::size_t mapped = mappingFor(bytes);
+    if (mapped == 0)
+        return false;
+    if (mapped > mapped_) {
+        void* moved = mremap(data_, mapped_, mapped, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            return false;
+#ifdef MADV_HUGEPAGE
+        madvise(moved, mapped, MADV_HUGEPAGE);
+#endif
+        data_ = moved;
+        mapped_ = mapped;
+    }
+    bytes_ = bytes;
+    return true;
+}
+
 void TableBlock::Shrink(std::size_t bytes)
 {
     if (bytes >= bytes_)

@@ -28,6 +28,10 @@ public:
     // At least `bytes`, zero-filled when asked; the block held before is given
     // back first. False when the memory cannot be had (the block is then empty).
     bool Allocate(std::size_t bytes, bool zeroed);
+    // At least `bytes`, keeping what the block holds; a mapped block grows in
+    // place or moves without a copy. False when the memory cannot be had (the
+    // block is then as it was).
+    bool Grow(std::size_t bytes);
     // Keeps the first `bytes` and gives back what lies beyond (at 2 MB steps
     // for a mapped block); 0 gives the whole block back.
     void Shrink(std::size_t bytes);

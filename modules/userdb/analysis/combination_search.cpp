@@ -602,8 +602,8 @@ void TQOV_Tessaly_ComboSearch_Page::ShowEntriesWithCombination(int Tab)
         qov_platform::Paint_Pending();
         const std::size_t t = static_cast<std::size_t>(Tab - 1);
         const QModelIndex current = ListBox[t]->currentIndex();
-        const qov_finder::FoundCombination* combination =
-            current.isValid() ? Lines[t]->Combination(current.row()) : nullptr;
+        const std::optional<qov_finder::FoundCombination> combination =
+            current.isValid() ? Lines[t]->Combination(current.row()) : std::nullopt;
         // The shown list always counts the entries as they are: every change empties it first.
         if (!combination || jobs_[t].Active())
             return;

@@ -128,14 +128,14 @@ Reference countByHand(const Draws& draws, int k)
 // draws, in the same order with the same counts and first draws.
 std::string differenceTo(const CombinationFinder& f, const Reference& ref, int32_t keep)
 {
-    const auto table = f.Table();
+    const std::size_t size = f.TableSize();
     std::size_t at = 0;
     for (const auto& g : ref.groups) {
         if (g.count < keep)
             continue;
-        if (at == table.size())
+        if (at == size)
             return "missing " + textOf(g.key) + " and more";
-        const FoundCombination& c = table[at++];
+        const FoundCombination c = f.At(at++);
         Key key{};
         const std::vector<int32_t> numbers = c.Numbers();
         for (std::size_t i = 0; i < numbers.size() && i < key.size(); ++i)
@@ -145,16 +145,18 @@ std::string differenceTo(const CombinationFinder& f, const Reference& ref, int32
                    std::to_string(c.first_draw) + ", expected " + textOf(g.key) + " x" +
                    std::to_string(g.count) + " @" + std::to_string(g.draw);
     }
-    if (at != table.size())
-        return "extra rows from " + table[at].Text();
+    if (at != size)
+        return "extra rows from " + f.At(at).Text();
     return std::string();
 }
 
 std::vector<Row> rowsOf(const CombinationFinder& f)
 {
     std::vector<Row> rows;
-    for (const FoundCombination& c : f.Table())
+    for (std::size_t i = 0; i < f.TableSize(); ++i) {
+        const FoundCombination c = f.At(i);
         rows.push_back({c.Text(), c.count, c.first_draw});
+    }
     return rows;
 }
 
@@ -336,7 +338,7 @@ TEST_P(FinderInPassesAgainstCounting, EveryMethodMatchesInSeveralPasses)
                     EXPECT_GT(e.memory_bytes, options.memory_limit);
                     EXPECT_LE(e.memory_bytes, single.memory_bytes);
                     EXPECT_LT(Count128(options.memory_limit),
-                              single.result_bound * sizeof(FoundCombination) + 2 * 4096 * sizeof(FoundCombination));
+                              single.result_bound * f.EntryBytes(k) + 2 * 4096 * sizeof(FoundCombination));
                     continue;
                 }
                 EXPECT_LE(e.memory_bytes, options.memory_limit);
@@ -395,11 +397,11 @@ TEST(CombinationFinder, CountInPassesCanBeCancelled)
                   FinderStatus::kCancelled);
         EXPECT_GE(last, 40);
         EXPECT_LT(last, 90);
-        EXPECT_TRUE(f.Table().empty());
+        EXPECT_EQ(f.TableSize(), 0u);
         EXPECT_EQ(f.Size(), 0);
         // And counts in full when let run.
         ASSERT_EQ(f.Search(k, options, [](int32_t) { return true; }), FinderStatus::kOk);
-        EXPECT_FALSE(f.Table().empty());
+        EXPECT_NE(f.TableSize(), 0u);
     }
 }
 
@@ -428,9 +430,9 @@ TEST(CombinationFinder, RankPassesCountPastSixteenBits)
     ASSERT_EQ(f.Search(3, rank), FinderStatus::kOk);
     EXPECT_GE(f.LastEstimate().passes, 2);
     EXPECT_EQ(rowsOf(f), expected);
-    ASSERT_FALSE(f.Table().empty());
-    EXPECT_EQ(f.Table().front().Text(), "01 - 02 - 03");
-    EXPECT_EQ(f.Table().front().count, 70000);
+    ASSERT_NE(f.TableSize(), 0u);
+    EXPECT_EQ(f.At(0).Text(), "01 - 02 - 03");
+    EXPECT_EQ(f.At(0).count, 70000);
     EXPECT_EQ(f.Maximum(), 70000);
 }
 
@@ -459,7 +461,7 @@ TEST(CombinationFinder, RankTableCountsPastSixteenBits)
             EXPECT_EQ(f.Maximum(), maximum);
         }
         EXPECT_EQ(f.Search(2, SearchOptions{2, kDefaultMemoryLimit, FinderMethod::kRankTable}), FinderStatus::kOk);
-        EXPECT_EQ(f.Table().front().count, count) << "01 - 02 is in every draw";
+        EXPECT_EQ(f.At(0).count, count) << "01 - 02 is in every draw";
     }
 }
 
@@ -478,7 +480,7 @@ TEST(CombinationFinder, TwoDrawsSharingTwoNumbersGiveOnePair)
         std::vector<int32_t> found;
         ASSERT_EQ(f.ListAtThreshold(2, found, limits), FinderStatus::kOk);
         ASSERT_EQ(found.size(), 1u);
-        const FoundCombination& c = f.Table()[static_cast<std::size_t>(found[0])];
+        const FoundCombination c = f.At(static_cast<std::size_t>(found[0]));
         EXPECT_EQ(c.Text(), "01 - 02");
         EXPECT_EQ(c.count, 2);
         EXPECT_EQ(limits.minimum, 1);
@@ -508,7 +510,7 @@ TEST(CombinationFinder, NoDrawsGiveNothing)
     load(f, 49, {});
     for (const int k : {2, 6}) {
         ASSERT_EQ(f.Search(k), FinderStatus::kOk);
-        EXPECT_TRUE(f.Table().empty());
+        EXPECT_EQ(f.TableSize(), 0u);
         EXPECT_EQ(f.Minimum(), 0);
         EXPECT_EQ(f.Maximum(), 0);
         // Limits left from an earlier listing are cleared by an empty one.
@@ -540,7 +542,7 @@ TEST(CombinationFinder, ListingLimitsFollowTheTabRule)
     EXPECT_EQ(limits.minimum, 0);
     EXPECT_EQ(limits.maximum, 0);
     ASSERT_EQ(f.ListAtThreshold(0, found, limits), FinderStatus::kOk);
-    EXPECT_EQ(found.size(), f.Table().size());
+    EXPECT_EQ(found.size(), f.TableSize());
     EXPECT_EQ(found.size(), 17u); // 1-2-3-4-5 twice, 16 others once
     EXPECT_EQ(limits.minimum, 0);
     EXPECT_EQ(limits.maximum, 2);
@@ -550,7 +552,7 @@ TEST(CombinationFinder, ListingLimitsFollowTheTabRule)
     EXPECT_EQ(found.size(), 16u);
     ASSERT_EQ(f.ListInRange(2, 2, found), FinderStatus::kOk);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(f.Table()[static_cast<std::size_t>(found[0])].Text(), "01 - 02 - 03 - 04 - 05");
+    EXPECT_EQ(f.At(static_cast<std::size_t>(found[0])).Text(), "01 - 02 - 03 - 04 - 05");
     ASSERT_EQ(f.ListInRange(3, 2, found), FinderStatus::kOk);
     EXPECT_TRUE(found.empty());
 }
@@ -590,7 +592,7 @@ TEST(CombinationFinder, SearchBeyondTheMemoryLimitIsRefused)
     options.memory_limit = uint64_t{64} << 20;
 
     ASSERT_EQ(f.Search(2, options), FinderStatus::kOk); // a table to be dropped
-    ASSERT_FALSE(f.Table().empty());
+    ASSERT_NE(f.TableSize(), 0u);
 
     options.keep_from = 1;
     const SearchEstimate e = f.Estimate(10, options);
@@ -598,7 +600,7 @@ TEST(CombinationFinder, SearchBeyondTheMemoryLimitIsRefused)
     EXPECT_EQ(str(e.subsets), str(*qov_numbers::ExactBinomial(20, 10) * 50));
     EXPECT_GT(e.memory_bytes, options.memory_limit);
     EXPECT_EQ(f.Search(10, options), FinderStatus::kMemoryLimit);
-    EXPECT_TRUE(f.Table().empty());
+    EXPECT_EQ(f.TableSize(), 0u);
     EXPECT_EQ(f.Size(), 0);
 
     options.keep_from = 2;
@@ -607,8 +609,9 @@ TEST(CombinationFinder, SearchBeyondTheMemoryLimitIsRefused)
     EXPECT_EQ(pairs.method, FinderMethod::kDrawPairs);
     EXPECT_LE(pairs.memory_bytes, options.memory_limit);
     ASSERT_EQ(f.Search(10, options), FinderStatus::kOk);
-    ASSERT_FALSE(f.Table().empty());
-    for (const FoundCombination& c : f.Table()) {
+    ASSERT_NE(f.TableSize(), 0u);
+    for (std::size_t i = 0; i < f.TableSize(); ++i) {
+        const FoundCombination c = f.At(i);
         ASSERT_GE(c.count, 2);
         ASSERT_EQ(f.DrawsHolding(c).size(), static_cast<std::size_t>(c.count)) << c.Text();
     }
@@ -728,7 +731,7 @@ TEST(CombinationFinder, ProgressRisesToHundredAndCanCancel)
         int calls = 0;
         EXPECT_EQ(f.Search(4, options, [&](int32_t) { return ++calls < 3; }), FinderStatus::kCancelled);
         EXPECT_EQ(calls, 3);
-        EXPECT_TRUE(f.Table().empty());
+        EXPECT_EQ(f.TableSize(), 0u);
         EXPECT_EQ(f.Size(), 0);
     }
 }
@@ -749,8 +752,8 @@ TEST(CombinationFinder, DamagedDrawsAreLeftOut)
     EXPECT_EQ(f.SkippedDraws(), 4);
 
     ASSERT_EQ(f.Search(6), FinderStatus::kOk);
-    ASSERT_EQ(f.Table().size(), 1u);
-    const FoundCombination& c = f.Table()[0];
+    ASSERT_EQ(f.TableSize(), 1u);
+    const FoundCombination c = f.At(0);
     EXPECT_EQ(c.Text(), "01 - 02 - 03 - 04 - 05 - 06");
     EXPECT_EQ(c.count, 2);
     EXPECT_EQ(f.DrawsHolding(c), (std::vector<int32_t>{0, 5}));
@@ -779,11 +782,13 @@ TEST(CombinationFinder, AGameFromZeroCountsItsZero)
         options.method = method;
         ASSERT_EQ(f.Search(2, options), FinderStatus::kOk);
         std::vector<Row> rows;
-        for (const FoundCombination& c : f.Table())
+        for (std::size_t i = 0; i < f.TableSize(); ++i) {
+            const FoundCombination c = f.At(i);
             rows.push_back({c.Text(f.Base()), c.count, c.first_draw});
+        }
         EXPECT_EQ(rows, (std::vector<Row>{{"00 - 03", 2, 0}, {"00 - 07", 2, 0}}));
-        ASSERT_FALSE(f.Table().empty());
-        const FoundCombination& first = f.Table()[0];
+        ASSERT_NE(f.TableSize(), 0u);
+        const FoundCombination first = f.At(0);
         EXPECT_EQ(first.Numbers(f.Base()), (std::vector<int32_t>{0, 3}));
         EXPECT_EQ(f.DrawsHolding(first), (std::vector<int32_t>{0, 3}));
         EXPECT_EQ(f.FindText("00 - 03"), 0);
@@ -799,8 +804,8 @@ TEST(CombinationFinder, AGameFromZeroCountsItsZero)
     ASSERT_EQ(f.TextOrder(order), FinderStatus::kOk);
     std::vector<std::string> texts;
     for (const int32_t i : order)
-        if (f.Table()[static_cast<std::size_t>(i)].count >= 2)
-            texts.push_back(f.Table()[static_cast<std::size_t>(i)].Text(f.Base()));
+        if (f.At(static_cast<std::size_t>(i)).count >= 2)
+            texts.push_back(f.At(static_cast<std::size_t>(i)).Text(f.Base()));
     EXPECT_EQ(texts, (std::vector<std::string>{"00 - 05", "00 - 100", "05 - 100", "05 - 20"}));
 }
 
@@ -821,7 +826,7 @@ TEST(CombinationFinder, RefusesWhatItCannotCount)
     EXPECT_EQ(rowsOf(f), (std::vector<Row>{{"64 - 65 - 128", 2, 0}}));
     // k above every draw: nothing, and not an error.
     ASSERT_EQ(f.Search(5), FinderStatus::kOk);
-    EXPECT_TRUE(f.Table().empty());
+    EXPECT_EQ(f.TableSize(), 0u);
 
     SearchOptions options;
     options.method = FinderMethod::kDrawPairs;
@@ -929,9 +934,9 @@ TEST(FoundCombination, TextHasAtLeastTwoDigits)
     f.AddDraw(std::vector<int32_t>{100, 7, 23});
     f.AddDraw(std::vector<int32_t>{7, 100, 24});
     ASSERT_EQ(f.Search(2), FinderStatus::kOk);
-    ASSERT_EQ(f.Table().size(), 1u);
-    EXPECT_EQ(f.Table()[0].Text(), "07 - 100");
-    EXPECT_EQ(f.Table()[0].Numbers(), (std::vector<int32_t>{7, 100}));
+    ASSERT_EQ(f.TableSize(), 1u);
+    EXPECT_EQ(f.At(0).Text(), "07 - 100");
+    EXPECT_EQ(f.At(0).Numbers(), (std::vector<int32_t>{7, 100}));
     EXPECT_EQ(f.FindText("07 - 100"), 0);
     EXPECT_EQ(f.FindText("07 - 23"), -1);
     EXPECT_EQ(f.FindText("No Combinations Found"), -1);

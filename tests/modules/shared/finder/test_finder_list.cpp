@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -83,8 +84,8 @@ TEST_P(ModelRows, ListTheSameTextsAndCountsInTheSameOrderAsTheSortedTexts)
     ASSERT_GT(found.size(), 10u) << "a fixture that lists something";
     std::vector<std::pair<QString, int32_t>> before;
     for (int32_t i : found)
-        before.emplace_back(QString::fromStdString(f.Table()[static_cast<std::size_t>(i)].Text()),
-                            f.Table()[static_cast<std::size_t>(i)].count);
+        before.emplace_back(QString::fromStdString(f.At(static_cast<std::size_t>(i)).Text()),
+                            f.At(static_cast<std::size_t>(i)).count);
     std::sort(before.begin(), before.end()); // texts are distinct
 
     TQOV_Combination_List_Model model;
@@ -121,7 +122,7 @@ TEST(ModelRows, NothingFoundIsOneLineThatIsNoCombination)
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.index(0, 0).data().toString(), "No Combinations Found");
     EXPECT_EQ(model.Listed(), 0);
-    EXPECT_EQ(model.Combination(0), nullptr);
+    EXPECT_FALSE(model.Combination(0).has_value());
     model.Set_Rows({}, false);
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -138,19 +139,18 @@ TEST(FinderMemory, TheLimitCoversTheListAsWellAsTheCount)
     const SearchEstimate both = draws(80, 20, 300, 3)->finder.Estimate(4, listing);
     EXPECT_GE(both.memory_bytes, alone.memory_bytes + both.result_bound * kListingBytes);
 
-    // Room for the kept combinations and a little more: enough to count them
-    // in passes without a list, refused with one, whose rows need more.
-    SearchOptions parts = listing;
-    parts.memory_limit = alone.memory_bytes;
-    const SearchEstimate inParts = draws(80, 20, 300, 3)->finder.Estimate(4, parts);
-    const uint64_t kept = static_cast<uint64_t>(inParts.result_bound);
+    // Just too little room for the kept combinations and their rows: enough
+    // to count them in passes without a list, refused with one.
+    const std::unique_ptr<FinderResult> counted = run(draws(80, 20, 300, 3), 4);
+    ASSERT_EQ(counted->status, FinderStatus::kOk);
+    const uint64_t kept = counted->finder.TableSize();
     ASSERT_GT(kept, 0u);
-    counting.memory_limit = kept * (sizeof(FoundCombination) + kListingBytes);
+    counting.memory_limit = kept * (counted->finder.EntryBytes(4) + kListingBytes) - 1;
     listing.memory_limit = counting.memory_limit;
     EXPECT_EQ(run(draws(80, 20, 300, 3), 4, counting)->status, FinderStatus::kOk);
     const std::unique_ptr<FinderResult> refused = run(draws(80, 20, 300, 3), 4, listing);
     EXPECT_EQ(refused->status, FinderStatus::kMemoryLimit);
-    EXPECT_TRUE(refused->finder.Table().empty());
+    EXPECT_EQ(refused->finder.TableSize(), 0u);
     EXPECT_GT(refused->finder.LastEstimate().memory_bytes, listing.memory_limit) << "what the message names";
     EXPECT_TRUE(refused->text_order.empty());
 }
@@ -173,7 +173,7 @@ TEST(FinderJobs, CancelStopsALongCountAndLeavesNothing)
     const std::unique_ptr<FinderResult> r = job.Take();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->status, FinderStatus::kOk);
-    EXPECT_EQ(r->text_order.size(), r->finder.Table().size());
+    EXPECT_EQ(r->text_order.size(), r->finder.TableSize());
 }
 
 TEST(FinderJobs, ACancelWhileOrderingTheTextsStopsToo)
@@ -235,9 +235,15 @@ TEST(FinderJobs, TheWorkerListsAndTellsTheEnd)
         TQOV_Combination_List_Model model;
         model.Show_Listing(std::move(r), true);
         ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
-        const auto table = model.Result()->finder.Table();
-        for (std::size_t i = 0; i < expected.size(); i += 97)
-            EXPECT_EQ(model.Combination(static_cast<int>(i)), &table[static_cast<std::size_t>(expected[i])]);
+        const CombinationFinder& shown = model.Result()->finder;
+        for (std::size_t i = 0; i < expected.size(); i += 97) {
+            const std::optional<FoundCombination> row = model.Combination(static_cast<int>(i));
+            ASSERT_TRUE(row.has_value());
+            const FoundCombination at = shown.At(static_cast<std::size_t>(expected[i]));
+            EXPECT_EQ(row->Text(), at.Text());
+            EXPECT_EQ(row->count, at.count);
+            EXPECT_EQ(row->first_draw, at.first_draw);
+        }
         if (!c.all)
             EXPECT_EQ(model.Result()->rows.data(), nullptr) << "moved out, not copied";
     }
@@ -280,10 +286,10 @@ TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
                                                                delete r;
                                                                ++freed;
                                                            });
-        const int32_t shownCount = static_cast<int32_t>(watched->finder.Table().size());
+        const int32_t shownCount = static_cast<int32_t>(watched->finder.TableSize());
         std::shared_ptr<const FinderResult> before = model.Set_Result(std::move(watched));
         ASSERT_NE(before, nullptr) << "the earlier result is handed back";
-        EXPECT_EQ(before->finder.Table().empty(), false);
+        EXPECT_NE(before->finder.TableSize(), 0u);
         job->Release(std::move(before));
         model.Set_All_Rows();
         EXPECT_EQ(model.rowCount(), shownCount);
@@ -309,7 +315,7 @@ TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
         job.Release(shared);
     }
     EXPECT_EQ(shared.use_count(), 1);
-    EXPECT_FALSE(shared->finder.Table().empty());
+    EXPECT_NE(shared->finder.TableSize(), 0u);
 }
 
 // Where the system starts no thread, a result given back is freed at once on
@@ -329,7 +335,7 @@ TEST(FinderJobs, AResultGivenBackWhenNoThreadStartsIsFreedAtOnce)
     };
     auto job = std::make_unique<FinderJob>();
     std::shared_ptr<const FinderResult> first = watched(8);
-    ASSERT_FALSE(first->finder.Table().empty());
+    ASSERT_NE(first->finder.TableSize(), 0u);
     g_refuseThreads = true;
     EXPECT_NO_THROW(job->Release(std::move(first)));
     g_refuseThreads = false;
