@@ -15,4 +15,7 @@ X_Desktop* Suite_Desktop();
 // Copies From with everything below it to To; false when anything failed.
 bool Copy_Folder(const QString& From, const QString& To);
 
+// A copy of the built program folder at To, its programs still executable.
+bool Copy_Program_Folder(const QString& To);
+
 } // namespace desktop_test

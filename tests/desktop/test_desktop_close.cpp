@@ -123,9 +123,7 @@ protected:
             GTEST_SKIP() << "wmctrl is missing";
         ASSERT_TRUE(folder_.isValid());
         program_ = folder_.path() + QStringLiteral("/program");
-        ASSERT_TRUE(Copy_Folder(QStringLiteral(QOV_PROGRAM_DIR), program_));
-        QFile::setPermissions(program_ + QStringLiteral("/QOV"),
-                              QFile::permissions(QStringLiteral(QOV_PROGRAM_DIR "/QOV")));
+        ASSERT_TRUE(Copy_Program_Folder(program_));
     }
 
     QTemporaryDir folder_;

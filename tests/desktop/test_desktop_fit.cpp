@@ -64,9 +64,7 @@ protected:
             GTEST_SKIP() << (Suite_Desktop() ? Suite_Desktop()->Why().toStdString() : std::string("no real desktop"));
         ASSERT_TRUE(folder_.isValid());
         program_ = folder_.path() + QStringLiteral("/program");
-        ASSERT_TRUE(Copy_Folder(QStringLiteral(QOV_PROGRAM_DIR), program_));
-        QFile::setPermissions(program_ + QStringLiteral("/QOV"),
-                              QFile::permissions(QStringLiteral(QOV_PROGRAM_DIR "/QOV")));
+        ASSERT_TRUE(Copy_Program_Folder(program_));
         // Opened at the start, at its default place.
         const passwd* user = ::getpwuid(::getuid());
         qov_platform::IniFile ini((program_ + QLatin1Char('/') + QLatin1String(GetParam().Settings)).toStdString());

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 namespace qov_test {
 
@@ -13,6 +18,19 @@ namespace qov_test {
 // wait ends as soon as its condition holds, so a generous limit costs a
 // passing test nothing.
 inline constexpr int kWaitMs = 60000;
+
+// Runs the event loop until Test holds; false when it did not within kWaitMs.
+inline bool Wait_Until(const std::function<bool()>& Test)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!Test()) {
+        if (timer.elapsed() > kWaitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 // Types Text into a list's type-ahead as one search of its own, as a user
 // types after a pause. Qt joins keys that come within the keyboard input

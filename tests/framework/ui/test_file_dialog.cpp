@@ -20,18 +20,6 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& test)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!test()) {
-        if (timer.elapsed() > qov_test::kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(FileDialog, EnterWithTheCompletersPopUpOpenClosesBothTogether)
@@ -54,12 +42,12 @@ TEST(FileDialog, EnterWithTheCompletersPopUpOpenClosesBothTogether)
 
     // The user types a name; the completer offers the file.
     // The folder's listing comes in the background.
-    ASSERT_TRUE(waitUntil([&] { return qov_test::Listed_File_Names(dialog).find("beta.qd5") != std::string::npos; }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return qov_test::Listed_File_Names(dialog).find("beta.qd5") != std::string::npos; }));
     QTest::keyClicks(name, QStringLiteral("beta.q"));
-    ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); })) << "the pop-up opened";
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return popup->isVisible(); })) << "the pop-up opened";
     QTest::keyClicks(popup, QStringLiteral("d5"));
     QTest::keyClick(popup, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.selectedFiles().value(0), folder.filePath(QStringLiteral("beta.qd5")));
     QCoreApplication::processEvents();
@@ -180,7 +168,7 @@ TEST(FileDialog, FiltersShowTheirCaptionsOnceAndListTheFilesOfTheirPatterns)
         EXPECT_EQ(qov_test::Filter_Box_Lines(dialog), c.shown);
         dialog.selectNameFilter(dialog.nameFilters().last());
         dialog.show();
-        waitUntil([&] { return qov_test::Listed_File_Names(dialog) == c.listed; });
+        qov_test::Wait_Until([&] { return qov_test::Listed_File_Names(dialog) == c.listed; });
         EXPECT_EQ(qov_test::Listed_File_Names(dialog), c.listed);
         dialog.reject();
     }

@@ -25,22 +25,10 @@ namespace {
 
 using qov_ui::Frame_Geometry;
 
-bool waitUntil(const std::function<bool()>& test)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!test()) {
-        if (timer.elapsed() > qov_test::kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 bool shown(QWidget& window)
 {
     window.show();
-    if (!waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+    if (!qov_test::Wait_Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
         return false;
     QCoreApplication::processEvents();
     return true;
@@ -125,7 +113,7 @@ TEST_F(Below_The_Strip, AWindowTallerThanTheRoomFitsBelowTheStripAndScrollsToIts
     EXPECT_FALSE(inSight(*last_));
 
     down->setValue(down->maximum());
-    ASSERT_TRUE(waitUntil([&] { return inSight(*last_); })) << "scrolled to the end, the last control is seen";
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return inSight(*last_); })) << "scrolled to the end, the last control is seen";
     QTest::mouseClick(last_, Qt::LeftButton);
     EXPECT_EQ(lastClicks_, 1);
 }
@@ -149,7 +137,7 @@ TEST_F(Below_The_Strip, AFixedHeightWindowKeepsItsWidthAndScrollsAcrossOnceWider
     // Later limits (a game with wider lists) go to the content.
     qov_ui::Content_Of(*window_).setMinimumWidth(area_.width() + 100);
     qov_ui::Refit_Frame(*window_);
-    ASSERT_TRUE(waitUntil([&] { return across->isVisible(); })) << "wider than the screen: scrolled across";
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return across->isVisible(); })) << "wider than the screen: scrolled across";
     f = qov_ui::Frame_Of(*window_);
     EXPECT_GE(f.Left, area_.left());
     EXPECT_LE(f.Left + f.Width, area_.left() + area_.width());
@@ -157,7 +145,7 @@ TEST_F(Below_The_Strip, AFixedHeightWindowKeepsItsWidthAndScrollsAcrossOnceWider
     EXPECT_LE(f.Top + f.Height, area_.top() + area_.height());
     across->setValue(across->maximum());
     down->setValue(down->maximum());
-    ASSERT_TRUE(waitUntil([&] { return inSight(*last_); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return inSight(*last_); }));
 }
 
 TEST_F(Below_The_Strip, AScrolledWindowGrowsWithItsContentAsItDidBefore)
@@ -171,7 +159,7 @@ TEST_F(Below_The_Strip, AScrolledWindowGrowsWithItsContentAsItDidBefore)
     ASSERT_LT(wider, room_.width());
     // A control that needs more room than the window has (a wider card).
     first_->setMinimumWidth(wider);
-    ASSERT_TRUE(waitUntil([&] { return window_->width() > wider; })) << "the window widens";
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window_->width() > wider; })) << "the window widens";
     EXPECT_FALSE(across->isVisible()) << "no scrolling across where the screen has room";
     EXPECT_GE(qov_ui::Frame_Of(*window_).Top, stripBottom_);
 }
@@ -216,7 +204,7 @@ TEST_F(Below_The_Strip, OnARoomLargeEnoughAgainTheScrolledWindowShowsNoScrollBar
     QCoreApplication::processEvents();
     qov_ui::Place_Frame(*window_, {area_.top(), area_.left(), 0, 0});
     ASSERT_TRUE(shown(*window_));
-    ASSERT_TRUE(waitUntil([&] { return !down->isVisible(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return !down->isVisible(); }));
     EXPECT_TRUE(inSight(*first_));
     EXPECT_TRUE(inSight(*last_));
 }

@@ -18,18 +18,6 @@ namespace {
 
 using qov_ui::Frame_Geometry;
 
-bool waitUntil(const std::function<bool()>& test)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!test()) {
-        if (timer.elapsed() > qov_test::kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 QRect rectOf(const Frame_Geometry& f)
 {
     return QRect(f.Left, f.Top, f.Width, f.Height);
@@ -46,7 +34,7 @@ TEST(PlaceFrame, TheFrameLandsWhereItWasAskedAndIsReadBackAfterHiding)
     const Frame_Geometry wanted{150, 60, 300, 400};
     qov_ui::Place_Frame(window, wanted);
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.frameGeometry(), rectOf(wanted));
     EXPECT_EQ(qov_ui::Frame_Of(window), wanted);
@@ -62,7 +50,7 @@ TEST(PlaceFrame, TheFrameLandsWhereItWasAskedAndIsReadBackAfterHiding)
     // Shown again at what was read: the same frame.
     qov_ui::Place_Frame(window, qov_ui::Frame_Of(window));
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window.windowHandle()->isExposed(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.frameGeometry(), moved);
 }
@@ -74,7 +62,7 @@ TEST(PlaceFrame, TheWindowsOwnLimitsWin)
     window.setMinimumWidth(300);
     qov_ui::Place_Frame(window, {100, 100, 50, 50});
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(300, 200));
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(100, 100));
@@ -85,7 +73,7 @@ namespace {
 bool shown(QWidget& window)
 {
     window.show();
-    if (!waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+    if (!qov_test::Wait_Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
         return false;
     QCoreApplication::processEvents();
     return true;
@@ -163,7 +151,7 @@ TEST(RefitFrame, AShownWindowThatGrewComesBackWhollyOnTheScreen)
     window.setMinimumWidth(area.width() / 2 + 100);
     QCoreApplication::processEvents();
     qov_ui::Refit_Frame(window);
-    ASSERT_TRUE(waitUntil([&] { return area.contains(window.frameGeometry()); }))
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return area.contains(window.frameGeometry()); }))
         << window.frameGeometry().x() << "," << window.frameGeometry().width();
     EXPECT_GE(window.width(), area.width() / 2 + 100);
 }
@@ -181,7 +169,7 @@ TEST(RefitFrame, AWindowAGameWidenedPastTheEdgeGoesBackWhereItWasOnceNarrowAgain
     window.setMinimumWidth(area.width() - 10);
     QCoreApplication::processEvents();
     qov_ui::Place_Frame(window, qov_ui::Frame_Of(window));
-    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().left() < placed.x(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window.frameGeometry().left() < placed.x(); }));
 
     // Back to a game that needs less, at the width the player had.
     window.setMinimumWidth(0);
@@ -189,13 +177,13 @@ TEST(RefitFrame, AWindowAGameWidenedPastTheEdgeGoesBackWhereItWasOnceNarrowAgain
     Frame_Geometry back = qov_ui::Frame_Of(window);
     back.Width = 300;
     qov_ui::Place_Frame(window, back);
-    EXPECT_TRUE(waitUntil([&] { return window.frameGeometry().topLeft() == placed; }))
+    EXPECT_TRUE(qov_test::Wait_Until([&] { return window.frameGeometry().topLeft() == placed; }))
         << "where the player had it, not at " << window.frameGeometry().x();
     EXPECT_EQ(window.frameGeometry().width(), 300);
 
     // Moved by the user, it stays where the user put it.
     window.move(area.left() + 5, area.top() + 120);
-    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().left() == area.left() + 5; }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window.frameGeometry().left() == area.left() + 5; }));
     qov_ui::Place_Frame(window, qov_ui::Frame_Of(window));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 5, area.top() + 120));
@@ -219,7 +207,7 @@ TEST(ClientRoom, BeforeItsFirstFramingAWindowCountsTheFrameDrawnOnTheProgramsOth
     QWidget strip(nullptr, Qt::Window);
     strip.resize(300, 50);
     strip.show();
-    ASSERT_TRUE(waitUntil([&] { return strip.windowHandle() && strip.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return strip.windowHandle() && strip.windowHandle()->isExposed(); }));
     const QMargins drawn = strip.windowHandle()->frameMargins();
     ASSERT_FALSE(drawn.isNull()) << "the platform draws frames";
 
@@ -244,7 +232,7 @@ TEST(PlaceFrame, AWindowMadeBeforeItIsPlacedLandsWithItsFrameWhereAsked)
     const Frame_Geometry wanted{150, 60, 300, 400};
     qov_ui::Place_Frame(window, wanted);
     ASSERT_TRUE(shown(window));
-    ASSERT_TRUE(waitUntil([&] { return window.frameGeometry() == rectOf(wanted); }))
+    ASSERT_TRUE(qov_test::Wait_Until([&] { return window.frameGeometry() == rectOf(wanted); }))
         << window.frameGeometry().x() << "," << window.frameGeometry().y();
 }
 
