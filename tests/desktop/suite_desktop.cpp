@@ -70,8 +70,8 @@ bool Copy_Folder(const QString& From, const QString& To)
 bool Copy_Program_Folder(const QString& To)
 {
     const QString from = QStringLiteral(QOV_PROGRAM_DIR);
-    return Copy_Folder(from, To) && QFile::setPermissions(To + QStringLiteral("/QOV"),
-                                                          QFile::permissions(from + QStringLiteral("/QOV")));
+    return Copy_Folder(from, To) &&
+           QFile::setPermissions(To + QStringLiteral("/QOV"), QFile::permissions(from + QStringLiteral("/QOV")));
 }
 
 } // namespace desktop_test
