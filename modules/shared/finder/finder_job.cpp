@@ -8,6 +8,14 @@ namespace qov_finder {
 FinderJob::~FinderJob()
 {
     Cancel();
+    if (worker_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
     released_.Wait();
 }
 
@@ -48,45 +56,79 @@ void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const Sea
                       const FinderListing& listing, std::function<void()> ended)
 {
     Cancel();
+    if (!worker_.joinable()) {
+        worker_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                wake_.wait(lock, [this] { return stop_ || task_; });
+                if (stop_)
+                    return;
+                const std::function<void()> task = std::move(task_);
+                task_ = nullptr;
+                lock.unlock();
+                task();
+                lock.lock();
+                busy_ = false;
+                wake_.notify_all();
+            }
+        });
+    }
     cancel_.store(false);
     finished_.store(false);
     percent_.store(0);
     result_ = std::move(result);
     FinderResult* r = result_.get();
-    worker_ = std::thread([this, r, k, options, listing, ended = std::move(ended)] {
-        // Counting up to 90, the text order after it.
-        auto progress = [this](int32_t from, int32_t to) {
-            return [this, from, to](int32_t percent) {
-                percent_.store(from + (to - from) * percent / 100, std::memory_order_relaxed);
-                return !cancel_.load(std::memory_order_relaxed);
-            };
+    {
+        const std::lock_guard lock(mutex_);
+        task_ = [this, r, k, options, listing, ended = std::move(ended)] { run(*r, k, options, listing, ended); };
+        busy_ = true;
+    }
+    active_ = true;
+    wake_.notify_all();
+}
+
+void FinderJob::run(FinderResult& result, int32_t k, const SearchOptions& options, const FinderListing& listing,
+                    const std::function<void()>& ended)
+{
+    FinderResult* r = &result;
+    // Counting up to 90, the text order after it.
+    auto progress = [this](int32_t from, int32_t to) {
+        return [this, from, to](int32_t percent) {
+            percent_.store(from + (to - from) * percent / 100, std::memory_order_relaxed);
+            return !cancel_.load(std::memory_order_relaxed);
         };
-        try {
-            r->status = r->finder.Search(k, options, progress(0, 90));
-            if (r->status == FinderStatus::kOk)
-                r->status = r->finder.TextOrder(r->text_order, progress(90, 100));
-            // The listing too runs here: on millions of combinations it is a
-            // stretch the window thread must not spend.
-            if (r->status == FinderStatus::kOk)
-                list(*r, listing);
-        } catch (const std::bad_alloc&) {
-            r->status = FinderStatus::kMemoryLimit;
-        } catch (...) {
-            r->status = FinderStatus::kCancelled; // nothing to show, and no exception may leave the thread
-        }
-        if (r->status != FinderStatus::kOk) {
-            r->text_order = {};
-            r->rows = {};
-        }
-        finished_.store(true, std::memory_order_release);
-        if (ended && !cancel_.load())
-            ended();
-    });
+    };
+    try {
+        r->status = r->finder.Search(k, options, progress(0, 90));
+        if (r->status == FinderStatus::kOk)
+            r->status = r->finder.TextOrder(r->text_order, progress(90, 100));
+        // The listing too runs here: on millions of combinations it is a
+        // stretch the window thread must not spend.
+        if (r->status == FinderStatus::kOk)
+            list(*r, listing);
+    } catch (const std::bad_alloc&) {
+        r->status = FinderStatus::kMemoryLimit;
+    } catch (...) {
+        r->status = FinderStatus::kCancelled; // nothing to show, and no exception may leave the thread
+    }
+    if (r->status != FinderStatus::kOk) {
+        r->text_order = {};
+        r->rows = {};
+    }
+    finished_.store(true, std::memory_order_release);
+    if (ended && !cancel_.load())
+        ended();
+}
+
+void FinderJob::waitIdle()
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return !busy_; });
 }
 
 bool FinderJob::Wait_For(int32_t ms) const
 {
-    if (!worker_.joinable())
+    if (!active_)
         return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!Finished() && std::chrono::steady_clock::now() < until)
@@ -96,10 +138,11 @@ bool FinderJob::Wait_For(int32_t ms) const
 
 void FinderJob::Cancel()
 {
-    if (!worker_.joinable())
+    if (!active_)
         return;
     cancel_.store(true);
-    worker_.join();
+    waitIdle();
+    active_ = false;
     result_.reset();
     finished_.store(false);
 }
@@ -116,9 +159,10 @@ void FinderJob::Release(std::shared_ptr<const FinderResult> result)
 
 std::unique_ptr<FinderResult> FinderJob::Take()
 {
-    if (!worker_.joinable())
+    if (!active_)
         return nullptr;
-    worker_.join();
+    waitIdle();
+    active_ = false;
     finished_.store(false);
     return std::move(result_);
 }

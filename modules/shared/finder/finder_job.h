@@ -9,9 +9,11 @@
 #include "modules/shared/finder/combination_finder.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -55,7 +57,7 @@ public:
     FinderJob(const FinderJob&) = delete;
     FinderJob& operator=(const FinderJob&) = delete;
 
-    // Counts size k of `result`'s finder on a new thread, orders the table
+    // Counts size k of `result`'s finder on the job's thread, orders the table
     // by text and lists it. A job still running is cancelled first. `ended`
     // runs on the worker at its very end unless the job was cancelled; it
     // should only post to the window (which then calls Take).
@@ -63,7 +65,7 @@ public:
                const FinderListing& listing = {}, std::function<void()> ended = {});
 
     // Started and not yet taken or cancelled.
-    bool Active() const { return worker_.joinable(); }
+    bool Active() const { return active_; }
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
     int32_t Percent() const { return percent_.load(std::memory_order_relaxed); }
 
@@ -82,7 +84,22 @@ public:
     void Release(std::shared_ptr<const FinderResult> result);
 
 private:
+    // Runs one count on the worker.
+    void run(FinderResult& r, int32_t k, const SearchOptions& options, const FinderListing& listing,
+             const std::function<void()>& ended);
+    // Waits until the worker has no count of this job's.
+    void waitIdle();
+
+    // The worker is started at the first count and then waits for the next
+    // one: a thread started per search costs a search a few tenths of a
+    // millisecond before it counts.
     std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> task_; // the count given to the worker; empty when none waits
+    bool busy_ = false;          // a count is given and not yet done
+    bool stop_ = false;
+    bool active_ = false; // window thread only
     std::unique_ptr<FinderResult> result_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
