@@ -3,6 +3,7 @@
 // was taken, cancelled at once, or replaced; and a job that goes while it
 // counts stops.
 #include "modules/shared/finder/finder_job.h"
+#include "tests/modules/shared/finder/random_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,7 @@ using namespace qov_finder;
 
 namespace {
 
-std::unique_ptr<FinderResult> draws(int32_t Highest, int32_t Picks, int32_t Count, unsigned Seed)
-{
-    auto r = std::make_unique<FinderResult>();
-    r->finder.Reset(Highest);
-    std::mt19937 rng(Seed);
-    std::vector<int32_t> pool(static_cast<std::size_t>(Highest));
-    std::iota(pool.begin(), pool.end(), 1);
-    for (int32_t d = 0; d < Count; ++d) {
-        std::shuffle(pool.begin(), pool.end(), rng);
-        r->finder.AddDraw(std::span<const int32_t>(pool.data(), static_cast<std::size_t>(Picks)));
-    }
-    return r;
-}
+using qov_finder_test::Random_Draws;
 
 // What one count of these draws gives, counted on this thread.
 struct Expected {
@@ -40,7 +29,7 @@ struct Expected {
 
 Expected countHere(int32_t Highest, int32_t Picks, int32_t Count, unsigned Seed, int32_t K)
 {
-    std::unique_ptr<FinderResult> r = draws(Highest, Picks, Count, Seed);
+    std::unique_ptr<FinderResult> r = Random_Draws(Highest, Picks, Count, Seed);
     EXPECT_EQ(r->finder.Search(K), FinderStatus::kOk);
     return {r->finder.TableSize(), r->finder.Maximum(), r->finder.Subsets()};
 }
@@ -65,7 +54,7 @@ TEST(FinderJobRuns, EachCountHandsOverItsOwnDrawsAndTellsItsOwnEnd)
                                               << g.highest << ", size " << g.k);
             // The count before: other draws, another size.
             std::atomic<int> earlierEnds{0};
-            job.Start(draws(80, 20, 200, seed++), 3, {}, {}, [&] { ++earlierEnds; });
+            job.Start(Random_Draws(80, 20, 200, seed++), 3, {}, {}, [&] { ++earlierEnds; });
             if (before == Before::kTaken) {
                 const std::unique_ptr<FinderResult> earlier = job.Take();
                 ASSERT_NE(earlier, nullptr);
@@ -79,7 +68,7 @@ TEST(FinderJobRuns, EachCountHandsOverItsOwnDrawsAndTellsItsOwnEnd)
 
             const unsigned mine = seed++;
             const Expected expected = countHere(g.highest, g.picks, g.count, mine, g.k);
-            std::unique_ptr<FinderResult> given = draws(g.highest, g.picks, g.count, mine);
+            std::unique_ptr<FinderResult> given = Random_Draws(g.highest, g.picks, g.count, mine);
             const FinderResult* address = given.get();
             std::atomic<int> ends{0};
             job.Start(std::move(given), g.k, {}, {}, [&] { ++ends; });
@@ -107,10 +96,10 @@ TEST(FinderJobRuns, AJobThatGoesWhileItCountsStopsAndTellsNoEnd)
     {
         FinderJob job;
         // A quick count first, so that the job's thread waits for the next.
-        job.Start(draws(49, 6, 50, 3), 2, {});
+        job.Start(Random_Draws(49, 6, 50, 3), 2, {});
         ASSERT_NE(job.Take(), nullptr);
         // Five of 3,000 draws of twenty takes seconds.
-        job.Start(draws(80, 20, 3000, 9), 5, {}, {}, [&] { ++ends; });
+        job.Start(Random_Draws(80, 20, 3000, 9), 5, {}, {}, [&] { ++ends; });
         while (job.Percent() == 0 && !job.Finished())
             std::this_thread::yield();
         ASSERT_FALSE(job.Finished());

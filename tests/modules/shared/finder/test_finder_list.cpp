@@ -3,6 +3,7 @@
 // cancel of a long count.
 #include "modules/shared/finder/combination_list_model.h"
 #include "modules/shared/finder/finder_job.h"
+#include "tests/modules/shared/finder/random_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, voi
 
 namespace {
 
-std::unique_ptr<FinderResult> draws(int32_t Highest, int32_t Picks, int32_t Count, unsigned Seed)
-{
-    auto r = std::make_unique<FinderResult>();
-    r->finder.Reset(Highest);
-    std::mt19937 rng(Seed);
-    std::vector<int32_t> pool(static_cast<std::size_t>(Highest));
-    std::iota(pool.begin(), pool.end(), 1);
-    for (int32_t d = 0; d < Count; ++d) {
-        std::shuffle(pool.begin(), pool.end(), rng);
-        r->finder.AddDraw(std::span<const int32_t>(pool.data(), static_cast<std::size_t>(Picks)));
-    }
-    return r;
-}
+using qov_finder_test::Random_Draws;
 
 std::unique_ptr<FinderResult> run(std::unique_ptr<FinderResult> Draws, int32_t K, SearchOptions Options = {})
 {
@@ -74,7 +63,7 @@ class ModelRows : public ::testing::TestWithParam<ListCase> {};
 TEST_P(ModelRows, ListTheSameTextsAndCountsInTheSameOrderAsTheSortedTexts)
 {
     const ListCase c = GetParam();
-    std::shared_ptr<const FinderResult> result = run(draws(c.highest, c.picks, c.count, 77), c.k);
+    std::shared_ptr<const FinderResult> result = run(Random_Draws(c.highest, c.picks, c.count, 77), c.k);
     ASSERT_EQ(result->status, FinderStatus::kOk);
     const CombinationFinder& f = result->finder;
 
@@ -114,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Games, ModelRows,
 
 TEST(ModelRows, NothingFoundIsOneLineThatIsNoCombination)
 {
-    std::shared_ptr<const FinderResult> result = run(draws(49, 6, 2, 1), 6);
+    std::shared_ptr<const FinderResult> result = run(Random_Draws(49, 6, 2, 1), 6);
     ASSERT_EQ(result->status, FinderStatus::kOk);
     TQOV_Combination_List_Model model;
     model.Set_Result(result);
@@ -131,24 +120,24 @@ TEST(FinderMemory, TheLimitCoversTheListAsWellAsTheCount)
 {
     SearchOptions counting;
     counting.listing_bytes = 0;
-    const SearchEstimate alone = draws(80, 20, 300, 3)->finder.Estimate(4, counting);
+    const SearchEstimate alone = Random_Draws(80, 20, 300, 3)->finder.Estimate(4, counting);
     ASSERT_EQ(alone.status, FinderStatus::kOk);
 
     SearchOptions listing = counting;
     listing.listing_bytes = kListingBytes;
-    const SearchEstimate both = draws(80, 20, 300, 3)->finder.Estimate(4, listing);
+    const SearchEstimate both = Random_Draws(80, 20, 300, 3)->finder.Estimate(4, listing);
     EXPECT_GE(both.memory_bytes, alone.memory_bytes + both.result_bound * kListingBytes);
 
     // Just too little room for the kept combinations and their rows: enough
     // to count them in passes without a list, refused with one.
-    const std::unique_ptr<FinderResult> counted = run(draws(80, 20, 300, 3), 4);
+    const std::unique_ptr<FinderResult> counted = run(Random_Draws(80, 20, 300, 3), 4);
     ASSERT_EQ(counted->status, FinderStatus::kOk);
     const uint64_t kept = counted->finder.TableSize();
     ASSERT_GT(kept, 0u);
     counting.memory_limit = kept * (counted->finder.EntryBytes(4) + kListingBytes) - 1;
     listing.memory_limit = counting.memory_limit;
-    EXPECT_EQ(run(draws(80, 20, 300, 3), 4, counting)->status, FinderStatus::kOk);
-    const std::unique_ptr<FinderResult> refused = run(draws(80, 20, 300, 3), 4, listing);
+    EXPECT_EQ(run(Random_Draws(80, 20, 300, 3), 4, counting)->status, FinderStatus::kOk);
+    const std::unique_ptr<FinderResult> refused = run(Random_Draws(80, 20, 300, 3), 4, listing);
     EXPECT_EQ(refused->status, FinderStatus::kMemoryLimit);
     EXPECT_EQ(refused->finder.TableSize(), 0u);
     EXPECT_GT(refused->finder.LastEstimate().memory_bytes, listing.memory_limit) << "what the message names";
@@ -158,7 +147,7 @@ TEST(FinderMemory, TheLimitCoversTheListAsWellAsTheCount)
 TEST(FinderJobs, CancelStopsALongCountAndLeavesNothing)
 {
     FinderJob job;
-    job.Start(draws(80, 20, 3000, 9), 5, {});
+    job.Start(Random_Draws(80, 20, 3000, 9), 5, {});
     // Let it get under way; the count of five of 3,000 draws of twenty takes seconds.
     while (job.Percent() == 0 && !job.Finished())
         std::this_thread::yield();
@@ -169,7 +158,7 @@ TEST(FinderJobs, CancelStopsALongCountAndLeavesNothing)
     EXPECT_EQ(job.Take(), nullptr) << "a stopped count hands nothing over";
 
     // The same job counts again afterwards.
-    job.Start(draws(49, 6, 50, 2), 2, {});
+    job.Start(Random_Draws(49, 6, 50, 2), 2, {});
     const std::unique_ptr<FinderResult> r = job.Take();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->status, FinderStatus::kOk);
@@ -179,7 +168,7 @@ TEST(FinderJobs, CancelStopsALongCountAndLeavesNothing)
 TEST(FinderJobs, ACancelWhileOrderingTheTextsStopsToo)
 {
     // A progress that cancels on the first call of the ordering.
-    const std::unique_ptr<FinderResult> r = run(draws(80, 20, 300, 4), 3);
+    const std::unique_ptr<FinderResult> r = run(Random_Draws(80, 20, 300, 4), 3);
     ASSERT_EQ(r->status, FinderStatus::kOk);
     Positions order;
     EXPECT_EQ(r->finder.TextOrder(order, [](int32_t) { return false; }), FinderStatus::kCancelled);
@@ -204,7 +193,7 @@ TEST(FinderJobs, TheWorkerListsAndTellsTheEnd)
         FinderJob job;
         std::atomic<int> ended{0};
         std::thread::id endedOn;
-        job.Start(draws(80, 20, 300, 12), 3, {}, c.listing, [&] {
+        job.Start(Random_Draws(80, 20, 300, 12), 3, {}, c.listing, [&] {
             endedOn = std::this_thread::get_id();
             ++ended;
         });
@@ -253,7 +242,7 @@ TEST(FinderJobs, ACancelledCountNeverTellsAnEnd)
 {
     FinderJob job;
     std::atomic<int> ended{0};
-    job.Start(draws(80, 20, 3000, 9), 5, {}, {}, [&] { ++ended; });
+    job.Start(Random_Draws(80, 20, 3000, 9), 5, {}, {}, [&] { ++ended; });
     while (job.Percent() == 0 && !job.Finished())
         std::this_thread::yield();
     job.Cancel();
@@ -277,10 +266,10 @@ TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
         std::thread::id freedOn;
         auto job = std::make_unique<FinderJob>();
         TQOV_Combination_List_Model model;
-        model.Show_Listing(run(draws(80, 20, 300, 4), 3), true);
+        model.Show_Listing(run(Random_Draws(80, 20, 300, 4), 3), true);
         ASSERT_GT(model.rowCount(), 0);
         // Watch the freeing of a result the list shows.
-        auto watched = std::shared_ptr<const FinderResult>(run(draws(80, 20, 300, 5), 3).release(),
+        auto watched = std::shared_ptr<const FinderResult>(run(Random_Draws(80, 20, 300, 5), 3).release(),
                                                            [&](const FinderResult* r) {
                                                                freedOn = std::this_thread::get_id();
                                                                delete r;
@@ -297,7 +286,7 @@ TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
         job->Release(model.Set_Result(nullptr));
         EXPECT_EQ(model.rowCount(), 0);
         if (c.countMeanwhile)
-            job->Start(draws(80, 20, 300, 6), 3, {});
+            job->Start(Random_Draws(80, 20, 300, 6), 3, {});
         if (!c.closeAtOnce) {
             std::unique_ptr<FinderResult> next = job->Take();
             ASSERT_NE(next, nullptr);
@@ -309,7 +298,7 @@ TEST(FinderJobs, AResultGivenBackIsFreedOffTheWindowThread)
     }
 
     // Given back while another owner still reads it: nothing is freed.
-    auto shared = std::shared_ptr<const FinderResult>(run(draws(49, 6, 200, 7), 2));
+    auto shared = std::shared_ptr<const FinderResult>(run(Random_Draws(49, 6, 200, 7), 2));
     {
         FinderJob job;
         job.Release(shared);
@@ -326,7 +315,7 @@ TEST(FinderJobs, AResultGivenBackWhenNoThreadStartsIsFreedAtOnce)
     std::atomic<int> freed{0};
     std::thread::id freedOn;
     auto watched = [&](unsigned seed) {
-        return std::shared_ptr<const FinderResult>(run(draws(49, 6, 200, seed), 2).release(),
+        return std::shared_ptr<const FinderResult>(run(Random_Draws(49, 6, 200, seed), 2).release(),
                                                    [&](const FinderResult* r) {
                                                        freedOn = std::this_thread::get_id();
                                                        delete r;
