@@ -56,6 +56,19 @@ struct Limits_Host : UDBase_Analysis_Host {
     }
 };
 
+// The search window shown over the entries, as the user opens it.
+struct Shown_Search {
+    Limits_Host host;
+    TQOV_Tessaly_ComboSearch_Page page{host};
+
+    Shown_Search()
+    {
+        page.SetupSearch();
+        page.show();
+        QCoreApplication::processEvents();
+    }
+};
+
 double cpuSeconds()
 {
     rusage usage{};
@@ -91,11 +104,8 @@ void unpick(TQOV_Tessaly_ComboSearch_Page& page)
 void BM_FinderBoxSearch(benchmark::State& state)
 {
     qov_bench::Application();
-    Limits_Host host;
-    TQOV_Tessaly_ComboSearch_Page page(host);
-    page.SetupSearch();
-    page.show();
-    QCoreApplication::processEvents();
+    Shown_Search shown;
+    TQOV_Tessaly_ComboSearch_Page& page = shown.page;
     pickInBox(page, 4); // the first search, measured on its own below
     double cpu = 0;
     for (auto _ : state) {
@@ -169,11 +179,8 @@ double threadSeconds()
 void BM_FinderBoxSearchPaints(benchmark::State& state)
 {
     qov_bench::Application();
-    Limits_Host host;
-    TQOV_Tessaly_ComboSearch_Page page(host);
-    page.SetupSearch();
-    page.show();
-    QCoreApplication::processEvents();
+    Shown_Search shown;
+    TQOV_Tessaly_ComboSearch_Page& page = shown.page;
     pickInBox(page, 4);
     Paint_Tally tally;
     tally.window = &page;
@@ -198,11 +205,8 @@ BENCHMARK(BM_FinderBoxSearchPaints)->UseManualTime()->Unit(benchmark::kMilliseco
 int firstBoxSearch()
 {
     qov_bench::Application();
-    Limits_Host host;
-    TQOV_Tessaly_ComboSearch_Page page(host);
-    page.SetupSearch();
-    page.show();
-    QCoreApplication::processEvents();
+    Shown_Search shown;
+    TQOV_Tessaly_ComboSearch_Page& page = shown.page;
     const double before = cpuSeconds();
     const double seconds = pickInBox(page, 4);
     std::printf("%.9f %.9f %d\n", seconds, cpuSeconds() - before, page.Lines[0]->Listed());
