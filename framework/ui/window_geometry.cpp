@@ -317,6 +317,17 @@ Frame_Geometry Frame_Of(const QWidget& Window)
 
 namespace {
 
+// Where the room below the program's strip starts in Area: the strip's
+// bottom edge, or the area's top for a window without a strip.
+int stripBottomIn(const QWidget& Window, const QRect& Area)
+{
+    if (const QWidget* strip = Strip_Of(Window)) {
+        const Frame_Geometry s = Frame_Of(*strip);
+        return s.Top + s.Height;
+    }
+    return Area.top();
+}
+
 // The frames of the program's windows shown now that a new window should
 // leave clear: not the window itself, its strip (it goes below that anyway),
 // pop-ups, or a window kept on top (which steps aside itself).
@@ -365,14 +376,10 @@ void placeFrame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Cl
         if (g.Height <= 0)
             g.Height = own.height() + extra.height();
     }
-    int stripBottom = workArea(g.Rect()).top();
-    if (const QWidget* strip = Strip_Of(Window)) {
-        const Frame_Geometry s = Frame_Of(*strip);
-        stripBottom = s.Top + s.Height;
-    }
     // A window whose least size exceeds the room below the strip scrolls
     // its content there rather than cover the strip.
-    Fit_Content(Window, Below_Strip(workArea(g.Rect()), stripBottom).size() - extra);
+    const QRect askedArea = workArea(g.Rect());
+    Fit_Content(Window, Below_Strip(askedArea, stripBottomIn(Window, askedArea)).size() - extra);
     // The size the window takes, within its own limits.
     const QSize least = leastClient(Window);
     const QSize most = Window.maximumSize();
@@ -380,8 +387,7 @@ void placeFrame(QWidget& Window, const Frame_Geometry& Geometry, const QRect& Cl
     g.Height = std::clamp(g.Height - extra.height(), least.height(), most.height()) + extra.height();
 
     const QRect area = workArea(g.Rect());
-    if (!Strip_Of(Window))
-        stripBottom = area.top();
+    const int stripBottom = stripBottomIn(Window, area);
     if (New)
         g = Clear_Of_Others(g, shownFramesBesides(Window), area, stripBottom);
     if (Clear_Of_Window.isValid())
@@ -455,12 +461,11 @@ QSize Client_Room(const QWidget& Window)
 QSize Content_Room(const QWidget& Window)
 {
     QSize room = Client_Room(Window);
-    const QWidget* strip = Strip_Of(Window);
-    if (!room.isValid() || !strip)
+    if (!room.isValid() || !Strip_Of(Window))
         return room;
-    const Frame_Geometry s = Frame_Of(*strip);
     const QMargins m = marginsOf(Window);
-    const QRect below = Below_Strip(workArea(Frame_Of(Window).Rect()), s.Top + s.Height);
+    const QRect area = workArea(Frame_Of(Window).Rect());
+    const QRect below = Below_Strip(area, stripBottomIn(Window, area));
     if (leastClient(Content_Of(Window)).height() > below.height() - m.top() - m.bottom())
         room.rwidth() -= Scroll_Bar_Extent(Window);
     return room;
