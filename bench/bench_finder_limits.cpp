@@ -21,18 +21,19 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QWidget>
 
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <cstdio>
 #include <numeric>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -84,10 +85,10 @@ double pickInBox(TQOV_Tessaly_ComboSearch_Page& page, int k)
     QComboBox& box = *page.ComboBox[0];
     const auto from = std::chrono::steady_clock::now();
     box.setCurrentIndex(k - 2);
-    while (page.Counting(1)) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-        QCoreApplication::processEvents();
-    }
+    // Waits as the window's event loop does: asleep until the count's end
+    // (or the progress timer) posts an event.
+    while (page.Counting(1))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -233,47 +234,33 @@ void BM_FinderBoxSearchFirst(benchmark::State& state)
 }
 BENCHMARK(BM_FinderBoxSearchFirst)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The limit: the same entries' numbers, every 4-subset counted at its
+// The limit: the entries' numbers, every 4-subset counted at its
 // lexicographic rank with its first entry noted, then the ranks walked in
 // order, listing the subsets held twice or more, in text order.
-void BM_FinderBoxSearchLimit(benchmark::State& state)
-{
-    static const std::vector<std::array<uint8_t, 6>> entries = [] {
-        Limits_Host host;
-        std::vector<std::array<uint8_t, 6>> e(static_cast<std::size_t>(host.db.Entries.Length()));
-        for (std::size_t i = 0; i < e.size(); ++i)
+class Limit_Count {
+public:
+    explicit Limit_Count(const TQOV_User_Lotto_DBase& db) : entries_(static_cast<std::size_t>(db.Entries.Length()))
+    {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
             for (int p = 0; p < 6; ++p)
-                e[i][static_cast<std::size_t>(p)] = host.db.Entries[static_cast<int32_t>(i)].Numbers[0][p];
-        return e;
-    }();
-    constexpr int H = 49, K = 4;
-    // Lexicographic rank: the subsets before a < b < c < d.
-    std::vector<std::array<uint32_t, H + 1>> before(K + 1);
-    auto choose = [](int n, int k) {
-        if (k < 0 || n < k)
-            return uint64_t{0};
-        uint64_t c = 1;
-        for (int i = 1; i <= k; ++i)
-            c = c * static_cast<uint64_t>(n - k + i) / static_cast<uint64_t>(i);
-        return c;
-    };
-    // Position j (1..K) holding v after a previous value p: the subsets with a
-    // smaller value there, summed from p + 1 to v - 1.
-    for (int j = 1; j <= K; ++j)
-        for (int v = 0; v <= H; ++v)
-            before[static_cast<std::size_t>(j)][static_cast<std::size_t>(v)] =
-                static_cast<uint32_t>(choose(H, K - j + 1) - choose(H - v, K - j + 1));
-    const std::size_t possible = choose(H, K);
-    struct Found {
-        uint32_t rank;
-        int32_t count, first;
-    };
-    std::vector<Found> listed;
-    for (auto _ : state) {
+                entries_[i][static_cast<std::size_t>(p)] = db.Entries[static_cast<int32_t>(i)].Numbers[0][p];
+        // Position j (1..K) holding v after a previous value p: the subsets
+        // with a smaller value there, summed from p + 1 to v - 1.
+        for (int j = 1; j <= K; ++j)
+            for (int v = 0; v <= H; ++v)
+                before_[static_cast<std::size_t>(j)][static_cast<std::size_t>(v)] =
+                    static_cast<uint32_t>(choose(H, K - j + 1) - choose(H - v, K - j + 1));
+    }
+
+    // The combinations listed.
+    std::size_t Run()
+    {
+        const std::size_t possible = choose(H, K);
         std::vector<uint16_t> count(possible);
         std::vector<int32_t> first(possible);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            const auto& n = entries[e];
+        const auto& before = before_;
+        for (std::size_t e = 0; e < entries_.size(); ++e) {
+            const auto& n = entries_[e];
             for (int a = 0; a < 3; ++a)
                 for (int b = a + 1; b < 4; ++b)
                     for (int c = b + 1; c < 5; ++c)
@@ -287,14 +274,78 @@ void BM_FinderBoxSearchLimit(benchmark::State& state)
                                 first[r] = static_cast<int32_t>(e);
                         }
         }
-        listed.clear();
+        listed_.clear();
         for (std::size_t r = 0; r < possible; ++r)
             if (count[r] >= 2)
-                listed.push_back({static_cast<uint32_t>(r), count[r], first[r]});
-        benchmark::DoNotOptimize(listed.data());
+                listed_.push_back({static_cast<uint32_t>(r), count[r], first[r]});
+        benchmark::DoNotOptimize(listed_.data());
+        return listed_.size();
     }
-    state.counters["found"] = static_cast<double>(listed.size());
+
+private:
+    static constexpr int H = 49, K = 4;
+    static uint64_t choose(int n, int k)
+    {
+        if (k < 0 || n < k)
+            return 0;
+        uint64_t c = 1;
+        for (int i = 1; i <= k; ++i)
+            c = c * static_cast<uint64_t>(n - k + i) / static_cast<uint64_t>(i);
+        return c;
+    }
+    struct Found {
+        uint32_t rank;
+        int32_t count, first;
+    };
+    std::vector<std::array<uint8_t, 6>> entries_;
+    // Lexicographic rank: the subsets before a < b < c < d.
+    std::array<std::array<uint32_t, H + 1>, K + 1> before_{};
+    std::vector<Found> listed_;
+};
+
+void BM_FinderBoxSearchLimit(benchmark::State& state)
+{
+    static Limit_Count limit{Limits_Host().db};
+    std::size_t listed = 0;
+    for (auto _ : state)
+        listed = limit.Run();
+    state.counters["found"] = static_cast<double>(listed);
 }
 BENCHMARK(BM_FinderBoxSearchLimit)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The box search and the limit one after the other, again and again: the
+// machine's pace, which changes from second to second, is then the same for
+// both, and the median ratio is the goal's figure (at most 1.3).
+void BM_FinderBoxSearchAgainstLimit(benchmark::State& state)
+{
+    qov_bench::Application();
+    Shown_Search shown;
+    TQOV_Tessaly_ComboSearch_Page& page = shown.page;
+    Limit_Count limit{shown.host.db};
+    pickInBox(page, 4);
+    std::vector<double> box, plain, ratio;
+    for (auto _ : state) {
+        const auto from = std::chrono::steady_clock::now();
+        if (limit.Run() != static_cast<std::size_t>(page.Lines[0]->Listed())) {
+            state.SkipWithError("the limit lists other combinations than the window");
+            break;
+        }
+        plain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
+        unpick(page);
+        box.push_back(pickInBox(page, 4));
+        ratio.push_back(box.back() / plain.back());
+        state.SetIterationTime(box.back());
+    }
+    state.counters["box_ms"] = median(box) * 1000;
+    state.counters["limit_ms"] = median(plain) * 1000;
+    state.counters["ratio"] = median(ratio);
+}
+BENCHMARK(BM_FinderBoxSearchAgainstLimit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "framework/combinatorics.h"
 #include "modules/shared/finder/table_memory.h"
+#include "modules/shared/finder/waiting_thread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +13,10 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <system_error>
 #include <type_traits>
+
+#include <sched.h>
 
 namespace qov_finder {
 
@@ -27,6 +32,9 @@ constexpr int32_t kMaxPairDraws = 92681;
 constexpr uint32_t kListed = 0x80000000u;
 // Working sets above this size miss the caches on most lookups.
 constexpr uint64_t kCacheBytes = uint64_t{8} << 20;
+// A count of this many subsets takes milliseconds: a second thread then pays
+// for itself.
+constexpr Count128 kSplitSubsets = Count128{1} << 18;
 // Counting in passes: each pass walks every subset again, so past this many
 // the search takes too long to be worth it; and a pass's table is never
 // smaller than this many counters or slots.
@@ -464,6 +472,33 @@ private:
     bool cancelled_ = false;
 };
 
+// Whether this thread may run on more than one processor.
+bool spareProcessor()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) >= 2;
+}
+
+// A helper woken on the processor of the thread it helps would share that
+// processor with it for the whole count: the scheduler leaves a thread that
+// has just run where it is. It moves once to another it may run on, and may
+// then run anywhere again.
+void leaveProcessor(int processor)
+{
+    if (processor < 0 || sched_getcpu() != processor)
+        return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || !CPU_ISSET(processor, &allowed) ||
+        CPU_COUNT(&allowed) < 2)
+        return;
+    cpu_set_t others = allowed;
+    CPU_CLR(processor, &others);
+    if (sched_setaffinity(0, sizeof(others), &others) == 0)
+        sched_setaffinity(0, sizeof(allowed), &allowed);
+}
+
 bool listingBefore(const FoundCombination& a, const FoundCombination& b)
 {
     const int32_t sa = lowestNumber(a.low, a.high);
@@ -561,6 +596,7 @@ struct CombinationFinder::Impl {
         // hash slots; 0 for one table.
         uint64_t passTable = 0;
         uint64_t limit = 0;
+        WaitingThread* helper = nullptr;
         Count128 entryBytes = sizeof(FoundCombination); // per kept combination
     };
 
@@ -769,6 +805,7 @@ CombinationFinder::Impl::Plan CombinationFinder::Impl::plan(const CombinationFin
     const Count128 keptBound = keep <= 1 ? e.distinct_bound : std::min(e.subsets / keep, e.possible);
     p.listingBytes = options.listing_bytes;
     p.limit = options.memory_limit;
+    p.helper = options.helper;
     p.entryBytes = f.EntryBytes(k);
     const Count128 listing = satMul(keptBound, options.listing_bytes);
 
@@ -1125,11 +1162,13 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
     const Count128 perDraw = drawCount == 0 ? 1 : plan.estimate.subsets / drawCount + 1;
     const std::size_t tickDraws = static_cast<std::size_t>(std::max<Count128>(1, Count128(65536) / perDraw));
     std::size_t untilTick = 0;
-    auto tick = [&](std::size_t i) {
+    // At draw i; a count in two parts is as far as the sum of both parts'
+    // draws over twice the draws.
+    auto tick = [&](std::size_t i, std::size_t other = 0, double share = 1.0) {
         if (untilTick-- != 0)
             return true;
         untilTick = tickDraws - 1;
-        return ticker.At(0.7 * static_cast<double>(i) / static_cast<double>(drawCount));
+        return ticker.At(0.7 * share * static_cast<double>(i + other) / static_cast<double>(drawCount));
     };
     std::size_t kept = 0;
     Count128 distinct = 0;
@@ -1194,31 +1233,53 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
         // meeting: a branch on the counter would be mispredicted about as
         // often as not. Sizes up to kNestedSizes run one plain loop a
         // position, the first one choosing the stretch.
-        auto countDraws = [&](auto* count, auto oftenFirst, auto size) {
+        // The draws' subsets whose smallest number is in [lo, hi), counted
+        // into `count`, their first meetings written to the table at the
+        // places `free` gives; `go(i)` is false once the count is to stop.
+        // Two threads may count beside each other over different numbers:
+        // their counters, stretches and places are then apart.
+        auto countDraws = [&](auto* count, auto oftenFirst, auto size, std::size_t* free, int32_t lo, int32_t hi,
+                              auto& go) {
             constexpr int32_t K = decltype(size)::value;
-            std::size_t* free = next;
-            for (std::size_t i = 0; i < drawCount; ++i) {
-                if (!tick(i))
+            uint8_t values[kMaxHighest]; // each thread its own
+            // Copies of what the loop reads: byte counters may alias any
+            // memory, so the captured originals, on the stack of the thread
+            // that started the count, would be read again after every
+            // counter written, from a cache line that thread writes to.
+            const std::size_t draws = drawCount;
+            const int32_t* const usable = f.usable_.data();
+            const Mask* const masks = f.masks_.data();
+            const uint64_t* const* const terms = levels;
+            CompactEntry* const into = table;
+            for (std::size_t i = 0; i < draws; ++i) {
+                if (!go(i))
                     return false;
-                const int32_t draw = f.usable_[i];
-                const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(draw)], values);
+                const int32_t draw = usable[i];
+                const int32_t n = numbersOf(masks[static_cast<std::size_t>(draw)], values);
                 if constexpr (K == 0) {
-                    forEachSubset<true>(values, n, k, 0, 0, levels, 0, [&](Mask subset, uint64_t rank) {
+                    forEachSubset<true>(values, n, k, 0, 0, terms, 0, [&](Mask subset, uint64_t rank) {
+                        const int32_t smallest = lowestNumber(lowHalf(subset), highHalf(subset));
+                        if (smallest < lo || smallest >= hi)
+                            return;
                         const bool met = meet(count, rank);
-                        std::size_t& at = free[lowestNumber(lowHalf(subset), highHalf(subset))];
+                        std::size_t& at = free[smallest];
                         if constexpr (decltype(oftenFirst)::value) {
-                            table[at] = {static_cast<uint32_t>(rank), draw, 0};
+                            into[at] = {static_cast<uint32_t>(rank), draw, 0};
                             at += met;
                         } else if (met) {
-                            table[at++] = {static_cast<uint32_t>(rank), draw, 0};
+                            into[at++] = {static_cast<uint32_t>(rank), draw, 0};
                         }
                     });
                 } else {
                     for (int32_t a = 0; a + K <= n; ++a) {
                         const int32_t v = values[a];
+                        if (v < lo)
+                            continue;
+                        if (v >= hi)
+                            break;
                         // The next free place of v's stretch, held in a
                         // register while the subsets from v are noted.
-                        CompactEntry* at = table + free[v];
+                        CompactEntry* at = into + free[v];
                         // The draw waits in the count field: rank and draw
                         // are then one 8-byte write.
                         const uint64_t high = static_cast<uint64_t>(static_cast<uint32_t>(draw)) << 32;
@@ -1232,61 +1293,184 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                                 std::memcpy(static_cast<void*>(at++), &word, sizeof(word));
                             }
                         };
-                        rankLoopLevel<K - 1>(levels + 2, values, a + 1, n, levels[1][v - 1], note);
-                        free[v] = static_cast<std::size_t>(at - table);
+                        rankLoopLevel<K - 1>(terms + 2, values, a + 1, n, terms[1][v - 1], note);
+                        free[v] = static_cast<std::size_t>(at - into);
                     }
                 }
             }
             return true;
         };
-        auto countOnce = [&](auto* count, auto oftenFirst) {
+        auto countNumbers = [&](auto* count, auto oftenFirst, std::size_t* free, int32_t lo, int32_t hi, auto& go) {
             static_assert(kNestedSizes == 6);
-            bool counted = false;
             switch (k) {
             case 2:
-                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 2>{});
-                break;
+                return countDraws(count, oftenFirst, std::integral_constant<int32_t, 2>{}, free, lo, hi, go);
             case 3:
-                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 3>{});
-                break;
+                return countDraws(count, oftenFirst, std::integral_constant<int32_t, 3>{}, free, lo, hi, go);
             case 4:
-                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 4>{});
-                break;
+                return countDraws(count, oftenFirst, std::integral_constant<int32_t, 4>{}, free, lo, hi, go);
             case 5:
-                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 5>{});
-                break;
+                return countDraws(count, oftenFirst, std::integral_constant<int32_t, 5>{}, free, lo, hi, go);
             case 6:
-                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 6>{});
-                break;
+                return countDraws(count, oftenFirst, std::integral_constant<int32_t, 6>{}, free, lo, hi, go);
             default:
-                counted = countDraws(count, oftenFirst, std::integral_constant<int32_t, 0>{});
-                break;
+                return countDraws(count, oftenFirst, std::integral_constant<int32_t, 0>{}, free, lo, hi, go);
             }
-            if (!counted)
-                return FinderStatus::kCancelled;
-            if constexpr (sizeof(*count) == 1) {
-                // A byte counter that stopped: the count is made again wider.
-                if (std::memchr(count, 0xFF, possible) != nullptr) {
-                    saturated = true;
-                    return FinderStatus::kOk;
+        };
+        // Where the helper takes the larger numbers: about half the subsets
+        // have a smaller smallest number. 0 where the count runs alone.
+        const int32_t split = [&]() -> int32_t {
+            if (!plan.helper || k > kNestedSizes || plan.estimate.subsets < kSplitSubsets || !spareProcessor())
+                return 0;
+            // A sample of the draws tells the share of each smallest number.
+            const std::size_t step = std::max<std::size_t>(1, drawCount / 4096);
+            Count128 from[kMaxHighest + 1] = {};
+            Count128 all = 0;
+            for (std::size_t i = 0; i < drawCount; i += step) {
+                const int32_t n = numbersOf(f.masks_[static_cast<std::size_t>(f.usable_[i])], values);
+                for (int32_t j = 0; j + k <= n; ++j) {
+                    const Count128 c = choose(n - 1 - j, k - 1);
+                    from[values[j]] += c;
+                    all += c;
                 }
             }
-            std::size_t* free = next;
-            // One pass reads each first meeting's counter and closes the table up.
-            std::size_t written = 0;
+            Count128 below = 0;
             for (int32_t m = 1; m <= H; ++m) {
-                for (std::size_t at = first[m]; at < free[m]; ++at) {
-                    const CompactEntry e = table[at];
-                    const uint32_t c = count[e.rank];
-                    tally(c);
-                    if (c >= static_cast<uint32_t>(keep))
-                        table[written++] = {e.rank, static_cast<int32_t>(c), e.count};
+                below += from[m];
+                if (2 * below >= all)
+                    return m + 1 <= H ? m + 1 : 0;
+            }
+            return 0;
+        }();
+        // What one thread found of the combinations whose smallest number is
+        // in its part.
+        struct Part {
+            bool counted = false;
+            bool stopped = false; // a byte counter reached 255
+            std::size_t kept = 0;
+            Count128 distinct = 0;
+            uint32_t lowest = 0, highest = 0;
+        };
+        // The ranks of the combinations whose smallest number is below m.
+        auto ranksBelow = [&](int32_t m) { return static_cast<std::size_t>(possible - choose(H - m + 1, k)); };
+        // Counts the subsets whose smallest number is in [lo, hi) and closes
+        // their stretches up from first[lo]: the counters and the stretches
+        // are the part's own, so two parts run side by side.
+        auto countPart = [&](auto* count, auto oftenFirst, std::size_t* free, int32_t lo, int32_t hi, auto& go,
+                             Part& part) {
+            part.counted = countNumbers(count, oftenFirst, free, lo, hi, go);
+            if (!part.counted)
+                return;
+            if constexpr (sizeof(*count) == 1) {
+                const std::size_t from = ranksBelow(lo);
+                if (std::memchr(count + from, 0xFF, ranksBelow(hi) - from) != nullptr) {
+                    part.stopped = true;
+                    return;
                 }
             }
+            // One pass reads each first meeting's counter and closes the
+            // stretches up.
+            // The tallies stay in this thread's registers: the other part's
+            // lie beside them.
+            CompactEntry* const entries = table;
+            const uint32_t least = static_cast<uint32_t>(keep);
+            std::size_t written = first[lo];
+            std::size_t met = 0;
+            uint32_t lowestCount = 0xFFFFFFFFu, highestCount = 0;
+            for (int32_t m = lo; m < hi; ++m) {
+                const std::size_t end = free[m];
+                for (std::size_t at = first[m]; at < end; ++at) {
+                    const CompactEntry e = entries[at];
+                    const uint32_t c = count[e.rank];
+                    lowestCount = std::min(lowestCount, c);
+                    highestCount = std::max(highestCount, c);
+                    if (c >= least)
+                        entries[written++] = {e.rank, static_cast<int32_t>(c), e.count};
+                }
+                met += end - first[m];
+            }
+            part.distinct = met;
+            part.lowest = met == 0 ? 0 : lowestCount;
+            part.highest = highestCount;
+            part.kept = written - first[lo];
+        };
+        auto countOnce = [&](auto* count, auto oftenFirst) {
+            Part low, high;
+            auto go = [&](std::size_t i) { return tick(i); };
+            if (split == 0) {
+                countPart(count, oftenFirst, next, 1, H + 1, go, low);
+                high.counted = true;
+            } else {
+                // The helper counts the subsets from `split` up beside this
+                // thread, in its own copy of the free places.
+                std::size_t laterNext[kMaxHighest + 2];
+                std::copy(std::begin(next), std::end(next), std::begin(laterNext));
+                std::atomic<bool> stop{false};
+                // The later part is counted by whichever thread takes it
+                // first: a helper that starts late leaves it to this one.
+                std::atomic<bool> taken{false};
+                // The draw the later part has reached, for the progress.
+                std::atomic<std::size_t> laterAt{0};
+                const int callerProcessor = sched_getcpu();
+                auto later = [&](bool helping) {
+                    if (taken.exchange(true))
+                        return;
+                    if (helping)
+                        leaveProcessor(callerProcessor);
+                    std::size_t untilPoll = 0;
+                    auto poll = [&](std::size_t i) {
+                        if (!helping) // this thread counts it after its own part
+                            return tick(drawCount, i, 0.5);
+                        if (untilPoll-- != 0)
+                            return true;
+                        untilPoll = tickDraws - 1;
+                        laterAt.store(i, std::memory_order_relaxed);
+                        return !stop.load(std::memory_order_relaxed);
+                    };
+                    countPart(count, oftenFirst, laterNext, split, H + 1, poll, high);
+                };
+                bool helped = true;
+                try {
+                    plan.helper->Run([&] { later(true); });
+                } catch (const std::system_error&) {
+                    helped = false;
+                }
+                auto goBoth = [&](std::size_t i) { return tick(i, laterAt.load(std::memory_order_relaxed), 0.5); };
+                countPart(count, oftenFirst, next, 1, split, goBoth, low);
+                if (low.counted) {
+                    later(false);
+                } else {
+                    stop.store(true, std::memory_order_relaxed);
+                    taken.store(true);
+                }
+                if (helped) {
+                    // Progress and a cancel are this thread's to tell while
+                    // the helper counts on.
+                    while (!plan.helper->Wait_For(20)) {
+                        untilTick = 0;
+                        if (!tick(drawCount, laterAt.load(std::memory_order_relaxed), 0.5))
+                            stop.store(true, std::memory_order_relaxed);
+                    }
+                }
+            }
+            if (!low.counted || !high.counted)
+                return FinderStatus::kCancelled;
+            if (low.stopped || high.stopped) {
+                // The count is made again wider.
+                saturated = true;
+                return FinderStatus::kOk;
+            }
+            if (split != 0)
+                std::memmove(static_cast<void*>(table + low.kept), table + first[split],
+                             high.kept * sizeof(CompactEntry));
+            kept = low.kept + high.kept;
+            distinct = low.distinct + high.distinct;
+            lowest = low.lowest == 0 ? high.lowest : high.lowest == 0 ? low.lowest : std::min(low.lowest, high.lowest);
+            highest = std::max(low.highest, high.highest);
             if (!fits())
                 return FinderStatus::kMemoryLimit;
-            store.ShrinkTo(written);
-            return finish(written);
+            store.ShrinkTo(kept);
+            return finish(kept);
         };
         // At most one subset in ten met for the first time: the branch is
         // then nearly always foreseen and cheaper than a write per subset.

@@ -40,6 +40,8 @@
 
 namespace qov_finder {
 
+class WaitingThread;
+
 // Numbers 1..128 (or 0..127 in a game numbered from 0), one mask bit each.
 inline constexpr int32_t kMaxHighest = 128;
 inline constexpr uint64_t kDefaultMemoryLimit = uint64_t{1} << 30; // 1 GiB
@@ -79,6 +81,9 @@ struct SearchOptions {
     // Bytes a listing keeps beside the table per kept combination (its text
     // order and its rows), so that the limit covers the count and the list.
     uint64_t listing_bytes = 0;
+    // A thread the count may hand part of its work to where a second
+    // processor is free; without it the count runs on its caller's alone.
+    WaitingThread* helper = nullptr;
 };
 
 struct SearchEstimate {

@@ -8,14 +8,6 @@ namespace qov_finder {
 FinderJob::~FinderJob()
 {
     Cancel();
-    if (worker_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        worker_.join();
-    }
     released_.Wait();
 }
 
@@ -56,35 +48,15 @@ void FinderJob::Start(std::unique_ptr<FinderResult> result, int32_t k, const Sea
                       const FinderListing& listing, std::function<void()> ended)
 {
     Cancel();
-    if (!worker_.joinable()) {
-        worker_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            for (;;) {
-                wake_.wait(lock, [this] { return stop_ || task_; });
-                if (stop_)
-                    return;
-                const std::function<void()> task = std::move(task_);
-                task_ = nullptr;
-                lock.unlock();
-                task();
-                lock.lock();
-                busy_ = false;
-                wake_.notify_all();
-            }
-        });
-    }
     cancel_.store(false);
     finished_.store(false);
     percent_.store(0);
     result_ = std::move(result);
     FinderResult* r = result_.get();
-    {
-        const std::lock_guard lock(mutex_);
-        task_ = [this, r, k, options, listing, ended = std::move(ended)] { run(*r, k, options, listing, ended); };
-        busy_ = true;
-    }
+    SearchOptions counting = options;
+    counting.helper = &helper_;
+    worker_.Run([this, r, k, counting, listing, ended = std::move(ended)] { run(*r, k, counting, listing, ended); });
     active_ = true;
-    wake_.notify_all();
 }
 
 void FinderJob::run(FinderResult& result, int32_t k, const SearchOptions& options, const FinderListing& listing,
@@ -120,12 +92,6 @@ void FinderJob::run(FinderResult& result, int32_t k, const SearchOptions& option
         ended();
 }
 
-void FinderJob::waitIdle()
-{
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return !busy_; });
-}
-
 bool FinderJob::Wait_For(int32_t ms) const
 {
     if (!active_)
@@ -141,7 +107,7 @@ void FinderJob::Cancel()
     if (!active_)
         return;
     cancel_.store(true);
-    waitIdle();
+    worker_.Wait();
     active_ = false;
     result_.reset();
     finished_.store(false);
@@ -161,7 +127,7 @@ std::unique_ptr<FinderResult> FinderJob::Take()
 {
     if (!active_)
         return nullptr;
-    waitIdle();
+    worker_.Wait();
     active_ = false;
     finished_.store(false);
     return std::move(result_);

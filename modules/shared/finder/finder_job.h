@@ -7,14 +7,12 @@
 
 #include "framework/background_release.h"
 #include "modules/shared/finder/combination_finder.h"
+#include "modules/shared/finder/waiting_thread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace qov_finder {
@@ -87,18 +85,11 @@ private:
     // Runs one count on the worker.
     void run(FinderResult& r, int32_t k, const SearchOptions& options, const FinderListing& listing,
              const std::function<void()>& ended);
-    // Waits until the worker has no count of this job's.
-    void waitIdle();
-
     // The worker is started at the first count and then waits for the next
-    // one: a thread started per search costs a search a few tenths of a
-    // millisecond before it counts.
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::function<void()> task_; // the count given to the worker; empty when none waits
-    bool busy_ = false;          // a count is given and not yet done
-    bool stop_ = false;
+    // one; the helper takes part of a large count where a second processor
+    // is free.
+    WaitingThread worker_;
+    WaitingThread helper_;
     bool active_ = false; // window thread only
     std::unique_ptr<FinderResult> result_;
     std::atomic<bool> cancel_{false};

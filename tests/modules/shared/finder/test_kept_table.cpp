@@ -1,10 +1,13 @@
 // The finder's kept table in both of its forms (a rank where C(H, k) < 2^32,
 // a mask beyond), counted in one table and in passes, against a plain count;
-// and counts whose bound on the kept combinations passes the memory limit
-// while the combinations themselves fit.
+// counts whose bound on the kept combinations passes the memory limit while
+// the combinations themselves fit; and counts shared with a helper thread.
 #include "modules/shared/finder/combination_finder.h"
+#include "modules/shared/finder/waiting_thread.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -334,6 +337,79 @@ TEST(KeptTable, ListsAllAgreesWithTheListing)
             }
         }
     }
+}
+
+// A count large enough to share: the helper thread counts the combinations
+// from some smallest number up beside the caller, each in its own counters
+// and stretches of the table.
+struct SharedCase {
+    const char* name;
+    int32_t highest, picks, draws, k;
+};
+
+class SharedCount : public ::testing::TestWithParam<SharedCase> {};
+
+bool twoProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) >= 2;
+}
+
+// The rows in listing order, their counts (past 255 too, which byte counters
+// count again wider) and first draws, and the figures are those of a plain
+// count; the progress never goes back.
+TEST_P(SharedCount, MatchesAPlainCountAndItsProgressOnlyGrows)
+{
+    const SharedCase& tc = GetParam();
+    const Draws draws = history(tc.highest, tc.picks, tc.draws, 9000u + static_cast<uint32_t>(tc.k));
+    CombinationFinder f;
+    load(f, tc.highest, draws);
+    const Plain plain = plainCount(draws, tc.k, 2);
+    ASSERT_FALSE(plain.rows.empty());
+    WaitingThread helper;
+    SearchOptions options;
+    options.method = FinderMethod::kRankTable;
+    options.helper = &helper;
+    std::vector<int32_t> percents;
+    ASSERT_EQ(f.Search(tc.k, options,
+                       [&](int32_t percent) {
+                           percents.push_back(percent);
+                           return true;
+                       }),
+              FinderStatus::kOk);
+    if (twoProcessors()) {
+        EXPECT_GE(helper.Given(), 1) << "the count was not shared";
+    }
+    EXPECT_EQ(rowsOf(f), plain.rows);
+    EXPECT_EQ(f.Minimum(), plain.minimum);
+    EXPECT_EQ(f.Maximum(), plain.maximum);
+    EXPECT_EQ(static_cast<uint64_t>(f.Distinct()), plain.distinct);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SharedCount,
+                         ::testing::Values(
+                             // Each pair held about 500 times.
+                             SharedCase{"PairsOf49", 49, 6, 40000, 2}, SharedCase{"FoursOf49", 49, 6, 30000, 4},
+                             SharedCase{"ThreesOf80", 80, 20, 300, 3}, SharedCase{"FivesOf40", 40, 10, 2000, 5},
+                             SharedCase{"SixesOf36", 36, 12, 400, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cancel stops both threads; the helper then serves the next count.
+TEST(SharedCount, ACancelStopsBothAndTheNextCountIsWhole)
+{
+    const Draws draws = history(49, 6, 40000, 31);
+    CombinationFinder f;
+    load(f, 49, draws);
+    WaitingThread helper;
+    SearchOptions options;
+    options.method = FinderMethod::kRankTable;
+    options.helper = &helper;
+    EXPECT_EQ(f.Search(4, options, [](int32_t percent) { return percent == 0; }), FinderStatus::kCancelled);
+    EXPECT_TRUE(helper.Wait_For(0)) << "the helper still counts";
+    ASSERT_EQ(f.Search(4, options), FinderStatus::kOk);
+    EXPECT_EQ(rowsOf(f), plainCount(draws, 4, 2).rows);
 }
 
 } // namespace
