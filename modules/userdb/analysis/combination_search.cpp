@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,62 @@ QString formatted(int64_t Value)
 {
     return qov_text::Grouped_Number(Value);
 }
+
+
+// The bottom row: the progress bar, and Cancel at its right while a count
+// runs. Placed by hand: Cancel shows and hides at every search, and in a
+// layout that lays the whole window out again, on the window thread, while
+// the count wants both processors. The row is as tall as Cancel when it is
+// hidden too, so the window keeps its size.
+class Progress_Row : public QWidget {
+public:
+    Progress_Row(QProgressBar& Bar, QPushButton& Cancel) : bar_(Bar), cancel_(Cancel)
+    {
+        bar_.setParent(this);
+        cancel_.setParent(this);
+        cancel_.installEventFilter(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize button = cancel_.sizeHint();
+        return {bar_.sizeHint().width() + gap() + button.width(), std::max(button.height(), bar_.sizeHint().height())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize button = cancel_.sizeHint();
+        return {bar_.minimumSizeHint().width() + gap() + button.width(), sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == &cancel_ && (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent))
+            place();
+        return false;
+    }
+
+private:
+    int gap() const
+    {
+        const int spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::PushButton, Qt::Horizontal);
+        return spacing >= 0 ? spacing : 6;
+    }
+    void place()
+    {
+        const QSize button = cancel_.sizeHint();
+        const int barWidth = cancel_.isHidden() ? width() : std::max(0, width() - gap() - button.width());
+        const int barHeight = std::min(height(), bar_.maximumHeight());
+        bar_.setGeometry(0, (height() - barHeight) / 2, barWidth, barHeight);
+        cancel_.setGeometry(width() - button.width(), (height() - button.height()) / 2, button.width(),
+                            button.height());
+    }
+
+    QProgressBar& bar_;
+    QPushButton& cancel_;
+};
 
 } // namespace
 
@@ -282,17 +339,9 @@ TQOV_Tessaly_ComboSearch_Page::TQOV_Tessaly_ComboSearch_Page(UDBase_Analysis_Hos
     timer_ = new QTimer(this);
     timer_->setInterval(30);
     connect(timer_, &QTimer::timeout, this, [this] { pollCounts(); });
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addWidget(CancelButton);
-    // The row is as tall as Cancel when it is hidden too: the window, which
-    // sizes itself to its contents, then keeps its size when a count shows
-    // Cancel, instead of growing and shrinking, and repainting whole, at
-    // every search.
-    bottom->addStrut(CancelButton->sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(bottom);
+    layout->addWidget(new Progress_Row(*ProgressBar1, *CancelButton));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,6 +1,6 @@
 // The combination search window while and after it counts: it keeps its
 // size, shows its figures in full where they were, and a new count repaints
-// what it changes, not the whole window.
+// what it changes, not the whole window, and lays none of it out again.
 #include "tests/modules/userdb/analysis/analysis_fixture.h"
 #include "modules/userdb/analysis/combination_search.h"
 #include "modules/shared/finder/combination_list_view.h"
@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 
 using namespace qov_analysis;
@@ -44,16 +46,29 @@ TEST(Search_Window, KeepsItsSizeWhileACountRuns)
     QCoreApplication::processEvents();
     const QSize before = page.size();
 
+    auto inPage = [&](const QWidget* w) { return QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+    const QRect idleBar = inPage(page.ProgressBar1);
+    EXPECT_GE(idleBar.width(), page.PageControl1->width() / 2) << "the bar spans the row while no count runs";
+
     page.ComboBox[0]->setCurrentIndex(3); // size 5
     QCoreApplication::processEvents();
     ASSERT_TRUE(page.Counting(1));
     EXPECT_TRUE(page.CancelButton->isVisible());
     EXPECT_EQ(page.size(), before) << "Cancel shows in room kept for it";
+    // Cancel at the right end of the bar's row, the bar beside it.
+    const QRect bar = inPage(page.ProgressBar1);
+    const QRect cancel = inPage(page.CancelButton);
+    EXPECT_EQ(cancel.right(), idleBar.right());
+    EXPECT_LT(bar.right(), cancel.left());
+    EXPECT_EQ(bar.left(), idleBar.left());
+    EXPECT_LE(std::abs(bar.center().y() - cancel.center().y()), 1);
+    EXPECT_LE(cancel.bottom(), page.rect().bottom());
 
     page.CancelButton->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.CancelButton->isVisible());
     EXPECT_EQ(page.size(), before);
+    EXPECT_EQ(inPage(page.ProgressBar1), idleBar);
 }
 
 // Every figure shows its whole text, and all end at the right edge of the
@@ -188,6 +203,45 @@ TEST(Search_Window, ANewCountRepaintsItsListAndFiguresOnly)
     EXPECT_EQ(paints.Of(tabs), 0) << "the tabs did not change";
     EXPECT_EQ(paints.Of(frame->RadioButton1), 0);
     EXPECT_EQ(paints.Of(frame->RadioButton2), 0);
+}
+
+// Counts the layout requests a widget gets.
+struct Layout_Counter : QObject {
+    int requests = 0;
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::LayoutRequest)
+            ++requests;
+        return false;
+    }
+};
+
+// Cancel shows and hides at every search: that moves the progress bar alone
+// and lays nothing of the window out again, which would take the window
+// thread while the count wants both processors.
+TEST(Search_Window, CancelShowsAndHidesWithoutLayingTheWindowOut)
+{
+    analysis_test::Test_Host host;
+    analysis_test::SixOf49(host);
+    TQOV_Tessaly_ComboSearch_Page page(host);
+    page.SetupSearch();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // The layouts the window's setting up asked for.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    Layout_Counter layouts;
+    page.installEventFilter(&layouts);
+    const int barWidth = page.ProgressBar1->width();
+    for (const bool shown : {true, false}) {
+        page.CancelButton->setVisible(shown);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.ProgressBar1->width() < barWidth, shown) << "the bar makes room for Cancel";
+    }
+    EXPECT_EQ(layouts.requests, 0);
 }
 
 } // namespace
