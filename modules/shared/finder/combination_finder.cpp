@@ -35,6 +35,8 @@ constexpr uint64_t kCacheBytes = uint64_t{8} << 20;
 // A count of this many subsets takes milliseconds: a second thread then pays
 // for itself.
 constexpr Count128 kSplitSubsets = Count128{1} << 18;
+// A text order of this many positions is shared likewise.
+constexpr std::size_t kSplitOrder = std::size_t{1} << 16;
 // Counting in passes: each pass walks every subset again, so past this many
 // the search takes too long to be worth it; and a pass's table is never
 // smaller than this many counters or slots.
@@ -478,6 +480,18 @@ bool spareProcessor()
     cpu_set_t set;
     CPU_ZERO(&set);
     return sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) >= 2;
+}
+
+// Gives the helper a part of the work; false where no thread can be had, and
+// the caller then does that part itself.
+bool handOver(WaitingThread& helper, std::function<void()> task)
+{
+    try {
+        helper.Run(std::move(task));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 // A helper woken on the processor of the thread it helps would share that
@@ -1429,12 +1443,7 @@ FinderStatus CombinationFinder::Impl::runRankTable(CombinationFinder& f, int32_t
                     };
                     countPart(count, oftenFirst, laterNext, split, H + 1, poll, high);
                 };
-                bool helped = true;
-                try {
-                    plan.helper->Run([&] { later(true); });
-                } catch (const std::system_error&) {
-                    helped = false;
-                }
+                const bool helped = handOver(*plan.helper, [&] { later(true); });
                 auto goBoth = [&](std::size_t i) { return tick(i, laterAt.load(std::memory_order_relaxed), 0.5); };
                 countPart(count, oftenFirst, next, 1, split, goBoth, low);
                 if (low.counted) {
@@ -2180,16 +2189,55 @@ bool CombinationFinder::Impl::finish(CombinationFinder& f, int32_t, Ticker& tick
     return !ticker.Cancelled();
 }
 
-FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& progress) const
+FinderStatus CombinationFinder::TextOrder(Positions& order, const ProgressFn& progress, WaitingThread* helper) const
 {
     const Storage& store = *table_;
     order.resize(store.size);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<int32_t>(i);
     Ticker ticker(progress);
     if (!ticker.At(0))
         return FinderStatus::kCancelled;
     static const TextRanks ranks;
+    if (store.compact && Highest() <= 99 && helper && store.size >= kSplitOrder && spareProcessor() &&
+        choose(store.H, store.k) <= Count128(store.size) * 4) {
+        // Two-digit texts in the rank order, most ranks taken: each rank's
+        // position is placed at the rank and the ranks walked in order. The
+        // table runs by smallest number, whose ranks follow each other, so
+        // the positions from a smallest number on are the ranks from that
+        // number's first: a helper orders those beside this thread.
+        const CompactEntry* t = store.Compact();
+        const std::size_t places = static_cast<std::size_t>(choose(store.H, store.k));
+        ZeroBuffer<int32_t> taken;
+        if (!taken.Allocate(places, false))
+            throw std::bad_alloc();
+        int32_t* at = taken.Data();
+        const int32_t middle = lexSmallest(t[store.size / 2].rank, store.H, store.k);
+        const std::size_t split = static_cast<std::size_t>(
+            std::partition_point(t, t + store.size,
+                                 [&](const CompactEntry& e) { return lexSmallest(e.rank, store.H, store.k) < middle; }) -
+            t);
+        const std::size_t splitRank = static_cast<std::size_t>(choose(store.H, store.k) -
+                                                               choose(store.H - middle + 1, store.k));
+        int32_t* out = order.data();
+        // Positions [from, to) hold the ranks [low, high).
+        auto part = [t, at, out](std::size_t from, std::size_t to, std::size_t low, std::size_t high) {
+            std::fill(at + low, at + high, -1);
+            for (std::size_t i = from; i < to; ++i)
+                at[t[i].rank] = static_cast<int32_t>(i);
+            std::size_t w = from;
+            for (std::size_t r = low; r < high; ++r)
+                if (at[r] >= 0)
+                    out[w++] = at[r];
+        };
+        const bool helped = handOver(*helper, [&] { part(split, store.size, splitRank, places); });
+        part(0, split, 0, splitRank);
+        if (helped)
+            helper->Wait();
+        else
+            part(split, store.size, splitRank, places);
+        return ticker.At(1) ? FinderStatus::kOk : FinderStatus::kCancelled;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int32_t>(i);
     if (store.compact) {
         const CompactEntry* t = store.Compact();
         if (Highest() > 99) {

@@ -154,7 +154,8 @@ public:
 
     // Every table position in the order of the combinations' texts (the order
     // a sorted list of them shows). kCancelled when the progress asked to stop.
-    FinderStatus TextOrder(Positions& order, const ProgressFn& progress = {}) const;
+    // A helper may order part of a large table beside the caller.
+    FinderStatus TextOrder(Positions& order, const ProgressFn& progress = {}, WaitingThread* helper = nullptr) const;
 
     // The last search (zeros and an empty table before one or after a failure).
     int32_t Size() const { return size_; }

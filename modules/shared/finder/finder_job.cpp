@@ -73,7 +73,7 @@ void FinderJob::run(FinderResult& result, int32_t k, const SearchOptions& option
     try {
         r->status = r->finder.Search(k, options, progress(0, 90));
         if (r->status == FinderStatus::kOk)
-            r->status = r->finder.TextOrder(r->text_order, progress(90, 100));
+            r->status = r->finder.TextOrder(r->text_order, progress(90, 100), options.helper);
         // The listing too runs here: on millions of combinations it is a
         // stretch the window thread must not spend.
         if (r->status == FinderStatus::kOk)

@@ -432,8 +432,20 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
         return;
     }
     host_.Location("QOV User DBase Combination Search 010006");
-    finder.Reserve(db ? db->Entries.Length() : 0);
-    for (int32_t e = 0; db && e < db->Entries.Length(); ++e) {
+    const int32_t entries = db ? db->Entries.Length() : 0;
+    finder.Reserve(entries);
+    // Each entry's numbers lie two blocks away, scattered over the heap, which
+    // the caches seldom hold by the time of a search: each level is fetched
+    // some entries ahead.
+    constexpr int32_t kAhead = 8;
+    for (int32_t e = 0; e < entries; ++e) {
+        if (e + 2 * kAhead < entries)
+            __builtin_prefetch(db->Entries[e + 2 * kAhead].Numbers.Data());
+        if (e + kAhead < entries) {
+            const auto& later = db->Entries[e + kAhead].Numbers;
+            if (later.InRange(set))
+                __builtin_prefetch(later[set].Data());
+        }
         const auto& sets = db->Entries[e].Numbers;
         if (sets.InRange(set))
             finder.AddDraw(std::span<const uint8_t>(sets[set].begin(), sets[set].end()));

@@ -358,7 +358,7 @@ bool twoProcessors()
 
 // The rows in listing order, their counts (past 255 too, which byte counters
 // count again wider) and first draws, and the figures are those of a plain
-// count; the progress never goes back.
+// count, and so is the text order; the progress never goes back.
 TEST_P(SharedCount, MatchesAPlainCountAndItsProgressOnlyGrows)
 {
     const SharedCase& tc = GetParam();
@@ -386,6 +386,12 @@ TEST_P(SharedCount, MatchesAPlainCountAndItsProgressOnlyGrows)
     EXPECT_EQ(f.Maximum(), plain.maximum);
     EXPECT_EQ(static_cast<uint64_t>(f.Distinct()), plain.distinct);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    // The text order, which the helper shares where the table is large and
+    // fills most ranks, is the one the caller makes alone.
+    Positions shared, alone;
+    ASSERT_EQ(f.TextOrder(shared, {}, &helper), FinderStatus::kOk);
+    ASSERT_EQ(f.TextOrder(alone), FinderStatus::kOk);
+    EXPECT_EQ(shared, alone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SharedCount,
