@@ -2,6 +2,7 @@
 #include "platform/qov_pending_paint.h"
 
 #include "modules/shared/finder/combination_count.h"
+#include "framework/ui/group_box.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
 #include "host/shared/qov_error_report.h"
@@ -51,7 +52,7 @@ TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page
     setWindowTitle(QStringLiteral("Range Limits"));
     qov_kit::Make_Companion_Window(*this, qov_platform::Companion_Role::Tool);
 
-    auto* left = new QGroupBox(this);
+    auto* left = new qov_ui::Group_Box(this);
     left->setObjectName(QStringLiteral("Panel1"));
     auto* lg = new QGridLayout(left);
     lg->addWidget(captionLabel(left, "Label10", "Combo's"), 0, 0);
@@ -78,7 +79,7 @@ TQOV_Statistics_Search_Sensitivity_Page::TQOV_Statistics_Search_Sensitivity_Page
     lg->addWidget(CheckBox1, 5, 0);
     lg->addWidget(Button2, 5, 1);
 
-    auto* right = new QGroupBox(this);
+    auto* right = new qov_ui::Group_Box(this);
     right->setObjectName(QStringLiteral("Panel2"));
     auto* rg = new QGridLayout(right);
     rg->addWidget(captionLabel(right, "Label7", "Found"), 0, 0);

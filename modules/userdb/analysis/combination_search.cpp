@@ -9,6 +9,7 @@
 #include "host/shared/qov_error_report.h"
 #include "framework/ui/number_text.h"
 #include "framework/ui/qt_text.h"
+#include "framework/ui/group_box.h"
 #include "framework/ui/window_geometry.h"
 #include "modules/common/module_kit.h"
 #include "framework/user_dbase.h"
@@ -107,7 +108,7 @@ private:
 TMainFrame_UDBase_Combo_Sensitivity::TMainFrame_UDBase_Combo_Sensitivity(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Frame_UDBase_Combo_Sensitivity"));
-    auto* box = new QGroupBox(QStringLiteral("Range Limits"), this);
+    auto* box = new qov_ui::Group_Box(QStringLiteral("Range Limits"), this);
     auto* grid = new QGridLayout(box);
     auto value = [this](const char* name) {
         auto* l = new QLabel(QStringLiteral("0"), this);
