@@ -469,7 +469,8 @@ void TQOV_Tessaly_ComboSearch_Page::startCount(int Tab, int32_t KeepFrom, bool R
         QMetaObject::invokeMethod(this, [this, Tab, generation] { countEnded(Tab, generation); },
                                   Qt::QueuedConnection);
     });
-    CancelButton->show();
+    // Cancel shows from the first tick: most counts end before it, and each
+    // show and hide lays out and paints the bar's row again.
     timer_->start();
 }
 
@@ -489,6 +490,7 @@ void TQOV_Tessaly_ComboSearch_Page::pollCounts()
         percent = std::max(percent, job.Percent());
     }
     ProgressBar1->setValue(running ? percent : 0);
+    CancelButton->setVisible(running);
     if (!running) {
         CancelButton->hide();
         timer_->stop();

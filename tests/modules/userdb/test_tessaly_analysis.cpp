@@ -440,17 +440,14 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
     auto* found = search->findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
     QWidget* limits = search->findChild<QWidget*>(QStringLiteral("Frame_UDBase_Combo_Sensitivity1"));
     auto figure = [limits](const char* Name) { return limits->findChild<QLabel*>(QString::fromLatin1(Name))->text(); };
-    // A count runs on its own thread: its end is when the window's Cancel goes.
-    auto* cancel = search->findChild<QPushButton*>(QStringLiteral("CancelButton"));
-    ASSERT_NE(cancel, nullptr);
-    auto counted = [cancel] {
+    // A count runs on its own thread: it has ended once its list shows.
+    auto counted = [&](const QStringList& Lines) {
         pump();
-        return QTest::qWaitFor([cancel] { return !cancel->isVisible(); }, qov_test::kWaitMs);
+        return QTest::qWaitFor([&] { return lines(found) == Lines; }, qov_test::kWaitMs);
     };
     ASSERT_EQ(sizes->count(), 5);
     sizes->setCurrentIndex(0);
-    ASSERT_TRUE(counted());
-    EXPECT_EQ(lines(found), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
+    ASSERT_TRUE(counted({"01 - 02", "01 - 03", "02 - 03"})) << lines(found).join(u',').toStdString();
     EXPECT_EQ(figure("Label4"), QStringLiteral("3"));
     EXPECT_EQ(figure("Label5"), QStringLiteral("1"));
     EXPECT_EQ(figure("Label6"), QStringLiteral("2"));
@@ -465,15 +462,12 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchOpensFromTheGraphAndSearchesAgainAf
 
     // An added entry and a delete search again at once.
     add({2, 3, 20, 21, 22, 23});
-    ASSERT_TRUE(counted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return figure("Label6") == QLatin1String("3"); }, qov_test::kWaitMs));
     EXPECT_EQ(lines(found), (QStringList{"01 - 02", "01 - 03", "02 - 03"}));
-    EXPECT_EQ(figure("Label6"), QStringLiteral("3"));
     deleteRows({0});
-    ASSERT_TRUE(counted());
-    EXPECT_EQ(lines(found), QStringList{"02 - 03"});
+    EXPECT_TRUE(counted({"02 - 03"})) << lines(found).join(u',').toStdString();
     deleteRows({0});
-    ASSERT_TRUE(counted());
-    EXPECT_EQ(lines(found), QStringList{"No Combinations Found"});
+    EXPECT_TRUE(counted({"No Combinations Found"})) << lines(found).join(u',').toStdString();
 }
 
 // The keys that move through the found combinations select the entries of
@@ -492,11 +486,11 @@ TEST_F(Tessaly_Analysis, TheCombinationSearchsKeysSelectTheEntriesOfTheHighlight
     ASSERT_NE(search, nullptr);
     auto* sizes = search->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
     auto* found = search->findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
-    auto* cancel = search->findChild<QPushButton*>(QStringLiteral("CancelButton"));
     sizes->setCurrentIndex(0);
     pump();
-    ASSERT_TRUE(QTest::qWaitFor([cancel] { return !cancel->isVisible(); }, qov_test::kWaitMs));
-    ASSERT_EQ(lines(found), (QStringList{"01 - 02", "02 - 03", "05 - 06"}));
+    const QStringList pairs{"01 - 02", "02 - 03", "05 - 06"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines(found) == pairs; }, qov_test::kWaitMs))
+        << lines(found).join(u',').toStdString();
     QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualRect(found->model()->index(0, 0)).center());
     pump();
     ASSERT_EQ(selectedRows(), (QList<int>{0, 1}));

@@ -192,7 +192,9 @@ TEST(Search, CancelStopsACountAndShowsNothingOfIt)
     page.SetupSearch();
     page.ComboBox[0]->setCurrentIndex(3); // size 5
     ASSERT_TRUE(page.Counting(1));
-    EXPECT_FALSE(page.CancelButton->isHidden());
+    // Cancel comes with the count's first progress.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.CancelButton->isHidden(); }, qov_test::kWaitMs));
+    ASSERT_TRUE(page.Counting(1));
     page.CancelButton->click();
     EXPECT_FALSE(page.Counting(1));
     EXPECT_TRUE(page.CancelButton->isHidden());

@@ -51,9 +51,8 @@ TEST(Search_Window, KeepsItsSizeWhileACountRuns)
     EXPECT_GE(idleBar.width(), page.PageControl1->width() / 2) << "the bar spans the row while no count runs";
 
     page.ComboBox[0]->setCurrentIndex(3); // size 5
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.CancelButton->isVisible(); }, qov_test::kWaitMs));
     ASSERT_TRUE(page.Counting(1));
-    EXPECT_TRUE(page.CancelButton->isVisible());
     EXPECT_EQ(page.size(), before) << "Cancel shows in room kept for it";
     // Cancel at the right end of the bar's row, the bar beside it.
     const QRect bar = inPage(page.ProgressBar1);
